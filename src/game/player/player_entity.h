@@ -47,6 +47,15 @@ class PlayerShiftController;
 class PlayerSkeleton;
 class SystemCommander;
 struct BackpackData;
+struct PetSkillAttackStatus;
+struct PlayerAmmunition;
+struct PlayerAttackState;
+struct PlayerDefence;
+struct PlayerDodge;
+struct PlayerPair;
+struct PlayerSkillRun;
+struct PlayerSkillSlots;
+struct PlayerSummons;
 struct CharacterData;
 struct InputCmdActionBinding;
 struct OneWeaponTypeSetting;
@@ -281,7 +290,7 @@ class PlayerEntity final : public RoleEntity {
   // That of the thrown, transformed or plain weapon, in that order. Null before the first weapon.
   const OneWeaponTypeSetting* CurrentWeaponSetting() const;
   int AttackComboMax() const;
-  Combo CurrentInitialCombo() const { return _currentWeaponInitialCombo; }
+  Combo CurrentInitialCombo() const;
   InputCmd AttackCmd() const;
   bool CanWeaponAutoAttack() const;
   // In these, a null step is the current one.
@@ -338,8 +347,8 @@ class PlayerEntity final : public RoleEntity {
   AttackRecord GetCurrentAttackStatus() const;
   // Ends the oldest action that is still open.
   void CheckFirstAttackIdEnd(bool excludeCurrent);
-  int GetCurrentAttackId() const { return _attackId; }
-  int GetFirstAttackId() const { return attackIdQueues.empty() ? 0 : attackIdQueues.front(); }
+  int GetCurrentAttackId() const;
+  int GetFirstAttackId() const;
   // That of the bullet (-1 for none), or without one the current id.
   int GetAttackId(BulletEntity* bullet) const;
   int GetAttackStatusUsedMp(int id) { return GetAttackStatus(id, false)->usedMp; }
@@ -717,7 +726,7 @@ class PlayerEntity final : public RoleEntity {
 
   // ---- Ammunition and bullets (entity/ammunition.cpp, entity/bullets.cpp, entity/bullet_hits.cpp) --------
 
-  int BulletAmount() const { return TruncateToInt(_bulletAmount); }
+  int BulletAmount() const;
   void SetBulletAmount(int amount);
   // 0: the weapon needs none.
   int BulletCapacity() const;
@@ -831,7 +840,7 @@ class PlayerEntity final : public RoleEntity {
   SkillPtr GetWeaponSkillStateAsBackup();
   SkillPtr GetBackupAttackSkillState();
   bool IsBackupAttackDual();
-  void ResetBackupAttackStates() { _lastWeaponTypeForBackupAttackState = nullptr; }
+  void ResetBackupAttackStates();
 
   // Back in play after stepping aside for the partner's assist attack.
   void ShiftInFromAttack();
@@ -1036,48 +1045,12 @@ class PlayerEntity final : public RoleEntity {
  private:
   static constexpr float ShiftTime = 0.1f;  // How long a hero who steps in stays untouchable.
   static constexpr float ShiftSpeed = 10;
-  static constexpr int MaxSpecialUpCount = 2;
   static constexpr int kNearSpan = 2 * NearDistance + 1;
 
-  // A charge level beyond the weapon's own, or a charge that gives MP in place of an attack.
-  struct ExtraCharge {
-    int level = 0;
-    float time = 0;
-    float power = 1;
-    float mpPerSecond = 0;
-    int mpGained = 0;
-  };
   // The refusal last shown over the hero, so that a held button does not stack the same words.
   struct FailMessage {
     std::string text;
     float shownAt = 0;  // unscaled seconds
-  };
-  // A skill's animation on the upper body, joined to a running attack.
-  struct SpecialUp {
-    enum class Status { Idle, Begun, Ended } status = Status::Idle;
-    int track = -1;
-  };
-  // A journey that takes some time while the hero cannot be touched.
-  struct Blink {
-    Vec2 from{0};
-    Vec2 to{0};
-    float totalTime = 1;
-    float timeLeft = 0;
-  };
-  struct Sprint {
-    Ref<BattleEntity> target;
-    Ref<RenderEntity> smoke;  // Trails the hero, and is left behind when it arrives.
-    std::optional<TimedEvent> thenMove;
-  };
-  struct PetSkillAttackStatus {
-    SkillPtr skillState;
-    int count = 0;  // attacks still to order
-    bool isAttacking = false;
-  };
-  struct RetainedEffect {
-    const EffectDataNew* effect;
-    int level;
-    int stack;
   };
   struct HitInProgress;
   struct LockCandidates;
@@ -1163,7 +1136,7 @@ class PlayerEntity final : public RoleEntity {
   // Roll (entity/roll.cpp)
   void RollTick(float dt, bool timeUp);
   void RollAttack();
-  void OnRollStart() { isCurrentPerfectRollDetecting = false; }
+  void OnRollStart();
   void OnRollEnd();
   void ChangeToRollEnd();
   void ChangeToRollEndWithLevel(int level);
@@ -1201,6 +1174,16 @@ class PlayerEntity final : public RoleEntity {
   Routine ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval);
   Routine SkillRepeatCastCoroutine(int times);
   void RealParryEnemyByEvent(EnemyEntity& enemy) { RealParryEnemy(&enemy, true); }
+
+  // Each subject's own state, kept apart so that a change to one rebuilds only its own files.
+  std::unique_ptr<PlayerAttackState> attackState;
+  std::unique_ptr<PlayerDodge> dodge;
+  std::unique_ptr<PlayerAmmunition> ammo;
+  std::unique_ptr<PlayerPair> pairState;
+  std::unique_ptr<PlayerSummons> summonState;
+  std::unique_ptr<PlayerSkillSlots> skillSlots;
+  std::unique_ptr<PlayerSkillRun> skillRun;
+  std::unique_ptr<PlayerDefence> defence;
 
   // Life and looks
   bool isInitialised = false;
@@ -1243,58 +1226,7 @@ class PlayerEntity final : public RoleEntity {
   Ref<BubbleEntity> lastBubbleObj;
   std::vector<InputCmdActionBinding> lastBubbleObjInteractActions;
 
-  // Combos
-  Combo _currentWeaponInitialCombo = nullptr;
-  std::vector<Combo> currentCombos;  // What could follow at the last choice; charge levels index it.
-  std::vector<std::pair<Combo, float>> recentUsedCombos;  // The last step of each finished chain, and when.
-  float lastAttackToHeavyTime = 0;
-  float nextWaitComboPressTime = -1;  // in the animation
-  int nextWaitComboHintIndex = -1;
-  bool haveShowedWaitPreHint = false;
-  bool haveShowedWaitRealHint = false;
-  std::vector<Ref<RenderEntity>> comboWaitPreHints;
-  int _attackId = 0;
-  std::deque<int> attackIdQueues;  // Those not yet ended, oldest first.
-  std::map<int, AttackRecord> attackIdStatus;
-  SkillPtr attackSkillState;  // The skill of the current step.
-  const WeaponDamageTypeAnimation* _currentAttackDamageTypeAnimation = nullptr;
-  bool isAttackFaced = false;
-  bool isCurrentAttackNextHeavy = false;
-  std::vector<Ref<EffectStatus>> currentHitActivePassive;  // Those that fired on hits of the current step.
-  bool currentAttackWalkDisable = false;
-  int currentAttackShootCount = 0;
-  std::array<SpecialUp, MaxSpecialUpCount> specialUps;
-  std::vector<Ref<SwordTrailAutoEntity>> skillUpTrails;
-  std::vector<Ref<RoleEntity>> caughtRoles;
-
   std::optional<FailMessage> lastFailMessage;
-
-  // Charge
-  float chargePreTime = 0;
-  Combo chargePhaseCombo = nullptr;
-  int chargeAtUsing = -1;  // The level to release at once when the wind-up ends.
-  ExtraCharge extraCharge;
-  Ref<RenderEntity> chargeEffect;
-  PrefabInfo shownChargeLook;
-  std::optional<PlayingSound> chargePlayingAudio;
-  bool isChargeStarted = false;  // These three are of a charged skill.
-  bool isChargeCastEvented = false;
-  bool chargeShooted = false;
-
-  // Skill slots
-  std::vector<std::pair<SkillRef, SkillPtr>> skillStateCache;
-  bool skillStateDirty = false;
-  std::array<SkillPtr, 2> _weaponSkillStates;
-  std::shared_ptr<PowerUpStatus> _ultraSkillPowerUp;
-  SkillPtr _ultraSkillState;
-  SkillPtr _rollSkillState;
-  std::shared_ptr<PowerUpStatus> _rollSkillPowerUp;  // The one that `_rollSkillState` was made for.
-  SkillPtr _specialSkillState;
-  SkillPtr _attackSkillState;
-  const OneWeaponTypeSetting* _attackSkillWeaponSetting = nullptr;
-  bool _isLastFrameSpecialInCd = false;
-  std::array<std::shared_ptr<PowerUpStatus>, 2> _weaponSkillPowerUps;
-  std::shared_ptr<PowerUpStatus> _specialSkillPowerUp;  // Never recorded: each lookup renews the state.
 
   // Skill slots
   SessionPlayerInfo* PairInfo() const;
@@ -1305,66 +1237,8 @@ class PlayerEntity final : public RoleEntity {
   void CheckEffectTypeChanging(EffectTypeNew type);
   void OnShiftFadeOutEnded();
 
-  // The running skill
-  bool isUsingSpecialAction = false;
-  bool hasSkillCastOut = false;
-  bool transformed = false;
-  Vec2 skillStartPosition{0};
-  Ref<RenderEntity> skillCastingEffect;
-  Ref<RenderEntity> skillEffectEntity;  // The hit of a Hit skill.
-  std::vector<std::pair<Ref<EffectStatus>, Ref<RoleEntity>>> _effectsToRemoveBySkillEnding;
-  bool isSkillRotating = false;
-  float skillRotateSpeed = -2988;       // degrees a second
-  std::optional<float> skillRotateMax;  // degrees left
-  float skillStepTimer = -1;
-  int skillCount = 0;  // dashes left
-  Vec2 skillSprintGotoPos{0};
-  Ref<EnemyEntity> skillSprintLastTarget;
-  std::optional<Sprint> sprint;
-  Blink blink;
-  bool isBlinking = false;
-  bool isHidingAsBullet = false;
-  float waitForHiding = 0;
-  bool isAnimationInLoop = false;
-  float animationLoopMaxTime = 0;
-  float animationLoopPassedTime = 0;
-  int loopCount = 0;
-  std::vector<int> eventDatasForLateUpdate;  // Shown once the skeleton is posed.
-  bool isSkillTargetSelected = false;
-  bool isEndSelectingSkillByInput = false;
-  bool isEndSelectingSkillByEvent = false;
-  float skillSelectingTimeScale = 1;
-
-  // Roll
-  SkillRef usingRollSkill;
-  SkillPtr usingRollSkillState;
-  Ref<AttackArea> rollAttackArea;
-  Ref<RenderEntity> perfectRollDetector;
-  bool isCurrentPerfectRollDetecting = false;
-  float lastRollStartTimePoint = 0;
-  float rollAnimationLongAddTime =
-      0;  // How much longer than its animation a held roll lasts, and a tapped one.
-  float rollAnimationShortAddTime = 0;
-  float rollAnimationOriginalTime = 0;
-  bool currentRollIsShort = false;
-  bool isInRollPreEnd = false;
-  bool isInRollPost = false;
-  bool isRollBlinking = false;
-  bool isRollAnimationLooping = false;
-
   // Defence
-  float parryEndTime = -1;                          // level time
-  std::vector<Ref<SceneObject>> parryingAttackers;  // Or their bullets.
-  OrderedMap<Ref<EnemyEntity>, float> defendingAttack;
-  bool isParryingStartMakeDamage = false;
-  bool parryShowed = false;
-  bool _isSkillDefending = false;
-  bool _isWeaponChargeDefend = false;
-  int chargeDefendFreeCount = 0;
   HurtProtection hurtProtection;
-  Vec2 lastAxis{0};
-  bool haveCalledLose = false;
-  bool _isCurrentDefendFallback = false;  // MP ran short, and the guard held back less.
 
   // Starting attacks and skills
   bool UseAttackSkill(int skillNum, const SkillUse& use);
@@ -1443,23 +1317,6 @@ class PlayerEntity final : public RoleEntity {
   Routine WaitForRevive();
 
   // Bullets
-  float _bulletAmount = 0;
-  float _lastTimeUsedBullet = 0;
-  float bulletToRecover = 0;
-  Ref<PlayerBulletBar> bulletBar;
-  OrderedMap<Ref<BulletEntity>, BulletInfo> bulletsInfo;
-  bool dontWaitBulletSpread = false;
-  Ref<BulletEntity> laserBullet;
-  bool isLaserEnd = false;
-  float laserTime = 0;
-  std::vector<Ref<BulletEntity>> readyBullets;  // Made, but not yet launched.
-  // Stands in for the bullets of a skill whose shots are particles, while its cast runs.
-  Ref<ManualEmitParticleEntity> currentSkillManualEmit;
-  std::vector<Ref<RenderEntity>> bulletReadys;  // The look of a nocked shot, by point.
-  std::vector<int> bulletReadysToCreateOnCharged;
-  RoutineHandle skillShootingCoroutine;
-  RoutineHandle skillCreatingBulletCoroutine;  // made ahead, to be launched later
-  RoutineHandle skillRepeatCastCoroutine;
   void CreateBulletBar();
   void SpreadFrom(BulletEntity* bullet, int attackId, const std::vector<Vec2>& points,
                   const std::vector<const BattleEntity*>& direct,
@@ -1477,15 +1334,6 @@ class PlayerEntity final : public RoleEntity {
   BattleEntity* FindLinkTarget(BulletEntity& bullet);
 
   // Pair
-  bool isShiftingIn = false;
-  bool isShiftShowCollider = false;
-  bool isShiftingInFromBehind = false;
-  Vec2 shiftInToPos{0};
-  float lastShiftOutTime = 0;
-  bool isEndingBackupSkillWaitWeaponBack = false;
-  SkillPtr _backupAttackState;
-  Combo _backupComboSetting = nullptr;
-  const OneWeaponTypeSetting* _lastWeaponTypeForBackupAttackState = nullptr;
   void FollowMeWithSummons(PlayerEntity* follow);
   void TakeOverAim(const PlayerEntity& from);
   // The share of a running fade-out that has passed, which it ends; 1 for a hero already hidden.
@@ -1496,11 +1344,6 @@ class PlayerEntity final : public RoleEntity {
   void FailAssist();
 
   // Summons
-  std::vector<IntVector2> summonFollowPoints;
-  int _lastGetSummonPointsFrame = -1;
-  std::vector<std::vector<RetainedEffect>> retainingSummonEffects;  // Each list goes to one later summon.
-  OrderedMap<Ref<EnemyEntity>, PetSkillAttackStatus> petAttackStatus;
-  OrderedMap<Ref<EffectStatus>, std::vector<Ref<PlayerEntity>>> effectClones;
   Vec3 FindSummonPosition(Vec3 around);
   static std::string DescribeCellsAround(const MapData& map, IntVector2 centre,
                                          std::function<int(IntVector2)> pathLength);

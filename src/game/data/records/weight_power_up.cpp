@@ -1,7 +1,6 @@
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
-#include "game/player/player_entity.h"
 
 namespace game {
 

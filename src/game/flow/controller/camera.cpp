@@ -10,7 +10,6 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/input/input_controller.h"
-#include "game/player/player_entity.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/ui_index.h"

@@ -7,6 +7,7 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/player/ammunition_recovery.h"
+#include "game/player/player_ammunition.h"
 #include "game/player/player_entity.h"
 #include "game/ui/run/hud/player_bullet_bar.h"
 #include "game/ui/run/hud/status_bar.h"
@@ -47,6 +48,8 @@ BulletAmountState StepAmmunitionRecovery(const AmmunitionClock& clock, BulletAmo
   return state;
 }
 
+int PlayerEntity::BulletAmount() const { return TruncateToInt(ammo->_bulletAmount); }
+
 int PlayerEntity::BulletCapacity() const {
   const OneWeaponTypeSetting* setting = CurrentWeaponSetting();
   if (!setting || !data) return 0;
@@ -61,9 +64,10 @@ int PlayerEntity::BulletConsume() const {
 }
 
 void PlayerEntity::SetBulletAmount(int amount) {
-  if (static_cast<float>(amount) != _bulletAmount) {
-    if (_bulletAmount > static_cast<float>(amount)) _lastTimeUsedBullet = Clock::TimeSinceLevelLoad();
-    _bulletAmount = static_cast<float>(std::max(amount, 0));
+  if (static_cast<float>(amount) != ammo->_bulletAmount) {
+    if (ammo->_bulletAmount > static_cast<float>(amount))
+      ammo->_lastTimeUsedBullet = Clock::TimeSinceLevelLoad();
+    ammo->_bulletAmount = static_cast<float>(std::max(amount, 0));
     if (BulletCapacity() < 1 || amount != 0) {
       if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ClearAnimation(ObjectAnimation::NoBullet);
     } else {
@@ -83,17 +87,17 @@ bool PlayerEntity::TryReloadBullet(int amount) {
 }
 
 void PlayerEntity::UpdateBulletBar() {
-  if (bulletBar) bulletBar->Set(BulletAmount(), BulletCapacity());
+  if (ammo->bulletBar) ammo->bulletBar->Set(BulletAmount(), BulletCapacity());
 }
 
 void PlayerEntity::CheckBulletBarActive() {
   const int capacity = BulletCapacity();
-  if (capacity > 0 && !bulletBar) CreateBulletBar();
-  if (!bulletBar) return;
+  if (capacity > 0 && !ammo->bulletBar) CreateBulletBar();
+  if (!ammo->bulletBar) return;
   const bool show =
       capacity >= 1 && !(data && data->IsRest()) && _status != RoleState::ShiftOutAttack && !IsBackup;
   if (show) UpdateBulletBar();
-  SceneObject& bar = bulletBar->Object();
+  SceneObject& bar = ammo->bulletBar->Object();
   if (bar.IsActive() != show) bar.SetActive(show);
 }
 
@@ -102,7 +106,7 @@ void PlayerEntity::CreateBulletBar() {
   const Template* prefab = ResourceManager::GetResourceGO(ResType::PrefabUI, "PlayerBulletBarUI");
   if (!hud || !hud->rootToCreatePlayerStatus || !prefab) return;
   SceneObject& made = Instantiate(*prefab, {.parent = hud->rootToCreatePlayerStatus.Get()});
-  bulletBar = made.GetComponent<PlayerBulletBar>();
+  ammo->bulletBar = made.GetComponent<PlayerBulletBar>();
   if (auto* anchor = made.GetComponent<UIAnchorToSceneObject>())
     anchor->SetToAnchor(mountedSceneObject.Get());
 }
@@ -120,22 +124,22 @@ void PlayerEntity::CheckBulletRecover() {
       .rate = data->AttackRate() * data->BulletRecoverySpeed(),
       .recoverDelay = setting.bulletRecoverDelay,
       .recoverTime = setting.bulletRecoverTime,
-      .sinceLastUse = Clock::TimeSinceLevelLoad() - _lastTimeUsedBullet,
+      .sinceLastUse = Clock::TimeSinceLevelLoad() - ammo->_lastTimeUsedBullet,
       .deltaTime = DeltaTime,
       .isAttacking = attacking,
   };
-  BulletAmountStatus = StepAmmunitionRecovery(clock, BulletAmountStatus, bulletToRecover,
+  BulletAmountStatus = StepAmmunitionRecovery(clock, BulletAmountStatus, ammo->bulletToRecover,
                                               [this](int shots) { return TryReloadBullet(shots); });
 }
 
 void PlayerEntity::EndLaser() {
   const OneWeaponTypeSetting* setting = CurrentWeaponSetting();
-  if (!setting || !setting->isLaser || !laserBullet) return;
-  isLaserEnd = true;
-  BulletEntity& beam = *laserBullet;
+  if (!setting || !setting->isLaser || !ammo->laserBullet) return;
+  ammo->isLaserEnd = true;
+  BulletEntity& beam = *ammo->laserBullet;
   beam.SetParent(nullptr);
   beam.DestroyBullet();
-  laserBullet = nullptr;
+  ammo->laserBullet = nullptr;
 }
 
 }  // namespace game

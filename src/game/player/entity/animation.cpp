@@ -10,7 +10,11 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/world/sprite/skeleton_sprite.h"
 #include "generated/ml_key.h"
 
@@ -91,9 +95,9 @@ void PlayerEntity::FakeWeaponOut() {
 }
 
 bool PlayerEntity::TryResumeAnimationLoopPause() {
-  if (!isAnimationInLoop) return false;
+  if (!skillRun->isAnimationInLoop) return false;
   if (ObjectSprite* sprite = SpriteController()) sprite->ResumeAnimation("PauseReasonEventLoop");
-  isAnimationInLoop = false;
+  skillRun->isAnimationInLoop = false;
   return true;
 }
 
@@ -153,8 +157,8 @@ void PlayerEntity::OnAnimationPlay(const AnimationChange& change) {
 
 void PlayerEntity::OnAnimationPlay_Real(const AnimationChange& change) {
   RoleEntity::OnAnimationPlay(change);
-  isAnimationInLoop = false;
-  animationLoopMaxTime = 0;
+  skillRun->isAnimationInLoop = false;
+  skillRun->animationLoopMaxTime = 0;
   if (change.oldAnimation == defendingAnimation) defendingAnimation = ObjectAnimation::None;
 }
 
@@ -190,8 +194,8 @@ void PlayerEntity::OnAnimationComplete_Real(ObjectAnimation animation, std::stri
       if (hasRoll01) {
         EndRollWithLevels();
       } else {
-        isInRollPreEnd = true;
-        animationLoopPassedTime = 0;
+        dodge->isInRollPreEnd = true;
+        skillRun->animationLoopPassedTime = 0;
       }
     } else {
       GotoIdle();
@@ -275,38 +279,39 @@ void PlayerEntity::OnAnimationLoopingComplete_Real(ObjectAnimation animation, st
   } else if (!CanComboAutoAttack()) {
     EndLoopAttack(false, true);
   } else {
-    isAttackFaced = false;
+    attackState->isAttackFaced = false;
     AttackRecord next = StartNewAttackId(AttackActionType::LightAttack, SkillNumAttack, currentUsingCombo);
     next->loopState = AttackActionLoopState::Loop;
   }
 }
 
 bool PlayerEntity::OnTryAnimationLoopByEvent_Real(ObjectAnimation animation) {
-  if (!isAnimationInLoop) {
+  if (!skillRun->isAnimationInLoop) {
     if (_status == RoleState::Skill) {
-      animationLoopMaxTime = usingSkillState ? usingSkillState->GetFloat(SkillParameter::DurationLoop) : 0;
-      animationLoopPassedTime = 0;
+      skillRun->animationLoopMaxTime =
+          usingSkillState ? usingSkillState->GetFloat(SkillParameter::DurationLoop) : 0;
+      skillRun->animationLoopPassedTime = 0;
     }
-    isAnimationInLoop = true;
+    skillRun->isAnimationInLoop = true;
   }
   bool repeat = true;
   if (animation == ObjectAnimation::Skill && usingSkill && usingSkillState) {
     if (usingSkill->HasParam(SkillParameter::CountLoop)) {
-      ++loopCount;
-      repeat = loopCount < usingSkillState->GetInt(SkillParameter::CountLoop);
+      ++skillRun->loopCount;
+      repeat = skillRun->loopCount < usingSkillState->GetInt(SkillParameter::CountLoop);
     }
     if (Effects().HaveEffect(EffectTypeNew::SkillRepeat) &&
         usingSkill->HasParam(SkillParameter::RepeatCastOnLoop)) {
-      skillRepeatCastCoroutine =
+      ammo->skillRepeatCastCoroutine =
           StartRoutine(SkillRepeatCastCoroutine(usingSkillState->GetInt(SkillParameter::RepeatCastOnLoop)));
     }
     if (usingSkill->HasAction(SkillActionFlag::SpecialRoll)) {
-      if (rollAnimationLongAddTime > 0) {
-        animationLoopMaxTime = rollAnimationLongAddTime;
-        animationLoopPassedTime = 0;
-        isRollAnimationLooping = isAnimationInLoop = true;
-        LogInfo("isRollAnimationLooping {}", isRollAnimationLooping);
-        LogInfo("animationLoopMaxTime {}", animationLoopMaxTime);
+      if (dodge->rollAnimationLongAddTime > 0) {
+        skillRun->animationLoopMaxTime = dodge->rollAnimationLongAddTime;
+        skillRun->animationLoopPassedTime = 0;
+        dodge->isRollAnimationLooping = skillRun->isAnimationInLoop = true;
+        LogInfo("dodge->isRollAnimationLooping {}", dodge->isRollAnimationLooping);
+        LogInfo("skillRun->animationLoopMaxTime {}", skillRun->animationLoopMaxTime);
       } else {
         repeat = false;
       }

@@ -19,7 +19,13 @@
 #include "game/input/input_controller.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
 #include "game/player/entity/hero_clock.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
@@ -58,13 +64,13 @@ std::optional<int> ParseInt(std::string_view text) {
 }  // namespace
 
 void PlayerEntity::FaceTargetForEvent() {
-  if (!(_status == RoleState::Skill && isSkillTargetSelected))
+  if (!(_status == RoleState::Skill && skillRun->isSkillTargetSelected))
     TryFaceToControlOrLockingTarget(/*immediate=*/true);
-  isAttackFaced = true;
+  attackState->isAttackFaced = true;
 }
 
 void PlayerEntity::FaceTargetOncePerAttack() {
-  if (!isAttackFaced) FaceTargetForEvent();
+  if (!attackState->isAttackFaced) FaceTargetForEvent();
 }
 
 AudioUseType PlayerEntity::SwingAudio() const {
@@ -94,7 +100,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
   switch (event.type) {
     case AnimationEvent::Goto: {
       const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-      if (_status == RoleState::Attack && weapon && weapon->isLaser && isLaserEnd) return;
+      if (_status == RoleState::Attack && weapon && weapon->isLaser && ammo->isLaserEnd) return;
       if (sprite) sprite->AnimationGotoFrame(value.intValue, 0, kEventFps);
       return;
     }
@@ -119,13 +125,13 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     case AnimationEvent::Cast: return OnCastEvent(event);
     case AnimationEvent::CastEnd:
       if (_status != RoleState::Skill) return;
-      if (usingSkill && usingSkill->HasParam(SkillParameter::CastDefend)) _isSkillDefending = false;
-      if (skillCastingEffect) DestroyEffect(skillCastingEffect.Get());
+      if (usingSkill && usingSkill->HasParam(SkillParameter::CastDefend)) defence->_isSkillDefending = false;
+      if (skillRun->skillCastingEffect) DestroyEffect(skillRun->skillCastingEffect.Get());
       return;
     case AnimationEvent::Move: return OnMoveEvent(event);
     case AnimationEvent::EndMove: StopMove(); return;
     case AnimationEvent::Parry: return OnParryEvent();
-    case AnimationEvent::ParryStartMakeDamage: isParryingStartMakeDamage = true; return;
+    case AnimationEvent::ParryStartMakeDamage: defence->isParryingStartMakeDamage = true; return;
     case AnimationEvent::Blink:
       LogInfo("{} AnimationEvent.Blink", LevelTime());
       if (IsInRecovery()) {
@@ -140,11 +146,12 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     case AnimationEvent::Ready:
     case AnimationEvent::Flash: return ShowUltraSkillFlashAndPauseForSelect();
     case AnimationEvent::Rotate:
-      isSkillRotating = true;
-      skillRotateMax = value.intValue >= 1 ? std::optional<float>(value.intValue * 360.f) : std::nullopt;
+      skillRun->isSkillRotating = true;
+      skillRun->skillRotateMax =
+          value.intValue >= 1 ? std::optional<float>(value.intValue * 360.f) : std::nullopt;
       return;
-    case AnimationEvent::RotateEnd: isSkillRotating = false; return;
-    case AnimationEvent::StabTrail: eventDatasForLateUpdate.push_back(value.intValue); return;
+    case AnimationEvent::RotateEnd: skillRun->isSkillRotating = false; return;
+    case AnimationEvent::StabTrail: skillRun->eventDatasForLateUpdate.push_back(value.intValue); return;
     case AnimationEvent::NextStep: TrySkillNextStep(); return;
     case AnimationEvent::KeepDirection: currentKeepDirection = true; return;
     case AnimationEvent::ResetTime:
@@ -166,7 +173,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       return;
     case AnimationEvent::BulletGo:
       if (IsSkill(_status) && usingSkillState) {
-        skillShootingCoroutine =
+        ammo->skillShootingCoroutine =
             StartRoutine(CastSkillReadyBulletCoroutine(usingSkillState, value.floatValue, false, 0));
       }
       return;
@@ -174,8 +181,8 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     case AnimationEvent::SprintAndMove: return OnSprintEvent(event);
     case AnimationEvent::SprintBack:
       if (usingSkill && usingSkill->HasFlag(SkillFlag::LookFromStartPos)) {
-        FaceDirection(skillStartPosition - Position2D(), {.immediate = true});
-        SetPositionSmoothCamera(skillStartPosition);
+        FaceDirection(skillRun->skillStartPosition - Position2D(), {.immediate = true});
+        SetPositionSmoothCamera(skillRun->skillStartPosition);
       }
       return;
     case AnimationEvent::EndBullet:
@@ -198,7 +205,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     }
     case AnimationEvent::Copy: return OnCopyEvent(event);
     case AnimationEvent::AttackFace:
-      if (isAttackFaced && value.intValue != 1) return;
+      if (attackState->isAttackFaced && value.intValue != 1) return;
       FaceTargetForEvent();
       return;
     case AnimationEvent::EndAttack:
@@ -210,8 +217,8 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     case AnimationEvent::End: return OnEndEvent();
     case AnimationEvent::AttackNextHeavy:
       if (currentUsingCombo && currentUsingCombo->nextWaitCombo) {
-        ShowComboRealHint(nextWaitComboHintIndex);
-        lastAttackToHeavyTime = LevelTime();
+        ShowComboRealHint(attackState->nextWaitComboHintIndex);
+        attackState->lastAttackToHeavyTime = LevelTime();
         canUseWaitCombo = true;
       }
       CheckBufferedAction();
@@ -227,8 +234,8 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       isCurrentAttackEnding = true;
       CheckBufferedAction();
       return;
-    case AnimationEvent::AttackWalkEnable: currentAttackWalkDisable = false; return;
-    case AnimationEvent::AttackWalkDisable: currentAttackWalkDisable = true; return;
+    case AnimationEvent::AttackWalkEnable: attackState->currentAttackWalkDisable = false; return;
+    case AnimationEvent::AttackWalkDisable: attackState->currentAttackWalkDisable = true; return;
     case AnimationEvent::FootStep: return OnFootStepEvent(event);
     case AnimationEvent::SprintInvincible: AddEffect(EffectId::PlayerRollInvincible); return;
     case AnimationEvent::SprintInvincibleEnd:
@@ -245,7 +252,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       const std::optional<int> index = ParseInt(event.Word(1));
       if (!index) return;
       if (value.intValue == 1) {
-        bulletReadysToCreateOnCharged.push_back(*index);
+        ammo->bulletReadysToCreateOnCharged.push_back(*index);
       } else {
         CreateBulletReady(*index);
       }
@@ -275,7 +282,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       return;
     case AnimationEvent::StartCharge:
       if (!usingSkill || usingSkill->useType != SkillUseType::Charge) return;
-      isChargeStarted = true;
+      attackState->isChargeStarted = true;
       if (usingSkill->HasAction(SkillActionFlag::ChargeMp))
         ShowChargeEffect(11, nullptr, 0, /*dontShowFlash=*/true);
       return;
@@ -295,7 +302,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
 
 void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
   isShootOut = true;
-  ++currentAttackShootCount;
+  ++attackState->currentAttackShootCount;
   FaceTargetOncePerAttack();
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
   AttackRecord record = GetCurrentAttackStatus();
@@ -307,18 +314,18 @@ void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
       Combo heavy = nullptr;
       for (Combo next : currentUsingCombo->nextCombos) {
         if (!next || next->type != WeaponComboType::Charge || next->chargeCount <= 0) continue;
-        const bool due =
-            currentAttackShootCount % next->chargeCount == 0 || (IsBackup && next == _backupComboSetting);
+        const bool due = attackState->currentAttackShootCount % next->chargeCount == 0 ||
+                         (IsBackup && next == pairState->_backupComboSetting);
         if (due && (!heavy || next->level > heavy->level)) heavy = next;
       }
       if (heavy && GetCurrentComboSkill(heavy)) {
         heavyShot = true;
-        attackSkillState->Use(1, 0);
-        hasSkillCastOut = false;
+        attackState->attackSkillState->Use(1, 0);
+        skillRun->hasSkillCastOut = false;
         ShowChargeFlash(heavy->level, Position(), SkillNumAttack);
-        Effects().ProcessEffects(
-            EffectTiming::ActionStarting,
-            {.target = FacingTarget.Get(), .reserved = _attackId, .action = AttackActionType::HeavyAttack});
+        Effects().ProcessEffects(EffectTiming::ActionStarting, {.target = FacingTarget.Get(),
+                                                                .reserved = attackState->_attackId,
+                                                                .action = AttackActionType::HeavyAttack});
       } else {
         GetCurrentComboSkill(nullptr);
       }
@@ -328,11 +335,12 @@ void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
       }
       GetCurrentComboSkill(nullptr);
     }
-    if (attackSkillState) {
+    if (attackState->attackSkillState) {
       int cost = BulletConsume();
       if (!heavyShot && currentUsingCombo) cost += currentUsingCombo->chargeBulletConsumeAdd;
       SetBulletAmount(BulletAmount() - cost);
-      SkillCastBullet(attackSkillState, event.data.intValue, /*dontConsumeMp=*/true, /*isAttack=*/true, 0);
+      SkillCastBullet(attackState->attackSkillState, event.data.intValue, /*dontConsumeMp=*/true,
+                      /*isAttack=*/true, 0);
       cast = true;
     }
   }
@@ -358,14 +366,14 @@ void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
       SetBulletAmount(BulletAmount() - cost);
       if (weapon && weapon->attackMp > 0 &&
           !TryConsumeMp(TruncateToInt(weapon->attackMp), true, AttackActionType::None)) {
-        isLaserEnd = true;
+        ammo->isLaserEnd = true;
       } else {
         GetAttackBulletPrefabInfo(/*asTrigger=*/true, /*affectByEffect=*/true);
         const std::vector<BulletEntity*> bullets = CastSkillBullet(nullptr, 0, /*isAttack=*/true, 0);
         if (weapon && weapon->isLaser && !bullets.empty()) {
-          laserBullet = bullets[bullets.size() / 2];
-          laserTime = 0;
-          isLaserEnd = false;
+          ammo->laserBullet = bullets[bullets.size() / 2];
+          ammo->laserTime = 0;
+          ammo->isLaserEnd = false;
         }
       }
     } else {
@@ -410,7 +418,7 @@ void PlayerEntity::OnCastEvent(const AnimationEventInfo& event) {
   const SkillDataNew& data = *skill->Data();
   PlayAudio(data.audioCast);
   EndSelectSkillTarget();
-  if (data.HasParam(SkillParameter::CastDefend)) _isSkillDefending = true;
+  if (data.HasParam(SkillParameter::CastDefend)) defence->_isSkillDefending = true;
   if (data.HasAction(SkillActionFlag::Buff)) {
     ProcessSkillBuff(skill, false, false);
   } else if (data.HasAction(SkillActionFlag::PetAttack)) {
@@ -430,7 +438,7 @@ void PlayerEntity::OnCastEvent(const AnimationEventInfo& event) {
       }
     }
   } else if (data.useType == SkillUseType::Charge) {
-    isChargeCastEvented = true;
+    attackState->isChargeCastEvented = true;
     if (isChargeReleasing) CastChargeBullet();
   } else if (data.HasAction(SkillActionFlag::Hit)) {
     SkillCastAttackPrefab(skill);
@@ -445,10 +453,10 @@ void PlayerEntity::OnMoveEvent(const AnimationEventInfo& event) {
   Vec2 direction = Up();
   const int kind = event.data.intValue;
   float speed = event.data.floatValue;
-  const SkillDataNew* roll = usingRollSkillState ? usingRollSkillState->Data() : nullptr;
+  const SkillDataNew* roll = dodge->usingRollSkillState ? dodge->usingRollSkillState->Data() : nullptr;
   if (_status == RoleState::Roll && (!roll || !roll->HasParam(SkillParameter::SpecialRollByEvent))) return;
   if (_status == RoleState::Roll && roll->HasParam(SkillParameter::DashSpeed)) {
-    speed = usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+    speed = dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
     if (roll->HasParam(SkillParameter::DashBack)) speed = -speed;
   } else if (speed == 0 || kind > 3) {
     speed = 0;
@@ -456,7 +464,7 @@ void PlayerEntity::OnMoveEvent(const AnimationEventInfo& event) {
       speed = currentUsingCombo ? currentUsingCombo->dashSpeed : 0;
     } else if (_status == RoleState::Parry) {
       if (!roll) return;
-      speed = usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+      speed = dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
     } else if (_status == RoleState::Skill) {
       if (!usingSkillState) return;
       speed = usingSkillState->GetFloat(SkillParameter::DashSpeed);
@@ -487,7 +495,7 @@ void PlayerEntity::OnSprintEvent(const AnimationEventInfo& event) {
   const SkillDataNew& skill = *usingSkill;
   if (skill.HasFlag(SkillFlag::RandomFindTarget)) lockingEnemy = nullptr;
   const bool fromStart = skill.HasFlag(SkillFlag::LookFromStartPos);
-  const Vec2 lookFrom = fromStart ? skillStartPosition : Position2D();
+  const Vec2 lookFrom = fromStart ? skillRun->skillStartPosition : Position2D();
   const float reach = usingSkillState->GetFloat(SkillParameter::RangeReachTarget);
   for (int tries = kSprintTries; tries > 0; --tries) {
     if (!lockingEnemy || lockingEnemy->IsDead()) {
@@ -502,14 +510,14 @@ void PlayerEntity::OnSprintEvent(const AnimationEventInfo& event) {
     const Vec2 toGoal = goal - enemy->Position2D();
     if (!Physics::CircleCast(enemy->Position2D(), Size(), Normalized(toGoal), Length(toGoal),
                              Layers::Mask({"Wall"}))) {
-      LogInfo("{} Try sprint ok {}", LevelTime(), tries);
+      LogInfo("{} Try skillRun->sprint ok {}", LevelTime(), tries);
       StartSkillSprint(event, goal, enemy);
       return;
     }
     lockingEnemy = nullptr;
   }
-  LogInfo("Try sprint failed ");
-  skillCount = 0;
+  LogInfo("Try skillRun->sprint failed ");
+  skillRun->skillCount = 0;
   RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
   if (!skill.HasParam(SkillParameter::CountLoop) && !skill.HasParam(SkillParameter::DurationLoop)) {
     GotoIdle();
@@ -519,20 +527,21 @@ void PlayerEntity::OnSprintEvent(const AnimationEventInfo& event) {
 }
 
 void PlayerEntity::StartSkillSprint(const AnimationEventInfo& event, Vec2 goal, BattleEntity* target) {
-  skillSprintGotoPos = goal;
+  skillRun->skillSprintGotoPos = goal;
   if (usingSkill && usingSkill->HasParam(SkillParameter::DurationSprint)) {
     CanBeHurt = false;
-    sprint =
-        Sprint{.target = target,
-               .thenMove = event.type == AnimationEvent::SprintAndMove ? std::optional<TimedEvent>(event.data)
-                                                                       : std::nullopt};
+    skillRun->sprint = PlayerSkillRun::Sprint{.target = target,
+                                              .thenMove = event.type == AnimationEvent::SprintAndMove
+                                                              ? std::optional<TimedEvent>(event.data)
+                                                              : std::nullopt};
     SetBlinkTarget(goal);
-    blink.timeLeft = blink.totalTime = usingSkillState->GetFloat(SkillParameter::DurationSprint);
+    skillRun->blink.timeLeft = skillRun->blink.totalTime =
+        usingSkillState->GetFloat(SkillParameter::DurationSprint);
     Hide(ShowPart::All);
     if (ObjectSprite* sprite = SpriteController()) sprite->PauseAnimation("SkillSprint");
     return;
   }
-  skillSprintLastTarget = dynamic_cast<EnemyEntity*>(target);
+  skillRun->skillSprintLastTarget = dynamic_cast<EnemyEntity*>(target);
   SetPositionSmoothCamera(goal);
   if (target) FaceToAttackTarget(target, /*immediate=*/true);
   if (event.type == AnimationEvent::SprintAndMove) OnMoveEvent(event);
@@ -600,10 +609,10 @@ void PlayerEntity::OnCopyEvent(const AnimationEventInfo& event) {
 
 // Parrying runs effects and damage that can change the list, and its attackers may have ended.
 void PlayerEntity::OnParryEvent() {
-  if (parryingAttackers.empty()) return;
+  if (defence->parryingAttackers.empty()) return;
   ShowDefendEffect(/*isParry=*/true);
   Effects().ParryEnhanceReturnDamage(0, static_cast<float>(Attack()));
-  for (const Ref<SceneObject>& attacker : std::vector(parryingAttackers)) {
+  for (const Ref<SceneObject>& attacker : std::vector(defence->parryingAttackers)) {
     if (!attacker) continue;
     auto* enemy = FindEntityInParent<EnemyEntity>(attacker.Get());
     if (enemy && !enemy->IsTrash()) RealParryEnemy(enemy, true);

@@ -16,6 +16,7 @@
 #include "game/level/generation/map/map_data.h"
 #include "game/player/assist_rules.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/storage/statistics_manager.h"
@@ -167,7 +168,7 @@ bool PlayerEntity::UseBackupAttack(PlayerEntity& backupFor, int fromComboNum, We
 
 void PlayerEntity::StartEndingBackupSkill(bool isByEndEvent) {
   if (SubStatus == PlayerSubState::EndingBackupSkill) return;
-  isEndingBackupSkillWaitWeaponBack = false;
+  pairState->isEndingBackupSkillWaitWeaponBack = false;
   SubStatus = PlayerSubState::EndingBackupSkill;
   AddEffect(EffectId::ShiftFadeOut, {.level = 1, .timeOverride = ShiftFadeOutTime});
   StopAllMove();
@@ -184,7 +185,7 @@ void PlayerEntity::StartEndingBackupSkill(bool isByEndEvent) {
 }
 
 void PlayerEntity::BackupSkillWaitForWeaponBack() {
-  isEndingBackupSkillWaitWeaponBack = true;
+  pairState->isEndingBackupSkillWaitWeaponBack = true;
   Hide(ShowPart::Renderer);
   RemoveEffect(EffectId::BackupSkill);
 }
@@ -200,8 +201,8 @@ void PlayerEntity::BackupSkillRealEnd() {
 void PlayerEntity::WeaponBack() {
   isWeaponOut = false;
   isFakeWeaponOut = false;
-  if (isEndingBackupSkillWaitWeaponBack) {
-    isEndingBackupSkillWaitWeaponBack = false;
+  if (pairState->isEndingBackupSkillWaitWeaponBack) {
+    pairState->isEndingBackupSkillWaitWeaponBack = false;
     BackupSkillRealEnd();
   }
   if (_status == RoleState::ShiftOut) {
@@ -218,8 +219,8 @@ void PlayerEntity::InterruptBackupSkill() {
   RemoveEffect(EffectId::BackupSkill);
   RemoveEffect(EffectId::ShiftFadeIn);
   RemoveEffect(EffectId::ShiftFadeOut);
-  if (isEndingBackupSkillWaitWeaponBack) {
-    isEndingBackupSkillWaitWeaponBack = false;
+  if (pairState->isEndingBackupSkillWaitWeaponBack) {
+    pairState->isEndingBackupSkillWaitWeaponBack = false;
     TryDestroySkillThrowedWeapon();
     WeaponBack();
   }
@@ -227,28 +228,28 @@ void PlayerEntity::InterruptBackupSkill() {
 
 void PlayerEntity::CheckBackupAttackCombo() {
   const OneWeaponTypeSetting* setting = CurrentWeaponSetting();
-  if (_backupAttackState && setting == _lastWeaponTypeForBackupAttackState) return;
+  if (pairState->_backupAttackState && setting == pairState->_lastWeaponTypeForBackupAttackState) return;
   // A weapon whose first step leads nowhere has no combo to lend, and costs what the game sets.
-  _backupComboSetting = ChooseBackupCombo(setting ? setting->GetInitialComboFull() : nullptr);
+  pairState->_backupComboSetting = ChooseBackupCombo(setting ? setting->GetInitialComboFull() : nullptr);
   const GameConst& constants = Game::Const();
-  int mp = _backupComboSetting ? _backupComboSetting->backupMp : 0;
+  int mp = pairState->_backupComboSetting ? pairState->_backupComboSetting->backupMp : 0;
   if (mp < 1) mp = constants.DefaultBackupAttackMp;
-  float cd = _backupComboSetting ? _backupComboSetting->backupCd : 0;
+  float cd = pairState->_backupComboSetting ? pairState->_backupComboSetting->backupCd : 0;
   if (!(cd > 0)) cd = constants.DefaultBackupAttackCD;
-  _backupAttackState = std::make_shared<SkillState>();
-  _backupAttackState->InitAsAttack(mp, cd, setting);
-  _backupAttackState->Action = AttackActionType::HeavyAttack;
-  _lastWeaponTypeForBackupAttackState = setting;
+  pairState->_backupAttackState = std::make_shared<SkillState>();
+  pairState->_backupAttackState->InitAsAttack(mp, cd, setting);
+  pairState->_backupAttackState->Action = AttackActionType::HeavyAttack;
+  pairState->_lastWeaponTypeForBackupAttackState = setting;
 }
 
 PlayerEntity::SkillPtr PlayerEntity::GetBackupAttackSkillState() {
   CheckBackupAttackCombo();
-  return _backupAttackState;
+  return pairState->_backupAttackState;
 }
 
 bool PlayerEntity::IsBackupAttackDual() {
   CheckBackupAttackCombo();
-  return _backupComboSetting && _backupComboSetting->backupDual;
+  return pairState->_backupComboSetting && pairState->_backupComboSetting->backupDual;
 }
 
 PlayerEntity::SkillPtr PlayerEntity::GetWeaponSkillStateAsBackup() {

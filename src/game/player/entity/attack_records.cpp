@@ -3,6 +3,7 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 
 namespace game {
@@ -18,23 +19,30 @@ bool AttackActionStatus::HasLiveBullets() const {
   });
 }
 
+int PlayerEntity::GetCurrentAttackId() const { return attackState->_attackId; }
+
+int PlayerEntity::GetFirstAttackId() const {
+  return attackState->attackIdQueues.empty() ? 0 : attackState->attackIdQueues.front();
+}
+
 int PlayerEntity::GenAttackId() {
-  ++_attackId;
-  attackIdQueues.push_back(_attackId);
-  return _attackId;
+  ++attackState->_attackId;
+  attackState->attackIdQueues.push_back(attackState->_attackId);
+  return attackState->_attackId;
 }
 
 PlayerEntity::AttackRecord PlayerEntity::GetAttackStatus(int attackId, bool dontCreate) {
-  if (auto found = attackIdStatus.find(attackId); found != attackIdStatus.end()) return found->second;
+  if (auto found = attackState->attackIdStatus.find(attackId); found != attackState->attackIdStatus.end())
+    return found->second;
   if (dontCreate) return nullptr;
   auto record = std::make_shared<AttackActionStatus>(attackId, AttackActionType::PreAttack);
-  attackIdStatus[attackId] = record;
+  attackState->attackIdStatus[attackId] = record;
   return record;
 }
 
 PlayerEntity::AttackRecord PlayerEntity::GetCurrentAttackStatus() const {
-  const auto found = attackIdStatus.find(_attackId);
-  return found == attackIdStatus.end() ? nullptr : found->second;
+  const auto found = attackState->attackIdStatus.find(attackState->_attackId);
+  return found == attackState->attackIdStatus.end() ? nullptr : found->second;
 }
 
 PlayerEntity::AttackRecord PlayerEntity::StartNewAttackId(AttackActionType actionType, int skillNum,
@@ -74,16 +82,16 @@ void PlayerEntity::ChangeCurrentAttackStatusType(AttackActionType actionType) {
 }
 
 void PlayerEntity::CheckFirstAttackIdEnd(bool /*excludeCurrent*/) {
-  if (attackIdQueues.empty()) return;
-  const int id = attackIdQueues.front();
-  attackIdQueues.pop_front();
+  if (attackState->attackIdQueues.empty()) return;
+  const int id = attackState->attackIdQueues.front();
+  attackState->attackIdQueues.pop_front();
   AttackActionEnd(id);
 }
 
 void PlayerEntity::AttackActionEnd(int attackId) {
   AttackRecord record = GetAttackStatus(attackId, /*dontCreate=*/true);
   if (!record) return;
-  if (!record->HasLiveBullets()) attackIdStatus.erase(attackId);
+  if (!record->HasLiveBullets()) attackState->attackIdStatus.erase(attackId);
   if (record->isEnding) return;
   record->isEnding = true;
   PlayerPassiveController& effects = Effects();
@@ -94,7 +102,7 @@ void PlayerEntity::AttackActionEnd(int attackId) {
 }
 
 int PlayerEntity::GetAttackId(BulletEntity* bullet) const {
-  if (!bullet) return _attackId;
+  if (!bullet) return attackState->_attackId;
   const BulletInfo* info = FindBulletInfo(bullet);
   return info && info->fromAttackId >= 1 ? info->fromAttackId : -1;
 }

@@ -8,7 +8,11 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/level/objects/level_access.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
@@ -41,7 +45,7 @@ bool PlayerEntity::UseAttackSkill(int skillNum, const SkillUse& use) {
   }
   if (skillNum == SkillNumAttack && BulletCapacity() > 0 && BulletAmount() < 1) {
     ShowFailMessageML(MLKey::game_battle_noArrow);
-    currentComboSource = _currentWeaponInitialCombo;
+    currentComboSource = attackState->_currentWeaponInitialCombo;
     currentUsingCombo = nullptr;
     return false;
   }
@@ -71,18 +75,18 @@ bool PlayerEntity::UseAttackSkill(int skillNum, const SkillUse& use) {
 
 void PlayerEntity::ResetBeforeAttack(int skillNum) {
   SetTargetVelocity(Vec2(0));
-  haveShowedWaitPreHint = false;
-  haveShowedWaitRealHint = false;
-  hasSkillCastOut = false;
+  attackState->haveShowedWaitPreHint = false;
+  attackState->haveShowedWaitRealHint = false;
+  skillRun->hasSkillCastOut = false;
   skillAnimationIndex = 0;
-  nextWaitComboPressTime = -1;
-  currentAttackShootCount = 0;
-  chargeAtUsing = -1;
-  currentAttackWalkDisable = false;
+  attackState->nextWaitComboPressTime = -1;
+  attackState->currentAttackShootCount = 0;
+  attackState->chargeAtUsing = -1;
+  attackState->currentAttackWalkDisable = false;
   usingSkillNum = skillNum;
   CheckDirectionBeforeAttack(nullptr);
   TryEndSpecialChangeAttack(-1);
-  for (SpecialUp& slot : specialUps) slot = {};
+  for (PlayerAttackState::SpecialUp& slot : attackState->specialUps) slot = {};
   TrySetLastAttackEndTimeOnShiftingOut();
 }
 
@@ -90,9 +94,9 @@ bool PlayerEntity::ChooseCombo(int skillNum, const SkillUse& use) {
   if (use.isBackup) {
     ResetWeaponComboSetting();
     SetToNextCombo(WeaponComboType::Light);
-    if (currentCombos.size() <= 1 && _backupComboSetting) {
-      currentUsingCombo = _backupComboSetting;
-      chargePhaseCombo = _backupComboSetting;
+    if (attackState->currentCombos.size() <= 1 && pairState->_backupComboSetting) {
+      currentUsingCombo = pairState->_backupComboSetting;
+      attackState->chargePhaseCombo = pairState->_backupComboSetting;
     }
   } else if (use.setToComboNum > 0) {
     TrySetToSpecificCombo(use.setToComboNum);
@@ -110,10 +114,11 @@ PlayerEntity::AttackRecord PlayerEntity::StartComboAction(int skillNum) {
   const bool lengthened =
       HaveEffect(EffectTypeNew::ComboWaitLengthen) && lastComboSetting && lastComboSetting->nextWaitCombo;
   if (canUseWaitCombo && currentComboSource && (currentComboSource->nextWaitCombo || lengthened)) {
-    if (lastAttackToHeavyTime > 0 && lastAttackEndTime == 0 && !currentComboSource->nextWaitCombo) {
+    if (attackState->lastAttackToHeavyTime > 0 && lastAttackEndTime == 0 &&
+        !currentComboSource->nextWaitCombo) {
       currentComboSource = lastComboSetting;
     }
-    currentComboWaitTime = LevelAccess::LevelTime() - lastAttackToHeavyTime;
+    currentComboWaitTime = LevelAccess::LevelTime() - attackState->lastAttackToHeavyTime;
     AttackRecord record =
         StartNewAttackId(AttackActionType::HeavyAttack, skillNum, currentComboSource->nextWaitCombo);
     GotoState(RoleState::Attack);
@@ -124,7 +129,7 @@ PlayerEntity::AttackRecord PlayerEntity::StartComboAction(int skillNum) {
     for (Combo combo : _currentWeaponSetting ? _currentWeaponSetting->GetCombosForCurrentLevel()
                                              : WeaponComboSetting::List{}) {
       if (!combo || combo->type != WeaponComboType::RollAttack) continue;
-      currentCombos.clear();
+      attackState->currentCombos.clear();
       AttackRecord record = StartNewAttackId(AttackActionType::RollAttack, skillNum, combo);
       GotoState(RoleState::Attack);
       return record;
@@ -189,9 +194,9 @@ void PlayerEntity::PlayComboStart(const AttackRecord& record) {
   if (weapon && weapon->type == WeaponType::MagicBall) {
     const DamageType wanted =
         originalDamageType != DamageType::None ? originalDamageType : trigerringDamageType;
-    _currentAttackDamageTypeAnimation = nullptr;
+    attackState->_currentAttackDamageTypeAnimation = nullptr;
     for (const WeaponDamageTypeAnimation& animation : weapon->damageTypeAnimations) {
-      if (animation.damageType == wanted) _currentAttackDamageTypeAnimation = &animation;
+      if (animation.damageType == wanted) attackState->_currentAttackDamageTypeAnimation = &animation;
     }
   }
   const Combo combo = record && record->comboSetting ? record->comboSetting : currentUsingCombo;
@@ -211,7 +216,7 @@ void PlayerEntity::PlayComboStart(const AttackRecord& record) {
 }
 
 void PlayerEntity::ResetAttackFlags(const SkillUse& use) {
-  isAttackFaced = false;
+  attackState->isAttackFaced = false;
   isAttackOut = false;
   isAttackMoved = false;
   isCurrentStateEnding = false;
@@ -219,17 +224,17 @@ void PlayerEntity::ResetAttackFlags(const SkillUse& use) {
   chargePhase = 0;
   chargeTime = 0;
   realChargeTime = 0;
-  chargePreTime = 0;
+  attackState->chargePreTime = 0;
   chargeForNext = 0;
   isChargeReleasing = false;
-  chargePhaseCombo = use.isBackup ? chargePhaseCombo : nullptr;
+  attackState->chargePhaseCombo = use.isBackup ? attackState->chargePhaseCombo : nullptr;
   if (use.isBackup) {
     isChargeReleasing = true;
-    chargePhase = static_cast<int>(currentCombos.size()) - 1;
-    chargePhaseCombo = _backupComboSetting;
+    chargePhase = static_cast<int>(attackState->currentCombos.size()) - 1;
+    attackState->chargePhaseCombo = pairState->_backupComboSetting;
   }
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  if (weapon && weapon->isLaser) isLaserEnd = false;
+  if (weapon && weapon->isLaser) ammo->isLaserEnd = false;
   CompleteRotate();
   CheckLocking();
 }

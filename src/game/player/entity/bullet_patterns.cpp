@@ -11,7 +11,10 @@
 #include "game/foundation/types/skill_hint_types.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/objects/map/map_render_controller.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -85,7 +88,7 @@ std::vector<BulletGenningInfo> PlayerEntity::GenSkillBulletPosAndAngles(SkillPtr
       Vec2 aim;
       if (has(SkillParameter::HintPivot) &&
           skill->GetInt(SkillParameter::HintPivot) == static_cast<int>(SkillPivotType::Any) &&
-          isSkillTargetSelected) {
+          skillRun->isSkillTargetSelected) {
         aim = currentSkillTargetPos;
       } else if (lockingEnemy) {
         aim = lockingEnemy->Position2D();
@@ -356,31 +359,31 @@ bool PlayerEntity::SkillCastBullet(SkillPtr skillState, int castCount, bool dont
   }
   if (!skill->HasAction(SkillActionFlag::Cast) && !skill->HasAction(SkillActionFlag::CastWeapon))
     return false;
-  if (hasSkillCastOut) {
+  if (skillRun->hasSkillCastOut) {
     if (castCount <= 0) return false;
   } else if (castCount == 0) {
     castCount = skillState->GetInt(SkillParameter::CountCast);
     if (castCount == 0) castCount = 1;
   }
   if (skillState->GetInt(SkillParameter::CastPivot) == static_cast<int>(SkillPivotType::Chain)) {
-    skillShootingCoroutine =
+    ammo->skillShootingCoroutine =
         StartRoutine(ChainBulletCoroutine(lockingEnemy, skillState, nullptr, nullptr, false));
   } else if (castCount > 1 && skillState->GetFloat(SkillParameter::DurationCast) > 0) {
-    skillShootingCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, 0, false, castCount));
+    ammo->skillShootingCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, 0, false, castCount));
   } else {
     CastSkillBullet(skillState, castCount, isAttack, shootPosIndex);
   }
-  hasSkillCastOut = true;
+  skillRun->hasSkillCastOut = true;
   return true;
 }
 
 void PlayerEntity::CastChargeBullet() {
   EndChargeEffect(/*ignoreAudio=*/false);
-  if (chargeShooted) return;
+  if (attackState->chargeShooted) return;
   if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation();
   CompleteRotate();
   SkillCastBullet(nullptr, 0, /*dontConsumeMp=*/false, /*isAttack=*/false, 0);
-  chargeShooted = true;
+  attackState->chargeShooted = true;
 }
 
 }  // namespace game

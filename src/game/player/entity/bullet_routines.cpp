@@ -17,7 +17,10 @@
 #include "game/fx/manual_emit_particle.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/entity/hero_clock.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
@@ -69,9 +72,9 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
   }
   int noTargetWait = 0;
   int shift = 0;
-  currentSkillManualEmit = nullptr;
+  ammo->currentSkillManualEmit = nullptr;
   if (skill.HasParam(SkillParameter::ManualEmitBullet)) {
-    currentSkillManualEmit =
+    ammo->currentSkillManualEmit =
         dynamic_cast<ManualEmitParticleEntity*>(TryCreateSkillEffect(skillState, Position()));
   }
   for (int i = 0; i < castCount; ++i) {
@@ -92,12 +95,12 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
     const int entry = i - shift;
     if (entry >= 0 && entry < static_cast<int>(pattern.size())) {
       const BulletGenningInfo& cast = pattern[entry];
-      if (ManualEmitParticleEntity* emitter = currentSkillManualEmit.Get()) {
+      if (ManualEmitParticleEntity* emitter = ammo->currentSkillManualEmit.Get()) {
         EmitSkillParticle(*emitter, skill, centre + cast.pos, cast.pos, Live(cast.target));
       } else {
         BulletEntity* bullet = CastOneSkillBullet(skillState, centre + cast.pos, cast.angle,
                                                   Live(cast.target), createOnly, cast.fromEffect.Get());
-        if (createOnly && bullet) readyBullets.emplace_back(bullet);
+        if (createOnly && bullet) ammo->readyBullets.emplace_back(bullet);
       }
     }
     if (skill.HasFlag(SkillFlag::TimeStop)) {
@@ -253,11 +256,11 @@ void PlayerEntity::TryDestroySkillControllingBullets(SkillPtr skillState, bool i
 }
 
 void PlayerEntity::ForceEndHidingAsBullet() {
-  if (!isHidingAsBullet) return;
+  if (!skillRun->isHidingAsBullet) return;
   TryDestroySkillControllingBullets(usingSkillState, /*includeThrowed=*/false);
   Show(ShowPart::All);
   CanBeHurt = true;
-  isHidingAsBullet = false;
+  skillRun->isHidingAsBullet = false;
   if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation();
 }
 
@@ -286,26 +289,26 @@ void PlayerEntity::CreateBulletReady(int index) {
   if (index >= static_cast<int>(points.size()) || !points[index]) return;
   Transform& point = *points[index];
   RenderEntity* made = CreateEffectObject(GetBulletReadyPrefabInfo(true), point.Position(), &point);
-  if (static_cast<int>(bulletReadys.size()) <= index) bulletReadys.resize(index + 1);
-  bulletReadys[index] = dynamic_cast<SkillEffectEntity*>(made);
+  if (static_cast<int>(ammo->bulletReadys.size()) <= index) ammo->bulletReadys.resize(index + 1);
+  ammo->bulletReadys[index] = dynamic_cast<SkillEffectEntity*>(made);
 }
 
 void PlayerEntity::TryEndBulletReady(int index) {
   if (index < 0) {
-    for (int i = 0; i < static_cast<int>(bulletReadys.size()); ++i) TryEndBulletReady(i);
+    for (int i = 0; i < static_cast<int>(ammo->bulletReadys.size()); ++i) TryEndBulletReady(i);
     return;
   }
-  if (index >= static_cast<int>(bulletReadys.size()) || !bulletReadys[index]) return;
-  RenderEntity& shown = *bulletReadys[index];
+  if (index >= static_cast<int>(ammo->bulletReadys.size()) || !ammo->bulletReadys[index]) return;
+  RenderEntity& shown = *ammo->bulletReadys[index];
   if (auto* visual = dynamic_cast<SkillEffectEntity*>(&shown)) visual->StartDestroy();
   shown.SetParent(nullptr);
-  bulletReadys[index] = nullptr;
+  ammo->bulletReadys[index] = nullptr;
 }
 
 void PlayerEntity::TryCreateBulletReadyOnCharged() {
-  if (bulletReadysToCreateOnCharged.empty()) return;
-  for (int index : std::vector(bulletReadysToCreateOnCharged)) CreateBulletReady(index);
-  bulletReadysToCreateOnCharged.clear();
+  if (ammo->bulletReadysToCreateOnCharged.empty()) return;
+  for (int index : std::vector(ammo->bulletReadysToCreateOnCharged)) CreateBulletReady(index);
+  ammo->bulletReadysToCreateOnCharged.clear();
 }
 
 }  // namespace game
@@ -314,8 +317,8 @@ namespace game {
 
 Routine PlayerEntity::CastSkillReadyBulletCoroutine(SkillPtr skillState, float time, bool /*createOnly*/,
                                                     int /*castCount*/) {
-  if (readyBullets.empty()) co_return;
-  std::vector<Ref<BulletEntity>> bullets = std::exchange(readyBullets, {});
+  if (ammo->readyBullets.empty()) co_return;
+  std::vector<Ref<BulletEntity>> bullets = std::exchange(ammo->readyBullets, {});
   if (time == 0 && skillState) time = skillState->GetFloat(SkillParameter::DurationCast);
   CommonFunctions::Shuffle(bullets);
   const int castCount = static_cast<int>(bullets.size());
@@ -350,7 +353,7 @@ void PlayerEntity::SkillCreateBullet(const SkillPtr& skillState, float time) {
     return;
   }
   if (time > 0 && skillState->GetInt(SkillParameter::CountCast) > 1) {
-    skillCreatingBulletCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, time, true, 0));
+    ammo->skillCreatingBulletCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, time, true, 0));
   }
 }
 
@@ -386,9 +389,9 @@ Routine PlayerEntity::ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int 
 }
 
 Routine PlayerEntity::SkillRepeatCastCoroutine(int interval) {
-  const int attackId = _attackId;
+  const int attackId = attackState->_attackId;
   while (true) {
-    if (_status != RoleState::Skill || _attackId != attackId) co_return;
+    if (_status != RoleState::Skill || attackState->_attackId != attackId) co_return;
     if (Effects().TryTriggerOneEffectByType(EffectTypeNew::SkillRepeat)) SkillRepeatCastBullet();
     if (interval <= 0) co_return;
     co_await Seconds(static_cast<float>(interval));
@@ -397,7 +400,7 @@ Routine PlayerEntity::SkillRepeatCastCoroutine(int interval) {
 
 void PlayerEntity::SkillRepeatCastBullet() {
   LogInfo("SkillRepeatCastBullet ");
-  hasSkillCastOut = false;
+  skillRun->hasSkillCastOut = false;
   SkillPtr state = usingSkillState;
   if (usingSkill && usingSkillState && usingSkill->HasParam(SkillParameter::RepeatAlterSkillId)) {
     const int alterId = usingSkillState->GetInt(SkillParameter::RepeatAlterSkillId);

@@ -9,6 +9,8 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
 #include "game/player/ammunition_recovery.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
@@ -41,19 +43,19 @@ void PlayerEntity::CheckBulletSpread() {
   const float radius = Game::Const().BulletSpreadDestroyables;
   const std::vector<Ref<EffectStatus>> spreads = FindEffectsByType(EffectTypeNew::BulletSpread);
   if (radius <= 0 && spreads.empty()) {
-    dontWaitBulletSpread = true;
+    ammo->dontWaitBulletSpread = true;
     return;
   }
-  dontWaitBulletSpread = false;
+  ammo->dontWaitBulletSpread = false;
   const float now = Clock::Time();
   const float oldest = now - 2 * Clock::FixedStep();
   std::vector<Ref<BulletEntity>> finished;
   std::vector<Ref<BulletEntity>> recorded;
-  for (const auto& [bullet, info] : bulletsInfo) recorded.push_back(bullet);
+  for (const auto& [bullet, info] : ammo->bulletsInfo) recorded.push_back(bullet);
   for (const Ref<BulletEntity>& bullet : recorded) {
     // A hit of an earlier record may have ended this one.
-    const auto record = bulletsInfo.find(bullet);
-    if (record == bulletsInfo.end()) continue;
+    const auto record = ammo->bulletsInfo.find(bullet);
+    if (record == ammo->bulletsInfo.end()) continue;
     const int attackId = record->second.fromAttackId;
     std::vector<Vec2> points;
     std::vector<const BattleEntity*> direct;
@@ -83,8 +85,8 @@ void PlayerEntity::SpreadFrom(BulletEntity* bullet, int attackId, const std::vec
   if (points.empty()) return;
   AttackActionType action = AttackActionType::None;
   if (attackId >= 1) {
-    const auto found = attackIdStatus.find(attackId);
-    if (found != attackIdStatus.end() && found->second) action = found->second->type;
+    const auto found = attackState->attackIdStatus.find(attackId);
+    if (found != attackState->attackIdStatus.end() && found->second) action = found->second->type;
   }
   OrderedMap<BattleEntity*, Collider*> candidates;
   const auto gather = [&](float within, LayerMask layers) {

@@ -12,6 +12,8 @@
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/entity/hero_clock.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/player.h"
@@ -30,8 +32,8 @@ bool BulletResourceExists(const std::string& name) {
 
 const BulletInfo* PlayerEntity::FindBulletInfo(BulletEntity* bullet) const {
   if (!bullet) return nullptr;
-  const auto found = bulletsInfo.find(Ref<BulletEntity>(bullet));
-  return found == bulletsInfo.end() ? nullptr : &found->second;
+  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(bullet));
+  return found == ammo->bulletsInfo.end() ? nullptr : &found->second;
 }
 
 Transform& PlayerEntity::GetShootPosTrans(int index) {
@@ -215,7 +217,7 @@ void PlayerEntity::InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 a
 
 void PlayerEntity::RecordBullet(BulletEntity& bullet, const BulletOrigin& origin) {
   const Ref<BulletEntity> key(&bullet);
-  if (bulletsInfo.contains(key)) return;
+  if (ammo->bulletsInfo.contains(key)) return;
   BulletInfo info;
   static_cast<BulletOrigin&>(info) = origin;
   info.bullet = key;
@@ -226,9 +228,9 @@ void PlayerEntity::RecordBullet(BulletEntity& bullet, const BulletOrigin& origin
     if (!info.fromEffect) info.fromEffect = parent->fromEffect;
     if (parent->fromAttackId >= 1) info.fromAttackId = parent->fromAttackId;
   }
-  if (!info.fromEffect && info.fromAttackId == 0) info.fromAttackId = _attackId;
+  if (!info.fromEffect && info.fromAttackId == 0) info.fromAttackId = attackState->_attackId;
   const int attackId = info.fromAttackId;
-  bulletsInfo.insert_or_assign(key, std::move(info));
+  ammo->bulletsInfo.insert_or_assign(key, std::move(info));
   if (attackId > 0) BindBulletToAttackId(bullet, attackId);
 }
 
@@ -268,10 +270,10 @@ void PlayerEntity::OnBulletStartDestroy(BulletEntity& bullet) {
 }
 
 void PlayerEntity::OnBulletEndDestroy(BulletEntity& bullet) {
-  const auto found = bulletsInfo.find(Ref<BulletEntity>(&bullet));
-  if (found == bulletsInfo.end()) return;
+  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(&bullet));
+  if (found == ammo->bulletsInfo.end()) return;
   const int attackId = found->second.fromAttackId;
-  if (attackId > 0 && !(_status == RoleState::Attack && _attackId == attackId))
+  if (attackId > 0 && !(_status == RoleState::Attack && attackState->_attackId == attackId))
     CheckAttackBulletEnd(attackId);
   found->second.objDestroyed = true;
   TryRemoveBulletInfo(bullet);
@@ -302,8 +304,8 @@ void PlayerEntity::BindBulletToCurrentAttackId(BulletEntity& bullet) {
 AttackActionType PlayerEntity::GetBulletOrCurrentActionType(BulletEntity* bullet) const {
   const BulletInfo* info = FindBulletInfo(bullet);
   if (info && info->fromAttackId > 0) {
-    const auto found = attackIdStatus.find(info->fromAttackId);
-    if (found != attackIdStatus.end() && found->second) return found->second->type;
+    const auto found = attackState->attackIdStatus.find(info->fromAttackId);
+    if (found != attackState->attackIdStatus.end() && found->second) return found->second->type;
   }
   if (const AttackRecord current = GetCurrentAttackStatus()) return current->type;
   return AttackActionType::None;
@@ -321,27 +323,27 @@ std::vector<Ref<EffectStatus>> PlayerEntity::FindEffectsForBulletOrCurrent(Effec
 }
 
 bool PlayerEntity::TryRemoveBulletInfo(BulletEntity& bullet) {
-  const auto found = bulletsInfo.find(Ref<BulletEntity>(&bullet));
-  if (found == bulletsInfo.end()) return false;
+  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(&bullet));
+  if (found == ammo->bulletsInfo.end()) return false;
   const BulletInfo& info = found->second;
-  if (!dontWaitBulletSpread &&
+  if (!ammo->dontWaitBulletSpread &&
       std::ranges::any_of(info.hits, [](const AttackHitRecord& hit) { return !hit.spreaded; })) {
     return false;
   }
   if (!info.objDestroyed) return false;
-  bulletsInfo.erase(found);
+  ammo->bulletsInfo.erase(found);
   return true;
 }
 
 void PlayerEntity::CheckAttackBulletEnd(int attackId) {
-  const auto found = attackIdStatus.find(attackId);
-  if (found == attackIdStatus.end()) return;
+  const auto found = attackState->attackIdStatus.find(attackId);
+  if (found == attackState->attackIdStatus.end()) return;
   if (found->second && std::ranges::any_of(found->second->bullets, [](const Ref<BulletEntity>& bullet) {
         return bullet && !bullet->IsDead() && !bullet->IsTrash();
       })) {
     return;
   }
-  attackIdStatus.erase(found);
+  attackState->attackIdStatus.erase(found);
 }
 
 }  // namespace game

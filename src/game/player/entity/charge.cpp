@@ -6,7 +6,10 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/fx/audio/audio_manager.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/storage/statistics_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
@@ -55,14 +58,16 @@ void PlayerEntity::ChargeForNextAttack(int level) {
 void PlayerEntity::OnAttackPreComplete() {
   switch (_status) {
     case RoleState::AttackPre: {
-      const bool hasCharge = std::ranges::any_of(
-          currentCombos, [](Combo combo) { return combo && combo->type == WeaponComboType::Charge; });
+      const bool hasCharge = std::ranges::any_of(attackState->currentCombos, [](Combo combo) {
+        return combo && combo->type == WeaponComboType::Charge;
+      });
       if (!isChargeReleasing && hasCharge) {
-        if (chargeAtUsing >= 0) {
-          RealReleaseAttack(chargeAtUsing);
+        if (attackState->chargeAtUsing >= 0) {
+          RealReleaseAttack(attackState->chargeAtUsing);
         } else {
           GotoState(RoleState::AttackCharge);
-          if (chargePreTime > ChargePreMinTime) ShowChargeEffect(0, nullptr, SkillNumAttack, false);
+          if (attackState->chargePreTime > ChargePreMinTime)
+            ShowChargeEffect(0, nullptr, SkillNumAttack, false);
         }
       } else {
         CheckChargedBefore();
@@ -81,31 +86,31 @@ void PlayerEntity::OnAttackPreComplete() {
 
 // A level granted in advance. An empty list of steps counts as none.
 void PlayerEntity::CheckChargedBefore() {
-  if (chargeForNext == 0 || currentCombos.empty()) return;
-  const int count = static_cast<int>(currentCombos.size());
+  if (chargeForNext == 0 || attackState->currentCombos.empty()) return;
+  const int count = static_cast<int>(attackState->currentCombos.size());
   const int index = chargeForNext < 0 || chargeForNext >= count ? count - 1 : chargeForNext;
-  chargePhaseCombo = currentCombos[index];
-  if (extraCharge.level >= 1 && (chargeForNext < 0 || chargeForNext > count)) {
-    chargePhase = extraCharge.level;
-    chargeTime = extraCharge.time;
-  } else if (chargePhaseCombo) {
-    chargePhase = chargePhaseCombo->level;
-    chargeTime = chargePhaseCombo->chargeTime;
+  attackState->chargePhaseCombo = attackState->currentCombos[index];
+  if (attackState->extraCharge.level >= 1 && (chargeForNext < 0 || chargeForNext > count)) {
+    chargePhase = attackState->extraCharge.level;
+    chargeTime = attackState->extraCharge.time;
+  } else if (attackState->chargePhaseCombo) {
+    chargePhase = attackState->chargePhaseCombo->level;
+    chargeTime = attackState->chargePhaseCombo->chargeTime;
   }
   chargeForNext = 0;
 }
 
 void PlayerEntity::ChargeTick(float dt) {
-  if (chargePreTime < ChargePreMinTime) {
-    chargePreTime += dt;
-    if (chargePreTime < ChargePreMinTime) return;
+  if (attackState->chargePreTime < ChargePreMinTime) {
+    attackState->chargePreTime += dt;
+    if (attackState->chargePreTime < ChargePreMinTime) return;
   }
   PlayerPassiveController& effects = Effects();
   float scale = 1;
   for (const Ref<EffectStatus>& effect : effects.TryTriggerAllEffectsByType(EffectTypeNew::ChargeTimeScale)) {
     if (effect) scale *= effect->GetFloat(EffectParameter::EffectRatio);
   }
-  const int count = static_cast<int>(currentCombos.size());
+  const int count = static_cast<int>(attackState->currentCombos.size());
   const int oldLevel = chargePhase;
   bool reachedStep = false;
   bool freeCharged = false;
@@ -113,11 +118,12 @@ void PlayerEntity::ChargeTick(float dt) {
     if (EffectStatus* free =
             effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeFree, EffectParameter::EffectValue)) {
       const int wanted = TruncateToInt(free->GetFloat(EffectParameter::EffectValue));
-      if (Combo step = currentCombos[std::clamp(wanted, 0, count - 1)]) {
+      if (Combo step = attackState->currentCombos[std::clamp(wanted, 0, count - 1)]) {
         chargeTime = step->chargeTime;
-        chargePhaseCombo = step;
+        attackState->chargePhaseCombo = step;
         chargePhase = step->level;
-        if (chargePhase < wanted && extraCharge.level >= 1) chargePhase = std::min(extraCharge.level, wanted);
+        if (chargePhase < wanted && attackState->extraCharge.level >= 1)
+          chargePhase = std::min(attackState->extraCharge.level, wanted);
         reachedStep = freeCharged = true;
       }
     }
@@ -126,23 +132,25 @@ void PlayerEntity::ChargeTick(float dt) {
     const float step = scale != 0 ? dt / scale : dt;
     chargeTime += step;
     realChargeTime += step;
-    if (extraCharge.mpPerSecond > 0) {
-      if (chargeTime >= extraCharge.time) {
-        chargePhase = extraCharge.level;
+    if (attackState->extraCharge.mpPerSecond > 0) {
+      if (chargeTime >= attackState->extraCharge.time) {
+        chargePhase = attackState->extraCharge.level;
         GainMpInsteadOfCharge();
-      } else if (oldLevel == extraCharge.level) {
+      } else if (oldLevel == attackState->extraCharge.level) {
         GainMpInsteadOfCharge();
       }
     } else {
       // An empty list, or one that ends at the current level, has no next step.
-      Combo next = oldLevel + 1 >= 0 && oldLevel + 1 < count ? currentCombos[oldLevel + 1] : nullptr;
+      Combo next =
+          oldLevel + 1 >= 0 && oldLevel + 1 < count ? attackState->currentCombos[oldLevel + 1] : nullptr;
       if (next && next->type == WeaponComboType::Charge) {
         if (chargeTime >= next->chargeTime) {
-          chargePhaseCombo = next;
+          attackState->chargePhaseCombo = next;
           ++chargePhase;
           reachedStep = true;
         }
-      } else if (chargePhase < extraCharge.level && chargeTime >= extraCharge.time) {
+      } else if (chargePhase < attackState->extraCharge.level &&
+                 chargeTime >= attackState->extraCharge.time) {
         ++chargePhase;
       }
     }
@@ -156,23 +164,24 @@ void PlayerEntity::ChargeTick(float dt) {
     if (_status == RoleState::AttackCharge) RealReleaseAttack(1);
     return;
   }
-  ShowChargeEffect(chargePhase, chargePhaseCombo, SkillNumAttack, /*dontShowFlash=*/false);
+  ShowChargeEffect(chargePhase, attackState->chargePhaseCombo, SkillNumAttack, /*dontShowFlash=*/false);
 }
 
 // MP flows at its rate for each second of charge beyond the extra time, in whole points.
 void PlayerEntity::GainMpInsteadOfCharge() {
   const int amount =
-      TruncateToInt(extraCharge.mpPerSecond * (chargeTime - extraCharge.time)) - extraCharge.mpGained;
+      TruncateToInt(attackState->extraCharge.mpPerSecond * (chargeTime - attackState->extraCharge.time)) -
+      attackState->extraCharge.mpGained;
   if (amount <= 0) return;
-  extraCharge.mpGained += amount;
+  attackState->extraCharge.mpGained += amount;
   RecoverMp(static_cast<float>(amount), /*dontShowNumber=*/true);
 }
 
 bool PlayerEntity::TryPlayChargeMidAnimation() {
   if (!currentUsingCombo) return false;
   const auto light = std::ranges::find_if(
-      currentCombos, [](Combo combo) { return combo && combo->type == WeaponComboType::Light; });
-  if (light == currentCombos.end()) return false;
+      attackState->currentCombos, [](Combo combo) { return combo && combo->type == WeaponComboType::Light; });
+  if (light == attackState->currentCombos.end()) return false;
   const std::string name = TryOverrideAttackAnimationByDamageType((*light)->GetMidAnimationName());
   const ObjectSprite* sprite = SpriteController();
   if (!sprite || !sprite->HaveAnimation(name)) return false;
@@ -182,15 +191,15 @@ bool PlayerEntity::TryPlayChargeMidAnimation() {
 
 void PlayerEntity::RealReleaseAttack(int heavyLevel) {
   EndChargeEffect(/*ignoreAudio=*/false);
-  if (heavyLevel >= 1 && extraCharge.mpPerSecond > 0) {
+  if (heavyLevel >= 1 && attackState->extraCharge.mpPerSecond > 0) {
     GotoIdle();
     return;
   }
-  const Combo first = currentCombos.empty() ? nullptr : currentCombos.front();
+  const Combo first = attackState->currentCombos.empty() ? nullptr : attackState->currentCombos.front();
   if (!first || first->controlMoveSpeed == 0) StopMove();
   CompleteRotate();
   std::vector<Combo> candidates;
-  std::ranges::copy_if(currentCombos, std::back_inserter(candidates), IsReleasable);
+  std::ranges::copy_if(attackState->currentCombos, std::back_inserter(candidates), IsReleasable);
   if (!candidates.empty()) {
     currentUsingCombo = candidates[std::min<size_t>(std::max(heavyLevel, 0), candidates.size() - 1)];
   }
@@ -200,14 +209,14 @@ void PlayerEntity::RealReleaseAttack(int heavyLevel) {
     animation = change->data->reserve;
   }
   animation = TryOverrideAttackAnimationByDamageType(animation);
-  AttackRecord previous = GetAttackStatus(_attackId, /*dontCreate=*/false);
+  AttackRecord previous = GetAttackStatus(attackState->_attackId, /*dontCreate=*/false);
   previous->comboSetting = currentUsingCombo;
   CheckComboWaitHintTime(currentUsingCombo);
   previous->heavyLevel = heavyLevel;
-  previous->extraPhasePower = extraCharge.power;
+  previous->extraPhasePower = attackState->extraCharge.power;
   if (SkillPtr skill = GetCurrentComboSkill(nullptr)) {
     skill->Use(1, 0);
-    hasSkillCastOut = false;
+    skillRun->hasSkillCastOut = false;
   }
   PlayAnimation(ObjectAnimation::Attack, {.name = animation, .speed = GetAttackAnimationSpeed()});
   const AttackActionType type =
@@ -222,15 +231,15 @@ void PlayerEntity::RealReleaseAttack(int heavyLevel) {
 }
 
 bool PlayerEntity::ChargeAttack() {
-  chargeEffect =
+  attackState->chargeEffect =
       CreateEffectObject({ResType::PrefabOtherEffect, "ChargeEffect1"}, Position(), mountedTransform.Get());
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  if (chargeEffect && weapon && weapon->chargeAttackDefend) {
+  if (attackState->chargeEffect && weapon && weapon->chargeAttackDefend) {
     // Without a shield on the skeleton the effect stays on the hero.
     if (Transform* shield =
             skeletonSprite ? skeletonSprite->Object().GetTransform().FindDescendant("Shield") : nullptr) {
-      chargeEffect->SetParent(shield);
-      chargeEffect->MoveTo(shield->Position());
+      attackState->chargeEffect->SetParent(shield);
+      attackState->chargeEffect->MoveTo(shield->Position());
     }
   }
   GotoState(RoleState::AttackCharge);
@@ -258,11 +267,12 @@ void PlayerEntity::ShowChargeEffect(int level, Combo combo, int skillNum, bool d
   if (combo) {
     AssetRef<Template> asset = combo->chargingEffect;
     if (weapon && HasDefence(*weapon)) {
-      if (!_isWeaponChargeDefend) {
+      if (!defence->_isWeaponChargeDefend) {
         asset = {};
-      } else if (chargeDefendFreeCount < 1 && !TryConsumeMp(TruncateToInt(weapon->defendSetting.mpPerHit),
-                                                            false, AttackActionType::Charging,
-                                                            /*checkOnly=*/true)) {
+      } else if (defence->chargeDefendFreeCount < 1 &&
+                 !TryConsumeMp(TruncateToInt(weapon->defendSetting.mpPerHit), false,
+                               AttackActionType::Charging,
+                               /*checkOnly=*/true)) {
         // The guard is paid for per defended hit; here it only picks the look of a guard that cannot pay.
         if (combo->chargingEffectFallback) {
           asset = combo->chargingEffectFallback;
@@ -273,25 +283,26 @@ void PlayerEntity::ShowChargeEffect(int level, Combo combo, int skillNum, bool d
     }
     if (asset) look = PrefabInfo(asset);
   }
-  if (!look.IsSet() || look == shownChargeLook) return;
+  if (!look.IsSet() || look == attackState->shownChargeLook) return;
   ShowChargeEffectNow(look, combo);
   if (level > 0 && !dontShowFlash)
-    ShowChargeFlash(level, chargeEffect ? chargeEffect->Position() : Position(), skillNum);
+    ShowChargeFlash(level, attackState->chargeEffect ? attackState->chargeEffect->Position() : Position(),
+                    skillNum);
 }
 
 void PlayerEntity::ShowChargeEffectNow(const PrefabInfo& look, Combo /*combo*/) {
-  if (!chargePlayingAudio && mountedTransform) {
-    chargePlayingAudio = AudioManager::PlayRandomSfx(AudioUseType::AttackChargeLoop, *mountedTransform, 0,
-                                                     GetCharacterId(), /*loop=*/true);
+  if (!attackState->chargePlayingAudio && mountedTransform) {
+    attackState->chargePlayingAudio = AudioManager::PlayRandomSfx(
+        AudioUseType::AttackChargeLoop, *mountedTransform, 0, GetCharacterId(), /*loop=*/true);
   }
   EndChargeEffect(/*ignoreAudio=*/true);
-  chargeEffect = CreateEffectObject(look, Position(), mountedTransform.Get(), Rotation());
-  shownChargeLook = look;
+  attackState->chargeEffect = CreateEffectObject(look, Position(), mountedTransform.Get(), Rotation());
+  attackState->shownChargeLook = look;
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  if (!chargeEffect || !weapon || !weapon->chargeAttackDefend || !skeletonSprite) return;
+  if (!attackState->chargeEffect || !weapon || !weapon->chargeAttackDefend || !skeletonSprite) return;
   if (Transform* shield = skeletonSprite->Object().GetTransform().FindDescendant("Shield")) {
-    chargeEffect->SetParent(shield);
-    chargeEffect->MoveTo(shield->Position());
+    attackState->chargeEffect->SetParent(shield);
+    attackState->chargeEffect->MoveTo(shield->Position());
   }
 }
 
@@ -305,16 +316,16 @@ void PlayerEntity::ShowChargeFlash(int level, Vec3 position, int skillNum) {
 }
 
 void PlayerEntity::EndChargeEffect(bool ignoreAudio) {
-  if (chargeEffect) {
-    chargeEffect->SetParent(mountedTransform.Get());
-    DestroyEffect(chargeEffect.Get());
-    chargeEffect = nullptr;
+  if (attackState->chargeEffect) {
+    attackState->chargeEffect->SetParent(mountedTransform.Get());
+    DestroyEffect(attackState->chargeEffect.Get());
+    attackState->chargeEffect = nullptr;
     // A look from an asset is remembered, so that it is not shown twice; one by name is not.
-    if (!shownChargeLook.prefab) shownChargeLook = {};
+    if (!attackState->shownChargeLook.prefab) attackState->shownChargeLook = {};
   }
-  if (!ignoreAudio && chargePlayingAudio) {
-    AudioManager::StopSfx(*chargePlayingAudio, kChargeSoundFade);
-    chargePlayingAudio.reset();
+  if (!ignoreAudio && attackState->chargePlayingAudio) {
+    AudioManager::StopSfx(*attackState->chargePlayingAudio, kChargeSoundFade);
+    attackState->chargePlayingAudio.reset();
   }
 }
 

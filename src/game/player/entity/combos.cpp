@@ -16,6 +16,7 @@
 #include "game/foundation/types/input_cmd.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/entity/hero_clock.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_skeleton.h"
 #include "game/storage/statistics_manager.h"
@@ -33,6 +34,10 @@ constexpr int kHoldStatisticsKey = 300;
 constexpr int kWaitStatisticsKey = 100;
 
 }  // namespace
+
+PlayerEntity::Combo PlayerEntity::CurrentInitialCombo() const {
+  return attackState->_currentWeaponInitialCombo;
+}
 
 const OneWeaponTypeSetting* PlayerEntity::CurrentWeaponSetting() const {
   if (isWeaponOut && !isFakeWeaponOut && _weaponOutSetting) return _weaponOutSetting;
@@ -85,7 +90,7 @@ bool PlayerEntity::HaveNextComboCurrentTime(WeaponComboType comboType, Combo com
   if (!comboSource) return false;
   const float now = LevelTime();
   const bool lightOpen = now - lastAttackEndTime <= MaxLightComboTime;
-  const bool waitOpen = canUseWaitCombo && now - lastAttackToHeavyTime <= MaxWaitHeavyComboTime;
+  const bool waitOpen = canUseWaitCombo && now - attackState->lastAttackToHeavyTime <= MaxWaitHeavyComboTime;
   for (Combo next : comboSource->nextCombos) {
     if (!next || (comboType != WeaponComboType::None && next->type != comboType)) continue;
     switch (next->type) {
@@ -106,7 +111,7 @@ bool PlayerEntity::HaveNextComboCurrentTime(WeaponComboType comboType, Combo com
 int PlayerEntity::GetRecentUsedUniqueComboCount(float time) const {
   const float now = LevelTime();
   std::vector<int> numbers;
-  for (const auto& [combo, usedAt] : recentUsedCombos) {
+  for (const auto& [combo, usedAt] : attackState->recentUsedCombos) {
     if (!combo || (time > 0 && now - usedAt >= time)) continue;
     if (std::ranges::count(numbers, combo->num) == 0) numbers.push_back(combo->num);
   }
@@ -128,20 +133,20 @@ PlayerEntity::SkillPtr PlayerEntity::GetCurrentComboSkill(Combo comboSetting) {
       }
     }
   }
-  attackSkillState = nullptr;
+  attackState->attackSkillState = nullptr;
   if (skillId != 0) {
     const AttackActionType action = comboSetting->type == WeaponComboType::Light
                                         ? AttackActionType::LightAttack
                                         : AttackActionType::HeavyAttack;
-    attackSkillState = GetSkillState(DataManager::Instance().GetSkill(skillId), 0, 0, action);
+    attackState->attackSkillState = GetSkillState(DataManager::Instance().GetSkill(skillId), 0, 0, action);
   }
-  return attackSkillState;
+  return attackState->attackSkillState;
 }
 
 void PlayerEntity::ResetWeaponComboSetting() {
   if (!CurrentWeaponSetting()) return;
   lastComboSetting = currentUsingCombo;
-  currentUsingCombo = currentComboSource = _currentWeaponInitialCombo;
+  currentUsingCombo = currentComboSource = attackState->_currentWeaponInitialCombo;
 }
 
 // The partner's step is only looked up in this hero's weapon, which warns when it lacks it; this hero's own
@@ -157,16 +162,16 @@ void PlayerEntity::SetWeaponComboSetting(WeaponComboType /*type*/, int num,
 
 PlayerEntity::Combo PlayerEntity::TryResetComboDataFrom(Combo comboFrom) const {
   Combo from = comboFrom ? comboFrom : currentUsingCombo;
-  if (!from) return _currentWeaponInitialCombo;
+  if (!from) return attackState->_currentWeaponInitialCombo;
   const float now = LevelTime();
   const bool lightOpen = now - lastAttackEndTime <= MaxLightComboTime;
-  const bool waitOpen = now - lastAttackToHeavyTime <= kWaitChainWindow && from->nextWaitCombo;
+  const bool waitOpen = now - attackState->lastAttackToHeavyTime <= kWaitChainWindow && from->nextWaitCombo;
   if (from->HaveAnyNextCombo() && (lightOpen || waitOpen)) return from;
-  return _currentWeaponInitialCombo;
+  return attackState->_currentWeaponInitialCombo;
 }
 
 void PlayerEntity::ForceResetComboData() {
-  currentComboSource = _currentWeaponInitialCombo;
+  currentComboSource = attackState->_currentWeaponInitialCombo;
   currentUsingCombo = nullptr;
 }
 
@@ -174,7 +179,7 @@ void PlayerEntity::SetToNextCombo(WeaponComboType comboType) {
   Combo source = TryResetComboDataFrom(nullptr);
   currentComboSource = source;
   lastComboSetting = currentUsingCombo;
-  currentCombos = source ? source->nextCombos : std::vector<Combo>();
+  attackState->currentCombos = source ? source->nextCombos : std::vector<Combo>();
   currentUsingCombo = nullptr;
   if (source) {
     if (comboType == WeaponComboType::Light) {
@@ -188,17 +193,17 @@ void PlayerEntity::SetToNextCombo(WeaponComboType comboType) {
       }
     }
   }
-  currentHitActivePassive.clear();
+  attackState->currentHitActivePassive.clear();
 }
 
 void PlayerEntity::TrySetToSpecificCombo(int comboNum) {
   if (const OneWeaponTypeSetting* weapon = CurrentWeaponSetting()) {
     if (Combo found = weapon->GetComboForFull(comboNum)) {
-      lastComboSetting = currentComboSource = _currentWeaponInitialCombo;
+      lastComboSetting = currentComboSource = attackState->_currentWeaponInitialCombo;
       currentUsingCombo = found;
     }
   }
-  currentHitActivePassive.clear();
+  attackState->currentHitActivePassive.clear();
 }
 
 void PlayerEntity::SetCanUseWaitCombo(bool canUse, bool force) {
@@ -241,8 +246,8 @@ void PlayerEntity::CheckComboWaitHintTime(Combo comboSetting) {
     if (from.fromNum != comboSetting->num) continue;
     for (const AttackTiming& timing : from.toCombos) {
       if (timing.toNum != wait->num) continue;
-      nextWaitComboPressTime = timing.minTimeToPress;
-      nextWaitComboHintIndex = wait->waitComboHintIndex;
+      attackState->nextWaitComboPressTime = timing.minTimeToPress;
+      attackState->nextWaitComboHintIndex = wait->waitComboHintIndex;
       return;
     }
     return;
@@ -274,34 +279,34 @@ std::vector<Transform*> PlayerEntity::ComboHintPoints(int index) const {
 }
 
 void PlayerEntity::TryShowComboPreHint(int index) {
-  if (haveShowedWaitPreHint) return;
+  if (attackState->haveShowedWaitPreHint) return;
   EndLastComboPreHints();
-  haveShowedWaitPreHint = true;
+  attackState->haveShowedWaitPreHint = true;
   for (Transform* point : ComboHintPoints(index)) {
     RenderEntity* hint =
         CreateEffectObject({ResType::PrefabOtherEffect, "PauseComboPreHint"}, point->Position(), point);
-    if (dynamic_cast<SkillEffectEntity*>(hint)) comboWaitPreHints.emplace_back(hint);
+    if (dynamic_cast<SkillEffectEntity*>(hint)) attackState->comboWaitPreHints.emplace_back(hint);
   }
 }
 
 void PlayerEntity::ShowComboRealHint(int index) {
-  if (!Effects().HaveEffect(EffectTypeNew::ComboWaitHint) || haveShowedWaitRealHint) return;
+  if (!Effects().HaveEffect(EffectTypeNew::ComboWaitHint) || attackState->haveShowedWaitRealHint) return;
   EndLastComboPreHints();
-  haveShowedWaitRealHint = true;
+  attackState->haveShowedWaitRealHint = true;
   for (Transform* point : ComboHintPoints(index)) {
     CreateEffectObject({ResType::PrefabOtherEffect, "PauseComboRealHint"}, point->Position(), point);
   }
 }
 
 void PlayerEntity::EndLastComboPreHints() {
-  for (const Ref<RenderEntity>& hint : comboWaitPreHints) {
+  for (const Ref<RenderEntity>& hint : attackState->comboWaitPreHints) {
     auto* effect = dynamic_cast<SkillEffectEntity*>(hint.Get());
     if (!effect || effect->IsTrash() || !effect->IsMounted() || !effect->mountedTransform) continue;
     effect->SetParent(nullptr);
     for (ParticleSystem* particles : effect->GetViewComponentsInChildren<ParticleSystem>())
       particles->StopEmitting();
   }
-  comboWaitPreHints.clear();
+  attackState->comboWaitPreHints.clear();
 }
 
 // ---- Loops
@@ -359,8 +364,8 @@ float PlayerEntity::GetCurrentAttackRange() const {
 }
 
 std::string PlayerEntity::TryOverrideAttackAnimationByDamageType(std::string name) const {
-  if (!_currentAttackDamageTypeAnimation) return name;
-  std::string overridden = _currentAttackDamageTypeAnimation->prefix + name;
+  if (!attackState->_currentAttackDamageTypeAnimation) return name;
+  std::string overridden = attackState->_currentAttackDamageTypeAnimation->prefix + name;
   const ObjectSprite* sprite = SpriteController();
   return sprite && sprite->HaveAnimation(overridden) ? overridden : name;
 }

@@ -21,7 +21,11 @@
 #include "game/flow/progression/game_progression_system.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/game_functions.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_slots.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
@@ -87,7 +91,7 @@ int PlayerEntity::GetSkillDamage(int attack, const SkillState& skill) const {
 bool PlayerEntity::IsOwnSkillState(const SkillPtr& skillState) const {
   if (!skillState) return false;
   const SkillDataNew* skill = skillState->RealData();
-  return std::ranges::any_of(skillStateCache, [&](const auto& entry) {
+  return std::ranges::any_of(skillSlots->skillStateCache, [&](const auto& entry) {
     return entry.first.get() == skill && entry.second == skillState;
   });
 }
@@ -127,9 +131,9 @@ PlayerEntity::SkillPtr PlayerEntity::TriggerSkillsOnFirstHit(const AttackRecord&
     newlyTriggered->CDTriggerPassive = newlyTriggered->GetFloat(SkillParameter::CdTriggerPassive);
     AttackActionType type = AttackActionType::None;
     PlayerEntity* back = shifter ? shifter->GetBackPlayer() : nullptr;
-    if (newlyTriggered == _weaponSkillStates[0]) {
+    if (newlyTriggered == skillSlots->_weaponSkillStates[0]) {
       type = AttackActionType::NormalSkill;
-    } else if (newlyTriggered == _ultraSkillState) {
+    } else if (newlyTriggered == skillSlots->_ultraSkillState) {
       type = AttackActionType::UltraSkill;
     } else if (back && back != this && shifter && !shifter->IsSingle &&
                newlyTriggered == back->GetNormalSkill()) {
@@ -183,7 +187,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
     if (_status == RoleState::Parry) {
       hit.skill = usingDefendSkillState;
       const bool listed = IsParriedAlready(enemy.mountedSceneObject);
-      if (!isParryingStartMakeDamage && listed) {
+      if (!defence->isParryingStartMakeDamage && listed) {
         hit.dealt.result = DamageResult::Pass;
         return hit.dealt;
       }
@@ -201,11 +205,11 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
     }
     if (SwordTrailAutoEntity* trail = TrailOf(blow.area)) {
       const bool isSkillUpTrail =
-          std::ranges::any_of(skillUpTrails, [&](const auto& up) { return up.Get() == trail; });
+          std::ranges::any_of(attackState->skillUpTrails, [&](const auto& up) { return up.Get() == trail; });
       if (isSkillUpTrail && usingUpperSkillState) hit.skill = usingUpperSkillState;
       if (trail->IsSub) damage = CeilToInt(damage * trail->PowerRatio);
     }
-    hit.attackId = _attackId;
+    hit.attackId = attackState->_attackId;
     hit.record = GetCurrentAttackStatus();
     if (!hit.skill && hit.record) {
       hit.skill = TriggerSkillsOnFirstHit(hit.record);
@@ -223,7 +227,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
         damage = GetSkillDamage(damage, *hit.skill);
       }
     }
-    if (rollAttackArea && blow.area == rollAttackArea.Get()) {
+    if (dodge->rollAttackArea && blow.area == dodge->rollAttackArea.Get()) {
       EffectStatus* roll = CheckPassiveController().FindOneEffectByType(EffectTypeNew::SpecialRollAttack);
       damage = roll && _status == RoleState::Roll
                    ? TruncateToInt(roll->GetFloat(EffectParameter::PowerRatio) * damage) +
@@ -370,7 +374,8 @@ void PlayerEntity::ApplyComboAndFreeze(HitInProgress& hit, AttackActionType acti
       actionType == AttackActionType::RollAttack || actionType == AttackActionType::CharacterSpecial;
   Combo combo = hit.record ? hit.record->comboSetting : nullptr;
   if (byCombo && combo) {
-    if (!(hit.skill && hit.skill == attackSkillState)) damage = TruncateToInt(damage * combo->powerRatio);
+    if (!(hit.skill && hit.skill == attackState->attackSkillState))
+      damage = TruncateToInt(damage * combo->powerRatio);
     if (hit.record->heavyLevel > combo->level && hit.record->extraPhasePower > 0) {
       damage = TruncateToInt(damage * hit.record->extraPhasePower);
     }
@@ -629,14 +634,15 @@ void PlayerEntity::GainEpAfterMakeDamageReal(float amount) {
 
 void PlayerEntity::TryCatchRole(RoleEntity* role, bool includeTeam) {
   if (!role || role == this) return;
-  if (std::ranges::any_of(caughtRoles, [&](const Ref<RoleEntity>& held) { return held.Get() == role; }))
+  if (std::ranges::any_of(attackState->caughtRoles,
+                          [&](const Ref<RoleEntity>& held) { return held.Get() == role; }))
     return;
   if ((!includeTeam && role->team == team) || role->HaveStaticFlag(ObjectStaticFlag::NoMove)) return;
   CatchRole(*role);
 }
 
 void PlayerEntity::CatchRole(RoleEntity& role) {
-  caughtRoles.emplace_back(&role);
+  attackState->caughtRoles.emplace_back(&role);
   role.CatchedByOther([self = Ref<PlayerEntity>(this)](RoleEntity& held, Collider& collider) {
     return self ? self->OnTriggerEnterOrStayPassFromCatching(held, collider) : false;
   });
@@ -652,10 +658,10 @@ void PlayerEntity::ReleaseCatching(const SkillDataNew* skill, bool includeAttack
   // Without any skill there is nothing that catches.
   const bool catches = skill && skill->HasFlag(SkillFlag::CollideCatch);
   if (!catches && !includeAttack) return;
-  for (const Ref<RoleEntity>& held : std::vector(caughtRoles)) {
+  for (const Ref<RoleEntity>& held : std::vector(attackState->caughtRoles)) {
     if (held && !held->IsTrash()) held->ReleaseCatchedBy();
   }
-  caughtRoles.clear();
+  attackState->caughtRoles.clear();
 }
 
 void PlayerEntity::OnCastedEffectProcessed(EffectStatus& effect, BattleEntity* target,

@@ -17,7 +17,10 @@
 #include "game/foundation/helpers/random_picks.h"
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/traps/trap_entity.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
@@ -109,14 +112,14 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
     return DamageResult::Parry;
   };
   if (HaveEffect(EffectTypeNew::Invincible)) return parryAsInvincible();
-  if (!CanBeHurt || (_status == RoleState::Skill && isShiftingIn)) return DamageResult::Pass;
+  if (!CanBeHurt || (_status == RoleState::Skill && pairState->isShiftingIn)) return DamageResult::Pass;
 
   lastTakeDamageTimePoint = LevelAccess::LevelTime();
   Effects().ProcessEffects(EffectTiming::TakeDamageRaw, {.target = hit.attackingBattleObject,
                                                          .attacker = hit.attacker,
                                                          .attackArea = hit.attackArea,
                                                          .reserved = damage});
-  const bool isParrying = LevelAccess::LevelTime() <= parryEndTime || _status == RoleState::Parry;
+  const bool isParrying = LevelAccess::LevelTime() <= defence->parryEndTime || _status == RoleState::Parry;
   if (!isParrying && damage > 1) TryShareDamage(damage, hit, /*beforeDefence=*/true);
 
   if (IsPhysicalForDefence(type)) {
@@ -149,7 +152,7 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
     Effects().ProcessEffects(EffectTiming::Parry, {.target = hit.attackingBattleObject,
                                                    .attacker = hit.attacker,
                                                    .attackArea = hit.attackArea,
-                                                   .reserved = _attackId});
+                                                   .reserved = attackState->_attackId});
     if (data->characterId() == 1) StatisticsManager::Instance().CommonRecord(RecordItem::WarriorParry);
     return DamageResult::Parry;
   }
@@ -239,7 +242,7 @@ void PlayerEntity::TryShareDamage(int& damage, const DamageInfo& hit, bool befor
     if (!effect || effect->IsEnd) continue;
     const std::vector<BattleEntity*> targets = ShareDamageTargets(*effect, hit.attackingBattleObject);
     if (targets.empty()) continue;
-    effect->RecordTriggerEvent(_attackId);
+    effect->RecordTriggerEvent(attackState->_attackId);
     const auto [share, part] =
         SplitShare(damage, effect->GetFloat(EffectParameter::EffectRatio), static_cast<int>(targets.size()));
     damage -= share;
@@ -435,12 +438,12 @@ int PlayerEntity::PassiveTakenDamage(int damage, EffectPower power) {
 // The stick, waggled from side to side, wears a freeze or a stun down.
 bool PlayerEntity::WaggleFree(EffectTypeNew type, float amount) {
   const Vec2 axis = GetAxisLRemoveDeadZone(0);
-  const bool waggled = IsWaggle(axis, lastAxis);
+  const bool waggled = IsWaggle(axis, defence->lastAxis);
   if (waggled) {
     Shake(axis, 0, 1);
     CheckPassiveController().AddEffectTime(type, amount);
   }
-  lastAxis = axis;
+  defence->lastAxis = axis;
   return waggled;
 }
 

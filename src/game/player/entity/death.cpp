@@ -7,6 +7,7 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/statistics_manager.h"
@@ -82,9 +83,9 @@ void PlayerEntity::SpriteDie(bool immediately) {
 }
 
 void PlayerEntity::CheckDead() {
-  if (IsFakeDead || data->IsRest() || haveCalledLose) return;
+  if (IsFakeDead || data->IsRest() || defence->haveCalledLose) return;
   lastPos = Position();
-  haveCalledLose = true;
+  defence->haveCalledLose = true;
   if (GameController* game = GameController::Instance()) game->Lose(this);
 }
 
@@ -107,7 +108,7 @@ void PlayerEntity::Revive() {
       enemy->BeenKnockBack(mountedSceneObject, {.isForce = true, .speed = kReviveKnockSpeed});
   }
   SpriteLive();
-  haveCalledLose = false;
+  defence->haveCalledLose = false;
 }
 
 void PlayerEntity::ShowRecovered(int amount, bool isMp, bool showEffect) {

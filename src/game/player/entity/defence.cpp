@@ -12,6 +12,8 @@
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/level_access.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -41,19 +43,20 @@ int PlayerEntity::GuardedDamage(int damage, float scale) { return RoundToInt(sca
 
 bool PlayerEntity::IsDefending() const {
   return CurrentAnimation() == ObjectAnimation::Defend || defendingAnimation != ObjectAnimation::None ||
-         (_status == RoleState::Skill && _isSkillDefending) ||
-         (_status == RoleState::AttackCharge && _isWeaponChargeDefend);
+         (_status == RoleState::Skill && defence->_isSkillDefending) ||
+         (_status == RoleState::AttackCharge && defence->_isWeaponChargeDefend);
 }
 
 bool PlayerEntity::IsCounteringAttack() const {
-  if (IsDefending() && (LevelAccess::LevelTime() <= parryEndTime || _status == RoleState::Parry)) return true;
+  if (IsDefending() && (LevelAccess::LevelTime() <= defence->parryEndTime || _status == RoleState::Parry))
+    return true;
   return RoleEntity::IsCounteringAttack();
 }
 
 void PlayerEntity::Defend() { PlayAnimation(ObjectAnimation::Defend); }
 
 void PlayerEntity::RecordDefending(EnemyEntity* enemy, float time) {
-  if (enemy) defendingAttack[Ref<EnemyEntity>(enemy)] = time;
+  if (enemy) defence->defendingAttack[Ref<EnemyEntity>(enemy)] = time;
 }
 
 Transform* PlayerEntity::ShieldTransform() const {
@@ -100,7 +103,7 @@ bool PlayerEntity::UseDefendOrParrySkill(const SkillPtr& skillState) {
             Effects().TryTriggerTopEffectByType(EffectTypeNew::ParryEnhance, EffectParameter::EffectValue)) {
       window += enhance->GetFloat(EffectParameter::EffectValue);
     }
-    parryEndTime = LevelAccess::LevelTime() + window;
+    defence->parryEndTime = LevelAccess::LevelTime() + window;
   }
   return true;
 }
@@ -112,8 +115,9 @@ void PlayerEntity::RealParryEnemy(EnemyEntity* enemy, bool tryDamage) {
   if (!enemy->BeenParried(mountedSceneObject, damage, kParriedFreezeTime, kParriedFreezeLevel)) {
     enemy->BeenKnockBack(mountedSceneObject, {.speed = kRefusedParryKnockSpeed});
   }
-  Effects().ProcessEffects(EffectTiming::Parry,
-                           {.target = enemy, .attacker = enemy->mountedSceneObject, .reserved = _attackId});
+  Effects().ProcessEffects(
+      EffectTiming::Parry,
+      {.target = enemy, .attacker = enemy->mountedSceneObject, .reserved = attackState->_attackId});
 }
 
 void PlayerEntity::InvincibleParryEnemy(EnemyEntity* enemy) {
@@ -130,8 +134,9 @@ DamageResult PlayerEntity::TryPassOrDefendOrParry(SceneObject* attacker, AttackA
 }
 
 bool PlayerEntity::IsParriedAlready(const SceneObject* attacker) const {
-  return std::ranges::any_of(
-      parryingAttackers, [&](const Ref<SceneObject>& listed) { return listed && listed.Get() == attacker; });
+  return std::ranges::any_of(defence->parryingAttackers, [&](const Ref<SceneObject>& listed) {
+    return listed && listed.Get() == attacker;
+  });
 }
 
 DamageResult PlayerEntity::TryDefendOrParry(SceneObject* attacker, AttackArea* area, int& damage) {
@@ -169,9 +174,9 @@ DamageResult PlayerEntity::TryDefendOrParry(SceneObject* attacker, AttackArea* a
   const Vec2 source = bullet ? bullet->LastPosition() : attacker->GetTransform().Position2D();
   const Vec2 hitPoint = (source + Position2D()) * 0.5f;
 
-  _isCurrentDefendFallback = false;
-  const bool backed = protection || (_status == RoleState::AttackCharge && _isWeaponChargeDefend);
-  const bool afterWindow = LevelAccess::LevelTime() > parryEndTime;
+  defence->_isCurrentDefendFallback = false;
+  const bool backed = protection || (_status == RoleState::AttackCharge && defence->_isWeaponChargeDefend);
+  const bool afterWindow = LevelAccess::LevelTime() > defence->parryEndTime;
   if (afterWindow && isAutoParry && _status != RoleState::Parry) {
     TryTransformToDefaultFormAndDestroyThrowing(/*dontPlayWeaponBack=*/false);
   } else if (afterWindow && _status != RoleState::Parry) {
@@ -191,7 +196,7 @@ DamageResult PlayerEntity::GuardWithWeapon(SceneObject* attacker, BulletEntity* 
   const WeaponDefendSetting& guard = weapon->defendSetting;
 
   bool fellBack = false;
-  if (chargeDefendFreeCount < 1) {
+  if (defence->chargeDefendFreeCount < 1) {
     int cost = TruncateToInt(guard.mpPerHit);
     if (protection) cost = CeilToInt(protection->GetFloat(EffectParameter::EffectRatio) * cost);
     for (const Ref<EffectStatus>& reduce :
@@ -203,12 +208,12 @@ DamageResult PlayerEntity::GuardWithWeapon(SceneObject* attacker, BulletEntity* 
     }
     if (!TryConsumeMp(cost, false, AttackActionType::None)) {
       ShowDefendEffect(false, true, hitPoint);
-      _isCurrentDefendFallback = true;
+      defence->_isCurrentDefendFallback = true;
       damage = GuardedDamage(damage, guard.fallbackDamageScale);
       fellBack = true;
     }
   } else {
-    --chargeDefendFreeCount;
+    --defence->chargeDefendFreeCount;
   }
   if (!fellBack) {
     damage = GuardedDamage(damage, guard.damageScale);
@@ -225,9 +230,9 @@ DamageResult PlayerEntity::GuardWithWeapon(SceneObject* attacker, BulletEntity* 
 
 DamageResult PlayerEntity::Riposte(SceneObject* attacker, BulletEntity* bullet, Vec2 source, Vec2 hitPoint,
                                    int& damage) {
-  if (!parryShowed) ShowDefendEffect(true, false, hitPoint);
+  if (!defence->parryShowed) ShowDefendEffect(true, false, hitPoint);
   SceneObject* parried = bullet && bullet->mountedSceneObject ? bullet->mountedSceneObject.Get() : attacker;
-  parryingAttackers.emplace_back(parried);
+  defence->parryingAttackers.emplace_back(parried);
   if (_status != RoleState::Parry) {
     if (const SkillPtr special = GetCharacterSpecialSkill(); HasDefendingAction(special)) special->ClearCD();
     if (GameController* game = GameController::Instance()) {

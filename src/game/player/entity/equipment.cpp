@@ -14,6 +14,8 @@
 #include "game/foundation/game_functions.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/select_from_two_entity.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
@@ -95,14 +97,14 @@ void PlayerEntity::TakeUpWeaponSetting(const OneWeaponTypeSetting& setting, bool
   }
   _currentWeaponSetting = &setting;
   setting.SetMetaLevel(metaComboLevel);
-  _currentWeaponInitialCombo = setting.GetInitialComboForCurrentLevel();
+  attackState->_currentWeaponInitialCombo = setting.GetInitialComboForCurrentLevel();
   EffectTargetDistance = setting.lockRange;
   if (_status == RoleState::Walk) {
     UpdateWalkAnimation(RoleState::Walk);
   } else if (_status == RoleState::Idle) {
     PlayAnimation(ObjectAnimation::Idle);
   }
-  _isWeaponChargeDefend = setting.defendSetting.isChargeDefend;
+  defence->_isWeaponChargeDefend = setting.defendSetting.isChargeDefend;
 }
 
 void PlayerEntity::RebindWeaponEffects() {

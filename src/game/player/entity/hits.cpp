@@ -20,6 +20,9 @@
 #include "game/foundation/game_functions.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/level_access.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
@@ -111,8 +114,8 @@ void PlayerEntity::OnKnockBackOtherToWall(RoleEntity& other, const Contact& cont
 
 void PlayerEntity::RecordBulletHit(BulletEntity* bullet, BattleEntity& target) {
   if (!bullet) return;
-  const auto found = bulletsInfo.find(Ref<BulletEntity>(bullet));
-  if (found == bulletsInfo.end()) return;
+  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(bullet));
+  if (found == ammo->bulletsInfo.end()) return;
   found->second.hits.push_back({.time = Clock::Time(), .pos = target.Position2D(), .target = &target});
 }
 
@@ -217,8 +220,8 @@ PlayerEntity::HitTypes PlayerEntity::GetHitTypes(Blow blow) const {
   } else if (const BulletInfo* info = FindBulletInfo(blow.bullet)) {
     if (info->fromSkill) skill = info->fromSkill->Data();
     originEffect = info->fromEffect.Get();
-    if (const auto found = attackIdStatus.find(info->fromAttackId);
-        found != attackIdStatus.end() && found->second) {
+    if (const auto found = attackState->attackIdStatus.find(info->fromAttackId);
+        found != attackState->attackIdStatus.end() && found->second) {
       combo = found->second->comboSetting;
     }
   }
@@ -246,7 +249,7 @@ PlayerEntity::HitTypes PlayerEntity::GetHitTypes(Blow blow) const {
 }
 
 bool PlayerEntity::MarkHitAndCheckIsLater(Blow blow) {
-  const int attackId = blow.bullet ? GetAttackId(blow.bullet) : _attackId;
+  const int attackId = blow.bullet ? GetAttackId(blow.bullet) : attackState->_attackId;
   if (attackId < 1) return false;
   const AttackRecord record = GetAttackStatus(attackId, /*dontCreate=*/true);
   if (!record) return false;
@@ -443,7 +446,7 @@ void PlayerEntity::TriggerEnter(Collider& other) {
                   skill->HasAction(SkillActionFlag::SpecialParry))) {
       special->ClearCD();
     }
-    if (!parryShowed)
+    if (!defence->parryShowed)
       ShowDefendEffect(true, false, (other.GetTransform().Position2D() + Position2D()) * 0.5f);
   }
   RealParryEnemy(enemy, true);

@@ -27,8 +27,16 @@
 #include "game/input/options/options.h"
 #include "game/level/objects/areas/trigger_collider.h"
 #include "game/player/entity/hero_clock.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
 #include "game/player/player_skeleton.h"
+#include "game/player/player_skill_run.h"
+#include "game/player/player_skill_slots.h"
+#include "game/player/player_summons.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
@@ -46,10 +54,18 @@ constexpr int kMaxComboHints = 10;
 
 ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 
-PlayerEntity::PlayerEntity() {
+PlayerEntity::PlayerEntity()
+    : attackState(std::make_unique<PlayerAttackState>()),
+      dodge(std::make_unique<PlayerDodge>()),
+      ammo(std::make_unique<PlayerAmmunition>()),
+      pairState(std::make_unique<PlayerPair>()),
+      summonState(std::make_unique<PlayerSummons>()),
+      skillSlots(std::make_unique<PlayerSkillSlots>()),
+      skillRun(std::make_unique<PlayerSkillRun>()),
+      defence(std::make_unique<PlayerDefence>()) {
   ObjectType = RenderObjectType::Player;
   poolTiming = PoolTiming::None;
-  recentUsedCombos.reserve(5);
+  attackState->recentUsedCombos.reserve(5);
 }
 
 PlayerEntity::~PlayerEntity() = default;
@@ -310,7 +326,7 @@ void PlayerEntity::RestoreBullets() {
   for (const BulletInfoSaveData& saved : std::vector(data->bulletsInfo)) {
     auto* bullet = objects->GetActiveObject<BulletEntity>(saved.id);
     if (!bullet) continue;
-    BulletInfo& info = bulletsInfo[bullet];
+    BulletInfo& info = ammo->bulletsInfo[bullet];
     info.bullet = bullet;
     info.id = saved.id;
     info.createTime = saved.createTime;
@@ -330,7 +346,7 @@ void PlayerEntity::RestoreBullets() {
 
 std::shared_ptr<RenderObjectStatus> PlayerEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving) {
   data->bulletsInfo.clear();
-  for (const auto& [bullet, info] : bulletsInfo) {
+  for (const auto& [bullet, info] : ammo->bulletsInfo) {
     BulletInfoSaveData record{.id = info.id, .createTime = info.createTime};
     if (info.fromSkill) {
       record.fromActionType = info.fromSkill->Action;

@@ -12,6 +12,7 @@
 #include "game/foundation/helpers/random_picks.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/statistics_manager.h"
@@ -165,7 +166,7 @@ PlayerEntity::LockRules PlayerEntity::GetLockRules(const LockSearch& search, Ski
   if (rules.range != 0) return rules;
 
   if (_status == RoleState::AttackPre || _status == RoleState::AttackCharge) {
-    Combo step = chargePhaseCombo ? chargePhaseCombo : currentUsingCombo;
+    Combo step = attackState->chargePhaseCombo ? attackState->chargePhaseCombo : currentUsingCombo;
     rules.range = step ? step->lockRange : 0;
     if (rules.range == 0 && weapon) rules.range = weapon->lockRange;
     rules.destroyBullet = weapon && weapon->isDestroyBullet;

@@ -19,6 +19,8 @@
 #include "game/fx/skeleton_cloak_processor.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/motion/speed_controller.h"
@@ -155,7 +157,7 @@ float PlayerEntity::MaxMoveSpeed() {
 
 bool PlayerEntity::CheckMove() {
   const float dt = DeltaTime;
-  if (isRollBlinking) {
+  if (dodge->isRollBlinking) {
     TrySpeedDown(dt);
     SetTargetVelocity(Vec2(0), DragType::NoDrag, AccType::Replace);
     return false;
@@ -288,7 +290,8 @@ bool PlayerEntity::IsControllingMove() const {
     case RoleState::AttackPre:
     case RoleState::AttackCharge: return true;
     case RoleState::Attack:
-      return currentUsingCombo && currentUsingCombo->controlMoveSpeed > 0 && !currentAttackWalkDisable;
+      return currentUsingCombo && currentUsingCombo->controlMoveSpeed > 0 &&
+             !attackState->currentAttackWalkDisable;
     case RoleState::Skill:
       return usingSkillState && usingSkillState->GetFloat(SkillParameter::ControlMoveSpeed) > 0;
     default: return false;

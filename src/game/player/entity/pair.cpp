@@ -12,6 +12,7 @@
 #include "game/flow/game_controller.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
@@ -30,6 +31,8 @@ constexpr float kShiftOutFadeExtra = 0.05f;  // The fade outlasts the animation 
 }  // namespace
 
 PlayerEntity* PlayerEntity::Partner() const { return shifter ? shifter->GetOtherPlayer(this) : nullptr; }
+
+void PlayerEntity::ResetBackupAttackStates() { pairState->_lastWeaponTypeForBackupAttackState = nullptr; }
 
 void PlayerEntity::SetAsBackup(PlayerEntity* mainPlayer) {
   IsBackup = true;
@@ -65,19 +68,19 @@ void PlayerEntity::ShiftIn(PlayerEntity& shiftWith, bool withSkill, bool isForAt
 
   const CharacterData* character = characterData();
   const ShiftInMoveType move = character ? character->shiftInMove : ShiftInMoveType::None;
-  isShiftingInFromBehind = move != ShiftInMoveType::None && !withSkill && !isForAttack;
+  pairState->isShiftingInFromBehind = move != ShiftInMoveType::None && !withSkill && !isForAttack;
   const Vec2 partnerAt = shiftWith.Position2D();
-  SetPositionSmoothCamera(isShiftingInFromBehind ? partnerAt - shiftWith.Direction() : partnerAt);
+  SetPositionSmoothCamera(pairState->isShiftingInFromBehind ? partnerAt - shiftWith.Direction() : partnerAt);
   TakeOverUnstuckRecords(shiftWith);
   if (skeletonSprite) skeletonSprite->ResetTrail();
   shiftInFromTime = Clock::Time();
   shiftInFromPos = Position2D();
-  shiftInToPos = partnerAt;
+  pairState->shiftInToPos = partnerAt;
 
   // A hero back from stepping aside for an assist never left play.
   if (!IsActive()) SetActive(true);
   SetAsPlayerControl();
-  isShiftShowCollider = false;
+  pairState->isShiftShowCollider = false;
   if (data) data->SetRest(false);
   Show(ShowPart::Renderer);
 
@@ -87,13 +90,13 @@ void PlayerEntity::ShiftIn(PlayerEntity& shiftWith, bool withSkill, bool isForAt
   } else {
     if (!isWeaponOut && withSkill && UseSkill(SkillNumNormal, {.isBackup = true})) {
       ShowUseSkillEffectFlashLight();
-      isShiftingIn = true;
+      pairState->isShiftingIn = true;
     } else if (UseSkill(SkillNumShiftIn, {.isBackup = true})) {
-      isShiftingIn = true;
+      pairState->isShiftingIn = true;
     } else {
       // Its entrance is still cooling down from the last switch: it comes in plainly, rather than stay in
       // the state it left in, where nothing would move it again.
-      isShiftShowCollider = true;
+      pairState->isShiftShowCollider = true;
       Show(ShowPart::All);
       GotoIdle();
     }
@@ -141,7 +144,7 @@ void PlayerEntity::ShiftInFromAttack() {
 void PlayerEntity::TrySetLastAttackEndTimeOnShiftingOut() {
   if (_status != RoleState::ShiftOutAttack) return;
   const float now = hero::LevelTime();
-  const float away = now - lastShiftOutTime;
+  const float away = now - pairState->lastShiftOutTime;
   if (away > 0) lastAttackEndTime = std::min(lastAttackEndTime + away, now);
 }
 

@@ -17,7 +17,10 @@
 #include "game/flow/game.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
+#include "game/player/player_skill_slots.h"
 #include "game/storage/statistics_manager.h"
 #include "game/world/entity/render_object.h"
 #include "game/world/manager/objects_manager.h"
@@ -50,18 +53,18 @@ PlayerEntity::SkillPtr PlayerEntity::GetRollSkill() {
       break;
     }
   }
-  if (powerUp && powerUp == _rollSkillPowerUp) return _rollSkillState;
+  if (powerUp && powerUp == skillSlots->_rollSkillPowerUp) return skillSlots->_rollSkillState;
   if (!powerUp) {
-    if (_rollSkillState) skillStateDirty = true;
-    _rollSkillState = nullptr;
-    _rollSkillPowerUp = nullptr;
+    if (skillSlots->_rollSkillState) skillSlots->skillStateDirty = true;
+    skillSlots->_rollSkillState = nullptr;
+    skillSlots->_rollSkillPowerUp = nullptr;
     return nullptr;
   }
-  skillStateDirty = true;
-  _rollSkillPowerUp = powerUp;
-  _rollSkillState = GetSkillState(DataManager::Instance().GetSkill(powerUp->data->dataId), powerUp->level, 0,
-                                  AttackActionType::Roll);
-  return _rollSkillState;
+  skillSlots->skillStateDirty = true;
+  skillSlots->_rollSkillPowerUp = powerUp;
+  skillSlots->_rollSkillState = GetSkillState(DataManager::Instance().GetSkill(powerUp->data->dataId),
+                                              powerUp->level, 0, AttackActionType::Roll);
+  return skillSlots->_rollSkillState;
 }
 
 bool PlayerEntity::HaveExtraInvincible() const {
@@ -77,8 +80,8 @@ void PlayerEntity::Roll(bool interupt) {
 void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interupt) {
   if (!skillState || !skillState->Data()) return;
   const SkillDataNew& skill = *skillState->Data();
-  usingRollSkill = skillState->Data();
-  usingRollSkillState = skillState;
+  dodge->usingRollSkill = skillState->Data();
+  dodge->usingRollSkillState = skillState;
   stateLeftTime = skillState->GetFloat(SkillParameter::DurationDash);
   float speedFactor = 1;
   if (EffectStatus* faster = Effects().FindOneEffectByType(EffectTypeNew::SpecialRollSpeed)) {
@@ -90,7 +93,8 @@ void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interup
                              direction.y);
   }
   FaceDirection(direction, {.immediate = true});
-  isRollBlinking = isRollAnimationLooping = currentRollIsShort = isInRollPreEnd = isInRollPost = false;
+  dodge->isRollBlinking = dodge->isRollAnimationLooping = dodge->currentRollIsShort = dodge->isInRollPreEnd =
+      dodge->isInRollPost = false;
   TryRecoverBurnOnRoll();
   if (skill.HasAction(SkillActionFlag::SpecialRoll)) {
     AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
@@ -104,28 +108,28 @@ void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interup
     EffectStatus* attack = effects.FindOneEffectByType(EffectTypeNew::SpecialRollAttack);
     EffectStatus* knock = effects.FindOneEffectByType(EffectTypeNew::SpecialRollKnock);
     if (attack || knock) {
-      if (!rollAttackArea) {
+      if (!dodge->rollAttackArea) {
         RenderObject* made = ObjectsManager::Instance()->CreateUnmanagedObject(
             {ResType::PrefabOtherEffect, "CircleAttackArea"}, Position());
         if (made) {
           made->Object().GetTransform().SetParent(mountedTransform.Get());
           made->Object().SetLayer(Layers::IndexOf("PlayerAttack"));
-          rollAttackArea = &made->Object().GetOrAddComponent<AttackArea>();
-          rollAttackArea->OnGetDamageType = [self = Ref(this)](AttackArea& area) {
+          dodge->rollAttackArea = &made->Object().GetOrAddComponent<AttackArea>();
+          dodge->rollAttackArea->OnGetDamageType = [self = Ref(this)](AttackArea& area) {
             return self ? self->OnGetWeaponDamageType(area) : DamageType::Melee;
           };
-          rollAttackArea->OnHitCollider = [self = Ref(this)](AttackArea& area, Collider& other) {
+          dodge->rollAttackArea->OnHitCollider = [self = Ref(this)](AttackArea& area, Collider& other) {
             return self ? self->OnAttackAreaHitCollider(area, other) : DamageResult::Pass;
           };
           if (auto* circle = made->Object().GetComponent<CircleCollider>()) circle->SetRadius(Size());
         }
       }
-      if (rollAttackArea) {
-        if (auto* circle = rollAttackArea->Object().GetComponent<CircleCollider>()) {
+      if (dodge->rollAttackArea) {
+        if (auto* circle = dodge->rollAttackArea->Object().GetComponent<CircleCollider>()) {
           circle->SetRadius((attack ? attack : knock)->GetFloat(EffectParameter::Radius));
         }
         StartNewAttackId(AttackActionType::Roll, SkillNumRoll);
-        rollAttackArea->Object().SetActive(true);
+        dodge->rollAttackArea->Object().SetActive(true);
       }
     }
   } else if (skill.HasAction(SkillActionFlag::SpecialBlink)) {
@@ -138,24 +142,25 @@ void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interup
     AddRollInvincible();
   }
   canUseWaitCombo = false;
-  lastRollStartTimePoint = LevelTime();
+  dodge->lastRollStartTimePoint = LevelTime();
 }
 
 // The roll's animation has started: a held roll loops it until the dash time, a tapped one for less.
 void PlayerEntity::OnRollAnimationPlayed(float animationDuration) {
-  rollAnimationOriginalTime = animationDuration;
-  const float dash =
-      usingRollSkillState && usingRollSkill && usingRollSkill->HasParam(SkillParameter::DurationDash)
-          ? usingRollSkillState->GetFloat(SkillParameter::DurationDash)
-          : kDefaultDashDuration;
-  rollAnimationLongAddTime = std::max(0.f, dash - animationDuration);
-  rollAnimationShortAddTime = std::max(0.f, dash * RollShortTimeRatio - animationDuration);
+  dodge->rollAnimationOriginalTime = animationDuration;
+  const float dash = dodge->usingRollSkillState && dodge->usingRollSkill &&
+                             dodge->usingRollSkill->HasParam(SkillParameter::DurationDash)
+                         ? dodge->usingRollSkillState->GetFloat(SkillParameter::DurationDash)
+                         : kDefaultDashDuration;
+  dodge->rollAnimationLongAddTime = std::max(0.f, dash - animationDuration);
+  dodge->rollAnimationShortAddTime = std::max(0.f, dash * RollShortTimeRatio - animationDuration);
 }
 
 void PlayerEntity::MakeRollShort() {
-  currentRollIsShort = true;
-  if (usingRollSkillState)
-    usingRollSkillState->CDForward((1 - RollShortCdRatio) * usingRollSkillState->CurrentCDMax());
+  dodge->currentRollIsShort = true;
+  if (dodge->usingRollSkillState)
+    dodge->usingRollSkillState->CDForward((1 - RollShortCdRatio) *
+                                          dodge->usingRollSkillState->CurrentCDMax());
 }
 
 void PlayerEntity::RollTick(float dt, bool timeUp) {
@@ -164,26 +169,28 @@ void PlayerEntity::RollTick(float dt, bool timeUp) {
     if (!CheckActionInState(RoleState::Roll, /*isEnding=*/true)) GotoIdle();
     return;
   }
-  if (isRollBlinking) {
-    blink.timeLeft -= dt;
+  if (dodge->isRollBlinking) {
+    skillRun->blink.timeLeft -= dt;
     if (usingSkillState) CheckUsingSkill();
-    if (blink.timeLeft <= 0) {
+    if (skillRun->blink.timeLeft <= 0) {
       EndRollBlinking(nullptr);
       GotoIdle();
     }
     return;
   }
   if (!usingSkill || !usingSkill->HasAction(SkillActionFlag::SpecialRoll) || !usingSkillState) return;
-  if (!isInRollPost) {
-    if (rollAnimationLongAddTime > 0 && isInRollPreEnd) animationLoopPassedTime += dt;
-    if (rollAnimationShortAddTime < rollAnimationLongAddTime && !currentRollIsShort &&
-        (!isInRollPreEnd || animationLoopPassedTime <= rollAnimationShortAddTime) && !RollHeld()) {
+  if (!dodge->isInRollPost) {
+    if (dodge->rollAnimationLongAddTime > 0 && dodge->isInRollPreEnd) skillRun->animationLoopPassedTime += dt;
+    if (dodge->rollAnimationShortAddTime < dodge->rollAnimationLongAddTime && !dodge->currentRollIsShort &&
+        (!dodge->isInRollPreEnd || skillRun->animationLoopPassedTime <= dodge->rollAnimationShortAddTime) &&
+        !RollHeld()) {
       MakeRollShort();
     }
-    if (isInRollPreEnd && rollAnimationLongAddTime > 0) {
-      if (animationLoopPassedTime >= rollAnimationLongAddTime) {
+    if (dodge->isInRollPreEnd && dodge->rollAnimationLongAddTime > 0) {
+      if (skillRun->animationLoopPassedTime >= dodge->rollAnimationLongAddTime) {
         ChangeToRollEnd();
-      } else if (animationLoopPassedTime >= rollAnimationShortAddTime && currentRollIsShort) {
+      } else if (skillRun->animationLoopPassedTime >= dodge->rollAnimationShortAddTime &&
+                 dodge->currentRollIsShort) {
         GetSpeedController().SetDrag(DragType::Default);
         ChangeToRollEnd();
       }
@@ -205,24 +212,25 @@ void PlayerEntity::RollTick(float dt, bool timeUp) {
 }
 
 void PlayerEntity::EndRollWithLevels() {
-  if (!RollHeld() && !currentRollIsShort) MakeRollShort();
-  isInRollPreEnd = false;
-  ChangeToRollEndWithLevel(currentRollIsShort ? kShortRollEnd : kLongRollEnd);
+  if (!RollHeld() && !dodge->currentRollIsShort) MakeRollShort();
+  dodge->isInRollPreEnd = false;
+  ChangeToRollEndWithLevel(dodge->currentRollIsShort ? kShortRollEnd : kLongRollEnd);
 }
 
 void PlayerEntity::ChangeToRollEndWithLevel(int level) {
-  isInRollPreEnd = false;
-  isInRollPost = true;
+  dodge->isInRollPreEnd = false;
+  dodge->isInRollPost = true;
   PlayAnimation(ObjectAnimation::Skill, {.name = fmt::format("Roll{:02}", level), .noMix = true});
-  if (usingRollSkill && usingRollSkill->HasParam(SkillParameter::DashSpeed) && usingRollSkillState) {
-    SetTargetVelocity(Up() * usingRollSkillState->GetFloat(SkillParameter::DashSpeed), DragType::Slide,
+  if (dodge->usingRollSkill && dodge->usingRollSkill->HasParam(SkillParameter::DashSpeed) &&
+      dodge->usingRollSkillState) {
+    SetTargetVelocity(Up() * dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed), DragType::Slide,
                       AccType::Replace);
   }
 }
 
 void PlayerEntity::ChangeToRollEnd() {
-  isInRollPreEnd = false;
-  isInRollPost = true;
+  dodge->isInRollPreEnd = false;
+  dodge->isInRollPost = true;
   PlayAnimation(ObjectAnimation::Skill, {.name = "RollEnd", .noMix = true});
 }
 
@@ -235,7 +243,8 @@ void PlayerEntity::RollAttack() {
 
 void PlayerEntity::AddRollInvincible() {
   isRollingInvincible = true;
-  const bool blinks = usingRollSkill && usingRollSkill->HasAction(SkillActionFlag::SpecialBlink);
+  const bool blinks =
+      dodge->usingRollSkill && dodge->usingRollSkill->HasAction(SkillActionFlag::SpecialBlink);
   AddEffect(blinks ? EffectId::PlayerBlinkInvincible : EffectId::PlayerRollInvincible, {.level = 0});
   OnRollMoveOrStartInvincible();
 }
@@ -250,16 +259,17 @@ void PlayerEntity::ClearRollInvincible() {
 }
 
 void PlayerEntity::OnRollMoveOrStartInvincible() {
-  if (isCurrentPerfectRollDetecting) return;
-  isCurrentPerfectRollDetecting = true;
+  if (dodge->isCurrentPerfectRollDetecting) return;
+  dodge->isCurrentPerfectRollDetecting = true;
   if (!Effects().HaveEffectsByTiming(EffectTiming::PerfectRoll)) return;
-  if (perfectRollDetector) perfectRollDetector->DestroyThis(true);
-  perfectRollDetector = CreateEffectObject({ResType::PrefabOtherEffect, "AttackDetectTrigger"}, Position());
-  if (!perfectRollDetector) return;
-  if (auto* detector = perfectRollDetector->GetViewComponentInChildren<AttackDetectTrigger>()) {
+  if (dodge->perfectRollDetector) dodge->perfectRollDetector->DestroyThis(true);
+  dodge->perfectRollDetector =
+      CreateEffectObject({ResType::PrefabOtherEffect, "AttackDetectTrigger"}, Position());
+  if (!dodge->perfectRollDetector) return;
+  if (auto* detector = dodge->perfectRollDetector->GetViewComponentInChildren<AttackDetectTrigger>()) {
     detector->OnContactAttackArea = [self = Ref(this)](AttackDetectTrigger&, AttackArea& area) {
       // Only a roll that has not been hurt since it started counts.
-      if (self && self->lastTakeDamageTimePoint < self->lastRollStartTimePoint)
+      if (self && self->lastTakeDamageTimePoint < self->dodge->lastRollStartTimePoint)
         self->OnInvokePerfectRoll(&area);
     };
   }
@@ -269,9 +279,11 @@ void PlayerEntity::OnInvokePerfectRoll(AttackArea* attackArea) {
   Effects().ProcessEffects(EffectTiming::PerfectRoll, {.attackArea = attackArea});
 }
 
+void PlayerEntity::OnRollStart() { dodge->isCurrentPerfectRollDetecting = false; }
+
 void PlayerEntity::OnRollEnd() {
-  if (perfectRollDetector) perfectRollDetector->DestroyThis();
-  perfectRollDetector = nullptr;
+  if (dodge->perfectRollDetector) dodge->perfectRollDetector->DestroyThis();
+  dodge->perfectRollDetector = nullptr;
 }
 
 void PlayerEntity::TryRecoverBurnOnRoll() {
@@ -284,12 +296,12 @@ void PlayerEntity::TryRecoverBurnOnRoll() {
 
 // The blink starts where the hero stands now, whatever skill or sprint sets its end.
 void PlayerEntity::SetBlinkTarget(Vec2 target) {
-  blink.from = Position2D();
-  blink.to = target;
+  skillRun->blink.from = Position2D();
+  skillRun->blink.to = target;
 }
 
 void PlayerEntity::BeginRollBlinking(SkillPtr skillState) {
-  isRollBlinking = true;
+  dodge->isRollBlinking = true;
   if (!skillState) skillState = usingSkillState;
   if (!skillState) {
     CanBeHurt = false;
@@ -300,7 +312,7 @@ void PlayerEntity::BeginRollBlinking(SkillPtr skillState) {
   if (ObjectSprite* sprite = SpriteController()) sprite->PauseAnimation("RollBlinking");
   CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, Position());
   PlayAudio(AudioUseType::BlinkStart);
-  blink.timeLeft = blink.totalTime = skillState->GetFloat(SkillParameter::DurationDash);
+  skillRun->blink.timeLeft = skillRun->blink.totalTime = skillState->GetFloat(SkillParameter::DurationDash);
   if (skillState->Data() && skillState->Data()->HasParam(SkillParameter::ControlMoveSpeed)) {
     CreateEffectObject({ResType::PrefabOtherEffect, "BlinkMid"}, Position(), mountedTransform.Get());
   }
@@ -319,15 +331,15 @@ Vec2 PlayerEntity::GetTargetPosOfBlinkMove(Vec2 targetMove) const {
 
 // Leaving the roll has already forgotten the skill in use; the roll's own state still says how it moves.
 void PlayerEntity::EndRollBlinking(SkillPtr skillState) {
-  isRollBlinking = false;
-  if (!skillState) skillState = usingSkill && usingSkillState ? usingSkillState : usingRollSkillState;
+  dodge->isRollBlinking = false;
+  if (!skillState) skillState = usingSkill && usingSkillState ? usingSkillState : dodge->usingRollSkillState;
   ObjectSprite* sprite = SpriteController();
   if (sprite) sprite->AnimationGotoEventFrame(AnimationEvent::BlinkEnd);
   const bool steered =
       skillState && skillState->Data() && skillState->Data()->HasParam(SkillParameter::ControlMoveSpeed);
   if (!steered) {
     if (skeletonSprite) skeletonSprite->ManuallyRecordTrail();
-    SetPositionSmoothCamera(blink.to);
+    SetPositionSmoothCamera(skillRun->blink.to);
   }
   if (sprite) sprite->ResumeAnimation("RollBlinking");
   CreateEffectObject({ResType::PrefabOtherEffect, "BlinkB"}, Position());
@@ -337,7 +349,7 @@ void PlayerEntity::EndRollBlinking(SkillPtr skillState) {
 
 void PlayerEntity::BeginBlinkingAsBullet(SkillPtr skillState) {
   EndSelectSkillTarget();
-  isBlinking = true;
+  skillRun->isBlinking = true;
   if (!skillState) skillState = usingSkillState;
   if (!skillState) {
     CanBeHurt = false;
@@ -355,7 +367,7 @@ void PlayerEntity::BeginBlinkingAsBullet(SkillPtr skillState) {
   currentSkillTargetPos = target;
   Hide(ShowPart::Renderer);
   CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, Position());
-  blink.timeLeft = blink.totalTime = skillState->GetFloat(SkillParameter::DurationDash);
+  skillRun->blink.timeLeft = skillRun->blink.totalTime = skillState->GetFloat(SkillParameter::DurationDash);
   CanBeHurt = false;
 }
 

@@ -12,7 +12,9 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/skill_effect_entity.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -60,9 +62,9 @@ int PlayerEntity::PlaySkillAnimation(SkillPtr skillState, std::string_view anima
     const float dash = skill->HasParam(SkillParameter::DurationDash)
                            ? skillState->GetFloat(SkillParameter::DurationDash)
                            : kDefaultDashDuration;
-    rollAnimationOriginalTime = length;
-    rollAnimationLongAddTime = std::max(0.f, dash - length);
-    rollAnimationShortAddTime = std::max(0.f, dash * 0.5f - length);
+    dodge->rollAnimationOriginalTime = length;
+    dodge->rollAnimationLongAddTime = std::max(0.f, dash - length);
+    dodge->rollAnimationShortAddTime = std::max(0.f, dash * 0.5f - length);
   }
   const EffectStatus* speedUp = CheckPassiveController().FindOneEffectByType(EffectTypeNew::SpecialRollSpeed);
   const float speed = speedUp ? speedUp->GetFloat(EffectParameter::EffectRatio) : 1;
@@ -98,7 +100,7 @@ RenderEntity* PlayerEntity::TryCreateSkillEffect(const SkillPtr& skillState, Vec
   RenderEntity* entity = GetEntity(objects->CreateObject(*prefab, position));
   if (!entity) return nullptr;
   auto* skillEffect = dynamic_cast<SkillEffectEntity*>(entity);
-  if (skillEffect) skillCastingEffect = skillEffect;
+  if (skillEffect) skillRun->skillCastingEffect = skillEffect;
   if (asChild && mountedTransform) {
     entity->SetParent(mountedTransform.Get());
     if (entity->IsMounted()) entity->mountedTransform->SetLocalRotation(Quat(1, 0, 0, 0));
@@ -148,7 +150,7 @@ void PlayerEntity::ProcessSkillBuff(const SkillPtr& skillState, bool dontCreateP
                                                      .timeOverride = removeAtSkillEnding ? 0 : duration,
                                                      .source = EffectSource(*skillState, id)});
     if (!added) continue;
-    if (removeAtSkillEnding) _effectsToRemoveBySkillEnding.emplace_back(added, target);
+    if (removeAtSkillEnding) skillRun->_effectsToRemoveBySkillEnding.emplace_back(added, target);
     if (!dontCreatePrefab) TryCreateSkillEffect(skillState, target->Position());
     if (ObjectsManager* objects = ObjectsManager::Instance()) {
       objects->CreateObject(ResType::PrefabSkillEffect, "SkillBuffFlash", target->Position());

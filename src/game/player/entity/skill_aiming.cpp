@@ -9,6 +9,7 @@
 #include "game/input/input_controller.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/sprite/object_sprite.h"
 
@@ -69,17 +70,17 @@ void PlayerEntity::TryBeginSelectSkillTarget(const SkillPtr& skillState) {
   if (!skill || !IsShowing(ShowPart::Renderer) || !skill->HasFlag(SkillFlag::Ultra)) return;
   ShowChargeEffect(kUltraChargeLevel, nullptr, SkillNumUltra, false);
   const bool timeStop = skill->HasFlag(SkillFlag::TimeStop);
-  skillSelectingTimeScale = timeStop ? 0 : SkillSelectingTimeScaleStart;
+  skillRun->skillSelectingTimeScale = timeStop ? 0 : SkillSelectingTimeScaleStart;
   if (timeStop) {
     if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->ManuallyUpdate(/*realTime=*/true);
   }
   if (GameController* game = Controller()) {
     game->TimeSlow(timeStop ? TimeSlowType::SkillTimeStop : TimeSlowType::SkillSelectTarget,
-                   skillSelectingTimeScale, kForever);
+                   skillRun->skillSelectingTimeScale, kForever);
   }
-  isEndSelectingSkillByInput = false;
-  isEndSelectingSkillByEvent = false;
-  isSkillTargetSelected = true;
+  skillRun->isEndSelectingSkillByInput = false;
+  skillRun->isEndSelectingSkillByEvent = false;
+  skillRun->isSkillTargetSelected = true;
   isSelectingSkillTarget = true;
   SkillHintEntity* hint = Hint();
   if (hint) hint->InitShape(*skill, Position());
@@ -115,16 +116,16 @@ void PlayerEntity::CheckSkillSelectingTarget() {
   const bool timeStop = skill && skill->HasFlag(SkillFlag::TimeStop);
   const bool hasShape = skill && skillState->GetInt(SkillParameter::HintShape) != 0;
   if (!timeStop) {
-    const float slowness = hasShape && !isEndSelectingSkillByInput
+    const float slowness = hasShape && !skillRun->isEndSelectingSkillByInput
                                ? SkillSelectingTimeScaleRecoverTime
                                : SkillSelectingTimeScaleRecoverTimeNoSelect;
-    skillSelectingTimeScale += Clock::UnscaledDeltaTime() / slowness;
-    if (skillSelectingTimeScale >= 1) {
+    skillRun->skillSelectingTimeScale += Clock::UnscaledDeltaTime() / slowness;
+    if (skillRun->skillSelectingTimeScale >= 1) {
       EndSelectSkillTarget();
       return;
     }
     if (GameController* game = Controller()) {
-      game->TimeSlow(TimeSlowType::SkillSelectTarget, skillSelectingTimeScale, kForever,
+      game->TimeSlow(TimeSlowType::SkillSelectTarget, skillRun->skillSelectingTimeScale, kForever,
                      TimeSlowMode::OverrideSameType);
     }
   }
@@ -198,16 +199,16 @@ void PlayerEntity::FaceToSkillTarget(BattleEntity* target, bool immediate, const
 }
 
 void PlayerEntity::EndSelectSkillTargetByInput() {
-  if (!isEndSelectingSkillByInput) {
+  if (!skillRun->isEndSelectingSkillByInput) {
     if (SkillHintEntity* hint = Hint()) hint->HideHint(kHideTime);
   }
-  isEndSelectingSkillByInput = true;
-  if (isEndSelectingSkillByEvent) EndSelectSkillTarget();
+  skillRun->isEndSelectingSkillByInput = true;
+  if (skillRun->isEndSelectingSkillByEvent) EndSelectSkillTarget();
 }
 
 void PlayerEntity::EndSelectSkillTargetByEvent() {
-  isEndSelectingSkillByEvent = true;
-  if (isEndSelectingSkillByInput) EndSelectSkillTarget();
+  skillRun->isEndSelectingSkillByEvent = true;
+  if (skillRun->isEndSelectingSkillByInput) EndSelectSkillTarget();
 }
 
 void PlayerEntity::ShowUltraSkillFlashAndPauseForSelect() {
@@ -225,8 +226,8 @@ void PlayerEntity::EndSelectSkillTarget() {
   if (!isSelectingSkillTarget) return;
   GameController* game = Controller();
   if (game) {
-    if (skillSelectingTimeScale < 1) {
-      game->TimeSlow(TimeSlowType::SkillSelectTarget, skillSelectingTimeScale, kLastSlow,
+    if (skillRun->skillSelectingTimeScale < 1) {
+      game->TimeSlow(TimeSlowType::SkillSelectTarget, skillRun->skillSelectingTimeScale, kLastSlow,
                      TimeSlowMode::OverrideSameType);
     } else {
       game->EndTimeSlow(TimeSlowType::SkillSelectTarget);

@@ -11,7 +11,13 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/level_access.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
@@ -66,9 +72,9 @@ int PlayerEntity::TimedMpCost(float ratePerSecond, float now, float lastCheck, f
 }
 
 void PlayerEntity::MoveAlongBlink() {
-  blink.timeLeft -= DeltaTime;
-  const float t = BlinkProgress(blink.totalTime, blink.timeLeft);
-  SetPosition(Lerp(blink.from, blink.to, t));
+  skillRun->blink.timeLeft -= DeltaTime;
+  const float t = BlinkProgress(skillRun->blink.totalTime, skillRun->blink.timeLeft);
+  SetPosition(Lerp(skillRun->blink.from, skillRun->blink.to, t));
 }
 
 void PlayerEntity::CheckUsingSkill(SkillPtr skillState) {
@@ -76,9 +82,9 @@ void PlayerEntity::CheckUsingSkill(SkillPtr skillState) {
   const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
   if (!skill) return;
   ContinueSprintAndBlink(*skillState);
-  if (isHidingAsBullet) {
-    waitForHiding -= DeltaTime;
-    if (waitForHiding <= 0) ForceEndHidingAsBullet();
+  if (skillRun->isHidingAsBullet) {
+    skillRun->waitForHiding -= DeltaTime;
+    if (skillRun->waitForHiding <= 0) ForceEndHidingAsBullet();
   }
   SteerSkillMove(*skillState);
   InputController* input = InputController::Instance();
@@ -93,24 +99,24 @@ void PlayerEntity::CheckUsingSkill(SkillPtr skillState) {
   }
   if (skill->useType == SkillUseType::Charge && !isChargeReleasing) ContinueCharge(*skillState);
   if (skill->HasAction(SkillActionFlag::Cast)) SteerControlledBullets();
-  if (skillStepTimer >= 0) {
-    skillStepTimer -= Clock::DeltaTime();
-    if (skillStepTimer <= 0) CheckSkillNext();
+  if (skillRun->skillStepTimer >= 0) {
+    skillRun->skillStepTimer -= Clock::DeltaTime();
+    if (skillRun->skillStepTimer <= 0) CheckSkillNext();
   }
   DrainMpOverTime(*skillState);
-  if (_status == RoleState::Skill && isAnimationInLoop && animationLoopMaxTime > 0 &&
-      animationLoopPassedTime >= animationLoopMaxTime) {
-    isAnimationInLoop = false;
+  if (_status == RoleState::Skill && skillRun->isAnimationInLoop && skillRun->animationLoopMaxTime > 0 &&
+      skillRun->animationLoopPassedTime >= skillRun->animationLoopMaxTime) {
+    skillRun->isAnimationInLoop = false;
     if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->BreakLoop();
   }
 }
 
 void PlayerEntity::ContinueSprintAndBlink(const SkillState& skillState) {
-  if (sprint) {
+  if (skillRun->sprint) {
     MoveAlongBlink();
-    if (blink.timeLeft <= 0) {
-      const Sprint finished = *sprint;
-      sprint.reset();
+    if (skillRun->blink.timeLeft <= 0) {
+      const PlayerSkillRun::Sprint finished = *skillRun->sprint;
+      skillRun->sprint.reset();
       if (finished.smoke) finished.smoke->SetParent(nullptr);
       Show(ShowPart::All);
       CanBeHurt = true;
@@ -124,19 +130,19 @@ void PlayerEntity::ContinueSprintAndBlink(const SkillState& skillState) {
       }
     }
   }
-  if (isBlinking) {
+  if (skillRun->isBlinking) {
     MoveAlongBlink();
-    if (blink.timeLeft <= 0) {
-      isBlinking = false;
+    if (skillRun->blink.timeLeft <= 0) {
+      skillRun->isBlinking = false;
       if (ObjectsManager* objects = ObjectsManager::Instance()) {
         objects->CreateObject(ResType::PrefabOtherEffect, "BlinkB", Position());
       }
       const SkillDataNew* skill = skillState.Data();
       if (skill && skill->HasAction(SkillActionFlag::BlinkAsBullet)) {
         CastSkillBullet(usingSkillState, 0, false, 0);
-        isHidingAsBullet = true;
+        skillRun->isHidingAsBullet = true;
         Hide(ShowPart::All);
-        waitForHiding = skillState.GetFloat(SkillParameter::DurationCast);
+        skillRun->waitForHiding = skillState.GetFloat(SkillParameter::DurationCast);
       }
     }
   }
@@ -145,7 +151,7 @@ void PlayerEntity::ContinueSprintAndBlink(const SkillState& skillState) {
 void PlayerEntity::SteerSkillMove(const SkillState& skillState) {
   const SkillDataNew& skill = *skillState.Data();
   if (!skill.HasParam(SkillParameter::ControlMoveSpeed)) return;
-  if (skill.HasAction(SkillActionFlag::SpecialBlink) && !isRollBlinking) return;
+  if (skill.HasAction(SkillActionFlag::SpecialBlink) && !dodge->isRollBlinking) return;
   const Vec2 velocity = controllVelocity * skillState.GetFloat(SkillParameter::ControlMoveSpeed);
   SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
   if (skill.HasFlag(SkillFlag::WalkUpAnimation)) {
@@ -172,12 +178,12 @@ void PlayerEntity::ContinueCharge(const SkillState& skillState) {
   if (input && !input->GetCmdPressDownOrPressing(command)) {
     TryEndBulletReady(-1);
     isChargeReleasing = true;
-    if (isChargeCastEvented) CastChargeBullet();
+    if (attackState->isChargeCastEvented) CastChargeBullet();
     EndChargeEffect(false);
     if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->BreakLoop();
     return;
   }
-  if (!isChargeStarted || !skillState.Data()->HasAction(SkillActionFlag::ChargeMp)) return;
+  if (!attackState->isChargeStarted || !skillState.Data()->HasAction(SkillActionFlag::ChargeMp)) return;
   std::optional<float> enhance;
   if (EffectStatus* faster = Effects().TryTriggerOneEffectByType(EffectTypeNew::EnhanceChargeMpSpeed)) {
     enhance = faster->GetFloat(EffectParameter::EffectValue);
@@ -243,7 +249,7 @@ void PlayerEntity::CheckSkillNext() {
     NextDashStep(*skill);
     return;
   }
-  if (skill->HasAction(SkillActionFlag::Transform) && !transformed) {
+  if (skill->HasAction(SkillActionFlag::Transform) && !skillRun->transformed) {
     const int character = usingSkillState->GetInt(SkillParameter::TransformToCharacter);
     if (character < 1) {
       CanBeHurt = true;
@@ -252,7 +258,7 @@ void PlayerEntity::CheckSkillNext() {
     }
     InitTransform(character);
     PlaySkillAnimation();
-    transformed = true;
+    skillRun->transformed = true;
     if (skill->HasParam(SkillParameter::EffectAtSelf)) {
       if (const EffectDataNew* effect =
               DataManager::Instance().GetEffectNew(usingSkillState->GetInt(SkillParameter::EffectAtSelf))) {
@@ -269,7 +275,7 @@ void PlayerEntity::CheckSkillNext() {
 void PlayerEntity::NextDashStep(const SkillDataNew& skill) {
   const bool hidden = skill.HasFlag(SkillFlag::Hide);
   const int countCast = usingSkillState->GetInt(SkillParameter::CountCast);
-  if (skillCount < 1) {
+  if (skillRun->skillCount < 1) {
     if (TrySkillNextStep()) return;
     RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
     if (hidden) {
@@ -280,29 +286,30 @@ void PlayerEntity::NextDashStep(const SkillDataNew& skill) {
     return;
   }
   if (hidden) {
-    if (skillCount == countCast) {
-      skillSprintLastTarget = nullptr;
-      skillSprintGotoPos = Position2D();
+    if (skillRun->skillCount == countCast) {
+      skillRun->skillSprintLastTarget = nullptr;
+      skillRun->skillSprintGotoPos = Position2D();
       Hide(ShowPart::All);
     }
-    skillStepTimer = usingSkillState->GetFloat(SkillParameter::DurationDash) / std::max(countCast, 1);
+    skillRun->skillStepTimer =
+        usingSkillState->GetFloat(SkillParameter::DurationDash) / std::max(countCast, 1);
     // The enemy reached by the last step may have ended since; it is then only forgotten.
-    if (EnemyEntity* reached = skillSprintLastTarget.Get(); reached && !reached->IsTrash()) {
+    if (EnemyEntity* reached = skillRun->skillSprintLastTarget.Get(); reached && !reached->IsTrash()) {
       OnAttackHitEnemy({}, reached, reached->GetHurtArea());
     }
-    skillSprintLastTarget = nullptr;
+    skillRun->skillSprintLastTarget = nullptr;
   }
-  --skillCount;
+  --skillRun->skillCount;
   if (!lockingEnemy || lockingEnemy->IsDead()) CheckLocking();
   EnemyEntity* enemy = lockingEnemy && !lockingEnemy->IsDead() ? lockingEnemy.Get() : nullptr;
   if (!enemy) {
-    skillCount = 0;
+    skillRun->skillCount = 0;
     RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
     if (hidden) {
       Show(ShowPart::All);
       CanBeHurt = true;
       if (CurrentAnimation() == ObjectAnimation::Skill) {
-        GenLightningTrailEffect(skillSprintGotoPos, Position2D(), {});
+        GenLightningTrailEffect(skillRun->skillSprintGotoPos, Position2D(), {});
       }
       return;
     }
@@ -312,19 +319,19 @@ void PlayerEntity::NextDashStep(const SkillDataNew& skill) {
   if (!hidden) PlaySkillAnimation();
   FaceTo(enemy);
   const float reach = usingSkillState->GetFloat(SkillParameter::RangeReachTarget);
-  const Vec2 from = hidden ? skillSprintGotoPos : Position2D();
+  const Vec2 from = hidden ? skillRun->skillSprintGotoPos : Position2D();
   Vec2 gotoPos;
   if (hidden) {
-    const Vec2 through = enemy->Position2D() - skillSprintGotoPos;
+    const Vec2 through = enemy->Position2D() - skillRun->skillSprintGotoPos;
     gotoPos =
         enemy->Position2D() + (LengthSquared(through) < kTinySquared ? Up() : Normalized(through)) * reach;
   } else {
     const Vec2 back = Position2D() - enemy->Position2D();
     gotoPos = enemy->Position2D() + (LengthSquared(back) < kTinySquared ? -Up() : Normalized(back)) * reach;
   }
-  skillSprintGotoPos = gotoPos;
+  skillRun->skillSprintGotoPos = gotoPos;
   Hide(ShowPart::Renderer);
-  skillSprintLastTarget = enemy;
+  skillRun->skillSprintLastTarget = enemy;
   std::function<void()> arrived;
   if (!hidden) {
     arrived = [self = Ref<PlayerEntity>(this), gotoPos] {
@@ -342,13 +349,13 @@ bool PlayerEntity::TrySkillNextStep() {
   ReleaseCatching(usingSkill.get(), false);
   skillAnimationIndex = 0;
   usingSkill = usingSkillState->Data();
-  skillCount = usingSkill ? usingSkillState->GetInt(SkillParameter::CountCast) : 0;
+  skillRun->skillCount = usingSkill ? usingSkillState->GetInt(SkillParameter::CountCast) : 0;
   StopMove();
   return true;
 }
 
 void PlayerEntity::SkillCastAttackPrefab(const SkillPtr& skillState) {
-  skillEffectEntity =
+  skillRun->skillEffectEntity =
       TryCreateSkillEffect(skillState ? skillState : usingSkillState, Position(), /*asChild=*/true);
 }
 
@@ -358,22 +365,22 @@ void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
     std::erase(activeSkillStates, skillState);
   }
   ReleaseCatching(nullptr, true);
-  if (isShiftingIn) {
-    isShiftingIn = false;
-    if (!isShiftShowCollider) Show(ShowPart::Collider);
+  if (pairState->isShiftingIn) {
+    pairState->isShiftingIn = false;
+    if (!pairState->isShiftShowCollider) Show(ShowPart::Collider);
   }
-  isSkillRotating = false;
-  _isSkillDefending = false;
+  skillRun->isSkillRotating = false;
+  defence->_isSkillDefending = false;
   if (const SkillDataNew* skill = usingSkill.get()) EndRunningSkill(*skill);
-  for (const auto& [effect, role] : std::exchange(_effectsToRemoveBySkillEnding, {})) {
+  for (const auto& [effect, role] : std::exchange(skillRun->_effectsToRemoveBySkillEnding, {})) {
     if (role && !role->IsTrash() && effect) role->RemoveEffect(*effect);
   }
-  if (skillRepeatCastCoroutine) StopRoutine(skillRepeatCastCoroutine);
-  if (skillShootingCoroutine) StopRoutine(skillShootingCoroutine);
-  skillRepeatCastCoroutine = {};
-  skillShootingCoroutine = {};
+  if (ammo->skillRepeatCastCoroutine) StopRoutine(ammo->skillRepeatCastCoroutine);
+  if (ammo->skillShootingCoroutine) StopRoutine(ammo->skillShootingCoroutine);
+  ammo->skillRepeatCastCoroutine = {};
+  ammo->skillShootingCoroutine = {};
   TryDestroySkillControllingBullets(skillState);
-  if (!isUsingSpecialAction) {
+  if (!skillRun->isUsingSpecialAction) {
     Effects().ProcessEffects(EffectTiming::AfterSkill,
                              {.fromSkill = (skillState ? skillState : usingSkillState).get()});
   }
@@ -381,14 +388,14 @@ void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
 }
 
 void PlayerEntity::EndRunningSkill(const SkillDataNew& skill) {
-  if (skill.HasAction(SkillActionFlag::Hit) && skillEffectEntity) {
-    if (skillEffectEntity->IsTrash()) {
+  if (skill.HasAction(SkillActionFlag::Hit) && skillRun->skillEffectEntity) {
+    if (skillRun->skillEffectEntity->IsTrash()) {
       LogWarning("Hey bug");
     } else {
-      DestroyEffect(skillEffectEntity.Get());
+      DestroyEffect(skillRun->skillEffectEntity.Get());
     }
   }
-  skillEffectEntity = nullptr;
+  skillRun->skillEffectEntity = nullptr;
   if (skill.useType == SkillUseType::Charge) EndChargeEffect(false);
   if (skill.useType == SkillUseType::ActiveLoop) {
     if (usingSkillState) usingSkillState->IsActive = false;
@@ -419,7 +426,7 @@ void PlayerEntity::EndRunningSkill(const SkillDataNew& skill) {
       AddEffect(effect, {.level = usingSkillState->Level()});
     }
   }
-  if (isHidingAsBullet) ForceEndHidingAsBullet();
+  if (skillRun->isHidingAsBullet) ForceEndHidingAsBullet();
   usingSkill = nullptr;
   if (usingSkillState) usingSkillState->SetStep(0);
 }

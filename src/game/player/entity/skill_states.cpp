@@ -12,6 +12,7 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_slots.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -27,7 +28,7 @@ int TalentBonus(const PowerUpStatus* talent) {
 PlayerEntity::SkillPtr PlayerEntity::GetSkillState(const SkillDataNew* skill, int level, float overrideCd,
                                                    AttackActionType action) {
   if (!skill) return nullptr;
-  for (auto& [definition, state] : skillStateCache) {
+  for (auto& [definition, state] : skillSlots->skillStateCache) {
     if (definition.get() != skill) continue;
     if (level > 0) state->SetLevel(level);
     if (overrideCd > 0) state->OverrideCdMax(overrideCd);
@@ -38,7 +39,7 @@ PlayerEntity::SkillPtr PlayerEntity::GetSkillState(const SkillDataNew* skill, in
   state->Init(skill, std::max(level, 1), action);
   BindEnergy(*state);
   if (overrideCd > 0) state->OverrideCdMax(overrideCd);
-  skillStateCache.emplace_back(SkillRef(skill), state);
+  skillSlots->skillStateCache.emplace_back(SkillRef(skill), state);
   return state;
 }
 
@@ -59,24 +60,24 @@ void PlayerEntity::BindEnergy(SkillState& state) {
 
 void PlayerEntity::UpdateSkillCache(const SkillDataNew* skill, const SkillPtr& skillState) {
   if (!skill) return;
-  for (auto& [definition, state] : skillStateCache) {
+  for (auto& [definition, state] : skillSlots->skillStateCache) {
     if (definition.get() == skill) {
       state = skillState;
       return;
     }
   }
-  skillStateCache.emplace_back(SkillRef(skill), skillState);
+  skillSlots->skillStateCache.emplace_back(SkillRef(skill), skillState);
 }
 
 PlayerEntity::SkillPtr PlayerEntity::GetSkillFromWeapon(int index) {
-  if (index < 0 || index >= std::ssize(_weaponSkillStates)) return nullptr;
-  SkillPtr& slot = _weaponSkillStates[index];
+  if (index < 0 || index >= std::ssize(skillSlots->_weaponSkillStates)) return nullptr;
+  SkillPtr& slot = skillSlots->_weaponSkillStates[index];
   const ItemPtr weapon = data && data->Equipping() ? data->Equipping()->GetWeapon(index) : nullptr;
   const std::shared_ptr<PowerUpStatus> powerUp =
       weapon && weapon->equipData ? weapon->equipData->skillPowerUp : nullptr;
   if (powerUp && powerUp->skill) {
     if (slot && slot->RealData() != powerUp->skill.get()) EndSkillState(slot);
-    _weaponSkillPowerUps[index] = powerUp;
+    skillSlots->_weaponSkillPowerUps[index] = powerUp;
     const int level = powerUp->level + TalentBonus(GetOneTalentByMetaType(EffectSubType::MetaNormalSkill));
     slot = GetSkillState(powerUp->skill.get(), level, 0, AttackActionType::NormalSkill);
     slot->CheckLinkChange();
@@ -85,7 +86,7 @@ PlayerEntity::SkillPtr PlayerEntity::GetSkillFromWeapon(int index) {
   }
   if (slot) EndSkillState(slot);
   slot = nullptr;
-  _weaponSkillPowerUps[index] = nullptr;
+  skillSlots->_weaponSkillPowerUps[index] = nullptr;
   return nullptr;
 }
 
@@ -96,41 +97,42 @@ std::shared_ptr<PowerUpStatus> PlayerEntity::GetWeaponSkillPowerUp(int index) co
 }
 
 PlayerEntity::SkillPtr PlayerEntity::GetUltraSkill(bool checkChange) {
-  if (!checkChange) return _ultraSkillState;
+  if (!checkChange) return skillSlots->_ultraSkillState;
   const std::shared_ptr<PowerUpStatus> powerUp = data ? data->FindPowerUp(PowerUpType::UltraSkill) : nullptr;
   if (!powerUp || !powerUp->skill) {
-    _ultraSkillState = nullptr;
+    skillSlots->_ultraSkillState = nullptr;
     return nullptr;
   }
   const int level = powerUp->level + TalentBonus(GetOneTalentByMetaType(EffectSubType::MetaUltraSkill));
-  const SkillPtr before = _ultraSkillState;
+  const SkillPtr before = skillSlots->_ultraSkillState;
   // Read now: an enhancement given up below frees the enhanced definition that the state pointed at.
   const SkillDataNew* beforeSkill = before ? before->RealData() : nullptr;
   const std::optional<int> beforeOrigin =
       beforeSkill ? std::optional<int>(beforeSkill->GetOrigin()->id) : std::nullopt;
   const int beforeId = beforeSkill ? beforeSkill->id : 0;
   bool dirty = false;
-  if (powerUp != _ultraSkillPowerUp || !before || before->Level() != level) {
-    _ultraSkillPowerUp = powerUp;
-    _ultraSkillState = GetSkillState(powerUp->skill.get(), level, 0, AttackActionType::UltraSkill);
-    dirty = skillStateDirty = true;
+  if (powerUp != skillSlots->_ultraSkillPowerUp || !before || before->Level() != level) {
+    skillSlots->_ultraSkillPowerUp = powerUp;
+    skillSlots->_ultraSkillState =
+        GetSkillState(powerUp->skill.get(), level, 0, AttackActionType::UltraSkill);
+    dirty = skillSlots->skillStateDirty = true;
   }
-  dirty |= ApplySkillEnhances(*_ultraSkillState);
+  dirty |= ApplySkillEnhances(*skillSlots->_ultraSkillState);
   if (dirty) {
-    skillStateDirty = true;
-    const SkillDataNew* now = _ultraSkillState->RealData();
+    skillSlots->skillStateDirty = true;
+    const SkillDataNew* now = skillSlots->_ultraSkillState->RealData();
     if (beforeOrigin && now && *beforeOrigin != now->GetOrigin()->id) {
       CheckPassiveController().RemoveEffectFromSource(EffectSourceType::Skill, beforeId);
     }
     if (now && now->HasParam(SkillParameter::EffectAtSelfPersist)) {
       if (const EffectDataNew* persist = DataManager::Instance().GetEffectNew(
-              _ultraSkillState->GetInt(SkillParameter::EffectAtSelfPersist))) {
-        Effects().AddEffect(
-            persist, {.level = _ultraSkillState->Level(), .source = EffectSource(*_ultraSkillState, id)});
+              skillSlots->_ultraSkillState->GetInt(SkillParameter::EffectAtSelfPersist))) {
+        Effects().AddEffect(persist, {.level = skillSlots->_ultraSkillState->Level(),
+                                      .source = EffectSource(*skillSlots->_ultraSkillState, id)});
       }
     }
   }
-  return _ultraSkillState;
+  return skillSlots->_ultraSkillState;
 }
 
 // Brings the skill's definition in line with the enhancements that the weapon and the power-ups give it.
@@ -179,7 +181,7 @@ bool PlayerEntity::ApplySkillEnhances(SkillState& state) {
 }
 
 SkillRef PlayerEntity::CachedDefinition(const SkillDataNew* skill) const {
-  for (const auto& [definition, state] : skillStateCache) {
+  for (const auto& [definition, state] : skillSlots->skillStateCache) {
     if (definition.get() == skill) return definition;
   }
   return SkillRef(skill);
@@ -187,7 +189,7 @@ SkillRef PlayerEntity::CachedDefinition(const SkillDataNew* skill) const {
 
 void PlayerEntity::ReplaceSkillDefinition(SkillState& state, SkillRef skill) {
   const SkillDataNew* old = state.RealData();
-  for (auto& [definition, cached] : skillStateCache) {
+  for (auto& [definition, cached] : skillSlots->skillStateCache) {
     if (definition.get() == old && cached.get() == &state) {
       definition = skill;
       break;
@@ -213,49 +215,50 @@ PlayerEntity::SkillPtr PlayerEntity::GetCharacterSpecialSkill() {
       data ? data->FindPowerUp(PowerUpType::CharcterSpecialSkill) : nullptr;
   if (!powerUp || !powerUp->skill) {
     // The state of a power-up that is gone must not stay usable.
-    if (_specialSkillState) skillStateDirty = true;
-    _specialSkillState = nullptr;
+    if (skillSlots->_specialSkillState) skillSlots->skillStateDirty = true;
+    skillSlots->_specialSkillState = nullptr;
     return nullptr;
   }
-  if (powerUp == _specialSkillPowerUp) return _specialSkillState;
-  skillStateDirty = true;
-  _specialSkillState =
+  if (powerUp == skillSlots->_specialSkillPowerUp) return skillSlots->_specialSkillState;
+  skillSlots->skillStateDirty = true;
+  skillSlots->_specialSkillState =
       GetSkillState(powerUp->skill.get(), powerUp->level, 0, AttackActionType::CharacterSpecial);
-  return _specialSkillState;
+  return skillSlots->_specialSkillState;
 }
 
 PlayerEntity::SkillPtr PlayerEntity::GetAttackSkill() {
   const OneWeaponTypeSetting* setting = CurrentWeaponSetting();
-  if (!_attackSkillState || setting != _attackSkillWeaponSetting) {
-    _attackSkillWeaponSetting = setting;
-    _attackSkillState = std::make_shared<SkillState>();
-    _attackSkillState->InitAsAttack(0, 0, setting);
-    _attackSkillState->Action = AttackActionType::LightAttack;
+  if (!skillSlots->_attackSkillState || setting != skillSlots->_attackSkillWeaponSetting) {
+    skillSlots->_attackSkillWeaponSetting = setting;
+    skillSlots->_attackSkillState = std::make_shared<SkillState>();
+    skillSlots->_attackSkillState->InitAsAttack(0, 0, setting);
+    skillSlots->_attackSkillState->Action = AttackActionType::LightAttack;
   }
-  return _attackSkillState;
+  return skillSlots->_attackSkillState;
 }
 
 PlayerEntity::SkillPtr PlayerEntity::GetSkill(int powerUpId) const {
   const std::shared_ptr<PowerUpStatus> powerUp = data ? data->FindPowerUp(powerUpId) : nullptr;
   if (!powerUp || !powerUp->skill) return nullptr;
-  for (const auto& [definition, state] : skillStateCache) {
+  for (const auto& [definition, state] : skillSlots->skillStateCache) {
     if (definition.get() == powerUp->skill.get()) return state;
   }
   return nullptr;
 }
 
 PlayerEntity::SkillPtr PlayerEntity::FindSkillFromSkillId(int sourceId) const {
-  for (const SkillPtr& slot : _weaponSkillStates) {
+  for (const SkillPtr& slot : skillSlots->_weaponSkillStates) {
     if (slot && slot->RealData() && slot->RealData()->id == sourceId) return slot;
   }
-  if (_ultraSkillState && _ultraSkillState->RealData() && _ultraSkillState->RealData()->id == sourceId) {
-    return _ultraSkillState;
+  if (skillSlots->_ultraSkillState && skillSlots->_ultraSkillState->RealData() &&
+      skillSlots->_ultraSkillState->RealData()->id == sourceId) {
+    return skillSlots->_ultraSkillState;
   }
   return nullptr;
 }
 
 void PlayerEntity::CheckSkillChange() {
-  skillStateDirty = false;
+  skillSlots->skillStateDirty = false;
   GetSkillFromWeapon(0);
   GetUltraSkill(/*checkChange=*/true);
   GetSecondSkill();
@@ -264,7 +267,7 @@ void PlayerEntity::CheckSkillChange() {
     special->SetWeapon(currentWeaponType);
     special->SetTransform(isInWeaponSecondForm);
   }
-  if (skillStateDirty) CheckSkillPluginEffects();
+  if (skillSlots->skillStateDirty) CheckSkillPluginEffects();
   if (IsControlling()) {
     if (GameController* game = GameController::Instance()) game->UpdateSkillButtons();
   }
@@ -344,7 +347,7 @@ void PlayerEntity::CheckEffectTypeChanging(EffectTypeNew type) {
 }
 
 void PlayerEntity::CheckSkillCD(float /*deltaTime*/) {
-  for (const auto& [definition, state] : skillStateCache) {
+  for (const auto& [definition, state] : skillSlots->skillStateCache) {
     if (state) state->Update();
   }
   // A copy has no pair controller, and so no back skill to count down.
@@ -354,15 +357,15 @@ void PlayerEntity::CheckSkillCD(float /*deltaTime*/) {
 }
 
 void PlayerEntity::CheckSpecialSkillCdEnd() {
-  const SkillPtr roll = _rollSkillState;
+  const SkillPtr roll = skillSlots->_rollSkillState;
   const bool inCd = roll && roll->IsInCD();
-  if (_isLastFrameSpecialInCd && !inCd && ObjectsManager::Instance() && mountedTransform) {
+  if (skillSlots->_isLastFrameSpecialInCd && !inCd && ObjectsManager::Instance() && mountedTransform) {
     if (RenderObject* flash = ObjectsManager::Instance()->CreateObject(ResType::PrefabOtherEffect,
                                                                        "RollCdEndFlash", Position())) {
       flash->GetTransform().SetParent(mountedTransform.Get());
     }
   }
-  _isLastFrameSpecialInCd = inCd;
+  skillSlots->_isLastFrameSpecialInCd = inCd;
 }
 
 void PlayerEntity::CheckSkillOverrideAttack() {}

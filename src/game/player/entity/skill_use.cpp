@@ -14,7 +14,10 @@
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/level_access.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
+#include "game/player/player_skill_slots.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
@@ -52,7 +55,7 @@ bool PlayerEntity::IsSkill(RoleState status) {
 bool PlayerEntity::UseFirstSkill() {
   if (Options::GetValue(Options::Item::AutoSwapWeapons).IntValue() != 0 && data->Equipping() &&
       data->Equipping()->GetCurrentWeaponIndex() != 0) {
-    const SkillPtr first = _weaponSkillStates[0];
+    const SkillPtr first = skillSlots->_weaponSkillStates[0];
     const bool toggledOn =
         first && first->Data() && first->Data()->useType == SkillUseType::Active && first->IsActive;
     if (!toggledOn) SwitchWeapon(-1);
@@ -63,7 +66,7 @@ bool PlayerEntity::UseFirstSkill() {
 bool PlayerEntity::UseSecondSkill() {
   if (Options::GetValue(Options::Item::AutoSwapWeapons).IntValue() != 0 && data->Equipping() &&
       data->Equipping()->GetCurrentWeaponIndex() != 1) {
-    const SkillPtr second = _weaponSkillStates[1];
+    const SkillPtr second = skillSlots->_weaponSkillStates[1];
     const bool toggledOn =
         second && second->Data() && second->Data()->useType == SkillUseType::Active && second->IsActive;
     if (!toggledOn) SwitchWeapon(-1);
@@ -156,7 +159,7 @@ bool PlayerEntity::UseSkillState(int skillNum, const SkillUse& use) {
     if (Effects().CheckActionMatch(*cooler, type)) cdRatio *= cooler->GetFloat(EffectParameter::EffectRatio);
   }
   state->Use(cdRatio, 0);
-  if (skill->HasFlag(SkillFlag::LookFromStartPos)) skillStartPosition = Position2D();
+  if (skill->HasFlag(SkillFlag::LookFromStartPos)) skillRun->skillStartPosition = Position2D();
   if (skillNum == SkillNumNormal || skillNum == SkillNumBackup || skillNum == SkillNumCharacterSpecial) {
     ShowChargeFlash(kSkillChargeFlash, Position(), skillNum);
   }
@@ -198,8 +201,9 @@ bool PlayerEntity::CanJoinRunningAttack(const SkillPtr& state) const {
                        (weapon && weapon->type == WeaponType::Rapier);
   if (!allowed || (!record->comboSetting && record->type != AttackActionType::PreAttack)) return false;
   if (std::ranges::find(record->triggeredSkills, state) != record->triggeredSkills.end()) return false;
-  return std::ranges::none_of(specialUps,
-                              [](const SpecialUp& slot) { return slot.status == SpecialUp::Status::Ended; });
+  return std::ranges::none_of(attackState->specialUps, [](const PlayerAttackState::SpecialUp& slot) {
+    return slot.status == PlayerAttackState::SpecialUp::Status::Ended;
+  });
 }
 
 bool PlayerEntity::PayForSkill(int skillNum, const SkillUse& use, const SkillPtr& state,
@@ -266,7 +270,7 @@ void PlayerEntity::EnterSkill(int skillNum, const SkillPtr& state) {
   const SkillDataNew& skill = *state->Data();
   AudioManager::PlayRandomSfx(skill.audioStart, Position2D());
   SetTargetVelocity(Vec2(0));
-  hasSkillCastOut = false;
+  skillRun->hasSkillCastOut = false;
   skillAnimationIndex = 0;
   stateLeftTime = 0;
   usingSkillNum = skillNum;
@@ -276,7 +280,7 @@ void PlayerEntity::EnterSkill(int skillNum, const SkillPtr& state) {
   GotoState(RoleState::Skill);
   TrySkillFocusBegin(state);
   TryBeginSelectSkillTarget(state);
-  isUsingSpecialAction = skillNum == SkillNumRoll || skillNum == SkillNumCharacterSpecial;
+  skillRun->isUsingSpecialAction = skillNum == SkillNumRoll || skillNum == SkillNumCharacterSpecial;
   CompleteRotate();
   usingSkill = state->Data();
   usingSkillState = state;
@@ -301,8 +305,8 @@ void PlayerEntity::EnterSkill(int skillNum, const SkillPtr& state) {
 void PlayerEntity::ResetSkillRunValues() {
   isAttackMoved = false;
   isShootOut = false;
-  transformed = false;
-  loopCount = 0;
+  skillRun->transformed = false;
+  skillRun->loopCount = 0;
 }
 
 void PlayerEntity::RunSkillAtUse(const SkillPtr& state, bool enteredSkill) {
@@ -334,11 +338,11 @@ void PlayerEntity::RunSkillAtUse(const SkillPtr& state, bool enteredSkill) {
     }
   }
   if (skill.useType == SkillUseType::Charge) {
-    chargeShooted = false;
-    isChargeStarted = false;
+    attackState->chargeShooted = false;
+    attackState->isChargeStarted = false;
     isChargeReleasing = false;
-    isChargeCastEvented = false;
-    chargePreTime = 0;
+    attackState->isChargeCastEvented = false;
+    attackState->chargePreTime = 0;
     chargeTime = 0;
     realChargeTime = 0;
     chargePhase = 0;
@@ -386,8 +390,9 @@ void PlayerEntity::FinishUse(const SkillUse& use) {
   const AttackRecord record = GetCurrentAttackStatus();
   // A skill's or a wind-up's record has no combo step, and there may be no record at all.
   if (record && record->comboSetting && record->comboSetting->nextCombos.empty()) {
-    if (recentUsedCombos.size() >= kRecentCombosKept) recentUsedCombos.erase(recentUsedCombos.begin());
-    recentUsedCombos.emplace_back(record->comboSetting, LevelAccess::LevelTime());
+    if (attackState->recentUsedCombos.size() >= kRecentCombosKept)
+      attackState->recentUsedCombos.erase(attackState->recentUsedCombos.begin());
+    attackState->recentUsedCombos.emplace_back(record->comboSetting, LevelAccess::LevelTime());
   }
   canUseWaitCombo = false;
   const AttackActionType type = IsBackup ? AttackActionType::Support

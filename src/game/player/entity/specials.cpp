@@ -7,6 +7,8 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/input/input_controller.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/sprite/object_sprite.h"
@@ -37,7 +39,7 @@ void PlayerEntity::ApplyWeaponFormLook() {
                                          ? _currentWeaponSetting->animationPrefix
                                          : std::string();
   }
-  _currentWeaponInitialCombo = inUse ? inUse->GetInitialComboForCurrentLevel() : nullptr;
+  attackState->_currentWeaponInitialCombo = inUse ? inUse->GetInitialComboForCurrentLevel() : nullptr;
   CheckSkillChange();
 }
 
@@ -73,11 +75,12 @@ void PlayerEntity::InitTransform(int characterId) {
 
 void PlayerEntity::TryBeginSpecialChangeAttack(int onEventIndex) {
   if (onEventIndex < 0) {
-    for (int slot = 0; slot < MaxSpecialUpCount; ++slot) {
-      if (specialUps[slot].status == SpecialUp::Status::Begun) BeginSpecialUp(slot);
+    for (int slot = 0; slot < PlayerAttackState::MaxSpecialUpCount; ++slot) {
+      if (attackState->specialUps[slot].status == PlayerAttackState::SpecialUp::Status::Begun)
+        BeginSpecialUp(slot);
     }
-  } else if (onEventIndex < MaxSpecialUpCount) {
-    specialUps[onEventIndex].status = SpecialUp::Status::Begun;
+  } else if (onEventIndex < PlayerAttackState::MaxSpecialUpCount) {
+    attackState->specialUps[onEventIndex].status = PlayerAttackState::SpecialUp::Status::Begun;
     BeginSpecialUp(onEventIndex);
   }
   TryTriggerRapierSpecialAttack();
@@ -99,7 +102,7 @@ void PlayerEntity::BeginSpecialUp(int slot) {
   usingSkillState = skill;
   usingUpperSkillState = skill;
   skillAnimationIndex = 0;
-  specialUps[slot].track = PlaySkillAnimation(skill, std::to_string(slot), slot);
+  attackState->specialUps[slot].track = PlaySkillAnimation(skill, std::to_string(slot), slot);
   float ratio = 1;
   if (EffectStatus* quicker = Effects().TryTriggerTopEffectByType(EffectTypeNew::SpecialAnimationUpTime,
                                                                   EffectParameter::EffectRatio)) {
@@ -113,24 +116,25 @@ void PlayerEntity::BeginSpecialUp(int slot) {
 
 void PlayerEntity::TryEndSpecialChangeAttack(int onEventIndex) {
   if (onEventIndex < 0) {
-    for (int slot = 0; slot < MaxSpecialUpCount; ++slot) {
-      if (specialUps[slot].status != SpecialUp::Status::Begun) continue;
-      specialUps[slot].status = SpecialUp::Status::Ended;
+    for (int slot = 0; slot < PlayerAttackState::MaxSpecialUpCount; ++slot) {
+      if (attackState->specialUps[slot].status != PlayerAttackState::SpecialUp::Status::Begun) continue;
+      attackState->specialUps[slot].status = PlayerAttackState::SpecialUp::Status::Ended;
       EndSpecialUp(slot);
     }
-  } else if (onEventIndex < MaxSpecialUpCount) {
-    specialUps[onEventIndex].status = SpecialUp::Status::Ended;
+  } else if (onEventIndex < PlayerAttackState::MaxSpecialUpCount) {
+    attackState->specialUps[onEventIndex].status = PlayerAttackState::SpecialUp::Status::Ended;
     EndSpecialUp(onEventIndex);
   }
 }
 
 void PlayerEntity::EndSpecialUp(int slot) {
   ObjectSprite* sprite = GetSpriteController().Get();
-  if (specialUps[slot].track > 0) {
-    if (sprite) sprite->ClearAnimation(specialUps[slot].track);
-    specialUps[slot].track = -1;
+  if (attackState->specialUps[slot].track > 0) {
+    if (sprite) sprite->ClearAnimation(attackState->specialUps[slot].track);
+    attackState->specialUps[slot].track = -1;
   }
-  const bool anyPlaying = std::ranges::any_of(specialUps, [](const SpecialUp& up) { return up.track > 0; });
+  const bool anyPlaying = std::ranges::any_of(
+      attackState->specialUps, [](const PlayerAttackState::SpecialUp& up) { return up.track > 0; });
   if (!anyPlaying && sprite) sprite->ChangeAnimationSpeed(0, 1);
 }
 
@@ -229,7 +233,7 @@ bool PlayerEntity::CheckDefendingSpecial(const SkillPtr& special, float time) {
     }
     if (!show) return false;
     special->Use();
-    parryShowed = false;
+    defence->parryShowed = false;
     GotoState(RoleState::Parry);
     return true;
   }

@@ -11,7 +11,12 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -82,19 +87,20 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
       keepWalkLayers = toState == RoleState::AttackPre;
       break;
     case RoleState::Defend:
-      if (skillCastingEffect && !skillCastingEffect->IsTrash()) DestroyEffect(skillCastingEffect.Get());
-      skillCastingEffect = nullptr;
+      if (skillRun->skillCastingEffect && !skillRun->skillCastingEffect->IsTrash())
+        DestroyEffect(skillRun->skillCastingEffect.Get());
+      skillRun->skillCastingEffect = nullptr;
       if (toState == RoleState::Parry) {
         if (!different) return;
         toSync = true;
         break;
       }
-      parryingAttackers.clear();
+      defence->parryingAttackers.clear();
       usingDefendSkillState = nullptr;
       break;
     case RoleState::Parry:
-      parryingAttackers.clear();
-      isParryingStartMakeDamage = false;
+      defence->parryingAttackers.clear();
+      defence->isParryingStartMakeDamage = false;
       usingDefendSkillState = nullptr;
       break;
     case RoleState::AttackPre:
@@ -108,8 +114,8 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
       break;
     case RoleState::AttackCharge:
       if (!different) return;
-      if (chargeEffect) DestroyEffect(chargeEffect.Get());
-      chargeEffect = nullptr;
+      if (attackState->chargeEffect) DestroyEffect(attackState->chargeEffect.Get());
+      attackState->chargeEffect = nullptr;
       if (SpriteController()) SpriteController()->ResumeAnimation(PauseReason(RoleState::AttackCharge));
       if (toState != RoleState::Attack) TryEndBulletReady(-1);
       EndChargeEffect(/*ignoreAudio=*/false);
@@ -117,7 +123,7 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
     case RoleState::Attack:
       if (toState != RoleState::AttackCharge) {
         isCurrentAttackEnding = false;
-        isCurrentAttackNextHeavy = false;
+        attackState->isCurrentAttackNextHeavy = false;
         TryEndSpecialChangeAttack(-1);
         EndLastComboPreHints();
         CheckFirstAttackIdEnd(/*excludeCurrent=*/false);
@@ -137,10 +143,10 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
       usingSkill = {};
       CanBeHurt = true;
       StopMove();
-      if (isRollBlinking) EndRollBlinking(nullptr);
+      if (dodge->isRollBlinking) EndRollBlinking(nullptr);
       ClearRollInvincible();
-      if (rollAttackArea && rollAttackArea->Object().IsActive()) {
-        rollAttackArea->Object().SetActive(false);
+      if (dodge->rollAttackArea && dodge->rollAttackArea->Object().IsActive()) {
+        dodge->rollAttackArea->Object().SetActive(false);
         CheckFirstAttackIdEnd(/*excludeCurrent=*/false);
       }
       break;
@@ -163,7 +169,7 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
   }
 
   if (!toSync) {
-    if (toState == RoleState::ShiftOutAttack && different) lastShiftOutTime = LevelTime();
+    if (toState == RoleState::ShiftOutAttack && different) pairState->lastShiftOutTime = LevelTime();
     if (!different) return;
   }
   if (IsSimplySyncState(toState) && multiplayer) {
@@ -198,8 +204,8 @@ void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
     case RoleState::Defend:
       if (isZombie) break;
       LogInfo("Goto defend");
-      parryingAttackers.clear();
-      isParryingStartMakeDamage = false;
+      defence->parryingAttackers.clear();
+      defence->isParryingStartMakeDamage = false;
       PlayAnimation(ObjectAnimation::Defend);
       ShowDefendReadyEffect();
       break;
@@ -207,8 +213,8 @@ void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
       if (isZombie) break;
       StopMove();
       // The attacker may have ended while its blow was being parried.
-      if (!parryingAttackers.empty()) {
-        auto* enemy = FindEntityInParent<EnemyEntity>(parryingAttackers.front().Get());
+      if (!defence->parryingAttackers.empty()) {
+        auto* enemy = FindEntityInParent<EnemyEntity>(defence->parryingAttackers.front().Get());
         if (enemy && !enemy->IsTrash()) FaceToAttackTarget(enemy, /*immediate=*/true);
       }
       StartNewAttackId(AttackActionType::CharacterSpecial, SkillNumCharacterSpecial);
@@ -217,8 +223,8 @@ void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
     }
     case RoleState::AttackCharge: SetUpCharge(); break;
     case RoleState::Roll:
-      if (!usingSkill) usingSkill = usingRollSkill;
-      isCurrentPerfectRollDetecting = false;
+      if (!usingSkill) usingSkill = dodge->usingRollSkill;
+      dodge->isCurrentPerfectRollDetecting = false;
       break;
     case RoleState::RollAttack: RollAttack(); break;
     case RoleState::SpecialAttack: SpecialAttack(); break;
@@ -272,35 +278,37 @@ void PlayerEntity::AfterStateChangeFrom(RoleState fromState, bool different, boo
 void PlayerEntity::SetUpCharge() {
   PlayerPassiveController& effects = Effects();
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  _isWeaponChargeDefend = weapon && weapon->defendSetting.isChargeDefend &&
-                          !effects.HaveEffect(EffectTypeNew::ChargeDefendPassive);
+  defence->_isWeaponChargeDefend = weapon && weapon->defendSetting.isChargeDefend &&
+                                   !effects.HaveEffect(EffectTypeNew::ChargeDefendPassive);
   if (EffectStatus* mpInstead = effects.TryTriggerOneEffectByType(EffectTypeNew::ChargeMpInsteadAttack)) {
-    extraCharge = {.level = 3,
-                   .time = mpInstead->GetFloat(EffectParameter::OptionValue1),
-                   .power = 0,
-                   .mpPerSecond = mpInstead->GetFloat(EffectParameter::EffectValue),
-                   .mpGained = 0};
-    _isWeaponChargeDefend = false;
+    attackState->extraCharge = {.level = 3,
+                                .time = mpInstead->GetFloat(EffectParameter::OptionValue1),
+                                .power = 0,
+                                .mpPerSecond = mpInstead->GetFloat(EffectParameter::EffectValue),
+                                .mpGained = 0};
+    defence->_isWeaponChargeDefend = false;
   } else {
-    extraCharge.level = 0;
-    extraCharge.mpPerSecond = 0;
+    attackState->extraCharge.level = 0;
+    attackState->extraCharge.mpPerSecond = 0;
     EffectStatus* extra =
         effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeExtraLevel, EffectParameter::PowerRatio);
-    const bool hasChargeStep = std::ranges::any_of(
-        currentCombos, [](Combo combo) { return combo && combo->type == WeaponComboType::Charge; });
-    if (extra && hasChargeStep && currentCombos.back()) {
-      Combo last = currentCombos.back();
-      extraCharge.level = last->level + 1;
-      const size_t count = currentCombos.size();
-      extraCharge.time = count >= 3 && currentCombos[count - 2]
-                             ? last->chargeTime + (last->chargeTime - currentCombos[count - 2]->chargeTime)
-                             : 2 * last->chargeTime;
-      extraCharge.power = extra->GetFloat(EffectParameter::PowerRatio);
-      LogInfo("extraChargeLevel {} {}", extraCharge.level, extraCharge.time);
+    const bool hasChargeStep = std::ranges::any_of(attackState->currentCombos, [](Combo combo) {
+      return combo && combo->type == WeaponComboType::Charge;
+    });
+    if (extra && hasChargeStep && attackState->currentCombos.back()) {
+      Combo last = attackState->currentCombos.back();
+      attackState->extraCharge.level = last->level + 1;
+      const size_t count = attackState->currentCombos.size();
+      attackState->extraCharge.time =
+          count >= 3 && attackState->currentCombos[count - 2]
+              ? last->chargeTime + (last->chargeTime - attackState->currentCombos[count - 2]->chargeTime)
+              : 2 * last->chargeTime;
+      attackState->extraCharge.power = extra->GetFloat(EffectParameter::PowerRatio);
+      LogInfo("extraChargeLevel {} {}", attackState->extraCharge.level, attackState->extraCharge.time);
     }
     EffectStatus* freeDefend = effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeDefendFreeMpCount,
                                                                  EffectParameter::EffectValue);
-    chargeDefendFreeCount =
+    defence->chargeDefendFreeCount =
         freeDefend ? TruncateToInt(freeDefend->GetFloat(EffectParameter::EffectValue)) : 0;
   }
   CheckChargedBefore();

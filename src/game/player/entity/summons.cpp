@@ -17,6 +17,7 @@
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_summons.h"
 #include "game/player/summon_rules.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -154,12 +155,12 @@ EnemyEntity* PlayerEntity::SummonFromPrefab(const PrefabInfo& prefab, EffectStat
     if (masterRef) masterRef->OnSummonDie(dead);
   });
 
-  if (!retainingSummonEffects.empty()) {
+  if (!summonState->retainingSummonEffects.empty()) {
     // Copies handed on by a dead pet carry no source of their own.
-    for (const RetainedEffect& retained : retainingSummonEffects.back()) {
+    for (const RetainedEffect& retained : summonState->retainingSummonEffects.back()) {
       pet->AddEffect(retained.effect, {.level = retained.level, .stack = retained.stack});
     }
-    retainingSummonEffects.pop_back();
+    summonState->retainingSummonEffects.pop_back();
   }
   for (const auto& [effect, level] : gifts) {
     if (!effect) continue;
@@ -248,7 +249,7 @@ PlayerEntity* PlayerEntity::CopySelf(const SkillPtr& fromSkill, EffectStatus* fr
 void PlayerEntity::KeepCopyCount(EffectStatus& fromEffect, PlayerEntity& copy) {
   const int countMax = fromEffect.GetInt(EffectParameter::CountMax);
   if (countMax <= 0) return;
-  std::vector<Ref<PlayerEntity>>& made = effectClones[Ref<EffectStatus>(&fromEffect)];
+  std::vector<Ref<PlayerEntity>>& made = summonState->effectClones[Ref<EffectStatus>(&fromEffect)];
   made.emplace_back(&copy);
   while (static_cast<int>(made.size()) > countMax) {
     const Ref<PlayerEntity> oldest = made.front();
@@ -290,13 +291,13 @@ void PlayerEntity::ProcessSkillPetSacrifice(const SkillPtr& skillState) {
 }
 
 void PlayerEntity::ProcessSkillPetAttack(const SkillPtr& skillState) {
-  petAttackStatus.clear();
+  summonState->petAttackStatus.clear();
   if (!skillState || !skillState->Data()) return;
   const int count = skillState->Data()->GetInt(SkillParameter::CountCast, 0);
   for (const Ref<EnemyEntity>& held : std::vector(skillState->Summons)) {
     EnemyEntity* pet = held.Get();
     if (IsGone(pet)) continue;
-    petAttackStatus.insert_or_assign(
+    summonState->petAttackStatus.insert_or_assign(
         held, PetSkillAttackStatus{.skillState = skillState, .count = count - 1, .isAttacking = true});
     OrderPetAttack(*pet, skillState);
   }
@@ -324,7 +325,7 @@ void PlayerEntity::OrderPetAttack(EnemyEntity& pet, const SkillPtr& skillState) 
 }
 
 void PlayerEntity::CheckPetSkillAttack() {
-  for (auto& [pet, status] : petAttackStatus) {
+  for (auto& [pet, status] : summonState->petAttackStatus) {
     // A dead pet would be woken from its death by a new order.
     if (IsGone(pet.Get()) || status.isAttacking || status.count < 1) continue;
     --status.count;
@@ -333,9 +334,9 @@ void PlayerEntity::CheckPetSkillAttack() {
   }
 }
 
-PlayerEntity::PetSkillAttackStatus* PlayerEntity::FindPetAttack(EnemyEntity& pet) {
-  const auto found = petAttackStatus.find(Ref<EnemyEntity>(&pet));
-  return found == petAttackStatus.end() ? nullptr : &found->second;
+PetSkillAttackStatus* PlayerEntity::FindPetAttack(EnemyEntity& pet) {
+  const auto found = summonState->petAttackStatus.find(Ref<EnemyEntity>(&pet));
+  return found == summonState->petAttackStatus.end() ? nullptr : &found->second;
 }
 
 void PlayerEntity::OnPetSkillAttackEnd(EnemyEntity& pet) {
@@ -383,13 +384,14 @@ void PlayerEntity::CheckSummons() {
 }
 
 void PlayerEntity::GetSummonFollowPoints(bool force) {
-  if (!force && _lastGetSummonPointsFrame == Clock::FrameCount()) return;
-  _lastGetSummonPointsFrame = Clock::FrameCount();
-  summonFollowPoints.clear();
+  if (!force && summonState->_lastGetSummonPointsFrame == Clock::FrameCount()) return;
+  summonState->_lastGetSummonPointsFrame = Clock::FrameCount();
+  summonState->summonFollowPoints.clear();
   GameController* controller = GameController::Instance();
   if (!controller) return;
   for (const auto& near : controller->GetPointsNearPlayerInView(SummonFollowDistance)) {
-    if (near.depth > 0 && near.depth <= SummonFollowDistance) summonFollowPoints.push_back(near.point);
+    if (near.depth > 0 && near.depth <= SummonFollowDistance)
+      summonState->summonFollowPoints.push_back(near.point);
   }
 }
 
@@ -398,13 +400,15 @@ IntVector2 PlayerEntity::GetSummonRandomFollowPoint() {
   const GameController* controller = GameController::Instance();
   if (controller && controller->currentTriggeredRoom) {
     const TriggerRoom& room = *controller->currentTriggeredRoom;
-    std::erase_if(summonFollowPoints, [&](IntVector2 point) { return !room.points.contains(point); });
+    std::erase_if(summonState->summonFollowPoints,
+                  [&](IntVector2 point) { return !room.points.contains(point); });
   }
   // With no point left: the hero's own cell, or the partner's while this hero rests out of play.
   const PlayerEntity* standing = IsBackup && Partner() ? Partner() : this;
   const MapData* map = controller ? controller->map.get() : nullptr;
   const IntVector2 own = map ? map->PositionToPoint(standing->Position2D()) : IntVector2{};
-  return ChooseFollowPoint(summonFollowPoints, own, [](int count) { return Random::Range(0, count); });
+  return ChooseFollowPoint(summonState->summonFollowPoints, own,
+                           [](int count) { return Random::Range(0, count); });
 }
 
 void PlayerEntity::OnSummonDie(EnemyEntity& pet) {
@@ -419,7 +423,7 @@ void PlayerEntity::OnSummonDie(EnemyEntity& pet) {
         handedOn.push_back({carried->data, carried->level, stack});
       }
     }
-    retainingSummonEffects.push_back(std::move(handedOn));
+    summonState->retainingSummonEffects.push_back(std::move(handedOn));
   }
   Effects().ProcessEffects(EffectTiming::PetDie, {.target = &pet});
   if (currentSummonUnit && currentSummonUnit->unit.Identity() == &pet) currentSummonUnit = nullptr;

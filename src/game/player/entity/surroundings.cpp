@@ -8,6 +8,8 @@
 #include "game/level/generation/map/map_data.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {
@@ -38,8 +40,8 @@ void PlayerEntity::UpdateCameraRealTarget(bool force, bool dontSmooth) {
   cameraRealTargetInited = true;
   Vec2 target = Position2D();
   if (_status == RoleState::Skill) {
-    if (usingSkill && usingSkill->HasFlag(SkillFlag::LookFromStartPos)) target = skillStartPosition;
-    if (isShiftingIn && statePassedTime < kShiftInCameraTime) target = shiftInToPos;
+    if (usingSkill && usingSkill->HasFlag(SkillFlag::LookFromStartPos)) target = skillRun->skillStartPosition;
+    if (pairState->isShiftingIn && statePassedTime < kShiftInCameraTime) target = pairState->shiftInToPos;
   }
   if (usingSkill && !controllingBullets.empty()) {
     Vec2 sum(0);

@@ -10,6 +10,7 @@
 #include "game/devtools/debug_settings.h"
 #include "game/effects/passive_controller.h"
 #include "game/fx/beams/lightning_trail_particle.h"
+#include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/roles/role/role_entity.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -74,7 +75,8 @@ SwordTrailAutoEntity* PlayerEntity::PrepareTrail(int num, SwordTrailRenderType r
 SwordTrailAutoEntity* PlayerEntity::EndTrail(int num, SwordTrailRenderType renderType) {
   SwordTrailAutoEntity* trail = RoleEntity::EndTrail(num, renderType);
   if (trail)
-    std::erase_if(skillUpTrails, [&](const Ref<SwordTrailAutoEntity>& held) { return held.Get() == trail; });
+    std::erase_if(attackState->skillUpTrails,
+                  [&](const Ref<SwordTrailAutoEntity>& held) { return held.Get() == trail; });
   return trail;
 }
 
@@ -83,7 +85,7 @@ void PlayerEntity::EndAllTrails(bool includeSkillUp) {
   std::vector<SwordTrailAutoEntity*> ending;
   for (auto& [renderType, trails] : swordTrailsDict) {
     for (Ref<SwordTrailAutoEntity>& slot : trails) {
-      if (!slot || (!includeSkillUp && IsSkillUp(skillUpTrails, slot.Get()))) continue;
+      if (!slot || (!includeSkillUp && IsSkillUp(attackState->skillUpTrails, slot.Get()))) continue;
       ending.push_back(slot.Get());
       slot = nullptr;
     }
@@ -93,14 +95,14 @@ void PlayerEntity::EndAllTrails(bool includeSkillUp) {
 
 void PlayerEntity::OnStartingTrailOnAnimation(SwordTrailAutoEntity& trail, ObjectAnimation animation) {
   RoleEntity::OnStartingTrailOnAnimation(trail, animation);
-  if (animation == ObjectAnimation::SkillUp) skillUpTrails.emplace_back(&trail);
+  if (animation == ObjectAnimation::SkillUp) attackState->skillUpTrails.emplace_back(&trail);
 }
 
 TrailBoost PlayerEntity::CheckAttackTrailScale(SwordTrailAutoEntity& trail) {
   TrailBoost boost = RoleEntity::CheckAttackTrailScale(trail);
-  const SkillPtr skill = _status == RoleState::Skill        ? usingSkillState
-                         : IsSkillUp(skillUpTrails, &trail) ? usingUpperSkillState
-                                                            : nullptr;
+  const SkillPtr skill = _status == RoleState::Skill                     ? usingSkillState
+                         : IsSkillUp(attackState->skillUpTrails, &trail) ? usingUpperSkillState
+                                                                         : nullptr;
   if (skill && skill->Data()) {
     if (skill->Data()->HasParam(SkillParameter::AttackRangeScale)) {
       trail.SetRangeScale(skill->GetFloat(SkillParameter::AttackRangeScale), /*reset=*/false);

@@ -18,7 +18,12 @@
 #include "game/input/input_controller.h"
 #include "game/player/entity/crowd_outline.h"
 #include "game/player/entity/hero_clock.h"
+#include "game/player/player_ammunition.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_pair.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/world/manager/objects_manager.h"
@@ -185,7 +190,7 @@ void PlayerEntity::ControlStep(float dt) {
   if (_status == RoleState::AttackCharge) {
     ChargeTick(dt);
   } else if (_status == RoleState::AttackPre) {
-    chargePreTime += dt;
+    attackState->chargePreTime += dt;
   }
   if (commander || _status == RoleState::Attack) return;
   const bool started = CheckActionInState(RoleState::Idle);
@@ -198,17 +203,17 @@ void PlayerEntity::AttackStep(float dt) {
   const InputController& input = Game::Input();
   const InputCmd held = AttackCmd();
   if (weapon->isLaser) {
-    if (isLaserEnd) return;
+    if (ammo->isLaserEnd) return;
     if (!input.GetCmdStayPressing(held)) {
       EndLaser();
       return;
     }
     if (!TryFaceToControlDirection(false)) TryFaceToLockingTarget(false);
-    if (weapon->attackMp > 0 && std::floor(2 * (laserTime + dt)) > std::floor(2 * laserTime) &&
+    if (weapon->attackMp > 0 && std::floor(2 * (ammo->laserTime + dt)) > std::floor(2 * ammo->laserTime) &&
         !TryConsumeMp(TruncateToInt(weapon->attackMp), /*showMsg=*/true, AttackActionType::None)) {
       EndLaser();
     }
-    laserTime += dt;
+    ammo->laserTime += dt;
     return;
   }
 
@@ -231,9 +236,10 @@ void PlayerEntity::AttackStep(float dt) {
     if (reserved.size() > kChangeAttackSpeedIndex) speed = reserved[kChangeAttackSpeedIndex];
   }
   if (speed > 0) {
-    if (currentAttackWalkDisable) controllVelocity = Vec2(0);
+    if (attackState->currentAttackWalkDisable) controllVelocity = Vec2(0);
     SetTargetVelocity(speed * controllVelocity, DragType::NoDrag, AccType::Replace);
-    if (!isAttackFaced && !currentAttackWalkDisable) TryFaceToControlOrLockingTarget(false);
+    if (!attackState->isAttackFaced && !attackState->currentAttackWalkDisable)
+      TryFaceToControlOrLockingTarget(false);
     if (IsZero(controllVelocity)) {
       ClearAnimation(ObjectAnimation::WalkUp, 0.3f);
     } else {
@@ -254,18 +260,18 @@ void PlayerEntity::AttackStep(float dt) {
     }
   }
   ObjectSprite* sprite = SpriteController();
-  if (nextWaitComboPressTime > 0 && sprite &&
-      nextWaitComboPressTime - sprite->GetCurrentAnimationTime(0) <= kComboPreHintLead) {
-    TryShowComboPreHint(nextWaitComboHintIndex);
+  if (attackState->nextWaitComboPressTime > 0 && sprite &&
+      attackState->nextWaitComboPressTime - sprite->GetCurrentAnimationTime(0) <= kComboPreHintLead) {
+    TryShowComboPreHint(attackState->nextWaitComboHintIndex);
   }
 }
 
 void PlayerEntity::SkillStep(bool timeUp) {
-  if (isShiftingIn && statePassedTime >= ShiftTime && !isShiftShowCollider) {
-    isShiftShowCollider = true;
+  if (pairState->isShiftingIn && statePassedTime >= ShiftTime && !pairState->isShiftShowCollider) {
+    pairState->isShiftShowCollider = true;
     const CharacterData* character = characterData();
     const ShiftInMoveType move = character ? character->shiftInMove : ShiftInMoveType::None;
-    if (move != ShiftInMoveType::None) MoveTo(shiftInToPos);
+    if (move != ShiftInMoveType::None) MoveTo(pairState->shiftInToPos);
     Show(ShowPart::Collider);
     if (move == ShiftInMoveType::Move && usingSkillNum == SkillNumShiftIn) {
       SetTargetVelocity(Up() * ShiftSpeed, DragType::Slide, AccType::Replace);
@@ -274,9 +280,10 @@ void PlayerEntity::SkillStep(bool timeUp) {
     }
   }
   CheckUsingSkill();
-  if (isAnimationInLoop && animationLoopMaxTime > 0) {
+  if (skillRun->isAnimationInLoop && skillRun->animationLoopMaxTime > 0) {
     const bool timeStop = usingSkill && usingSkill->HasFlag(SkillFlag::TimeStop);
-    animationLoopPassedTime += timeStop ? engine::Clock::UnscaledDeltaTime() : engine::Clock::DeltaTime();
+    skillRun->animationLoopPassedTime +=
+        timeStop ? engine::Clock::UnscaledDeltaTime() : engine::Clock::DeltaTime();
   }
   if (timeUp) {
     TryDestroySkillControllingBullets();
@@ -285,7 +292,7 @@ void PlayerEntity::SkillStep(bool timeUp) {
   }
   // The check above may have ended the skill; then there is nothing to aim, but the specials still wait.
   if (usingSkill && usingSkill->HasAction(SkillActionFlag::Cast) && !isShootOut && !currentKeepDirection &&
-      !isSkillTargetSelected) {
+      !skillRun->isSkillTargetSelected) {
     TryFaceToControlOrLockingTarget(/*immediate=*/true);
   }
   CheckSpecialAction(0.2f);
@@ -310,7 +317,7 @@ void PlayerEntity::CheckThrowedWeaponBack() {
   int total = 0;
   int back = 0;
   for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
-    if (!bullet || !bulletsInfo.contains(bullet) ||
+    if (!bullet || !ammo->bulletsInfo.contains(bullet) ||
         !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) {
       continue;
     }
@@ -344,14 +351,14 @@ void PlayerEntity::FixedStepUpdate() {
   if (GameController::IsBeforeGamePhase()) return;
   RoleEntity::FixedStepUpdate();
   lastVelocity = GetVelocity();
-  defendingAttack.clear();
+  defence->defendingAttack.clear();
   const Vec3 position = Position();
   const Vec3 moved = position - ToVec3(lastFixedUpdatePos, position.z);
   const bool catching =
       (_status == RoleState::Skill && usingSkill && usingSkill->HasFlag(SkillFlag::CollideCatch)) ||
       (currentUsingCombo && currentUsingCombo->isCatch);
   if (catching) {
-    for (const Ref<RoleEntity>& caught : caughtRoles) {
+    for (const Ref<RoleEntity>& caught : attackState->caughtRoles) {
       if (!caught || !caught->IsMounted()) continue;
       if (Ref<RigidBody> body = caught->PhysicsBody()) body->MovePosition(caught->Position2D() + Vec2(moved));
     }
@@ -367,7 +374,7 @@ void PlayerEntity::LateFrameUpdate() {
   LateUpdateSkeleton();
   ProcessLateEvents();
   UpdateCrowdOutline(*this);
-  if (_status == RoleState::Skill && isSkillRotating) SkillRotateStep(DeltaTime);
+  if (_status == RoleState::Skill && skillRun->isSkillRotating) SkillRotateStep(DeltaTime);
   if (GameController::IsInGamePhase()) {
     CheckBulletRecover();
     CheckSpecialSkillCdEnd();
@@ -379,7 +386,7 @@ void PlayerEntity::LateFrameUpdate() {
 // Stab effects wait until the skeleton is posed, so that they start at the tip where it is now.
 void PlayerEntity::ProcessLateEvents() {
   std::vector<int> tips;
-  tips.swap(eventDatasForLateUpdate);
+  tips.swap(skillRun->eventDatasForLateUpdate);
   for (int tip : tips) {
     if (tip < 0 || tip >= static_cast<int>(swordTips.size()) || !swordTips[tip]) continue;
     const Transform& at = *swordTips[tip];
@@ -388,15 +395,15 @@ void PlayerEntity::ProcessLateEvents() {
 }
 
 void PlayerEntity::SkillRotateStep(float dt) {
-  if (skillRotateMax && *skillRotateMax <= 0) {
+  if (skillRun->skillRotateMax && *skillRun->skillRotateMax <= 0) {
     GotoIdle();
     return;
   }
-  const float turn = skillRotateSpeed * dt;
+  const float turn = skillRun->skillRotateSpeed * dt;
   Vec3 angles = EulerAngles();
   angles.z += turn;
   SetEulerAngles(angles);
-  if (skillRotateMax) *skillRotateMax -= std::abs(turn);
+  if (skillRun->skillRotateMax) *skillRun->skillRotateMax -= std::abs(turn);
 }
 
 }  // namespace game

@@ -1,0 +1,80 @@
+// What a hero keeps of its attacks between frames: where its chain of combo steps stands, the records of the
+// actions still open, the upper-body skills joined to an attack, and the wind-up of a charge.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <map>
+
+#include "game/fx/audio/playing_sound.h"
+#include "game/prelude.h"
+#include "game/world/entity/prefab_info.h"
+
+namespace game {
+
+class EffectStatus;
+class RenderEntity;
+class RoleEntity;
+class SkillState;
+class SwordTrailAutoEntity;
+struct AttackActionStatus;
+struct WeaponComboSetting;
+struct WeaponDamageTypeAnimation;
+
+struct PlayerAttackState {
+  using Combo = const WeaponComboSetting*;
+
+  static constexpr int MaxSpecialUpCount = 2;
+
+  // A skill's animation on the upper body, joined to a running attack.
+  struct SpecialUp {
+    enum class Status { Idle, Begun, Ended } status = Status::Idle;
+    int track = -1;
+  };
+  // A charge level beyond the weapon's own, or a charge that gives MP in place of an attack.
+  struct ExtraCharge {
+    int level = 0;
+    float time = 0;
+    float power = 1;
+    float mpPerSecond = 0;
+    int mpGained = 0;
+  };
+
+  // Combos
+  Combo _currentWeaponInitialCombo = nullptr;
+  std::vector<Combo> currentCombos;  // What could follow at the last choice; charge levels index it.
+  std::vector<std::pair<Combo, float>> recentUsedCombos;  // The last step of each finished chain, and when.
+  float lastAttackToHeavyTime = 0;
+  float nextWaitComboPressTime = -1;  // in the animation
+  int nextWaitComboHintIndex = -1;
+  bool haveShowedWaitPreHint = false;
+  bool haveShowedWaitRealHint = false;
+  std::vector<Ref<RenderEntity>> comboWaitPreHints;
+  int _attackId = 0;
+  std::deque<int> attackIdQueues;  // Those not yet ended, oldest first.
+  std::map<int, std::shared_ptr<AttackActionStatus>> attackIdStatus;
+  std::shared_ptr<SkillState> attackSkillState;  // The skill of the current step.
+  const WeaponDamageTypeAnimation* _currentAttackDamageTypeAnimation = nullptr;
+  bool isAttackFaced = false;
+  bool isCurrentAttackNextHeavy = false;
+  std::vector<Ref<EffectStatus>> currentHitActivePassive;  // Those that fired on hits of the current step.
+  bool currentAttackWalkDisable = false;
+  int currentAttackShootCount = 0;
+  std::array<SpecialUp, MaxSpecialUpCount> specialUps;
+  std::vector<Ref<SwordTrailAutoEntity>> skillUpTrails;
+  std::vector<Ref<RoleEntity>> caughtRoles;
+
+  // Charge
+  float chargePreTime = 0;
+  Combo chargePhaseCombo = nullptr;
+  int chargeAtUsing = -1;  // The level to release at once when the wind-up ends.
+  ExtraCharge extraCharge;
+  Ref<RenderEntity> chargeEffect;
+  PrefabInfo shownChargeLook;
+  std::optional<PlayingSound> chargePlayingAudio;
+  bool isChargeStarted = false;  // These three are of a charged skill.
+  bool isChargeCastEvented = false;
+  bool chargeShooted = false;
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+// What a hero keeps of the skills in its slots: the state made for each definition, and which power-up each
+// slot's state was made for, so that a lookup renews a state only once its source has changed.
+#pragma once
+
+#include <array>
+
+#include "game/data/definitions/skill_data.h"
+#include "game/prelude.h"
+
+namespace game {
+
+class SkillState;
+struct OneWeaponTypeSetting;
+struct PowerUpStatus;
+
+struct PlayerSkillSlots {
+  std::vector<std::pair<SkillRef, std::shared_ptr<SkillState>>> skillStateCache;
+  bool skillStateDirty = false;
+  std::array<std::shared_ptr<SkillState>, 2> _weaponSkillStates;
+  std::shared_ptr<PowerUpStatus> _ultraSkillPowerUp;
+  std::shared_ptr<SkillState> _ultraSkillState;
+  std::shared_ptr<SkillState> _rollSkillState;
+  std::shared_ptr<PowerUpStatus> _rollSkillPowerUp;  // The one that `_rollSkillState` was made for.
+  std::shared_ptr<SkillState> _specialSkillState;
+  std::shared_ptr<SkillState> _attackSkillState;
+  const OneWeaponTypeSetting* _attackSkillWeaponSetting = nullptr;
+  bool _isLastFrameSpecialInCd = false;
+  std::array<std::shared_ptr<PowerUpStatus>, 2> _weaponSkillPowerUps;
+  std::shared_ptr<PowerUpStatus> _specialSkillPowerUp;  // Never recorded: each lookup renews the state.
+};
+
+}  // namespace game
