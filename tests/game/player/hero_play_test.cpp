@@ -646,9 +646,9 @@ class WarningCount {
   engine::ListenerId listener{};
 };
 
-// Spikes and darts wound the hero with nobody to blame, and say nothing of it; a blow from nowhere is still
-// worth its warning.
-TEST_F(HeroPlay, ATrapWoundsTheHeroWithNobodyToBlame) {
+// Spikes and darts wound the hero with nobody to blame; every such blow still wounds, and each is warned of,
+// as its statistic has no enemy to go to.
+TEST_F(HeroPlay, ABlowWithNobodyToBlameWoundsAndIsWarnedOf) {
   Start(Halden, Wren);
   WarningCount unknown("Somebody hurt me but who?");
   ObjectsManager& objects = *ObjectsManager::Instance();
@@ -666,7 +666,7 @@ TEST_F(HeroPlay, ATrapWoundsTheHeroWithNobodyToBlame) {
     EXPECT_LT(Hero().Hp(), hp) << source->name;
     StepSeconds(1.5f);
   }
-  EXPECT_EQ(unknown.count, 1);
+  EXPECT_EQ(unknown.count, 3);
 }
 
 // A tracing arrow looks for its next target around itself: a monster beside it, far beyond the hero's own
