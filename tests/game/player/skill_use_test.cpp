@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/text/world_label.h"
+#include "engine/ui/graphics/label.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/skill_state.h"
 #include "game/flow/game_controller.h"
@@ -12,6 +13,8 @@
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/statistics_manager.h"
 #include "game/ui/run/hud/float_text_entity.h"
+#include "game/ui/run/hud/skill_slot_button.h"
+#include "game/ui/ui_index.h"
 #include "game/world/entity/render_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
@@ -42,6 +45,33 @@ TEST_F(SkillUse, ASkillTheHeroCannotPayForIsRefusedAtTheHero) {
   EXPECT_FALSE(hero.UseSkill(PlayerEntity::SkillNumNormal));
   Step(1);
   EXPECT_THAT(FloatingTexts(), testing::Contains(MLString(MLKey::game_battle_noMp).Value()));
+}
+
+// Asked whether a skill could go now, a refusal for want of Might or while the skill cools down is told over
+// the hero, not by the skill's slot on the HUD.
+TEST_F(SkillUse, AskingWhetherASkillCanGoSaysWhyNotOverTheHero) {
+  ASSERT_TRUE(Generate(101, 3, {1, 2}));
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  StepSeconds(0.5f);
+  const auto skill = hero.GetSkillFromWeapon(0);
+  ASSERT_TRUE(skill && skill->MP() > 0) << "the weapon's skill costs Might";
+  const SkillSlotButton* slot = nullptr;
+  for (const auto& [cmd, button] : Deref(UIIndex::Instance()).skillButtonDict) {
+    if (button && button->Shows(*skill)) slot = button.Get();
+  }
+  ASSERT_NE(slot, nullptr) << "the skill has its slot on the HUD";
+
+  hero.SetMp(0);
+  EXPECT_FALSE(hero.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
+  hero.SetMp(hero.MpMax());
+  for (int use = 0; use < 5 && !skill->IsInCD(); ++use) skill->Use();
+  ASSERT_TRUE(skill->IsInCD());
+  EXPECT_FALSE(hero.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
+  Step(1);
+  for (const MLKey why : {MLKey::game_battle_noMp, MLKey::game_battle_skillCd}) {
+    EXPECT_THAT(FloatingTexts(), testing::Contains(MLString(why).Value()));
+  }
+  EXPECT_EQ(Deref(slot->refusedText.Get()).Text(), "");
 }
 
 TEST_F(SkillUse, TheUltimatesCountFollowsTheCallNotTheSkill) {

@@ -518,34 +518,10 @@ TEST_F(RunPanels, TheStartsWordsPromptAndCountStandClearOfTheHero) {
   MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
 }
 
-// A skill turned down for want of Might or while it cools down says so by its slot on the HUD, as the
-// ultimate does, and not over the hero where the fight's numbers fly.
-TEST_F(RunPanels, ARefusedSkillSaysWhyByItsSlot) {
-  StartARun();
-  PlayerEntity& player = Deref(GameController::MyPlayer());
-  const PlayerEntity::SkillPtr skill = player.GetNormalSkill();
-  ASSERT_TRUE(skill && skill->MP() > 0);
-  SkillSlotButton* slot = nullptr;
-  for (const auto& [cmd, button] : UIIndex::Instance()->skillButtonDict) {
-    if (button && button->Shows(*skill)) slot = button.Get();
-  }
-  ASSERT_NE(slot, nullptr);
-  player.SetMp(0);
-  EXPECT_FALSE(player.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
-  EXPECT_EQ(slot->refusedText->Text(), MLString(MLKey::game_battle_noMp).Value());
-  for (int use = 0; use < 5 && !skill->IsInCD(); ++use) skill->Use();
-  ASSERT_TRUE(skill->IsInCD());
-  EXPECT_FALSE(player.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
-  EXPECT_EQ(slot->refusedText->Text(), MLString(MLKey::game_battle_skillCd).Value());
-}
-
 // The skill slots sit closer than a refusal is wide: a refusal said by one slot while another's still shows
 // stands alone, in either language, and never runs into the first.
 TEST_F(RunPanels, TwoRefusalsAtNeighbouringSlotsNeverRunTogether) {
   StartARun();
-  PlayerEntity& player = Deref(GameController::MyPlayer());
-  const PlayerEntity::SkillPtr skill = player.GetNormalSkill();
-  ASSERT_TRUE(skill && skill->MP() > 0);
   const auto saying = [] {
     std::vector<std::string> said;
     for (const auto& [cmd, button] : UIIndex::Instance()->skillButtonDict)
@@ -554,8 +530,8 @@ TEST_F(RunPanels, TwoRefusalsAtNeighbouringSlotsNeverRunTogether) {
   };
   for (const Language* language : {Language::En(), Language::Sc()}) {
     MultiLanguage::Instance()->SetLanguage(language);
-    player.SetMp(0);
-    EXPECT_FALSE(player.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
+    ASSERT_TRUE(UIIndex::Instance()->skillButtonDict.contains(InputCmd::Skill));
+    SkillSlotButton::ShowRefusedAt(InputCmd::Skill, MLString(MLKey::game_battle_noMp).Value());
     EXPECT_THAT(saying(), testing::ElementsAre(MLString(MLKey::game_battle_noMp).Value()));
     SkillSlotButton::ShowRefusedAt(InputCmd::SkillUltra, MLString(MLKey::game_battle_noEp).Value());
     EXPECT_THAT(saying(), testing::ElementsAre(MLString(MLKey::game_battle_noEp).Value()));

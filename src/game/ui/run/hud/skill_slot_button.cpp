@@ -6,7 +6,6 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "game/data/records/skill_state.h"
-#include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/ui_index.h"
@@ -72,15 +71,6 @@ void SkillSlotButton::ShowRefusedAt(InputCmd cmd, std::string_view why) {
     if (other != cmd && button && button->refusedText) button->refusedText->SetText("");
   const auto slot = index->skillButtonDict.find(cmd);
   if (slot != index->skillButtonDict.end() && slot->second) slot->second->ShowRefused(why);
-}
-
-std::optional<InputCmd> SkillSlotButton::SlotShowing(const PlayerEntity& hero, const SkillState& state) {
-  const UIIndex* index = UIIndex::Instance();
-  if (!index || &hero != GameController::MyPlayer()) return std::nullopt;
-  for (const auto& [cmd, button] : index->skillButtonDict) {
-    if (button && button->Shows(state)) return cmd;
-  }
-  return std::nullopt;
 }
 
 void SkillSlotButton::CheckEnable() {

@@ -11,7 +11,6 @@ class Label;
 
 namespace game {
 
-class PlayerEntity;
 class SkillState;
 
 // A skill's place on the HUD: its icon, cooldown, charges and cost, dimmed while it cannot be used.
@@ -32,8 +31,6 @@ class SkillSlotButton final : public Component {
   bool Shows(const SkillState& state) const { return Shown() == &state; }
   // The skill that the slot shows now, if any.
   const SkillState* Shown() const;
-  // The command of the HUD's slot that shows that skill of the hero in the lead, if one does.
-  static std::optional<InputCmd> SlotShowing(const PlayerEntity& hero, const SkillState& state);
 
   InputCmd skillCmd = InputCmd::None;
   Ref<Image> icon;
