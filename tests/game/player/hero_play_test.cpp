@@ -26,6 +26,7 @@
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/motion/speed_controller.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
 #include "support/engine_test.h"
@@ -263,6 +264,28 @@ TEST_F(HeroPlay, ARollGivesItsInvincibility) {
   EXPECT_TRUE(StepUntil([&] { return Hero().Status() != RoleState::Roll; }, 3));
   StepSeconds(0.5f);
   EXPECT_FALSE(Hero().isRollingInvincible);
+}
+
+// A roll dashes along the stick as far as it is pushed: the whole dash speed for a full push, half of it for
+// a half push; a hero whose stick is let go dashes along its facing at the whole speed.
+TEST_F(HeroPlay, ARollDashesAsFarAsTheStickIsPushed) {
+  Start(Halden, Wren);
+  const PlayerEntity::SkillPtr roll = Hero().GetRollSkill();
+  ASSERT_TRUE(roll && roll->Data() && roll->Data()->HasAction(SkillActionFlag::SpecialRoll));
+  ASSERT_FALSE(roll->Data()->HasParam(SkillParameter::SpecialRollByEvent));
+  const float dashSpeed = roll->GetFloat(SkillParameter::DashSpeed);
+  ASSERT_GT(dashSpeed, 0);
+  for (const float push : {1.f, 0.5f}) {
+    Hero().RollProcess(Vec2(0, -push), roll, /*interupt=*/true);
+    EXPECT_NEAR(Length(Hero().GetSpeedController().GetWillingVelocity()), dashSpeed * push, 1e-3f) << push;
+    ASSERT_TRUE(StepUntil([&] { return Hero().Status() != RoleState::Roll; }, 3));
+    StepSeconds(0.5f);
+  }
+  Hero().controllMoveDirection = Vec2(0);
+  Hero().usingSkillState = roll;
+  Hero().Roll(/*interupt=*/true);
+  EXPECT_NEAR(Length(Hero().GetSpeedController().GetWillingVelocity()), dashSpeed, 1e-3f)
+      << "along the facing";
 }
 
 // A roll whose dash is over while its animation still plays, grazed as the animation ends, hands the hero
