@@ -548,6 +548,38 @@ TEST_F(HeroPlay, AnUltraTakesItsTargetWhileHeldAndStrikesIt) {
   EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 5)) << "the ultra missed";
 }
 
+// Aiming an ultra at a free point: the point first aimed at stays where it is, even beyond the aim's reach,
+// until the stick moves it; a moved point is kept within reach.
+TEST_F(HeroPlay, AnUltraAimedAtAPointKeepsItWithinReachOnlyOnceMoved) {
+  Start(Halden, Wren);
+  InputController::Instance()->SetMouseControlDirection(false);  // the stick moves the point
+  const PlayerEntity::SkillPtr ultra = Hero().GetUltraSkill(/*checkChange=*/true);
+  ASSERT_TRUE(ultra && ultra->Data());
+  SkillDataNew atAPoint = *ultra->Data();
+  atAPoint.haveMaxDict = false;
+  atAPoint.parametersDict[SkillParameter::HintPivot] = static_cast<float>(SkillPivotType::Any);
+  atAPoint.parametersDict[SkillParameter::HintFar] = 3;
+  atAPoint.parametersDict[SkillParameter::HintShape] = 1;
+  const auto aiming = std::make_shared<SkillState>();
+  aiming->Init(&atAPoint, 1, AttackActionType::UltraSkill);
+  PlayerEntity& hero = Hero();
+  hero.usingSkillState = aiming;
+  hero.TryBeginSelectSkillTarget(aiming);
+  ASSERT_TRUE(hero.isSelectingSkillTarget);
+  const Vec2 beyond = hero.Position2D() + Vec2(0, 6);
+  hero.currentSkillTargetPos = beyond;
+  InjectInput::Key(KeyOf(InputCmd::SkillUltra), true);
+  Step(3);
+  ASSERT_TRUE(hero.isSelectingSkillTarget);
+  EXPECT_EQ(hero.currentSkillTargetPos, beyond) << "left where it was first aimed";
+  InjectInput::Key(KeyCode::D, true);
+  Step(3);
+  InjectInput::Key(KeyCode::D, false);
+  EXPECT_NEAR(Distance(hero.currentSkillTargetPos, hero.Position2D()), 3, 1e-3f) << "pulled within reach";
+  InjectInput::Key(KeyOf(InputCmd::SkillUltra), false);
+  hero.EndAllSkillTimeSlows();
+}
+
 // The pair changes places: the hero who stood aside comes in, and the other one leaves.
 TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
   Start(Wren, Halden);
