@@ -738,20 +738,22 @@ TEST_F(HeroPlay, ATracingBulletLooksForItsTargetAroundItself) {
       << "from the hero it is too far";
 }
 
-// A step's number names it only in its own kind of weapon: a bow partner called in after a sword's third
-// swing has no step of the sword's to look for, while a bow of its own kind lacking the number is a fault.
-TEST_F(HeroPlay, APartnerTakesUpTheLeadsStepOnlyFromItsOwnKindOfWeapon) {
+// A partner called in takes up the lead's step by its number in its own weapon, which warns when the number
+// is missing there, as the sword's third swing is in a bow; the partner's own step stays as it was and is
+// remembered as the one before.
+TEST_F(HeroPlay, APartnerLooksUpTheLeadsStepInItsOwnWeapon) {
   Start(Halden, Wren);
   PlayerEntity& partner = *heroes[1];
-  ASSERT_EQ(Hero().CurrentWeaponSetting()->type, WeaponType::SwordAndShield);
   ASSERT_EQ(partner.CurrentWeaponSetting()->type, WeaponType::Bow);
+  const PlayerEntity::Combo own = partner.CurrentInitialCombo();
+  partner.currentUsingCombo = own;
   WarningCount missing("找不到Combo Num");
-  partner.SetWeaponComboSetting(WeaponComboType::Light, 3, Hero().CurrentWeaponSetting());
+  partner.SetWeaponComboSetting({.type = WeaponComboType::Light, .num = 2});
   EXPECT_EQ(missing.count, 0);
-  partner.SetWeaponComboSetting(WeaponComboType::Light, 2, partner.CurrentWeaponSetting());
-  EXPECT_EQ(missing.count, 0);
-  partner.SetWeaponComboSetting(WeaponComboType::Light, 3, partner.CurrentWeaponSetting());
+  partner.SetWeaponComboSetting({.type = WeaponComboType::Light, .num = 3});
   EXPECT_EQ(missing.count, 1);
+  EXPECT_EQ(partner.currentUsingCombo, own);
+  EXPECT_EQ(partner.lastComboSetting, own);
 }
 
 // The support key calls the hero standing aside in for one blow, which lands, and the pair is as before.
