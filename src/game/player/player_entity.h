@@ -1043,7 +1043,7 @@ class PlayerEntity final : public RoleEntity {
   // A charge level beyond the weapon's own, or a charge that gives MP in place of an attack.
   struct ExtraCharge {
     int level = 0;
-    float time = 0;
+    float time = -1;
     float power = 1;
     float mpPerSecond = 0;
     int mpGained = 0;
