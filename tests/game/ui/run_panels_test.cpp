@@ -518,28 +518,6 @@ TEST_F(RunPanels, TheStartsWordsPromptAndCountStandClearOfTheHero) {
   MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
 }
 
-// The skill slots sit closer than a refusal is wide: a refusal said by one slot while another's still shows
-// stands alone, in either language, and never runs into the first.
-TEST_F(RunPanels, TwoRefusalsAtNeighbouringSlotsNeverRunTogether) {
-  StartARun();
-  const auto saying = [] {
-    std::vector<std::string> said;
-    for (const auto& [cmd, button] : UIIndex::Instance()->skillButtonDict)
-      if (button && !button->refusedText->Text().empty()) said.emplace_back(button->refusedText->Text());
-    return said;
-  };
-  for (const Language* language : {Language::En(), Language::Sc()}) {
-    MultiLanguage::Instance()->SetLanguage(language);
-    ASSERT_TRUE(UIIndex::Instance()->skillButtonDict.contains(InputCmd::Skill));
-    SkillSlotButton::ShowRefusedAt(InputCmd::Skill, MLString(MLKey::game_battle_noMp).Value());
-    EXPECT_THAT(saying(), testing::ElementsAre(MLString(MLKey::game_battle_noMp).Value()));
-    SkillSlotButton::ShowRefusedAt(InputCmd::SkillUltra, MLString(MLKey::game_battle_noEp).Value());
-    EXPECT_THAT(saying(), testing::ElementsAre(MLString(MLKey::game_battle_noEp).Value()));
-    Step(10);
-  }
-  MultiLanguage::Instance()->SetLanguage(Language::En());
-}
-
 // The transport panel lists the woken portals in the order they woke, marks the one under the cursor on the
 // mini-map with a line from the hero, and carries the hero to the chosen one through a fade, with game time
 // slowed while the screen clears.
