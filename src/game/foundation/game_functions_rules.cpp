@@ -32,7 +32,7 @@ namespace game::GameFunctions {
 
 namespace {
 
-constexpr std::pair<std::string_view, SceneObjectType> kTagNameToType[] = {
+constexpr std::pair<std::string_view, SceneObjectType> tagNameToTypeArray[] = {
     {"Player", SceneObjectType::Player},
     {"PlayerAttack", SceneObjectType::PlayerAttack},
     {"PlayerBullet", SceneObjectType::PlayerBullet},
@@ -43,10 +43,10 @@ constexpr std::pair<std::string_view, SceneObjectType> kTagNameToType[] = {
     {"Wall", SceneObjectType::Wall},
     {"Item", SceneObjectType::Item}};
 
-const std::array<SceneObjectType, Layers::kCount>& LayerToType() {
+const std::array<SceneObjectType, Layers::kCount>& layerToTypeTagArray() {
   static const auto table = [] {
     std::array<SceneObjectType, Layers::kCount> types{};
-    for (const auto& [name, type] : kTagNameToType) {
+    for (const auto& [name, type] : tagNameToTypeArray) {
       const int layer = Layers::IndexOf(name);
       if (layer >= 0) types[layer] = type;
     }
@@ -95,11 +95,11 @@ void OpenSetting(std::string LinkSettings::* link) {
 
 SceneObjectType GetSceneObjectType(const SceneObject* object) {
   if (!object) return SceneObjectType::Unknown;
-  for (const auto& [tag, type] : kTagNameToType) {
+  for (const auto& [tag, type] : tagNameToTypeArray) {
     if (object->tag == tag) return type;
   }
   const int layer = object->Layer();
-  return layer >= 0 && layer < Layers::kCount ? LayerToType()[layer] : SceneObjectType::Unknown;
+  return layer >= 0 && layer < Layers::kCount ? layerToTypeTagArray()[layer] : SceneObjectType::Unknown;
 }
 
 SceneObjectType GetSceneObjectType(const Component* component) {

@@ -34,7 +34,7 @@ struct PlayerAttackState {
   // A charge level beyond the weapon's own, or a charge that gives MP in place of an attack.
   struct ExtraCharge {
     int level = 0;
-    float time = 0;
+    float time = -1;
     float power = 1;
     float mpPerSecond = 0;
     int mpGained = 0;

@@ -62,6 +62,7 @@ struct OneWeaponTypeSetting;
 struct PowerUpStatus;
 struct RoleCallbacks;
 struct SessionPlayerInfo;
+struct WeaponComboSimple;
 struct WeaponDamageTypeAnimation;
 struct WeaponDefendSetting;
 struct WeaponMagicSetting;
@@ -307,8 +308,8 @@ class PlayerEntity final : public RoleEntity {
   // Turns the hero as the attack or skill about to start asks. A null skill is a combo attack.
   void CheckDirectionBeforeAttack(const SkillDataNew* skill);
   void StatisticsRecordComboUsing(Combo step) const;
-  // Takes up the step of the hero it assists, whose weapon setting is `from`.
-  void SetWeaponComboSetting(WeaponComboType type, int num, const OneWeaponTypeSetting* from);
+  // Takes up the step of the hero it assists.
+  void SetWeaponComboSetting(const WeaponComboSimple& simple);
   // The step itself while its chain can go on, and else the weapon's first.
   Combo TryResetComboDataFrom(Combo comboFrom) const;
   void TryResetComboData() { currentComboSource = TryResetComboDataFrom(nullptr); }

@@ -26,6 +26,7 @@
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/motion/speed_controller.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
 #include "support/engine_test.h"
@@ -263,6 +264,28 @@ TEST_F(HeroPlay, ARollGivesItsInvincibility) {
   EXPECT_TRUE(StepUntil([&] { return Hero().Status() != RoleState::Roll; }, 3));
   StepSeconds(0.5f);
   EXPECT_FALSE(Hero().isRollingInvincible);
+}
+
+// A roll dashes along the stick as far as it is pushed: the whole dash speed for a full push, half of it for
+// a half push; a hero whose stick is let go dashes along its facing at the whole speed.
+TEST_F(HeroPlay, ARollDashesAsFarAsTheStickIsPushed) {
+  Start(Halden, Wren);
+  const PlayerEntity::SkillPtr roll = Hero().GetRollSkill();
+  ASSERT_TRUE(roll && roll->Data() && roll->Data()->HasAction(SkillActionFlag::SpecialRoll));
+  ASSERT_FALSE(roll->Data()->HasParam(SkillParameter::SpecialRollByEvent));
+  const float dashSpeed = roll->GetFloat(SkillParameter::DashSpeed);
+  ASSERT_GT(dashSpeed, 0);
+  for (const float push : {1.f, 0.5f}) {
+    Hero().RollProcess(Vec2(0, -push), roll, /*interupt=*/true);
+    EXPECT_NEAR(Length(Hero().GetSpeedController().GetWillingVelocity()), dashSpeed * push, 1e-3f) << push;
+    ASSERT_TRUE(StepUntil([&] { return Hero().Status() != RoleState::Roll; }, 3));
+    StepSeconds(0.5f);
+  }
+  Hero().controllMoveDirection = Vec2(0);
+  Hero().usingSkillState = roll;
+  Hero().Roll(/*interupt=*/true);
+  EXPECT_NEAR(Length(Hero().GetSpeedController().GetWillingVelocity()), dashSpeed, 1e-3f)
+      << "along the facing";
 }
 
 // A roll whose dash is over while its animation still plays, grazed as the animation ends, hands the hero
@@ -525,6 +548,38 @@ TEST_F(HeroPlay, AnUltraTakesItsTargetWhileHeldAndStrikesIt) {
   EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 5)) << "the ultra missed";
 }
 
+// Aiming an ultra at a free point: the point first aimed at stays where it is, even beyond the aim's reach,
+// until the stick moves it; a moved point is kept within reach.
+TEST_F(HeroPlay, AnUltraAimedAtAPointKeepsItWithinReachOnlyOnceMoved) {
+  Start(Halden, Wren);
+  InputController::Instance()->SetMouseControlDirection(false);  // the stick moves the point
+  const PlayerEntity::SkillPtr ultra = Hero().GetUltraSkill(/*checkChange=*/true);
+  ASSERT_TRUE(ultra && ultra->Data());
+  SkillDataNew atAPoint = *ultra->Data();
+  atAPoint.haveMaxDict = false;
+  atAPoint.parametersDict[SkillParameter::HintPivot] = static_cast<float>(SkillPivotType::Any);
+  atAPoint.parametersDict[SkillParameter::HintFar] = 3;
+  atAPoint.parametersDict[SkillParameter::HintShape] = 1;
+  const auto aiming = std::make_shared<SkillState>();
+  aiming->Init(&atAPoint, 1, AttackActionType::UltraSkill);
+  PlayerEntity& hero = Hero();
+  hero.usingSkillState = aiming;
+  hero.TryBeginSelectSkillTarget(aiming);
+  ASSERT_TRUE(hero.isSelectingSkillTarget);
+  const Vec2 beyond = hero.Position2D() + Vec2(0, 6);
+  hero.currentSkillTargetPos = beyond;
+  InjectInput::Key(KeyOf(InputCmd::SkillUltra), true);
+  Step(3);
+  ASSERT_TRUE(hero.isSelectingSkillTarget);
+  EXPECT_EQ(hero.currentSkillTargetPos, beyond) << "left where it was first aimed";
+  InjectInput::Key(KeyCode::D, true);
+  Step(3);
+  InjectInput::Key(KeyCode::D, false);
+  EXPECT_NEAR(Distance(hero.currentSkillTargetPos, hero.Position2D()), 3, 1e-3f) << "pulled within reach";
+  InjectInput::Key(KeyOf(InputCmd::SkillUltra), false);
+  hero.EndAllSkillTimeSlows();
+}
+
 // The pair changes places: the hero who stood aside comes in, and the other one leaves.
 TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
   Start(Wren, Halden);
@@ -646,9 +701,9 @@ class WarningCount {
   engine::ListenerId listener{};
 };
 
-// Spikes and darts wound the hero with nobody to blame, and say nothing of it; a blow from nowhere is still
-// worth its warning.
-TEST_F(HeroPlay, ATrapWoundsTheHeroWithNobodyToBlame) {
+// Spikes and darts wound the hero with nobody to blame; every such blow still wounds, and each is warned of,
+// as its statistic has no enemy to go to.
+TEST_F(HeroPlay, ABlowWithNobodyToBlameWoundsAndIsWarnedOf) {
   Start(Halden, Wren);
   WarningCount unknown("Somebody hurt me but who?");
   ObjectsManager& objects = *ObjectsManager::Instance();
@@ -666,7 +721,7 @@ TEST_F(HeroPlay, ATrapWoundsTheHeroWithNobodyToBlame) {
     EXPECT_LT(Hero().Hp(), hp) << source->name;
     StepSeconds(1.5f);
   }
-  EXPECT_EQ(unknown.count, 1);
+  EXPECT_EQ(unknown.count, 3);
 }
 
 // A tracing arrow looks for its next target around itself: a monster beside it, far beyond the hero's own
@@ -683,20 +738,22 @@ TEST_F(HeroPlay, ATracingBulletLooksForItsTargetAroundItself) {
       << "from the hero it is too far";
 }
 
-// A step's number names it only in its own kind of weapon: a bow partner called in after a sword's third
-// swing has no step of the sword's to look for, while a bow of its own kind lacking the number is a fault.
-TEST_F(HeroPlay, APartnerTakesUpTheLeadsStepOnlyFromItsOwnKindOfWeapon) {
+// A partner called in takes up the lead's step by its number in its own weapon, which warns when the number
+// is missing there, as the sword's third swing is in a bow; the partner's own step stays as it was and is
+// remembered as the one before.
+TEST_F(HeroPlay, APartnerLooksUpTheLeadsStepInItsOwnWeapon) {
   Start(Halden, Wren);
   PlayerEntity& partner = *heroes[1];
-  ASSERT_EQ(Hero().CurrentWeaponSetting()->type, WeaponType::SwordAndShield);
   ASSERT_EQ(partner.CurrentWeaponSetting()->type, WeaponType::Bow);
+  const PlayerEntity::Combo own = partner.CurrentInitialCombo();
+  partner.currentUsingCombo = own;
   WarningCount missing("找不到Combo Num");
-  partner.SetWeaponComboSetting(WeaponComboType::Light, 3, Hero().CurrentWeaponSetting());
+  partner.SetWeaponComboSetting({.type = WeaponComboType::Light, .num = 2});
   EXPECT_EQ(missing.count, 0);
-  partner.SetWeaponComboSetting(WeaponComboType::Light, 2, partner.CurrentWeaponSetting());
-  EXPECT_EQ(missing.count, 0);
-  partner.SetWeaponComboSetting(WeaponComboType::Light, 3, partner.CurrentWeaponSetting());
+  partner.SetWeaponComboSetting({.type = WeaponComboType::Light, .num = 3});
   EXPECT_EQ(missing.count, 1);
+  EXPECT_EQ(partner.currentUsingCombo, own);
+  EXPECT_EQ(partner.lastComboSetting, own);
 }
 
 // The support key calls the hero standing aside in for one blow, which lands, and the pair is as before.

@@ -4,8 +4,11 @@
 
 #include "engine/animation/keyframes.h"
 #include "engine/scene/scene_object.h"
+#include "game/data/data_manager.h"
+#include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/records/power_up_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/player/player_entity.h"
 #include "game/roles/views/player.h"
@@ -173,6 +176,33 @@ TEST_F(HeroTest, TheWindUpEndsInAChargeOrAStrikeAndTheReleaseStrikesAtTheLevelRe
     EXPECT_EQ(windUp->heavyLevel, 2);
     EXPECT_EQ(hero->GetCurrentAttackStatus(), windUp);
   }
+}
+
+// The pages list each passive once, the HP power-up first and then the higher levels; what a rune or the
+// meta progression gives, skills and skill enhancements stay off, while a power-up of no particular kind
+// is listed.
+TEST_F(HeroTest, ThePagesListEachPassiveOnceWithTheHpPowerUpFirst) {
+  const PowerUpData* hp = DataManager::Instance().GetHpPowerUp();
+  ASSERT_NE(hp, nullptr);
+  const auto made = [](int id, PowerUpType type) {
+    PowerUpData powerUp;
+    powerUp.id = id;
+    powerUp.type = type;
+    return powerUp;
+  };
+  const PowerUpData plain = made(90001, PowerUpType::None);
+  const PowerUpData strong = made(90002, PowerUpType::Passive);
+  const PowerUpData skill = made(90003, PowerUpType::NormalSkill);
+  const PowerUpData rune = made(90004, PowerUpType::MetaRunePassive);
+  const PowerUpData enhance = made(90005, PowerUpType::UltraSkillEnhance);
+  const auto owned = [](const PowerUpData& powerUp, int level) {
+    return std::make_shared<PowerUpStatus>(&powerUp, level);
+  };
+  hero->data->powerUps = {owned(plain, 1), owned(skill, 3),  owned(rune, 3), owned(enhance, 3),
+                          owned(*hp, 1),   owned(strong, 2), owned(plain, 4)};
+  std::vector<int> listed;
+  for (const auto& status : hero->GetPassivePowerUpsToShowInUI()) listed.push_back(status->id);
+  EXPECT_EQ(listed, (std::vector{hp->id, strong.id, plain.id}));
 }
 
 TEST_F(HeroTest, WithoutARollPowerUpThereIsNoRollSkill) { EXPECT_EQ(hero->GetRollSkill(), nullptr); }

@@ -1,12 +1,17 @@
-// A skill's use on a level with its HUD: a refusal for want of Might is told at the hero, and what counts as
-// an ultimate is what the caller asked for, not the flags of the skill that stood in for it.
+// A skill's use on a level with its HUD: a refusal for want of Might is told at the hero, what counts as an
+// ultimate is what the caller asked for, not the flags of the skill that stood in for it, and a hero alone
+// hears that no partner answers the switch or the call.
 #include <gmock/gmock.h>
 
 #include "engine/text/world_label.h"
+#include "engine/ui/graphics/label.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/skill_state.h"
+#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/input/devices/game_test_input_device.h"
+#include "game/input/input_controller.h"
 #include "game/level/level_play.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -42,6 +47,26 @@ TEST_F(SkillUse, ASkillTheHeroCannotPayForIsRefusedAtTheHero) {
   EXPECT_FALSE(hero.UseSkill(PlayerEntity::SkillNumNormal));
   Step(1);
   EXPECT_THAT(FloatingTexts(), testing::Contains(MLString(MLKey::game_battle_noMp).Value()));
+}
+
+// Asked whether a skill could go now, a refusal for want of Might or while the skill cools down is told over
+// the hero.
+TEST_F(SkillUse, AskingWhetherASkillCanGoSaysWhyNotOverTheHero) {
+  ASSERT_TRUE(Generate(101, 3, {1, 2}));
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  StepSeconds(0.5f);
+  const auto skill = hero.GetSkillFromWeapon(0);
+  ASSERT_TRUE(skill && skill->MP() > 0) << "the weapon's skill costs Might";
+  hero.SetMp(0);
+  EXPECT_FALSE(hero.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
+  hero.SetMp(hero.MpMax());
+  for (int use = 0; use < 5 && !skill->IsInCD(); ++use) skill->Use();
+  ASSERT_TRUE(skill->IsInCD());
+  EXPECT_FALSE(hero.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
+  Step(1);
+  for (const MLKey why : {MLKey::game_battle_noMp, MLKey::game_battle_skillCd}) {
+    EXPECT_THAT(FloatingTexts(), testing::Contains(MLString(why).Value()));
+  }
 }
 
 TEST_F(SkillUse, TheUltimatesCountFollowsTheCallNotTheSkill) {
@@ -126,6 +151,25 @@ TEST_F(SkillUse, AMonsterLogsItsStops) {
   OnLog().Unsubscribe(listener);
   using testing::EndsWith;
   EXPECT_THAT(logged, testing::ElementsAre(EndsWith(" StopMove "), EndsWith(" StopAllMove ")));
+}
+
+// A hero alone on a run says that no partner answers the switch or the call.
+TEST_F(SkillUse, AloneTheSwitchAndTheCallSayNoPartnerAnswers) {
+  ASSERT_TRUE(Generate(101, 3, {1}));
+  ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  ASSERT_FALSE(hero.GetSecondSkill()) << "nothing of the hero's own on the call's key";
+  GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
+  const std::string why = MLString(MLKey::game_battle_noPartner).Value();
+  for (const InputCmd cmd : {InputCmd::Shift, InputCmd::Support}) {
+    SCOPED_TRACE(static_cast<int>(cmd));
+    StepSeconds(2);
+    ASSERT_THAT(FloatingTexts(), testing::Not(testing::Contains(why)));
+    input.ClickCmd(cmd, 0.05f, 0.05f);
+    StepSeconds(0.2f);
+    EXPECT_THAT(FloatingTexts(), testing::Contains(why));
+    EXPECT_EQ(GameController::MyPlayer(), &hero);
+  }
 }
 
 }  // namespace

@@ -518,52 +518,6 @@ TEST_F(RunPanels, TheStartsWordsPromptAndCountStandClearOfTheHero) {
   MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
 }
 
-// A skill turned down for want of Might or while it cools down says so by its slot on the HUD, as the
-// ultimate does, and not over the hero where the fight's numbers fly.
-TEST_F(RunPanels, ARefusedSkillSaysWhyByItsSlot) {
-  StartARun();
-  PlayerEntity& player = Deref(GameController::MyPlayer());
-  const PlayerEntity::SkillPtr skill = player.GetNormalSkill();
-  ASSERT_TRUE(skill && skill->MP() > 0);
-  SkillSlotButton* slot = nullptr;
-  for (const auto& [cmd, button] : UIIndex::Instance()->skillButtonDict) {
-    if (button && button->Shows(*skill)) slot = button.Get();
-  }
-  ASSERT_NE(slot, nullptr);
-  player.SetMp(0);
-  EXPECT_FALSE(player.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
-  EXPECT_EQ(slot->refusedText->Text(), MLString(MLKey::game_battle_noMp).Value());
-  for (int use = 0; use < 5 && !skill->IsInCD(); ++use) skill->Use();
-  ASSERT_TRUE(skill->IsInCD());
-  EXPECT_FALSE(player.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
-  EXPECT_EQ(slot->refusedText->Text(), MLString(MLKey::game_battle_skillCd).Value());
-}
-
-// The skill slots sit closer than a refusal is wide: a refusal said by one slot while another's still shows
-// stands alone, in either language, and never runs into the first.
-TEST_F(RunPanels, TwoRefusalsAtNeighbouringSlotsNeverRunTogether) {
-  StartARun();
-  PlayerEntity& player = Deref(GameController::MyPlayer());
-  const PlayerEntity::SkillPtr skill = player.GetNormalSkill();
-  ASSERT_TRUE(skill && skill->MP() > 0);
-  const auto saying = [] {
-    std::vector<std::string> said;
-    for (const auto& [cmd, button] : UIIndex::Instance()->skillButtonDict)
-      if (button && !button->refusedText->Text().empty()) said.emplace_back(button->refusedText->Text());
-    return said;
-  };
-  for (const Language* language : {Language::En(), Language::Sc()}) {
-    MultiLanguage::Instance()->SetLanguage(language);
-    player.SetMp(0);
-    EXPECT_FALSE(player.CheckSkillMpAndCd(skill, /*showMsg=*/true, /*isBackAttack=*/false));
-    EXPECT_THAT(saying(), testing::ElementsAre(MLString(MLKey::game_battle_noMp).Value()));
-    SkillSlotButton::ShowRefusedAt(InputCmd::SkillUltra, MLString(MLKey::game_battle_noEp).Value());
-    EXPECT_THAT(saying(), testing::ElementsAre(MLString(MLKey::game_battle_noEp).Value()));
-    Step(10);
-  }
-  MultiLanguage::Instance()->SetLanguage(Language::En());
-}
-
 // The transport panel lists the woken portals in the order they woke, marks the one under the cursor on the
 // mini-map with a line from the hero, and carries the hero to the chosen one through a fade, with game time
 // slowed while the screen clears.

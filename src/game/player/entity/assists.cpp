@@ -147,7 +147,7 @@ bool PlayerEntity::UseBackupAttack(PlayerEntity& backupFor, int fromComboNum, We
   isCurrentDual = isDual;
   // One that is still leaving its last assist goes on with its own chain.
   if (SubStatus == PlayerSubState::None) {
-    SetWeaponComboSetting(fromComboType, fromComboNum, backupFor.CurrentWeaponSetting());
+    SetWeaponComboSetting({.type = fromComboType, .num = fromComboNum});
     lastAttackEndTime = mainAttackEndTime;
   }
   const float fadeOutShare = TakeShiftFadeOutShare();

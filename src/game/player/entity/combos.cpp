@@ -150,14 +150,12 @@ void PlayerEntity::ResetWeaponComboSetting() {
 }
 
 // The partner's step is only looked up in this hero's weapon, which warns when it lacks it; this hero's own
-// step stays as it was. A step's number names it only within the tree of its kind of weapon, so a partner
-// who holds another kind has no step of this hero's to look for.
-void PlayerEntity::SetWeaponComboSetting(WeaponComboType /*type*/, int num,
-                                         const OneWeaponTypeSetting* from) {
+// step stays as it was.
+void PlayerEntity::SetWeaponComboSetting(const WeaponComboSimple& simple) {
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
   if (!weapon) return;
   lastComboSetting = currentUsingCombo;
-  if (from && from->type == weapon->type) (void)weapon->GetComboForCurrentLevel(num);
+  (void)weapon->GetComboForCurrentLevel(simple.num);
 }
 
 PlayerEntity::Combo PlayerEntity::TryResetComboDataFrom(Combo comboFrom) const {

@@ -5,10 +5,8 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/session_player_info.h"
-#include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
-#include "game/ui/run/hud/skill_slot_button.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -93,15 +91,8 @@ bool PlayerEntity::TryConsumeSp(float sp, bool isCheckOnly) {
 
 bool PlayerEntity::CheckSkillMpAndCd(const SkillPtr& skillState, bool showMsg, bool isBackAttack) {
   if (!skillState) return false;
-  // A refusal of a skill on the HUD is said by its slot, as the ultimate's is, clear of the hero and of the
-  // numbers of the fight; any other at the hero.
-  const std::optional<InputCmd> slot =
-      showMsg ? SkillSlotButton::SlotShowing(*this, *skillState) : std::nullopt;
-  const auto refuse = [&](MLKey why) {
-    slot ? SkillSlotButton::ShowRefusedAt(*slot, MLString(why).Value()) : ShowFailMessageML(why);
-  };
   if (skillState->IsInCD()) {
-    if (showMsg) refuse(MLKey::game_battle_skillCd);
+    if (showMsg) ShowFailMessageML(MLKey::game_battle_skillCd);
     return false;
   }
   const SkillDataNew* skill = skillState->Data();
@@ -109,16 +100,12 @@ bool PlayerEntity::CheckSkillMpAndCd(const SkillPtr& skillState, bool showMsg, b
   const bool special = skill && skill->HasFlag(SkillFlag::UseSpecialEnergy);
   if (ultra || special) {
     const bool enough = skillState->IsEnergyEnoughToUse && skillState->IsEnergyEnoughToUse();
-    if (!enough && showMsg) refuse(ultra ? MLKey::game_battle_noEp : MLKey::game_battle_noSp);
+    if (!enough && showMsg) ShowFailMessageML(ultra ? MLKey::game_battle_noEp : MLKey::game_battle_noSp);
     return enough;
   }
   if (skill && skill->useType == SkillUseType::Active) return true;
   const AttackActionType action = isBackAttack ? AttackActionType::Support : skillState->Action;
-  const bool enough = TryConsumeMp(skillState->MP(), showMsg && !slot, action, /*checkOnly=*/true);
-  // The ultimate waits for its charge, which its own press has told already: Might is not what it lacks.
-  const bool ultimate = action == AttackActionType::UltraSkill || skillState == GetUltraSkill();
-  if (!enough && slot) refuse(ultimate ? MLKey::game_battle_noEp : MLKey::game_battle_noMp);
-  return enough;
+  return TryConsumeMp(skillState->MP(), showMsg, action, /*checkOnly=*/true);
 }
 
 bool PlayerEntity::CheckSkillCanUse(const SkillPtr& skillState) {

@@ -16,7 +16,6 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/level/objects/level_access.h"
-#include "game/level/objects/traps/trap_entity.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
@@ -66,14 +65,6 @@ EnemyEntity* CulpritOf(const DamageInfo& hit) {
   if (auto* enemy = GetEntity<EnemyEntity>(hit.attacker)) return enemy;
   if (hit.attackingBullet) return dynamic_cast<EnemyEntity*>(hit.attackingBullet->Caster.Get());
   return nullptr;
-}
-
-// Traps hurt with nobody to blame: a spike floor or a beam hits with its own object, and an arrow trap's
-// darts are cast by no role. Such a hit is not worth a warning for its missing statistic.
-bool IsTrapHit(const DamageInfo& hit) {
-  if (GetEntity<TrapEntity>(hit.attacker)) return true;
-  const auto* dart = GetEntity<BulletEntity>(hit.attacker);
-  return dart && !hit.attackingBullet && !dart->Caster;
 }
 
 std::vector<EnemyEntity*> LiveSummons(const std::vector<std::shared_ptr<SummonUnit>>& summons) {
@@ -172,7 +163,7 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
   if (EnemyEntity* culprit = CulpritOf(hit)) {
     StatisticsManager::Instance().CommonRecord(RecordItem::EnemyDamageToPlayer, int{culprit->IsElite()},
                                                culprit->monsterData ? culprit->monsterData->id : 0, damage);
-  } else if (!IsTrapHit(hit)) {
+  } else {
     LogWarning("Somebody hurt me but who?");
   }
   return result;
@@ -287,8 +278,6 @@ void PlayerEntity::BeHurt(int damage, const DamageInfo& hit) {
     Die(hit.attacker, DeadEffectType::None);
   } else if (!hit.isDefend && damage > 0 && !IsCopy()) {
     if (game) game->Flash(FlashColorType::Hurt, hit.fromEffect ? kEffectHurtFlash : 1);
-    // A blow is heard; a burn's every tick would only drone. A guarded blow rings on the shield instead.
-    if (!hit.fromEffect) PlayAudio(AudioUseType::PlayerHurt);
   }
   ShowHurtFlash(damage, hit);
   if (damage > 0) {

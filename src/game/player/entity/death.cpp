@@ -38,7 +38,6 @@ void PlayerEntity::Die(SceneObject* attacker, DeadEffectType type) {
     DestroyThis();
     return;
   }
-  PlayAudio(AudioUseType::PlayerDie);
   SetDrag(*this, kDeadDrag);
   StopRotate();
   GotoState(RoleState::Dead, /*interupt=*/true);

@@ -28,8 +28,9 @@ namespace {
 
 constexpr float kFailMessageRepeat = 1.2f;  // seconds before the same refusal shows again
 
-bool IsListedPassive(PowerUpType type) {
-  return type == PowerUpType::Passive || type == PowerUpType::SharePassive;
+// The pages leave out what a rune or the meta progression gives, skills and skill enhancements.
+bool IsListedPassive(const PowerUpData& powerUp) {
+  return !powerUp.IsMeta() && !powerUp.IsSkill() && !powerUp.IsEnhance();
 }
 
 }  // namespace
@@ -119,7 +120,7 @@ std::vector<std::shared_ptr<PowerUpStatus>> PlayerEntity::GetPassivePowerUpsToSh
   std::vector<std::shared_ptr<PowerUpStatus>> shown;
   if (!data) return shown;
   for (const std::shared_ptr<PowerUpStatus>& owned : data->powerUps) {
-    if (!owned || !owned->data || !IsListedPassive(owned->data->type)) continue;
+    if (!owned || !owned->data || !IsListedPassive(*owned->data)) continue;
     if (std::ranges::any_of(shown, [&](const auto& kept) { return kept->id == owned->id; })) continue;
     shown.push_back(owned);
   }

@@ -101,7 +101,8 @@ void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interup
     const float timeLeft = stateLeftTime;
     GotoState(RoleState::Roll, interupt, timeLeft);
     if (!skill.HasParam(SkillParameter::SpecialRollByEvent)) {
-      SetTargetVelocity(Normalized(direction) * skillState->GetFloat(SkillParameter::DashSpeed) * speedFactor,
+      // The stick as it is pushed: a half push dashes at half speed.
+      SetTargetVelocity(direction * skillState->GetFloat(SkillParameter::DashSpeed) * speedFactor,
                         DragType::Slide, AccType::Replace);
     }
     PlayerPassiveController& effects = Effects();

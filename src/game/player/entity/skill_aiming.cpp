@@ -141,14 +141,16 @@ void PlayerEntity::CheckSkillSelectingTarget() {
   if (skill && pivot == SkillPivotType::Target) {
     if (stick != Vec2(0)) SelectTargetRole(*skillState, stick, nullptr, false);
   } else if (skill && pivot == SkillPivotType::Any) {
-    const float far = skillState->GetFloat(SkillParameter::HintFar);
+    // Only a point that the mouse or the stick moves is kept within reach; the one aimed at first stays.
+    const bool moved = MouseAims() || stick != Vec2(0);
     if (MouseAims()) {
       currentSkillTargetPos = Vec2(GameFunctions::GetMouseWorldPosition());
-    } else if (stick != Vec2(0)) {
+    } else if (moved) {
       currentSkillTargetPos += stick * kPointSpeed;
     }
+    const float far = skillState->GetFloat(SkillParameter::HintFar);
     const Vec2 offset = currentSkillTargetPos - Position2D();
-    if (Length(offset) > far) currentSkillTargetPos = Position2D() + Normalized(offset) * far;
+    if (moved && Length(offset) > far) currentSkillTargetPos = Position2D() + Normalized(offset) * far;
     if (hint) hint->SetTarget(ToVec3(currentSkillTargetPos), this);
     FaceDirection(currentSkillTargetPos - Position2D(), {.immediate = true});
   } else if (!skill || pivot == SkillPivotType::Self) {

@@ -12,9 +12,7 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/session_player_info.h"
 #include "game/foundation/game_functions.h"
-#include "game/foundation/types/ml_string.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/crowd_outline.h"
 #include "game/player/entity/hero_clock.h"
@@ -25,7 +23,6 @@
 #include "game/player/player_pair.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/player_shift_controller.h"
-#include "game/ui/run/hud/skill_slot_button.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -152,16 +149,6 @@ void PlayerEntity::ReadControl() {
   controllVelocity = controllMoveDirection * MaxMoveSpeed();
   targetDirection = IsZero(controllFaceDirection) ? controllMoveDirection : controllFaceDirection;
   RefreshLock();
-  // The ultimate's own press goes off only between actions; an uncharged one is told at once, whatever the
-  // hero is doing, at its slot. The same press, reaching the ultimate's payment, says it over the hero too
-  // unless that counts as said already.
-  if (!IsBackup && input.GetCmdDown(InputCmd::SkillUltra) && GetUltraSkill()) {
-    if (const SessionPlayerInfo* pair = PairInfo(); pair && pair->UltraEnergy < 1) {
-      std::string why = MLString(MLKey::game_battle_noEp).Value();
-      SkillSlotButton::ShowRefusedAt(InputCmd::SkillUltra, why);
-      lastFailMessage = FailMessage{.text = std::move(why), .shownAt = Clock::UnscaledTime()};
-    }
-  }
   // Alone, the switch has no one to switch to, and the call no one to call (unless the hero has a second
   // skill of its own on that key): a press says so rather than nothing.
   if (!IsBackup && shifter && shifter->IsSingle &&

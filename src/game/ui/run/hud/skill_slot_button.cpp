@@ -6,10 +6,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "game/data/records/skill_state.h"
-#include "game/flow/game_controller.h"
-#include "game/fx/audio/audio_manager.h"
 #include "game/ui/navigation/input_cmd_button.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {
@@ -29,7 +26,7 @@ float RimShare(const SkillState& state) {
 
 ENGINE_DESCRIBE(SkillSlotButton) {
   type.Base<Component>();
-  ENGINE_FIELDS(skillCmd, icon, cooldown, rim, cooldownText, countText, costText, refusedText, animator);
+  ENGINE_FIELDS(skillCmd, icon, cooldown, rim, cooldownText, countText, costText, animator);
 }
 
 ENGINE_DESCRIBE(SkillSlotsGroup) {
@@ -55,32 +52,6 @@ const SkillState* SkillSlotButton::Shown() const {
 void SkillSlotButton::SetConfigAlpha(float alpha) {
   configAlpha = alpha;
   CheckEnable();
-}
-
-void SkillSlotButton::ShowRefused(std::string_view why) {
-  if (refusedText) refusedText->SetText(std::string(why));
-  if (animator) animator->Restart("Refused");
-}
-
-void SkillSlotButton::ShowRefusedAt(InputCmd cmd, std::string_view why) {
-  AudioManager::Play2dSfx(AudioUseType::UICancel);
-  const UIIndex* index = UIIndex::Instance();
-  if (!index) return;
-  // The slots sit closer than a refusal is wide: one said at another slot while this one's still shows
-  // would run into it, so the newer one is read alone.
-  for (const auto& [other, button] : index->skillButtonDict)
-    if (other != cmd && button && button->refusedText) button->refusedText->SetText("");
-  const auto slot = index->skillButtonDict.find(cmd);
-  if (slot != index->skillButtonDict.end() && slot->second) slot->second->ShowRefused(why);
-}
-
-std::optional<InputCmd> SkillSlotButton::SlotShowing(const PlayerEntity& hero, const SkillState& state) {
-  const UIIndex* index = UIIndex::Instance();
-  if (!index || &hero != GameController::MyPlayer()) return std::nullopt;
-  for (const auto& [cmd, button] : index->skillButtonDict) {
-    if (button && button->Shows(state)) return cmd;
-  }
-  return std::nullopt;
 }
 
 void SkillSlotButton::CheckEnable() {

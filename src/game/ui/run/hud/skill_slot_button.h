@@ -11,7 +11,6 @@ class Label;
 
 namespace game {
 
-class PlayerEntity;
 class SkillState;
 
 // A skill's place on the HUD: its icon, cooldown, charges and cost, dimmed while it cannot be used.
@@ -24,16 +23,8 @@ class SkillSlotButton final : public Component {
   void CheckEnable();
   // The opacity that the touch layout asks for.
   void SetConfigAlpha(float alpha);
-  // A press that the skill turned down: the slot shakes, its rim flares red and `why` shows above it.
-  void ShowRefused(std::string_view why);
-  // The same at the HUD's slot of that command, with the sound of a refusal, also where no slot shows it.
-  static void ShowRefusedAt(InputCmd cmd, std::string_view why);
-  // Whether the slot shows that skill now.
-  bool Shows(const SkillState& state) const { return Shown() == &state; }
   // The skill that the slot shows now, if any.
   const SkillState* Shown() const;
-  // The command of the HUD's slot that shows that skill of the hero in the lead, if one does.
-  static std::optional<InputCmd> SlotShowing(const PlayerEntity& hero, const SkillState& state);
 
   InputCmd skillCmd = InputCmd::None;
   Ref<Image> icon;
@@ -42,8 +33,7 @@ class SkillSlotButton final : public Component {
   Ref<Label> cooldownText;
   Ref<Label> countText;
   Ref<Label> costText;
-  Ref<Label> refusedText;
-  Ref<Animator> animator;  // plays "Ready" when the skill can be used again, "Refused" at a refused press
+  Ref<Animator> animator;  // plays "Ready" when the skill can be used again
 
  private:
   void OnFrame() override { Refresh(); }
