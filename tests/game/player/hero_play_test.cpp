@@ -9,6 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/coop/multiplayer_role_syncer.h"
+#include "game/coop/networking_main_game_processor.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
@@ -681,6 +683,26 @@ TEST_F(HeroPlay, ATracingBulletLooksForItsTargetAroundItself) {
   EXPECT_EQ(Hero().OnBulletFindTarget(bullet, 4, false), &far);
   EXPECT_EQ(Hero().CheckLocking({.range = 4, .forBullet = &bullet}), nullptr)
       << "from the hero it is too far";
+}
+
+// The developer's next test weapon is taken up in the hand, and in a shared game the other players are told
+// of it as of a weapon picked from the floor; alone, nothing is sent.
+TEST_F(HeroPlay, TheNextTestWeaponIsEquippedAndToldToTheOtherPlayers) {
+  Start(Halden, Wren);
+  NetworkingMainGameProcessor& processor = *NetworkingMainGameProcessor::Instance();
+  processor.TakeFrame();
+  Hero().CheatGetWeaponNextPassive(WeaponType::SwordAndShield);
+  EXPECT_TRUE(processor.TakeFrame().EquipItems.empty());
+
+  Hero().multiplayer = std::make_shared<MultiplayerRoleSyncer>(Hero().id);
+  Hero().CheatGetWeaponNextPassive(WeaponType::SwordAndShield);
+  const auto weapon = Hero().GetWeapon(0);
+  ASSERT_TRUE(weapon);
+  const MessageMainGame::Frame frame = processor.TakeFrame();
+  ASSERT_EQ(frame.EquipItems.size(), 1u);
+  EXPECT_EQ(frame.EquipItems[0].PlayerId, Hero().id);
+  EXPECT_EQ(frame.EquipItems[0].Item.MetaId, weapon->id);
+  Hero().multiplayer = nullptr;
 }
 
 // A step's number names it only in its own kind of weapon: a bow partner called in after a sword's third
