@@ -685,6 +685,45 @@ TEST_F(HeroPlay, ATracingBulletLooksForItsTargetAroundItself) {
       << "from the hero it is too far";
 }
 
+// Arrows that a skill makes ahead wait at the bow until its event lets them go one after another; the skill
+// may end before the last has gone, and each still flies and lands.
+TEST_F(HeroPlay, ShotsMadeAheadAllGoEvenWhenTheSkillEndsFirst) {
+  Start(Wren, Halden);
+  EnemyEntity& dummy = Dummy(3);
+  PlayerEntity& hero = Hero();
+  auto skill = std::make_shared<SkillDataNew>(*Deref(hero.GetSkillFromWeapon(0)).Data());
+  skill->useType = SkillUseType::Normal;
+  skill->skillActionFlag = SkillActionFlag::Cast;
+  skill->prefab.clear();  // the bow's own arrows
+  for (const SkillParameter shaping : {SkillParameter::CastShape, SkillParameter::CastPivot,
+                                       SkillParameter::RandomBullets, SkillParameter::DurationCast}) {
+    skill->parametersDict.erase(shaping);  // three arrows straight ahead, each as hard as the skill's
+  }
+  skill->parametersDict[SkillParameter::CountCast] = 3;
+  const auto state = std::make_shared<SkillState>();
+  state->Init(skill.get(), 1, AttackActionType::NormalSkill);
+  const auto event = [&](AnimationEvent type, float value) {
+    const TimedEvent data{.floatValue = value};
+    hero.usingSkill = SkillRef(skill.get());
+    hero.usingSkillState = state;
+    hero.GotoState(RoleState::Skill);
+    hero.OnAnimationEvent({.animation = ObjectAnimation::Skill, .name = "event", .data = data, .type = type});
+  };
+  event(AnimationEvent::CreateBullet, 0.1f);
+  StepSeconds(0.3f);
+  int hits = 0;
+  int hp = dummy.Hp();
+  const auto landed = [&] {
+    if (dummy.Hp() < hp) ++hits;
+    hp = dummy.Hp();
+    return hits;
+  };
+  EXPECT_FALSE(StepUntil([&] { return landed() > 0; }, 0.5f)) << "an arrow made ahead went by itself";
+  event(AnimationEvent::BulletGo, 0.6f);
+  hero.GotoIdle();  // the skill is over before the second arrow goes
+  EXPECT_TRUE(StepUntil([&] { return landed() == 3; }, 3)) << hits;
+}
+
 // The developer's next test weapon is taken up in the hand, and in a shared game the other players are told
 // of it as of a weapon picked from the floor; alone, nothing is sent.
 TEST_F(HeroPlay, TheNextTestWeaponIsEquippedAndToldToTheOtherPlayers) {
