@@ -189,7 +189,7 @@ Routine MonsterTestController::InitCoroutine() {
     levelMap = levelGen->levelMap;
     const IntVector2 size = levelMap->GetRealSize();
     levelMap->UpdateView(Vec2(0, 0),
-                         Vec2(static_cast<float>(size.x), static_cast<float>(size.y)) * GetTileSize());
+                         Vec2(static_cast<float>(size.x), static_cast<float>(size.y)) * Vec2(GetTileSize()));
   }
   if (path && map) path->Init(map);
   StepLoading();

@@ -126,10 +126,19 @@ class GameController : public SingletonComponent<GameController> {
   static bool IsTestDropsLevel();
   static bool JoystickMode();
   static double SessionTime();
+  static void SetSessionTime(double seconds);
   static float SessionTimeAsFloat() { return static_cast<float>(SessionTime()); }
 
-  Vec2 GetTileSize() const;
+  Vec3 GetTileSize() const;
   void OnGraphicsSettingsUpdated();
+  // The asset preload's report, 0 to 1, turned into loading steps; a report lower than an earlier one adds
+  // none.
+  virtual void OnLoadResourcesProgress(float percent);
+
+  static constexpr std::string_view CanvasPrefabName = "Canvas";
+  static constexpr float OptimizeFixedFrameRateInterval = 3;  // seconds between decisions on the step
+  int LoadResourcesProgressTotal = 30;                        // of the loading panel's 100 steps
+  float LoadResourcesProgressCurrent = 0;
 
   Phase CurrentPhase = Phase::None;
   bool IsLoad = false;           // The level is restored from the run save.
@@ -515,7 +524,6 @@ class GameController : public SingletonComponent<GameController> {
     std::array<float, 180> recentDeltaTimes{};
     size_t next = 0;
     float sinceDecision = 0;
-    int graphicsChecks = -1;  // Made so far; negative once they are over.
   };
 
   struct ShownText {
@@ -537,7 +545,7 @@ class GameController : public SingletonComponent<GameController> {
   void OnLateFrame() override;
   void UpdateLevelInPlay();
 
-  Routine TotalInitCoroutine();
+  virtual Routine TotalInitCoroutine();
   void DoBasicInit();
   void OpenLoadingPanel();
   void StepLoading(float steps = 1);
@@ -545,6 +553,7 @@ class GameController : public SingletonComponent<GameController> {
   void PreloadPanels();
   void RestoreOrStartSession();
   Routine BuildLevel();
+  Routine PrepareObjects();
   void CreateBackdrop();
   Routine PlayFirstTimeMovie();
   void SetUpLevelUI();
@@ -641,7 +650,7 @@ class GameController : public SingletonComponent<GameController> {
 
   int playerId = 0;  // The last object id given to a character.
   bool loadedPlayerHadMoved = false;
-  float loadResourcesProgress = 0;
+  int shouldCheckedGraphicsPerformance = -1;  // Checks of the frame rate made so far; negative once over.
 
   NearPoints nearPlayerPoints;
   std::vector<int> nearPlayerPointsDisCount;  // Entry d: how many of them lie within d steps.

@@ -29,6 +29,7 @@ struct PlayerAmmunition {
   std::vector<int> bulletReadysToCreateOnCharged;
   RoutineHandle skillShootingCoroutine;
   RoutineHandle skillCreatingBulletCoroutine;  // made ahead, to be launched later
+  RoutineHandle skillBulletGoingCoroutine;     // launches those; it outlives the skill
   RoutineHandle skillRepeatCastCoroutine;
 };
 

@@ -1170,10 +1170,12 @@ class PlayerEntity final : public RoleEntity {
   void TestWeapon();
   void CreateBulletReady(int index);
   void TryCreateBulletReadyOnCharged();
-  void SkillCreateBullet(const SkillPtr& skillState, float value);
-  Routine CastSkillReadyBulletCoroutine(SkillPtr skillState, float interval, bool isAll, int shootPosIndex);
+  // Makes a skill's bullets ahead, to be launched later; the second state's action pays the MP.
+  bool SkillCreateBullet(const SkillPtr& skillState, const SkillPtr& mpState, float time);
+  void SkillCreateBulletProcess(const SkillPtr& /*skillState*/) {}
+  Routine CastSkillReadyBulletCoroutine(SkillPtr skillState, float time, bool createOnly, int castCount);
   Routine ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval);
-  Routine SkillRepeatCastCoroutine(int times);
+  Routine SkillRepeatCastCoroutine(int interval);
   void RealParryEnemyByEvent(EnemyEntity& enemy) { RealParryEnemy(&enemy, true); }
 
   // Each subject's own state, kept apart so that a change to one rebuilds only its own files.

@@ -35,7 +35,22 @@ TEST(GameTime, TheControllerSetsTheEngineTimeFromItsTasks) {
 
 TEST(GameTime, ALevelWithoutAMapHasTheDefaultTileSize) {
   const GameController level;
-  EXPECT_EQ(level.GetTileSize(), Vec2(1.28f, 1.28f));
+  EXPECT_EQ(level.GetTileSize(), Vec3(1.28f, 1.28f, 0));
+}
+
+// The asset preload's reports become at most its share of the loading steps, and a report that goes back
+// takes none away nor adds any.
+TEST(GameTime, ThePreloadGivesTheLoadingStepsOnlyWhatItGainsUpToItsShare) {
+  GameController level;
+  struct Case {
+    float percent;
+    float given;
+  };
+  for (const auto [percent, given] :
+       {Case{0.5f, 15}, Case{0.25f, 15}, Case{0.6f, 18}, Case{1, 30}, Case{1, 30}}) {
+    level.OnLoadResourcesProgress(percent);
+    EXPECT_FLOAT_EQ(level.LoadResourcesProgressCurrent, given) << percent;
+  }
 }
 
 // Resuming from the pause in a menu, or between levels, tells the graphics settings to a level that has no

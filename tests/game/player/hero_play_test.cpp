@@ -9,6 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/coop/multiplayer_role_syncer.h"
+#include "game/coop/networking_main_game_processor.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
@@ -736,6 +738,65 @@ TEST_F(HeroPlay, ATracingBulletLooksForItsTargetAroundItself) {
   EXPECT_EQ(Hero().OnBulletFindTarget(bullet, 4, false), &far);
   EXPECT_EQ(Hero().CheckLocking({.range = 4, .forBullet = &bullet}), nullptr)
       << "from the hero it is too far";
+}
+
+// Arrows that a skill makes ahead wait at the bow until its event lets them go one after another; the skill
+// may end before the last has gone, and each still flies and lands.
+TEST_F(HeroPlay, ShotsMadeAheadAllGoEvenWhenTheSkillEndsFirst) {
+  Start(Wren, Halden);
+  EnemyEntity& dummy = Dummy(3);
+  PlayerEntity& hero = Hero();
+  auto skill = std::make_shared<SkillDataNew>(*Deref(hero.GetSkillFromWeapon(0)).Data());
+  skill->useType = SkillUseType::Normal;
+  skill->skillActionFlag = SkillActionFlag::Cast;
+  skill->prefab.clear();  // the bow's own arrows
+  for (const SkillParameter shaping : {SkillParameter::CastShape, SkillParameter::CastPivot,
+                                       SkillParameter::RandomBullets, SkillParameter::DurationCast}) {
+    skill->parametersDict.erase(shaping);  // three arrows straight ahead, each as hard as the skill's
+  }
+  skill->parametersDict[SkillParameter::CountCast] = 3;
+  const auto state = std::make_shared<SkillState>();
+  state->Init(skill.get(), 1, AttackActionType::NormalSkill);
+  const auto event = [&](AnimationEvent type, float value) {
+    const TimedEvent data{.floatValue = value};
+    hero.usingSkill = SkillRef(skill.get());
+    hero.usingSkillState = state;
+    hero.GotoState(RoleState::Skill);
+    hero.OnAnimationEvent({.animation = ObjectAnimation::Skill, .name = "event", .data = data, .type = type});
+  };
+  event(AnimationEvent::CreateBullet, 0.1f);
+  StepSeconds(0.3f);
+  int hits = 0;
+  int hp = dummy.Hp();
+  const auto landed = [&] {
+    if (dummy.Hp() < hp) ++hits;
+    hp = dummy.Hp();
+    return hits;
+  };
+  EXPECT_FALSE(StepUntil([&] { return landed() > 0; }, 0.5f)) << "an arrow made ahead went by itself";
+  event(AnimationEvent::BulletGo, 0.6f);
+  hero.GotoIdle();  // the skill is over before the second arrow goes
+  EXPECT_TRUE(StepUntil([&] { return landed() == 3; }, 3)) << hits;
+}
+
+// The developer's next test weapon is taken up in the hand, and in a shared game the other players are told
+// of it as of a weapon picked from the floor; alone, nothing is sent.
+TEST_F(HeroPlay, TheNextTestWeaponIsEquippedAndToldToTheOtherPlayers) {
+  Start(Halden, Wren);
+  NetworkingMainGameProcessor& processor = *NetworkingMainGameProcessor::Instance();
+  processor.TakeFrame();
+  Hero().CheatGetWeaponNextPassive(WeaponType::SwordAndShield);
+  EXPECT_TRUE(processor.TakeFrame().EquipItems.empty());
+
+  Hero().multiplayer = std::make_shared<MultiplayerRoleSyncer>(Hero().id);
+  Hero().CheatGetWeaponNextPassive(WeaponType::SwordAndShield);
+  const auto weapon = Hero().GetWeapon(0);
+  ASSERT_TRUE(weapon);
+  const MessageMainGame::Frame frame = processor.TakeFrame();
+  ASSERT_EQ(frame.EquipItems.size(), 1u);
+  EXPECT_EQ(frame.EquipItems[0].PlayerId, Hero().id);
+  EXPECT_EQ(frame.EquipItems[0].Item.MetaId, weapon->id);
+  Hero().multiplayer = nullptr;
 }
 
 // A partner called in takes up the lead's step by its number in its own weapon, which warns when the number

@@ -26,7 +26,7 @@ void GameController::DrawDebugOverlay() const {
 void GameController::UpdateLevelInPlay() {
   const float seconds = Clock::DeltaTime();
   LevelTime += seconds;
-  Game::Session().time += seconds;
+  SetSessionTime(SessionTime() + seconds);
   if (!IsPause) {
     if (fpsTracer) fpsTracer->Update();
     // Captures nothing, so that asking every frame allocates nothing; the notice pauses the level in play.

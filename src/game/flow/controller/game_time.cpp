@@ -18,7 +18,6 @@ namespace {
 // The physics step at normal speed. It belongs to the process: an adapted step carries into later levels.
 float targetFixedTimeStep = 1.f / 60;
 
-constexpr float kOptimizeFixedFrameRateInterval = 3;
 constexpr float kSlowFrameTime = 1.f / 30;
 constexpr int kGraphicsChecks = 10;
 constexpr float kFrameStepDeadBand = 0.1f;
@@ -119,7 +118,7 @@ void GameController::TryOptimizeFixedFrameRate() {
   frameRate.recentDeltaTimes[frameRate.next] = frameTime;
   frameRate.next = (frameRate.next + 1) % frameRate.recentDeltaTimes.size();
   frameRate.sinceDecision += frameTime;
-  if (frameRate.sinceDecision < kOptimizeFixedFrameRateInterval) return;
+  if (frameRate.sinceDecision < OptimizeFixedFrameRateInterval) return;
   frameRate.sinceDecision = 0;
 
   float sum = 0;
@@ -142,21 +141,21 @@ void GameController::TryOptimizeFixedFrameRate() {
 void GameController::CheckGraphicsPerformance(float averageFrameTime) {
   // Once per installation, over the first decisions of play: a phone that cannot keep up loses the costly
   // effects.
-  if (frameRate.graphicsChecks < 0) return;
+  if (shouldCheckedGraphicsPerformance < 0) return;
   OptionsData& options = UserDataManager::Options();
   if (averageFrameTime > kSlowFrameTime) {
     for (const Options::Item item : {Options::Item::Bloom, Options::Item::DamageNumber,
                                      Options::Item::ScreenFlash, Options::Item::Fog}) {
       options.SetBool(item, false);
     }
-    frameRate.graphicsChecks = -1;
+    shouldCheckedGraphicsPerformance = -1;
     options.SetBool(Options::Item::HaveCheckedGraphicsPerformance, true);
     OnGraphicsSettingsUpdated();
     UserDataManager::SaveOptions();
     return;
   }
-  if (++frameRate.graphicsChecks >= kGraphicsChecks) {
-    frameRate.graphicsChecks = -1;
+  if (++shouldCheckedGraphicsPerformance >= kGraphicsChecks) {
+    shouldCheckedGraphicsPerformance = -1;
     options.SetBool(Options::Item::HaveCheckedGraphicsPerformance, true);
     UserDataManager::SaveOptions();
   }

@@ -59,9 +59,7 @@ int LevelSeed(const GameSession& session) {
   return static_cast<int>(static_cast<uint32_t>(mixed));
 }
 
-constexpr std::string_view kCanvasPrefabName = "Canvas";
 constexpr int kLoadingSteps = 100;
-constexpr float kLoadResourcesProgressTotal = 30;
 constexpr int kPreloadLevelWithoutLevel = 101;
 constexpr float kBackdropDepth = 8;
 
@@ -106,10 +104,11 @@ bool GameController::IsMonsterTestLevel() { return Session().IsSpeicalLevel(Spec
 bool GameController::IsTestDropsLevel() { return Session().IsSpeicalLevel(SpecialLevelType::TestDrops); }
 bool GameController::JoystickMode() { return Game::Input().ShouldShowJoystickHint(); }
 double GameController::SessionTime() { return Session().time; }
+void GameController::SetSessionTime(double seconds) { Game::Session().time = seconds; }
 
-Vec2 GameController::GetTileSize() const {
-  constexpr Vec2 kTileSizeWithoutMap{1.28f, 1.28f};
-  return map ? Vec2(map->tileSize) : kTileSizeWithoutMap;
+Vec3 GameController::GetTileSize() const {
+  constexpr Vec3 kTileSizeWithoutMap{1.28f, 1.28f, 0};
+  return map ? Vec3(map->tileSize.x, map->tileSize.y, 0) : kTileSizeWithoutMap;
 }
 
 void GameController::OnGraphicsSettingsUpdated() {
@@ -130,7 +129,7 @@ void GameController::OnCreate() {
   if (Instance() != this) return;
   if (!Game::HaveInited()) LogError("Init not completed when entering game scene");
   Game::CurrentScene = GameScene::Main;
-  ResourceManager::CreateFromPrefab(ResourceManager::GetResourceGO(ResType::PrefabUI, kCanvasPrefabName),
+  ResourceManager::CreateFromPrefab(ResourceManager::GetResourceGO(ResType::PrefabUI, CanvasPrefabName),
                                     Vec3(0));
   UIController::Instance()->SetFadeBlackAlpha(1, FadeBlackUsage::None);
   HookApplication();
@@ -281,7 +280,7 @@ Routine GameController::InitCoroutine() {
 
 Routine GameController::PreloadLevelAssets() {
   const GameSession& session = Session();
-  loadResourcesProgress = 0;
+  LoadResourcesProgressCurrent = 0;
   int preloadLevel = session.LevelId >= 1 ? session.LevelId : kPreloadLevelWithoutLevel;
   if (session.IsSpeicalLevel(SpecialLevelType::MonsterTest)) preloadLevel = 0;
   const bool isGuidance = session.IsSpeicalLevel(SpecialLevelType::Guidance);
@@ -289,14 +288,17 @@ Routine GameController::PreloadLevelAssets() {
   co_await ResourceManager::PreLoadResourcesForDung(
       preloadLevel,
       [self](float percent) {
-        if (!self) return;
-        // Reports that go back add nothing, and the preload never takes more than its share of steps.
-        const float delta = kLoadResourcesProgressTotal * percent - self->loadResourcesProgress;
-        if (delta <= 0) return;
-        self->StepLoading(delta);
-        self->loadResourcesProgress += delta;
+        if (self) self->OnLoadResourcesProgress(percent);
       },
       isGuidance);
+}
+
+void GameController::OnLoadResourcesProgress(float percent) {
+  // Reports that go back add nothing, and the preload never takes more than its share of steps.
+  const float delta = static_cast<float>(LoadResourcesProgressTotal) * percent - LoadResourcesProgressCurrent;
+  if (delta <= 0) return;
+  StepLoading(delta);
+  LoadResourcesProgressCurrent += delta;
 }
 
 void GameController::PreloadPanels() {
@@ -395,6 +397,10 @@ Routine GameController::BuildLevel() {
   session.ToLoadGame = false;
   session.ToLoadSession = false;
   IsGameReady = true;
+  co_await PrepareObjects();
+}
+
+Routine GameController::PrepareObjects() {
   FloatTextEntity::PrepareViews();
   co_await ObjectsManager::Instance()->PrepareObjects(-1);
   // What building the level needed for itself alone goes back to the system while the loading screen is up.
@@ -462,7 +468,7 @@ void GameController::InitCoroutineEnd() {
     skillHint->View().skillMask = skillMask;
     skillHint->HideMaskImmediately();
   }
-  frameRate.graphicsChecks =
+  shouldCheckedGraphicsPerformance =
       UserDataManager::Options().GetBool(Options::Item::HaveCheckedGraphicsPerformance) ? -1 : 0;
   OnGraphicsSettingsUpdated();
 }

@@ -169,11 +169,12 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       }
       return;
     case AnimationEvent::CreateBullet:
-      if (IsSkill(_status) && usingSkillState) SkillCreateBullet(usingSkillState, value.floatValue);
+      if (IsSkill(_status) && usingSkillState)
+        SkillCreateBullet(usingSkillState, usingSkillState, value.floatValue);
       return;
     case AnimationEvent::BulletGo:
       if (IsSkill(_status) && usingSkillState) {
-        ammo->skillShootingCoroutine =
+        ammo->skillBulletGoingCoroutine =
             StartRoutine(CastSkillReadyBulletCoroutine(usingSkillState, value.floatValue, false, 0));
       }
       return;

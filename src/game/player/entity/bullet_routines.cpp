@@ -341,20 +341,21 @@ Routine PlayerEntity::CastSkillReadyBulletCoroutine(SkillPtr skillState, float t
   co_await NextFrame();
 }
 
-void PlayerEntity::SkillCreateBullet(const SkillPtr& skillState, float time) {
+bool PlayerEntity::SkillCreateBullet(const SkillPtr& skillState, const SkillPtr& mpState, float time) {
   const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
-  if (!skill) return;
-  if (skill->useType == SkillUseType::Active &&
-      !TryConsumeMp(skillState->MP(), /*showMsg=*/true, skillState->Action)) {
-    return;
+  if (!skill) return false;
+  const AttackActionType action = mpState ? mpState->Action : skillState->Action;
+  if (skill->useType == SkillUseType::Active && !TryConsumeMp(skillState->MP(), /*showMsg=*/true, action)) {
+    return false;
   }
   if (!skill->HasAction(SkillActionFlag::Cast) && !skill->HasAction(SkillActionFlag::CastWeapon) &&
       !skill->HasAction(SkillActionFlag::SpecialRoll)) {
-    return;
+    return false;
   }
   if (time > 0 && skillState->GetInt(SkillParameter::CountCast) > 1) {
     ammo->skillCreatingBulletCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, time, true, 0));
   }
+  return true;
 }
 
 Routine PlayerEntity::ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval) {

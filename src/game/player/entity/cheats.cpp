@@ -1,4 +1,6 @@
 // Developer commands that hand a hero weapons.
+#include "game/coop/multiplayer_role_syncer.h"
+#include "game/coop/networking_main_game_processor.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
@@ -6,6 +8,7 @@
 #include "game/devtools/debug_action.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -59,6 +62,11 @@ void PlayerEntity::CheatGetWeaponNextPassive(WeaponType type) {
       DataManager::Instance().GetSpecificPassiveOrderWeapon(type, currentTestWeaponPassive[index], 1);
   if (!weapon) return;
   EquipItemAndDropOld(weapon);
+  // The other players see the hero take it up, as they see a weapon picked from the floor.
+  if (multiplayer) {
+    if (NetworkingMainGameProcessor* processor = NetworkingMainGameProcessor::Instance())
+      processor->AddEquipItem(id, GameFunctions::GenSyncItem(0, *weapon, Position()));
+  }
   ShowWeaponMessage(*weapon);
 }
 

@@ -71,7 +71,7 @@ void PlayerEntity::SetAsNetworkControl() {
     if (self) self->RollProcess(direction, self->GetRollSkill(), interupt);
   };
   netCommander->DropHp = [self](int hp) {
-    if (self && self->data) self->data->SetHp(self->data->Hp() - hp);
+    if (self && self->data) self->data->DropHp(hp);
   };
   netCommander->BeHurt = [self](SceneObject* attacker, int damage, float freezeTime, int freezeLevel,
                                 bool defend, Vec2 /*velocity*/) {
