@@ -24,17 +24,6 @@ namespace {
 
 using UltimateRefusal = LevelPlay;
 
-// The texts floating over the level.
-std::vector<std::string> FloatingTexts() {
-  std::vector<std::string> texts;
-  for (RenderEntity* entity : ObjectsManager::Instance()->GetActiveObjects(RenderObjectType::Effect)) {
-    if (!dynamic_cast<const FloatTextEntity*>(entity)) continue;
-    if (const auto* view = dynamic_cast<const FloatText*>(entity->obj.Get()); view && view->label)
-      texts.push_back(view->label->Text());
-  }
-  return texts;
-}
-
 TEST_F(UltimateRefusal, AnUnchargedPressShakesTheSlotAndSaysWhy) {
   ASSERT_TRUE(Generate(101, 3));
   ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
