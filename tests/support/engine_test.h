@@ -62,4 +62,16 @@ class EngineTest : public testing::Test {
   Path dataDir;
 };
 
+// A fixture that draws its frames, by the software renderer into a window that nobody sees: for the tests
+// that read or keep pictures.
+template <class Fixture>
+class Drawn : public Fixture {
+ protected:
+  using Fixture::Fixture;
+  void Configure(ApplicationConfig& config) override {
+    config.headless = false;
+    config.offscreen = true;
+  }
+};
+
 }  // namespace engine

@@ -13,15 +13,10 @@
 
 namespace game {
 
-class ScreenPictures : public MenuTest {
+class ScreenPictures : public engine::Drawn<MenuTest> {
  protected:
   // The pictures go into a folder named for their subject, such as "service pages".
   explicit ScreenPictures(std::string subject) { Subject() = std::move(subject); }
-
-  void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
 
   // The screen as it is now, under its name and the short key of the language set.
   static void Picture(const std::string& name) {

@@ -1,30 +1,22 @@
 #include "sdk/accounts/crypt.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/crypto.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "sdk/kit/util/crypt_util.h"
 
 namespace sdk::accounts {
 namespace {
 
-// Eight ASCII bytes from the text's first eight characters, zero-filled; anything outside ASCII is "?".
+// Eight ASCII bytes from the text's first eight characters, zero-filled, as the kit makes its keys.
 std::array<uint8_t, 8> KeyBytes(std::optional<std::string_view> text) {
   if (!text) throw std::invalid_argument("a DES key or vector is missing");
+  const std::string eight = EncryptHandler::EightBytes(*text);
   std::array<uint8_t, 8> bytes{};
-  size_t slot = 0;
-  for (size_t i = 0; i < text->size() && slot < 8;) {
-    const auto byte = static_cast<unsigned char>((*text)[i]);
-    if (byte < 0x80) {
-      bytes[slot++] = byte;
-      ++i;
-      continue;
-    }
-    bytes[slot++] = '?';
-    ++i;
-    while (i < text->size() && (static_cast<unsigned char>((*text)[i]) & 0xC0) == 0x80) ++i;
-  }
+  std::copy(eight.begin(), eight.end(), bytes.begin());
   return bytes;
 }
 

@@ -117,6 +117,17 @@ Task<ResultPair> SendCode(user_auth::VerificationKind kind, std::string account,
   co_return ResultPair{true, AccountText("cloudsave/send_sms_succes", "验证码已发送")};
 }
 
+ResultPair NotSignedIn() {
+  return ResultPair{false, AccountText("cloudsave/not_login", "您尚未登录，请先登录")};
+}
+
+// The account's sign-in changed: the player reads so and signs in again.
+ResultPair SignInAgain(UiParent parent, std::string content, std::function<void()> logout) {
+  CommonUiUtil::ShowDialogWindow(parent, NoticeTitle(), content, std::move(logout), nullptr,
+                                 Dialog::OnlyAgreeBtn);
+  return ResultPair{true, std::move(content)};
+}
+
 bool NeedsPhone(const GameConfig& config, const User& user) {
   const std::optional<Profiles>& profiles = config.Distro.Profiles;
   // Absent profile settings ask for nothing.
@@ -302,8 +313,7 @@ Task<ResultPair> PasswordAuthService::EmailAccountBindPhone(std::string phone, s
                                                             std::string code, ExceptionCallback) {
   Log("EmailAccountBindPhone");
   AccountStateManager& manager = Manager();
-  if (!manager.HasLoggedIn())
-    co_return ResultPair{false, AccountText("cloudsave/not_login", "您尚未登录，请先登录")};
+  if (!manager.HasLoggedIn()) co_return NotSignedIn();
   user_auth::EditUserProfileArgs args{
       .UpdateInput = user_auth::PasswordAuthUpdateInput{.Phone = phone},
       .DoubleCheck = user_auth::DoubleCheckOption{.Password = password, .VerificationCode = code}};
@@ -311,12 +321,9 @@ Task<ResultPair> PasswordAuthService::EmailAccountBindPhone(std::string phone, s
       co_await Exchange(manager.Client->UserProfile->UpdatePasswordAuthInfoAsync(std::move(args)));
   if (outcome.Ok()) {
     Log("EmailAccountBindPhone result true");
-    const std::string content = AccountText("cloudsave/bind_phone_success", "手机号绑定成功");
-    // The account's sign-in changed: the player signs in again.
-    CommonUiUtil::ShowDialogWindow(
-        ShowLoadingCloudSaveParent, NoticeTitle(), content, [this] { Logout(); }, nullptr,
-        Dialog::OnlyAgreeBtn);
-    co_return ResultPair{true, content};
+    co_return SignInAgain(ShowLoadingCloudSaveParent,
+                          AccountText("cloudsave/bind_phone_success", "手机号绑定成功"),
+                          [this] { Logout(); });
   }
   if (!outcome.refusal) {
     LogError(outcome.Text());
@@ -381,8 +388,7 @@ Task<ResultPair> PasswordAuthService::BaseChangeAccount(std::string newAccount, 
                                                         std::string code, ExceptionCallback) {
   Log("BaseChangeAccount");
   AccountStateManager& manager = Manager();
-  if (!manager.HasLoggedIn())
-    co_return ResultPair{false, AccountText("cloudsave/not_login", "您尚未登录，请先登录")};
+  if (!manager.HasLoggedIn()) co_return NotSignedIn();
   const UniversalSdkType kind = AccountStateManager::MatchAccountTypeByAccount(newAccount);
   user_auth::EditUserProfileArgs args{
       .UpdateInput = user_auth::PasswordAuthUpdateInput{},
@@ -392,11 +398,9 @@ Task<ResultPair> PasswordAuthService::BaseChangeAccount(std::string newAccount, 
   const Outcome outcome =
       co_await Exchange(manager.Client->UserProfile->UpdatePasswordAuthInfoAsync(std::move(args)));
   if (outcome.Ok()) {
-    const std::string content = AccountText("cloudsave/change_account_success", "账户修改成功");
-    CommonUiUtil::ShowDialogWindow(
-        ShowLoadingCloudSaveParent, NoticeTitle(), content, [this] { Logout(); }, nullptr,
-        Dialog::OnlyAgreeBtn);
-    co_return ResultPair{true, content};
+    co_return SignInAgain(ShowLoadingCloudSaveParent,
+                          AccountText("cloudsave/change_account_success", "账户修改成功"),
+                          [this] { Logout(); });
   }
   if (!outcome.refusal) {
     LogError(outcome.Text());

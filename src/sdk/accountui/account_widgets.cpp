@@ -22,18 +22,14 @@
 #include "engine/ui/ui_rect.h"
 #include "sdk/accountui/account_links.h"
 #include "sdk/accountui/account_view.h"
+#include "sdk/kit/ui/ui_parts.h"
 
 namespace sdk::accountui {
 namespace {
 
 template <class T>
 engine::Ref<T> Part(const engine::SceneObject& root, std::string_view path) {
-  engine::Transform* found = root.GetTransform().Find(path);
-  if (!found) {
-    engine::LogError("{} has no {}", root.name, path);
-    return {};
-  }
-  return engine::Ref<T>(found->Object().GetComponent<T>());
+  return FindPart<T>(root, path);
 }
 
 std::string WithLineBreaks(std::string text) {

@@ -12,6 +12,7 @@
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
 #include "sdk/kit/ui/common_ui_utils.h"
+#include "sdk/kit/ui/ui_parts.h"
 #include "sdk/kit/util/native_util.h"
 #include "sdk/realname/account_links.h"
 #include "sdk/realname/server_time_poller.h"
@@ -26,18 +27,11 @@ void Log(const std::string& text) { LogHelper::Instance().Log(text); }
 
 template <class T>
 engine::Ref<T> Part(engine::SceneObject& root, std::string_view path) {
-  engine::Transform* found = root.GetTransform().Find(path);
-  if (!found) {
-    engine::LogError("[MT] {} has no {}", root.name, path);
-    return {};
-  }
-  return engine::Ref<T>(found->Object().GetComponent<T>());
+  return FindPart<T>(root, path, "[MT] ");
 }
 
 engine::Ref<engine::SceneObject> Node(engine::SceneObject& root, std::string_view path) {
-  engine::Transform* found = root.GetTransform().Find(path);
-  if (!found) engine::LogError("[MT] {} has no {}", root.name, path);
-  return found ? engine::Ref<engine::SceneObject>(&found->Object()) : engine::Ref<engine::SceneObject>();
+  return engine::Ref<engine::SceneObject>(FindNode(root, path, "[MT] "));
 }
 
 template <class View>

@@ -27,13 +27,8 @@ constexpr Color kBlue{0, 0, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 
 // Draws with the real driver, through a camera that shows about twelve units from top to bottom.
-class DrawingTest : public EngineTest {
+class DrawingTest : public engine::Drawn<EngineTest> {
  protected:
-  void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
-
   void SetUp() override {
     EngineTest::SetUp();
     ASSERT_TRUE(Graphics::IsStarted());

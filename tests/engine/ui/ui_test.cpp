@@ -259,13 +259,7 @@ TEST_F(UITest, AScalerFitsItsResolutionOrMatchesTheWidthOrTheHeight) {
   EXPECT_EQ(canvas->GetComponent<UIRect>()->Size(), Vec2(2560, 1440));
 }
 
-class UIPictureTest : public UITest {
- protected:
-  void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
-};
+using UIPictureTest = Drawn<UITest>;
 
 TEST_F(UIPictureTest, FillsAndGlyphsReachTheScreen) {
   Build(R"({"components": [{"type": "UIRect", "dock": "BottomLeft", "size": [100, 100]},

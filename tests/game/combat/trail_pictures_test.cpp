@@ -19,13 +19,8 @@ using engine::EngineTest;
 constexpr Color kBackground{0.05f, 0.05f, 0.08f, 1};
 constexpr Color kOutline{0, 1, 0, 1};
 
-class TrailPictures : public EngineTest {
+class TrailPictures : public engine::Drawn<EngineTest> {
  protected:
-  void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
-
   void SetUp() override {
     EngineTest::SetUp();
     Camera& camera = Deref(Spawn(R"({"position": [0, 0.6, -8], "components": [

@@ -63,13 +63,8 @@ Change Compare(const engine::Bitmap& with, const engine::Bitmap& without, engine
   return change;
 }
 
-class FoeContrast : public LevelPlay {
+class FoeContrast : public engine::Drawn<LevelPlay> {
  protected:
-  void Configure(engine::ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
-
   // The hero's lock frames the foe, and fades where it stands over the hero: what is measured is the body.
   static void HideTheLock() {
     for (const auto& cursor :

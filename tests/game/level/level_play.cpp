@@ -1,6 +1,7 @@
 #include "game/level/level_play.h"
 
 #include "engine/scene/scenes.h"
+#include "engine/text/world_label.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/level_rows.h"
 #include "game/flow/game_controller.h"
@@ -9,6 +10,7 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/panels/ui_controller.h"
+#include "game/ui/run/hud/float_text_entity.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -60,6 +62,16 @@ std::vector<Ref<EnemyEntity>> LevelPlay::SpawnCrowd(const LevelGeneratorNew& lev
     crowd.emplace_back(enemy);
   }
   return crowd;
+}
+
+std::vector<std::string> LevelPlay::FloatingTexts() {
+  std::vector<std::string> texts;
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetActiveObjects(RenderObjectType::Effect)) {
+    if (!dynamic_cast<const FloatTextEntity*>(entity)) continue;
+    if (const auto* view = dynamic_cast<const FloatText*>(entity->obj.Get()); view && view->label)
+      texts.push_back(view->label->Text());
+  }
+  return texts;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/prelude.h"
@@ -29,6 +30,8 @@ class LevelPlay : public engine::EngineTest {
   // Once the level is ready: makes the heroes invincible and puts up to `count` awake monsters of the level's
   // kinds on every third floor cell outwards from the first hero.
   static std::vector<Ref<EnemyEntity>> SpawnCrowd(const LevelGeneratorNew& level, int count);
+  // The texts floating over the level now: damage numbers, refusals and the like.
+  static std::vector<std::string> FloatingTexts();
 };
 
 }  // namespace game

@@ -13,13 +13,7 @@ namespace {
 constexpr int kMostDrawCallsOnACard = 64;  // bloom's passes beside the scene's
 constexpr int kMostDrawCallsInSoftware = 160;
 
-class LitFight : public LevelPlay {
- protected:
-  void Configure(engine::ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
-};
+class LitFight : public engine::Drawn<LevelPlay> {};
 
 TEST_F(LitFight, AFrameOfAnOrdinaryFightTakesFewDrawCalls) {
   ASSERT_TRUE(engine::Graphics::IsStarted());

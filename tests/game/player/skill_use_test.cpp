@@ -26,17 +26,6 @@ namespace {
 
 using SkillUse = LevelPlay;
 
-// The texts floating over the level.
-std::vector<std::string> FloatingTexts() {
-  std::vector<std::string> texts;
-  for (RenderEntity* entity : ObjectsManager::Instance()->GetActiveObjects(RenderObjectType::Effect)) {
-    if (!dynamic_cast<const FloatTextEntity*>(entity)) continue;
-    if (const auto* view = dynamic_cast<const FloatText*>(entity->obj.Get()); view && view->label)
-      texts.push_back(view->label->Text());
-  }
-  return texts;
-}
-
 TEST_F(SkillUse, ASkillTheHeroCannotPayForIsRefusedAtTheHero) {
   ASSERT_TRUE(Generate(101, 3, {1, 2}));
   PlayerEntity& hero = Deref(AloneOnTheLevel());

@@ -31,6 +31,7 @@
 #include "game/foundation/types/ml_string.h"
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/online_game.h"
 #include "game/services/rewards/service_items.h"
 #include "game/services/save_copies.h"
 #include "game/services/screens/panel_ad.h"
@@ -257,17 +258,11 @@ class GameProcess {
   int status = 0;
 };
 
-class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterface<Cell> {
+class ExchangesOnce : public OnlineGame, public testing::WithParamInterface<Cell> {
  protected:
-  void Configure(ApplicationConfig& config) override {
-    distro = std::filesystem::temp_directory_path() / ("duskmere-once-" + std::to_string(::getpid()));
-    config.streamingAssetsDir = distro;
-  }
+  ExchangesOnce() : OnlineGame("once") {}
   void SetUp() override {
-    ServiceTest::SetUp();
-    Game::AgreePolicy();  // at an earlier start
-    StageDistribution(distro);
-    Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
+    OnlineGame::SetUp();
     // The newer grant calls, with which a start asks for the grants never claimed.
     Peer().Seed("configurations",
                 R"({"gameVersion": "", "configurations": "{\"Dynamic\": {\"apiVersionCode\": 1}}"})");
@@ -275,23 +270,11 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
     AllowError("");
   }
   void TearDown() override {
-    ServiceTest::TearDown();
+    OnlineGame::TearDown();
     std::error_code ignored;
-    std::filesystem::remove_all(distro, ignored);
     std::filesystem::remove_all(BotFolder(), ignored);
   }
 
-  static PanelType Top() {
-    const UIController* ui = UIController::Instance();
-    const UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
-    return panel ? panel->panelType : PanelType::None;
-  }
-  static void Tap(KeyCode key) {
-    InjectInput::Key(key, true);
-    Step(3);
-    InjectInput::Key(key, false);
-    Step(3);
-  }
   // Runs frames until the condition holds, as a player would: each award is looked at and closed, and each
   // question (try again? wait longer?) answered no, so that the game gives up as soon as it asks.
   static bool Drive(const std::function<bool()>& done, double seconds = 60) {
@@ -663,8 +646,6 @@ class ExchangesOnce : public sdk::ServiceTest, public testing::WithParamInterfac
               FileValidation::Valid);
     return read;
   }
-
-  Path distro;
 };
 
 TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {

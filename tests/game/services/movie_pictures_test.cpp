@@ -11,13 +11,7 @@
 namespace game {
 namespace {
 
-class MoviePictures : public MenuTest {
- protected:
-  void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
-};
+class MoviePictures : public engine::Drawn<MenuTest> {};
 
 double MeanBrightness(const Bitmap& picture) {
   double sum = 0;

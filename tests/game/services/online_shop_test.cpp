@@ -44,6 +44,7 @@
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
 #include "game/services/notice_helper.h"
+#include "game/services/online_game.h"
 #include "game/services/save_copies.h"
 #include "game/services/screens/panel_ad.h"
 #include "game/services/screens/panel_change_log.h"
@@ -85,42 +86,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class OnlineShop : public sdk::ServiceTest {
+class OnlineShop : public OnlineGame {
  protected:
-  void Configure(ApplicationConfig& config) override {
-    distro = std::filesystem::temp_directory_path() / ("duskmere-shop-" + std::to_string(::getpid()));
-    config.streamingAssetsDir = distro;
-  }
-  void SetUp() override {
-    ServiceTest::SetUp();
-    Game::AgreePolicy();  // at an earlier start
-    StageDistribution(distro);
-    Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
-  }
-  void TearDown() override {
-    ServiceTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(distro, ignored);
-  }
+  OnlineShop() : OnlineGame("shop") {}
 
   template <class T>
   static T Await(Task<T> task) {
     EXPECT_TRUE(WaitFor([&task] { return !task.IsPending(); })) << "the call never ends";
     return task.Result();
-  }
-
-  // The panel on top, or none: a wait that fails finds no panel rather than crashing on it.
-  static PanelType Top() {
-    const UIController* ui = UIController::Instance();
-    const UIPanel* panel = ui ? ui->CurrentPanel() : nullptr;
-    return panel ? panel->panelType : PanelType::None;
-  }
-
-  static void Tap(KeyCode key) {
-    InjectInput::Key(key, true);
-    Step(3);
-    InjectInput::Key(key, false);
-    Step(3);
   }
 
   // A spend's question starts on No: the cursor steps to Yes once the question is up, and Enter takes it.
@@ -237,7 +210,6 @@ class OnlineShop : public sdk::ServiceTest {
     return nullptr;
   }
 
-  Path distro;
   // The messages that the last Restart read before the title.
   static inline std::vector<std::string> told;
 };

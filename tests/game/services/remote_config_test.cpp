@@ -9,6 +9,7 @@
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/online_game.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
 #include "sdk/service_fixture.h"
@@ -17,30 +18,21 @@
 namespace game {
 namespace {
 
-class RemoteConfigTest : public sdk::ServiceTest {
+class RemoteConfigTest : public OnlineGame {
  protected:
+  RemoteConfigTest() : OnlineGame("config") {}
   void Configure(ApplicationConfig& config) override {
-    distro = std::filesystem::temp_directory_path() / ("duskmere-config-" + std::to_string(::getpid()));
-    config.streamingAssetsDir = distro;
+    OnlineGame::Configure(config);
     config.version = "1.2.0";
   }
   void SetUp() override {
-    ServiceTest::SetUp();
-    Game::AgreePolicy();  // at an earlier start
-    StageDistribution(distro);
-    Host::Install(std::make_unique<DesktopHost>(DesktopHostSettings{}));
+    OnlineGame::SetUp();
     Scenes::Load("menu");
     ASSERT_TRUE(WaitFor([] {
       const UIPanel* panel = UIController::Instance() ? UIController::Instance()->CurrentPanel() : nullptr;
       return panel && panel->panelType == PanelType::Account;
     })) << "started";
   }
-  void TearDown() override {
-    ServiceTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(distro, ignored);
-  }
-
   static PanelConfirmCmdOnly* Dialog() {
     return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
   }
@@ -79,8 +71,6 @@ class RemoteConfigTest : public sdk::ServiceTest {
     }
     return R"({"gameVersion": "", "configurations": ")" + escaped + "\"}";
   }
-
-  Path distro;
 };
 
 TEST_F(RemoteConfigTest, VersionsDecideTheUpdates) {

@@ -35,13 +35,7 @@
 namespace game {
 namespace {
 
-class RunPanelPictures : public MenuTest {
- protected:
-  void Configure(ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
-};
+class RunPanelPictures : public engine::Drawn<MenuTest> {};
 
 float HeightOf(const InfoCard& card) { return Deref(card.GetComponent<UIRect>()).Size().y; }
 

@@ -253,6 +253,9 @@ TEST(AccountCiphers, XorKeepsEveryByteAndDesRoundTrips) {
   EXPECT_EQ(DESCrypt::Instance().Decrypt(cipher, "password", "vector-8"), "run 42");
   EXPECT_EQ(DESCrypt::Instance().Encrypt(std::nullopt, "password", "vector-8"), "");
   EXPECT_THROW(DESCrypt::Instance().Decrypt(cipher, "other-pw", "vector-8"), std::runtime_error);
+  // A character outside ASCII is "?" in its place, as the kit's own keys have it.
+  EXPECT_EQ(DESCrypt::Instance().Encrypt("run 42", "密码word-x", "vector-8"),
+            DESCrypt::Instance().Encrypt("run 42", "??word-x", "vector-8"));
 }
 
 // A key in the key-value XML form, public half and whole: what one enciphers the other deciphers, and a key

@@ -34,12 +34,8 @@ using engine::screen::Key;
 using engine::screen::Resize;
 using engine::screen::Shot;
 
-class AccountWindowsTest : public engine::EngineTest {
+class AccountWindowsTest : public engine::Drawn<engine::EngineTest> {
  protected:
-  void Configure(engine::ApplicationConfig& config) override {
-    config.headless = false;
-    config.offscreen = true;
-  }
   void SetUp() override {
     EngineTest::SetUp();
     // A distribution with password sign-in, as the windows are made for.

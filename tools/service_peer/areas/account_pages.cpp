@@ -14,6 +14,7 @@
 #include "service_peer/account_standing.h"
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
+#include "service_peer/service_time.h"
 #include "service_peer/sessions.h"
 #include "service_peer/store.h"
 
@@ -44,9 +45,7 @@ std::optional<std::string> CookieToken(const Call& call) {
 std::optional<std::string> PageUser(Call& call) {
   const std::optional<std::string> token = CookieToken(call);
   if (!token || token->empty()) return std::nullopt;
-  const int64_t now =
-      std::chrono::duration_cast<std::chrono::milliseconds>(call.peer.Now().time_since_epoch()).count();
-  return SessionUser(call.store, *token, now);
+  return SessionUser(call.store, *token, NowMs(call));
 }
 
 // A page's texts in the language of its request.

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "service_peer/peer.h"
+#include "service_peer/service_time.h"
 #include "service_peer/sessions.h"
 #include "service_peer/store.h"
 
@@ -24,10 +25,6 @@ namespace {
 constexpr int kPlayerHasBeenBanned = 10004;
 constexpr int kAccountDeactivating = 10018;
 constexpr int kInvalidArgument = 10000;
-
-int64_t NowMs(Call& call) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(call.peer.Now().time_since_epoch()).count();
-}
 
 std::string UserIdOf(const Json& body) {
   const auto found = body.find("userId");

@@ -17,6 +17,7 @@
 
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
+#include "service_peer/service_time.h"
 #include "service_peer/sessions.h"
 #include "service_peer/store.h"
 
@@ -27,10 +28,6 @@ constexpr int kNoSession = 40101;
 constexpr int64_t kDayMs = 86'400'000;
 constexpr int64_t kChinaOffsetMs = 8 * 3'600'000LL;
 constexpr int64_t kVietnamOffsetMs = 7 * 3'600'000LL;
-
-int64_t NowMs(Call& call) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(call.peer.Now().time_since_epoch()).count();
-}
 
 std::string Player(Call& call) {
   const std::optional<std::string> token = call.BearerToken();

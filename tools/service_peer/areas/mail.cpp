@@ -25,6 +25,7 @@
 #include "service_peer/peer.h"
 #include "service_peer/player_books.h"
 #include "service_peer/router.h"
+#include "service_peer/service_time.h"
 #include "service_peer/sessions.h"
 #include "service_peer/store.h"
 
@@ -45,54 +46,6 @@ constexpr int kCodeInvalid = 20006;
 constexpr int kBusyStatus = 20007;
 constexpr int kSignInAgain = 10001;
 constexpr int64_t kRedemptionSpacingMs = 1000;
-
-int64_t NowMs(const Call& call) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(call.peer.Now().time_since_epoch()).count();
-}
-
-std::string IsoTime(int64_t unixMs) {
-  using namespace std::chrono;
-  const sys_time<milliseconds> moment{milliseconds(unixMs)};
-  const auto day = floor<days>(moment);
-  const year_month_day date{day};
-  const hh_mm_ss<milliseconds> time{moment - day};
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%03ldZ", int(date.year()),
-                unsigned(date.month()), unsigned(date.day()), long(time.hours().count()),
-                long(time.minutes().count()), long(time.seconds().count()), long(time.subseconds().count()));
-  return text;
-}
-
-// Unix milliseconds of an ISO 8601 time with "Z" or an offset; none when it is not one.
-std::optional<int64_t> ParseIso(const std::string& text) {
-  int year, month, day, hour = 0, minute = 0, second = 0, consumed = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
-                  &consumed) != 6)
-    return std::nullopt;
-  size_t at = consumed;
-  int64_t fraction = 0;
-  if (at < text.size() && text[at] == '.') {
-    int64_t scale = 1000;
-    for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
-      scale /= 10;
-      fraction += (text[at] - '0') * scale;
-    }
-  }
-  int offset = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    int hours = 0, minutes = 0;
-    if (std::sscanf(text.c_str() + at + 1, "%2d:%2d", &hours, &minutes) != 2) return std::nullopt;
-    offset = (text[at] == '-' ? -1 : 1) * (hours * 60 + minutes);
-  } else if (at >= text.size() || (text[at] != 'Z' && text[at] != 'z')) {
-    return std::nullopt;
-  }
-  using namespace std::chrono;
-  const year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
-                            std::chrono::day(unsigned(day))};
-  if (!date.ok()) return std::nullopt;
-  const int64_t days = sys_days(date).time_since_epoch().count();
-  return ((days * 24 + hour) * 60 + minute) * 60'000LL + second * 1000LL + fraction - offset * 60'000LL;
-}
 
 std::string NewGuid() {
   static std::random_device device;
@@ -123,7 +76,7 @@ std::string SignedInUser(const Call& call) {
 
 bool Expired(const Call& call, const Json& mail) {
   const Json expiry = mail.value("mailBox", Json::object()).value("expiredAt", Json());
-  return expiry.is_string() && ParseIso(expiry.get<std::string>()).value_or(0) < NowMs(call);
+  return expiry.is_string() && ParseIso(expiry.get<std::string>()).value_or(IsoMoment{}).unixMs < NowMs(call);
 }
 
 // The mail of that id that the user owns and may still see; with `expiredToo`, also one past its end.

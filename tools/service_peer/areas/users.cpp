@@ -27,6 +27,7 @@
 #include "service_peer/account_standing.h"
 #include "service_peer/peer.h"
 #include "service_peer/router.h"
+#include "service_peer/service_time.h"
 #include "service_peer/sessions.h"
 #include "service_peer/store.h"
 
@@ -44,10 +45,6 @@ constexpr int kFunctionNotFound = 10002;
 constexpr int kUserAlreadyExists = 1;
 constexpr int kCodeNotValid = 4;
 constexpr int kNoSession = 40101;
-
-int64_t NowMs(Call& call) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(call.peer.Now().time_since_epoch()).count();
-}
 
 std::string RandomHex(size_t length) {
   static std::random_device device;

@@ -87,6 +87,14 @@ GameConfig* SdkConfigManager::gameConfig() {
   return held.gameConfig.get();
 }
 
+const GameConfig* SdkConfigManager::BuildsGameConfig() {
+  try {
+    return gameConfig();
+  } catch (const std::invalid_argument&) {
+    return nullptr;
+  }
+}
+
 void SdkConfigManager::SetGameConfig(std::shared_ptr<GameConfig> config) {
   TheHeld().gameConfig = std::move(config);
 }

@@ -20,6 +20,8 @@ class SdkConfigManager {
   // The distribution's configuration, loaded on first use. Throws std::invalid_argument when the folder has
   // no distribution file. An unreadable file is logged and gives null, and is read again on the next call.
   static GameConfig* gameConfig();
+  // The same, but none for a build without a distribution, which lists no SDK.
+  static const GameConfig* BuildsGameConfig();
   static void SetGameConfig(std::shared_ptr<GameConfig> config);
   // The project's configuration; an empty one when the folder has none.
   static ProjectConfig* projectConfig();

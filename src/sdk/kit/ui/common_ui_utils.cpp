@@ -10,6 +10,7 @@
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ui_rect.h"
+#include "sdk/kit/ui/ui_parts.h"
 
 namespace sdk {
 namespace {
@@ -27,12 +28,7 @@ engine::Ref<LoadingManager>& TheSpinner() {
 
 template <class T>
 engine::Ref<T> Part(engine::SceneObject& root, std::string_view path) {
-  engine::Transform* found = root.GetTransform().Find(path);
-  if (!found) {
-    engine::LogError("[MT] {} has no {}", root.name, path);
-    return {};
-  }
-  return engine::Ref<T>(found->Object().GetComponent<T>());
+  return FindPart<T>(root, path, "[MT] ");
 }
 
 // The content keeps templates under their path with the ".prefab" ending.

@@ -14,15 +14,6 @@
 namespace sdk {
 namespace {
 
-// The distribution's configuration; none for a build without one, which lists no SDK.
-const GameConfig* BuildsGameConfig() {
-  try {
-    return SdkConfigManager::gameConfig();
-  } catch (const std::invalid_argument&) {
-    return nullptr;
-  }
-}
-
 template <class Handler>
 struct Owned {
   const void* owner;
@@ -130,7 +121,7 @@ bool AdMediationWrapper::Enable() {
   Wrapper& wrapper = TheWrapper();
   const std::scoped_lock locked(wrapper.lock);
   if (!wrapper.enable) {
-    const GameConfig* config = BuildsGameConfig();
+    const GameConfig* config = SdkConfigManager::BuildsGameConfig();
     wrapper.enable = config && std::ranges::any_of(config->Distro.BuildConfig.engineSdks,
                                                    [](const auto& each) { return each.sdkType == SdkType; });
   }
@@ -276,7 +267,7 @@ ENGINE_DESCRIBE(MediationGooglePlayAdAgent) { type.Base<BaseAdAgent>(); }
 MediationGooglePlayAdAgent::~MediationGooglePlayAdAgent() { AdMediationWrapper::RemoveHandlers(this); }
 
 bool MediationGooglePlayAdAgent::CheckCustomInit() const {
-  const GameConfig* config = BuildsGameConfig();
+  const GameConfig* config = SdkConfigManager::BuildsGameConfig();
   if (!config) return false;
   const std::string* value = config->Distro.BuildConfig.appParams.Find(std::string(CustomAdInitKey));
   return value && *value == "true";

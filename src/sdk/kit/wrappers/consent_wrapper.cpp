@@ -9,15 +9,6 @@
 namespace sdk {
 namespace {
 
-// The distribution's configuration; none for a build without one, which lists no SDK.
-const GameConfig* BuildsGameConfig() {
-  try {
-    return SdkConfigManager::gameConfig();
-  } catch (const std::invalid_argument&) {
-    return nullptr;
-  }
-}
-
 struct Flow {
   std::mutex lock;
   std::shared_ptr<ConsentSdk> sdk;
@@ -74,7 +65,7 @@ std::shared_ptr<ConsentSdk> Sdk() {
 }  // namespace
 
 bool ConsentWrapper::Enable() {
-  const GameConfig* config = BuildsGameConfig();
+  const GameConfig* config = SdkConfigManager::BuildsGameConfig();
   if (!config) return false;
   for (const EngineSdkInfo& each : config->Distro.BuildConfig.engineSdks) {
     if (each.sdkType == EngineSdkType::Consent) return true;

@@ -406,14 +406,7 @@ void PrivacyViewManager::OnFetchSucceeded(const std::string& text) {
 void PrivacyViewManager::OnFetchFailed() {
   if (GetLocalGrantState()) {
     engine::LogInfo("本地存在隐私授权缓存，允许进入游戏");
-    if (const auto cached = GetCachePrivacy()) {
-      const Json old = Json::parse(*cached, nullptr, false);
-      if (!old.is_discarded()) data = old.dump();
-      hasReady = true;
-    } else {
-      hasReady = false;
-    }
-    CompleteGrantTask(true, "no fetch data but has agree privacy and client do not need pop state:False");
+    EnterWithEarlierConsent();
     return;
   }
   const LocalizeManager& texts = LocalizeManager::Instance();
@@ -424,6 +417,22 @@ void PrivacyViewManager::OnFetchFailed() {
     const std::vector<std::string>& addresses = pdnsLookup->Result();
     if (!addresses.empty()) message += " " + addresses.front().substr(addresses.front().rfind('.') + 1);
   }
+  AskToFetchAgain(message);
+}
+
+void PrivacyViewManager::EnterWithEarlierConsent() {
+  if (const auto cached = GetCachePrivacy()) {
+    const Json old = Json::parse(*cached, nullptr, false);
+    if (!old.is_discarded()) data = old.dump();
+    hasReady = true;
+  } else {
+    hasReady = false;
+  }
+  CompleteGrantTask(true, "no fetch data but has agree privacy and client do not need pop state:False");
+}
+
+void PrivacyViewManager::AskToFetchAgain(const std::string& message) {
+  const LocalizeManager& texts = LocalizeManager::Instance();
   const auto retry = [] {
     if (Exists()) TheManager()->NativeFetch();
   };
@@ -456,26 +465,10 @@ Task<std::vector<std::string>> PrivacyViewManager::GetIpByPdns() {
 void PrivacyViewManager::OnNoNetwork() {
   const LocalizeManager& texts = LocalizeManager::Instance();
   if (GetLocalGrantState()) {
-    if (const auto cached = GetCachePrivacy()) {
-      const Json old = Json::parse(*cached, nullptr, false);
-      if (!old.is_discarded()) data = old.dump();
-      hasReady = true;
-    } else {
-      hasReady = false;
-    }
-    CompleteGrantTask(true, "no fetch data but has agree privacy and client do not need pop state:False");
+    EnterWithEarlierConsent();
     return;
   }
-  const auto retry = [] {
-    if (Exists()) TheManager()->NativeFetch();
-  };
-  const auto quit = [] { engine::Application::Quit(); };
-  if (ShowRetryWindow) {
-    ShowRetryWindow(texts.GetLocalTextById(5), texts.GetLocalTextById(1), texts.GetLocalTextById(6), retry,
-                    texts.GetLocalTextById(4), quit);
-  } else {
-    quit();
-  }
+  AskToFetchAgain(texts.GetLocalTextById(1));
 }
 
 void PrivacyViewManager::UseCachedData() {

@@ -145,6 +145,10 @@ class PrivacyViewManager final : public engine::Component {
   static void SetPaths();
   void OnFetchSucceeded(const std::string& text);
   void OnFetchFailed();
+  // With the consent given before: the cached agreements, if any, and the game goes on.
+  void EnterWithEarlierConsent();
+  // The retry window with this message; without one the game quits.
+  void AskToFetchAgain(const std::string& message);
   // Reads the host's agreement text into the data; an empty or broken text keeps what was there.
   void FetchDataSyncAndroid();
   // The start-up's read of the host's agreements, which lets the game go on whatever it found; the retry

@@ -17,6 +17,7 @@
 #include "sdk/kit/config/game_config.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/kit/ui/common_ui_utils.h"
+#include "sdk/kit/ui/ui_parts.h"
 #include "sdk/transport/webview/web_view_client.h"
 
 namespace sdk {
@@ -69,12 +70,7 @@ std::string TextOf(const nlohmann::json& object, const char* key) {
 
 template <class T>
 engine::Ref<T> Part(engine::SceneObject& root, std::string_view path) {
-  engine::Transform* found = root.GetTransform().Find(path);
-  if (!found) {
-    engine::LogError("{} has no {}", root.name, path);
-    return {};
-  }
-  return engine::Ref<T>(found->Object().GetComponent<T>());
+  return FindPart<T>(root, path);
 }
 
 // Moves the selection through the buttons in their order, round at the ends, by the arrows or the D-pad:
