@@ -433,8 +433,8 @@ TEST_F(MovieScreens, AnalyticsSwitchedOffWriteNothingButStillKnowTheAccount) {
   AnalyticsHelper::Reset();
 }
 
-// A hero's first run opens with the hero's movie; the partner who takes the lead brings no movie of its own
-// into the next level, nor into the run continued from the title.
+// A hero's first run opens with the hero's movie; the partner who takes the lead brings its own movie into
+// the next level, once: the run continued from the title plays none.
 TEST_F(MovieScreens, AHerosFirstRunPlaysItsMovieOnce) {
   Tap(KeyCode::Return);
   Tap(KeyCode::R);
@@ -464,14 +464,14 @@ TEST_F(MovieScreens, AHerosFirstRunPlaysItsMovieOnce) {
   };
   GameController::Instance()->NextLevel(ExtraRoomSpecialType::Exit, /*isCheat=*/true);
   Step(2);
-  EXPECT_FALSE(movieBeforePlay()) << "the next level";
+  EXPECT_TRUE(movieBeforePlay()) << "the next level";
   ASSERT_EQ(Deref(GameController::MyPlayer()).GetCharacterId(), partner);
+  EXPECT_TRUE(UserDataManager::UserData().playedCharacterMovies.contains(partner));
   GameController::Instance()->GotoTitle();
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 30));
   Settle();
   Tap(KeyCode::Return);  // Continue
   EXPECT_FALSE(movieBeforePlay()) << "the continued run";
-  EXPECT_FALSE(UserDataManager::UserData().playedCharacterMovies.contains(partner));
 }
 
 // Back pressed during the hero's movie acts neither on the movie nor on the level behind it: when the held

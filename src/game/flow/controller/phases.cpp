@@ -198,13 +198,11 @@ Routine GameController::PlayFirstTimeMovie() {
   const PlayerEntity* player = MyPlayer();
   const CharacterData* character =
       player ? DataManager::Instance().GetCharacterData(player->GetCharacterId()) : nullptr;
-  // A hero's introduction opens a run: a continued run, or a later level after the partner has taken the
-  // lead, would otherwise play a second introduction over a run already under way.
-  const bool beginsTheRun = !IsLoad && !IsChangingLevel;
+  // Once an account for each hero who leads a level, whenever that is: a partner who takes the lead brings
+  // its own introduction into the next level.
   const bool isDue =
       character && character->movie == 1 &&
-      (isGuidance() ||
-       (beginsTheRun && !UserDataManager::UserData().playedCharacterMovies.contains(character->id)) ||
+      (isGuidance() || !UserDataManager::UserData().playedCharacterMovies.contains(character->id) ||
        DebugSettings::Instance().alwaysPlayCharacterMovies);
   Ref<PanelMovie> movie;
   if (isDue) {
