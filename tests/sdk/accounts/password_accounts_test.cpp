@@ -179,6 +179,17 @@ TEST_F(PasswordAccountsTest, AnEmailAccountRegistersByItsMailedLinkSignsInAndAWr
   EXPECT_EQ(core->Cache->LastLoginSuccessAccount(), "");
   EXPECT_FALSE(state->HasLoggedIn());
 
+  // A remembered password that no longer holds: the refusal is told by the sign-in, and again by the flow.
+  core->Cache->SetLastLoginSuccessAccount(email);
+  core->Cache->SetLastLoginSuccessPassword("Sword9999");
+  Later(10s);
+  const size_t beforeAutomatic = messages.size();
+  const ResultPair automatic = Done(Controller::DefaultLogin());
+  EXPECT_EQ(automatic, (ResultPair{false, "Sign-in failed: Wrong account or password"}));
+  EXPECT_THAT(std::vector(messages.begin() + beforeAutomatic, messages.end()),
+              testing::ElementsAre(automatic.second, automatic.second));
+  EXPECT_FALSE(state->HasLoggedIn());
+
   // A password registered twice is the service's refusal, in the player's words.
   const ResultPair again = Done(Controller::EmailRegiste(email, "", "Sword1234", "Sword1234"));
   EXPECT_FALSE(again.first);
