@@ -699,6 +699,21 @@ TEST_F(LateStartup, AfterAnAutomaticSignInTheTitleOpensTheNewsOnce) {
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
   Step(120);
   EXPECT_EQ(Top(), PanelType::Start) << "once only";
+
+  // A newer notice, still unread, at a later start of the same process: the title has opened the news once.
+  Peer().Seed("announcement", R"([{"id": "0a1b2c3d-0000-4000-8000-0000000000ae", "announcementKind": 1,
+                                   "availableSince": "2020-02-01T00:00:00Z", "minimumGameVersion": "1.0.0",
+                                   "announcementMultiLangKind": 0,
+                                   "title": "Winter fair", "payload": "Stalls in the lower hall."}])");
+  Game::QVPlatform()->OnLogout(false);
+  ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); }));
+  ASSERT_TRUE(
+      WaitFor([] { return Game::HaveInited() && (AtTheTitle() || Top() == PanelType::ServicePages); }, 60));
+  ASSERT_TRUE(std::ranges::any_of(*Game::QVPlatform()->GetAnnouncements(), [](const AnnouncementInfo& each) {
+    return each.guid == "0a1b2c3d-0000-4000-8000-0000000000ae";
+  })) << "the newer notice is loaded";
+  Step(120);
+  EXPECT_EQ(Top(), PanelType::Start) << "not a second time in this process";
 }
 
 // Back at the menu from a run, the settings check asks again whether to try once more when the service fails;

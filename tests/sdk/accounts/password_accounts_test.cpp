@@ -13,6 +13,7 @@
 #include "sdk/accounts/accounts_fixture.h"
 #include "sdk/accounts/concrete_localization.h"
 #include "sdk/accounts/frequent_check_util.h"
+#include "sdk/accounts/localization.h"
 #include "sdk/accounts/session_cache.h"
 #include "sdk/accountui/mail_client.h"
 #include "sdk/clients/service_client.h"
@@ -177,6 +178,17 @@ TEST_F(PasswordAccountsTest, AnEmailAccountRegistersByItsMailedLinkSignsInAndAWr
   EXPECT_EQ(logins[0].Error.Details.at("account"), email);
   EXPECT_EQ(core->Cache->LastLoginSuccessPassword(), "");
   EXPECT_EQ(core->Cache->LastLoginSuccessAccount(), "");
+  EXPECT_FALSE(state->HasLoggedIn());
+
+  // A remembered password that no longer holds: the refusal is told by the sign-in, and again by the flow.
+  core->Cache->SetLastLoginSuccessAccount(email);
+  core->Cache->SetLastLoginSuccessPassword("Sword9999");
+  Later(10s);
+  const size_t beforeAutomatic = messages.size();
+  const ResultPair automatic = Done(Controller::DefaultLogin());
+  EXPECT_EQ(automatic, (ResultPair{false, "Sign-in failed: Wrong account or password"}));
+  EXPECT_THAT(std::vector(messages.begin() + beforeAutomatic, messages.end()),
+              testing::ElementsAre(automatic.second, automatic.second));
   EXPECT_FALSE(state->HasLoggedIn());
 
   // A password registered twice is the service's refusal, in the player's words.
@@ -360,7 +372,13 @@ TEST_F(PasswordAccountsTest, ASignedInAccountBindsAPhoneChangesItsAddressAndRese
             "Please enter a different phone number");
   const std::string newEmail = NewEmail();
   Later(61s);
+  // A code sent to an address is told in the player's words: first where to look for it, then that it went.
+  Localization::Instance().SetCurrentLanguage("Chinese");
+  const size_t beforeCode = messages.size();
   ASSERT_TRUE(Done(Controller::SendEmailCode(newEmail)).first);
+  EXPECT_THAT(std::vector(messages.begin() + beforeCode, messages.end()),
+              testing::ElementsAre("已发送邮件到绑定的邮箱，请在邮箱中确认修改操作", "验证码已发送"));
+  Localization::Instance().SetCurrentLanguage("English");
   EXPECT_EQ(Done(Controller::EmailChangeAccount(newEmail, "Wrong1234", LastCode(newEmail))).second,
             "Wrong password");
   const ResultPair changed = Done(Controller::EmailChangeAccount(newEmail, "Sword1234", LastCode(newEmail)));

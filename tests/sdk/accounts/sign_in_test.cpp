@@ -244,13 +244,18 @@ TEST_F(ChannelSignInTest, TheChannelsAgentVouchesForThePlayerAndTheLatestSession
   EXPECT_EQ(State().User.NativeUserInfo->Id, "desktop_channel_user");
   EXPECT_FALSE(engine::DesktopHost::Installed()->CallsTo("callLogin").empty());
 
-  // A refused native sign-in is a native failure, told to the listeners with the channel's code.
+  // A refused native sign-in is a native failure, told to the listeners with the channel's code, and to the
+  // player after a half-width colon and a blank, in Chinese too.
   engine::DesktopHost::Installed()->SetLoginFails(true);
   std::vector<AccountResult> heard;
   const auto id =
       SdkEvents::LoginResultAction.Subscribe([&](const AccountResult& each) { heard.push_back(each); });
+  const ShownNotices shown;
+  Localization::Instance().SetCurrentLanguage("Chinese");
   const LoginGenericResult refused = Await(Accounts().Login(UniversalSdkType::ShangYou));
+  Localization::Instance().SetCurrentLanguage("English");
   SdkEvents::LoginResultAction.Unsubscribe(id);
+  EXPECT_THAT(shown.messages, testing::Contains("登录失败: DefaultError"));
   EXPECT_EQ(refused.Error.Error, LoginErrorCode::NativeClientError);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].Error.Error.ErrCode, 10008);

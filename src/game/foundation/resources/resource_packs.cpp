@@ -44,13 +44,13 @@ constexpr int kReferenceLoadsPerFrame = 40;
 struct Packs {
   Packs();
 
-  std::map<ResourcePackType, ResourcePackInfo> fixed;
-  std::map<int, ResourcePackInfo> chapters;
-  std::map<int, ResourcePackInfo> bosses;
-  std::map<std::pair<int, int>, ResourcePackInfo> sections;
-  ResourcePackInfo other{.packLabel = "other"};
-  ResourcePackInfo dungOther{.packLabel = "dunOther"};
-  ResourcePackInfo audios{.packLabel = "audios"};  // the sound variants heard so far
+  std::map<ResourcePackType, ResourcePackInfo> ResourcePacksInfo;
+  std::map<int, ResourcePackInfo> ResourceChapterPacksInfo;
+  std::map<int, ResourcePackInfo> ResourceBossPacksInfo;
+  std::map<std::pair<int, int>, ResourcePackInfo> ResourceSectionPacksInfo;
+  ResourcePackInfo packOther{.packLabel = "other"};
+  ResourcePackInfo packDungOther{.packLabel = "dunOther"};
+  ResourcePackInfo packAudios{.packLabel = "audios"};  // the sound variants heard so far
 
   bool isPrePreLoaded = false;
   bool isMenuLoaded = false;
@@ -65,21 +65,21 @@ ResourcePackInfo Pack(std::string label, std::vector<std::string> types = {}) {
 
 Packs::Packs() {
   const std::string go(LabelTypeGo), so(LabelTypeSo), bgm(LabelTypeBgm), sprite(LabelTypeSprite);
-  fixed.emplace(ResourcePackType::Pre, Pack("L_Pre", {go, so}));
-  fixed.emplace(ResourcePackType::Menu, Pack("L_Menu", {sprite}));
-  fixed.emplace(ResourcePackType::Common, Pack("L_Common", {sprite}));
-  fixed.emplace(ResourcePackType::Dung, Pack("L_Dung", {go}));
-  fixed.emplace(ResourcePackType::NonBoss, Pack("L_NonBoss"));
-  chapters.emplace(0, Pack("L_C0", {go, so}));
+  ResourcePacksInfo.emplace(ResourcePackType::Pre, Pack("L_Pre", {go, so}));
+  ResourcePacksInfo.emplace(ResourcePackType::Menu, Pack("L_Menu", {sprite}));
+  ResourcePacksInfo.emplace(ResourcePackType::Common, Pack("L_Common", {sprite}));
+  ResourcePacksInfo.emplace(ResourcePackType::Dung, Pack("L_Dung", {go}));
+  ResourcePacksInfo.emplace(ResourcePackType::NonBoss, Pack("L_NonBoss"));
+  ResourceChapterPacksInfo.emplace(0, Pack("L_C0", {go, so}));
   for (int chapter = 1; chapter <= 4; ++chapter) {
-    chapters.emplace(chapter, Pack(fmt::format("L_C{}", chapter), {go, bgm, so}));
-    bosses.emplace(chapter, Pack(fmt::format("L_Boss{}", chapter), {go, bgm, so}));
+    ResourceChapterPacksInfo.emplace(chapter, Pack(fmt::format("L_C{}", chapter), {go, bgm, so}));
+    ResourceBossPacksInfo.emplace(chapter, Pack(fmt::format("L_Boss{}", chapter), {go, bgm, so}));
   }
   // The first chapter's sections have no packs of their own: what they hold loads when it is first used.
   for (const auto [chapter, count] : {std::pair(2, 3), std::pair(3, 3), std::pair(4, 7)}) {
     for (int section = 1; section <= count; ++section) {
-      sections.emplace(std::pair(chapter, section),
-                       Pack(fmt::format("L_C{}S{}", chapter, section), {go, so}));
+      ResourceSectionPacksInfo.emplace(std::pair(chapter, section),
+                                       Pack(fmt::format("L_C{}S{}", chapter, section), {go, so}));
     }
   }
 }
@@ -171,15 +171,15 @@ bool Lists(const ResourcePackInfo& pack, const std::string& address) {
 bool HeldByLoadedPack(const std::string& address) {
   const Packs& packs = State();
   const auto holds = [&](const ResourcePackInfo& pack) { return pack.IsLoaded && Lists(pack, address); };
-  for (const auto* table : {&packs.chapters, &packs.bosses}) {
+  for (const auto* table : {&packs.ResourceChapterPacksInfo, &packs.ResourceBossPacksInfo}) {
     for (const auto& [id, pack] : *table)
       if (holds(pack)) return true;
   }
-  for (const auto& [type, pack] : packs.fixed)
+  for (const auto& [type, pack] : packs.ResourcePacksInfo)
     if (holds(pack)) return true;
-  for (const auto& [id, pack] : packs.sections)
+  for (const auto& [id, pack] : packs.ResourceSectionPacksInfo)
     if (holds(pack)) return true;
-  return holds(packs.other) || holds(packs.dungOther) || holds(packs.audios);
+  return holds(packs.packOther) || holds(packs.packDungOther) || holds(packs.packAudios);
 }
 
 // Loads the assets into the pack's list of that kind, and the templates that they refer to, each once, into
@@ -359,7 +359,7 @@ Routine LoadSounds(ResourcePackInfo* pack, std::vector<std::string> sounds, Prog
 
 Routine PreLoadResourcesOtherAssetRefs(Progress onProgress) {
   LogInfo("==PreLoadResourcesOtherAssetRefs {}", Clock::Time());
-  ResourcePackInfo& pack = State().other;
+  ResourcePackInfo& pack = State().packOther;
   if (ReportIfLoaded(pack, onProgress)) co_return;
   co_await LoadSounds(&pack, MenuSounds(), onProgress);
   pack.IsLoaded = true;
@@ -367,7 +367,7 @@ Routine PreLoadResourcesOtherAssetRefs(Progress onProgress) {
 
 Routine PreLoadResourcesDungOtherAssetRefs(Progress onProgress) {
   LogInfo("==PreLoadResourcesDungOtherAssetRefs {}", Clock::Time());
-  ResourcePackInfo& pack = State().dungOther;
+  ResourcePackInfo& pack = State().packDungOther;
   if (ReportIfLoaded(pack, onProgress)) co_return;
   Report(onProgress, 0.1f);
   co_await LoadSounds(&pack, LevelSounds(), onProgress);
@@ -452,10 +452,11 @@ void UnloadLevelPacks(const LevelMetaSetting& last, const LevelMetaSetting* to) 
 ResourcePackInfo* GetPackInfo(ResourcePackType type, int id, int subId) {
   Packs& packs = State();
   switch (type) {
-    case ResourcePackType::Boss: return FindValue(packs.bosses, id);
+    case ResourcePackType::Boss: return FindValue(packs.ResourceBossPacksInfo, id);
     case ResourcePackType::Chapter:
-      return subId < 1 ? FindValue(packs.chapters, id) : FindValue(packs.sections, std::pair(id, subId));
-    default: return FindValue(packs.fixed, type);
+      return subId < 1 ? FindValue(packs.ResourceChapterPacksInfo, id)
+                       : FindValue(packs.ResourceSectionPacksInfo, std::pair(id, subId));
+    default: return FindValue(packs.ResourcePacksInfo, type);
   }
 }
 
@@ -543,7 +544,7 @@ void LoadAudioClipsOnNeed(const SoundGroup& group, bool isSystemRamLow) {
   const int limit = AudioClipsOnNeedLimit(static_cast<int>(group.clips.size()), isSystemRamLow);
   if (group.loadedCount >= limit || group.isLoading) return;
   group.isLoading = true;
-  std::vector<std::string>& heard = State().audios.loadedAudios;
+  std::vector<std::string>& heard = State().packAudios.loadedAudios;
   for (int i = std::max(group.loadedCount, 0); i < limit; ++i) {
     const Sound* clip = group.clips[i].Get();
     if (!clip) continue;
@@ -556,7 +557,7 @@ void LoadAudioClipsOnNeed(const SoundGroup& group, bool isSystemRamLow) {
 }
 
 void UnLoadAudioClipsVariants(const SoundGroup& group) {
-  std::vector<std::string>& heard = State().audios.loadedAudios;
+  std::vector<std::string>& heard = State().packAudios.loadedAudios;
   for (int i = 1; i < std::min(group.loadedCount, static_cast<int>(group.clips.size())); ++i) {
     if (const Sound* clip = group.clips[i].Get()) Audio::Release(*clip);
     std::erase(heard, group.clips[i].Address());
