@@ -126,14 +126,15 @@ set_tests_properties(GameTest.OnlineRun PROPERTIES TIMEOUT 600 LABELS game)
 
 # A game whose display goes away in a level ends as on a quit; on a display server of its own.
 add_test(NAME LostDisplay COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/lost_display_test.sh" "$<TARGET_FILE:duskmere>")
-set_tests_properties(LostDisplay PROPERTIES TIMEOUT 300 LABELS display RESOURCE_LOCK display)
+set_tests_properties(LostDisplay PROPERTIES TIMEOUT 300 LABELS display)
 
 # The web view's tests that open real pages need a display, which the test programs above never have: here
-# they get one of their own.
+# they get one of their own. Its server numbers itself, so that they run beside each other and beside the
+# tests of another build.
 foreach(tests engine_tests sdk_tests game_tests)
   add_test(NAME WebViewOnDisplay.${tests}
-           COMMAND xvfb-run -a -s "-screen 0 1280x720x24" "$<TARGET_FILE:${tests}>" "--gtest_filter=Displayed*")
-  # One at a time: two display servers picked at once may pick the same number.
-  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 300 LABELS display RESOURCE_LOCK display
+           COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/on_a_display.sh" "$<TARGET_FILE:${tests}>"
+                   "--gtest_filter=Displayed*")
+  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 300 LABELS display
                        ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
