@@ -482,13 +482,14 @@ struct Peer::Impl {
       stopping = true;
     }
     stopped.notify_all();
-    pageFront.reset();
     std::vector<int> ports;
     for (Listener& listener : listeners) {
       listener.server->stop();
       ports.push_back(listener.port);
     }
+    if (pageFront) ports.push_back(pageFront->Port());
     HangUpConnectionsTo(ports);
+    pageFront.reset();
     for (Listener& listener : listeners)
       if (listener.thread.joinable()) listener.thread.join();
     listeners.clear();
