@@ -84,6 +84,10 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME IncludeFloors COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tests/tools/include_floors/include_floors.py"
                                     "${PROJECT_SOURCE_DIR}")
 
+# ctest starts the slowest tests first, by their times in earlier runs; a new build has none, and the long
+# tests below, declared last, would start last and make the run wait for them. Their COST, about their
+# seconds, starts them first there.
+
 # The bot plays the game headless, saving and reloading the run as it goes; any error logged fails the test.
 # Each starts afresh in a folder of its own.
 function(duskmere_game_test name arguments)
@@ -92,7 +96,7 @@ function(duskmere_game_test name arguments)
            COMMAND sh -c "rm -rf \"$1\" && exec \"$2\" --headless --seed 7 --data-dir \"$1/data\" \"$3\""
                    sh "${folder}" "$<TARGET_FILE:duskmere>"
                    "testArgs:{\"working_directory\":\"${folder}/test\",${arguments}}")
-  set_tests_properties(GameTest.${name} PROPERTIES TIMEOUT 600 LABELS game)
+  set_tests_properties(GameTest.${name} PROPERTIES TIMEOUT 600 LABELS game COST 15)
 endfunction()
 
 if(DUSKMERE_SANITIZE)
@@ -108,13 +112,13 @@ else()
   add_test(NAME GameTest.Kills
            COMMAND "${PROJECT_SOURCE_DIR}/tools/game_test/kills.sh" -n 6 -t 6 -g "$<TARGET_FILE:duskmere>"
                    "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/Kills")
-  set_tests_properties(GameTest.Kills PROPERTIES TIMEOUT 600 LABELS game)
+  set_tests_properties(GameTest.Kills PROPERTIES TIMEOUT 600 LABELS game COST 20)
   # Fresh online runs through answers broken at random, a few games killed: each booked run is paid once.
   add_test(NAME GameTest.OnlineSoak
            COMMAND "${PROJECT_SOURCE_DIR}/tools/game_test/online_soak.sh" -n 12 -k 3 -j 2
                    -g "$<TARGET_FILE:duskmere>" -p "$<TARGET_FILE:service_peer>"
                    "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/OnlineSoak")
-  set_tests_properties(GameTest.OnlineSoak PROPERTIES TIMEOUT 600 LABELS game)
+  set_tests_properties(GameTest.OnlineSoak PROPERTIES TIMEOUT 600 LABELS game COST 25)
 endif()
 
 # A won run online, its report and mirrored saves, the same account on a second device, and a kill while the
@@ -122,18 +126,21 @@ endif()
 add_test(NAME GameTest.OnlineRun
          COMMAND "${PROJECT_SOURCE_DIR}/tools/game_test/online_run.sh" -g "$<TARGET_FILE:duskmere>"
                  -p "$<TARGET_FILE:service_peer>" "${CMAKE_CURRENT_BINARY_DIR}/game_test_runs/OnlineRun")
-set_tests_properties(GameTest.OnlineRun PROPERTIES TIMEOUT 600 LABELS game)
+set_tests_properties(GameTest.OnlineRun PROPERTIES TIMEOUT 600 LABELS game COST 15)
 
 # A game whose display goes away in a level ends as on a quit; on a display server of its own.
 add_test(NAME LostDisplay COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/lost_display_test.sh" "$<TARGET_FILE:duskmere>")
-set_tests_properties(LostDisplay PROPERTIES TIMEOUT 300 LABELS display RESOURCE_LOCK display)
+set_tests_properties(LostDisplay PROPERTIES TIMEOUT 300 LABELS display COST 6)
 
 # The web view's tests that open real pages need a display, which the test programs above never have: here
-# they get one of their own.
+# they get one of their own. Its server numbers itself, so that they run beside each other and beside the
+# tests of another build.
+set(display_costs 7 35 70)
 foreach(tests engine_tests sdk_tests game_tests)
+  list(POP_FRONT display_costs cost)
   add_test(NAME WebViewOnDisplay.${tests}
-           COMMAND xvfb-run -a -s "-screen 0 1280x720x24" "$<TARGET_FILE:${tests}>" "--gtest_filter=Displayed*")
-  # One at a time: two display servers picked at once may pick the same number.
-  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 300 LABELS display RESOURCE_LOCK display
+           COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/on_a_display.sh" "$<TARGET_FILE:${tests}>"
+                   "--gtest_filter=Displayed*")
+  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 300 LABELS display COST ${cost}
                        ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()

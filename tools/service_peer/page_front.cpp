@@ -192,7 +192,7 @@ PageFront::~PageFront() {
   impl->stopping = true;
   impl->acceptor.join();
   close(impl->listener);
-  // Each connection ends by itself within its socket time-outs.
+  // Each connection ends by itself within its socket time-outs, or at once once the peer has hung it up.
   for (std::thread& connection : impl->connections) connection.join();
   SSL_CTX_free(impl->context);
 }

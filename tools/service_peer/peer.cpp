@@ -76,14 +76,27 @@ int LocalPort(int socket, bool peer) {
 
 // The socket a request came on: the TLS session knows it; for plain HTTP it is the one whose two ends are the
 // request's ports.
+constexpr int kHighestDescriptor = 4096;
+
 int ConnectionSocket(const httplib::Request& request) {
   if (request.ssl) return SSL_get_fd(request.ssl);
-  constexpr int kHighestDescriptor = 4096;
   for (int descriptor = 3; descriptor < kHighestDescriptor; ++descriptor)
     if (LocalPort(descriptor, false) == request.local_port &&
         LocalPort(descriptor, true) == request.remote_port)
       return descriptor;
   return -1;
+}
+
+// Hangs up every connection that a client holds to one of the ports. Told to stop, the HTTP library still
+// lets a connection kept for its client's next request sit idle for the whole keep-alive time, five seconds,
+// before its threads end; each test that started a peer waited that long at its end. Only accepted
+// connections are ended: a socket whose own end is on one of the ports and that has a far end.
+void HangUpConnectionsTo(const std::vector<int>& ports) {
+  for (int descriptor = 3; descriptor < kHighestDescriptor; ++descriptor) {
+    const int local = LocalPort(descriptor, false);
+    if (local > 0 && std::ranges::find(ports, local) != ports.end() && LocalPort(descriptor, true) > 0)
+      shutdown(descriptor, SHUT_RDWR);
+  }
 }
 
 bool ClientHungUp(int socket) {
@@ -469,8 +482,14 @@ struct Peer::Impl {
       stopping = true;
     }
     stopped.notify_all();
+    std::vector<int> ports;
+    for (Listener& listener : listeners) {
+      listener.server->stop();
+      ports.push_back(listener.port);
+    }
+    if (pageFront) ports.push_back(pageFront->Port());
+    HangUpConnectionsTo(ports);
     pageFront.reset();
-    for (Listener& listener : listeners) listener.server->stop();
     for (Listener& listener : listeners)
       if (listener.thread.joinable()) listener.thread.join();
     listeners.clear();

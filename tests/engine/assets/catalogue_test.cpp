@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/assets/assets.h"
@@ -11,7 +12,10 @@ namespace {
 // The catalogue is read while the rest of the start goes on; a missing or damaged one still stops the start,
 // and says why.
 TEST(CatalogueTest, AMissingOrDamagedCatalogueStopsTheStart) {
-  const Path content = std::filesystem::temp_directory_path() / "catalogue_test_content";
+  // A folder of its own: the release and the sanitizers' tests may run this at the same moment.
+  std::string folder = std::filesystem::temp_directory_path() / "duskmere-catalogue-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder.data()));
+  const Path content = Path(folder) / "content";
   for (const char* catalogue : {"", "[{\"address\": 3"}) {
     std::filesystem::remove_all(content);
     std::filesystem::create_directories(content);
@@ -30,12 +34,13 @@ TEST(CatalogueTest, AMissingOrDamagedCatalogueStopsTheStart) {
   std::filesystem::remove_all(content);
 
   Application::Start({.version = "1.0.0",
-                      .dataDir = std::filesystem::temp_directory_path() / "catalogue_test_data",
+                      .dataDir = Path(folder) / "data",
                       .contentDir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "content",
                       .headless = true});
   EXPECT_FALSE(Assets::All().empty());
   EXPECT_NE(Assets::Find(Assets::All().front().address), nullptr);
   Application::Stop();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

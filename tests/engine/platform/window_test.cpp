@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/application.h"
 
 namespace engine {
@@ -7,9 +9,11 @@ namespace {
 
 TEST(WindowTest, WithoutOpenGLES3TheStartFailsSayingSo) {
   setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);  // The driver then offers no more than that.
+  std::string folder = std::filesystem::temp_directory_path() / "duskmere-window-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder.data()));
   ApplicationConfig config{
       .version = "1.0.0",
-      .dataDir = std::filesystem::temp_directory_path(),
+      .dataDir = folder,
       .contentDir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "content",
       .offscreen = true};
   try {
@@ -21,6 +25,7 @@ TEST(WindowTest, WithoutOpenGLES3TheStartFailsSayingSo) {
     EXPECT_EQ(message.find('\n'), message.npos) << message;
   }
   Application::Stop();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

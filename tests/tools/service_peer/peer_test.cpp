@@ -1,8 +1,12 @@
 // The peer as a client meets it: faults queued through its control endpoints, the request log, its clock,
 // its endpoints and their error bodies, and a restart on the same state.
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <nlohmann/json.hpp>
@@ -219,6 +223,42 @@ TEST_F(PeerTest, StoppingEndsAStalledAnswer) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "not the delay's 30 s";
   stalled.join();
   delayed.join();
+}
+
+// Nor does a client that keeps its connection open for a next request: every test with a peer ends with that
+// stop, which the HTTP library alone would stretch by its keep-alive time, five seconds.
+TEST_F(PeerTest, StoppingHangsUpAConnectionKeptForANextRequest) {
+  ASSERT_GT(ThePeer().HttpPort(), 0);
+  const int client = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(client, 0);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(ThePeer().HttpPort()))};
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string request = "GET /Time/UtcNow HTTP/1.1\r\nHost: api.duskmere.test\r\n\r\n";
+  ASSERT_EQ(send(client, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+  // The whole answer, which comes as its headers and then its body, so that what is read after the stop
+  // can only be the connection's end.
+  std::string answer;
+  char part[4096];
+  for (size_t end = 0, length = 0; end == 0 || answer.size() < end + length;) {
+    const ssize_t read = recv(client, part, sizeof part, 0);
+    ASSERT_GT(read, 0) << answer;
+    answer.append(part, static_cast<size_t>(read));
+    if (end == 0 && answer.find("\r\n\r\n") != std::string::npos) {
+      end = answer.find("\r\n\r\n") + 4;
+      const size_t field = answer.find("Content-Length: ");
+      ASSERT_NE(field, std::string::npos) << answer;
+      length = std::stoul(answer.substr(field + 16));
+    }
+  }
+  EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 200"));
+  EXPECT_THAT(answer, HasSubstr("Keep-Alive")) << "the connection is kept for a next request";
+
+  const auto start = std::chrono::steady_clock::now();
+  ThePeer().Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "it waited for the client";
+  EXPECT_LE(recv(client, part, sizeof part, 0), 0) << "the connection is still open";
+  close(client);
 }
 
 TEST_F(PeerTest, TheLogHoldsEveryRequestOldestFirstButNoControlRequest) {
