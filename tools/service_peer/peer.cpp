@@ -90,12 +90,14 @@ int ConnectionSocket(const httplib::Request& request) {
 // Hangs up every connection that a client holds to one of the ports. Told to stop, the HTTP library still
 // lets a connection kept for its client's next request sit idle for the whole keep-alive time, five seconds,
 // before its threads end; each test that started a peer waited that long at its end. Only accepted
-// connections are ended: a socket whose own end is on one of the ports and that has a far end.
+// connections are ended: a socket whose own end is on one of the ports and that has a far end. Only their
+// reading half is shut, so that a reply being written goes out whole and its connection ends after it, as
+// an idle one does at once.
 void HangUpConnectionsTo(const std::vector<int>& ports) {
   for (int descriptor = 3; descriptor < kHighestDescriptor; ++descriptor) {
     const int local = LocalPort(descriptor, false);
     if (local > 0 && std::ranges::find(ports, local) != ports.end() && LocalPort(descriptor, true) > 0)
-      shutdown(descriptor, SHUT_RDWR);
+      shutdown(descriptor, SHUT_RD);
   }
 }
 
