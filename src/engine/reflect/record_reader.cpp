@@ -298,10 +298,15 @@ void RecordReader::ReadRecord(void* object, const TypeInfo& type) {
   const Nesting nesting(*this);
   if (type.readRecord) {
     type.readRecord(object, *this);
-  } else if (TryReadNil()) {
+    if (type.afterRead) type.afterRead(object);
+    return;
+  }
+  if (TryReadNil()) {
     if (type.isValueRecord) throw RecordError(kNilForValue);
     return;
-  } else if (type.hasNamedKeys) {
+  }
+  if (type.beforeRead) type.beforeRead(object);
+  if (type.hasNamedKeys) {
     for (size_t left = ReadMapHeader(); left > 0; --left) {
       const FieldInfo* field = type.FindField(ReadString());
       ReadField(object, field && field->isSaved ? field : nullptr);
@@ -315,7 +320,16 @@ void RecordReader::ReadRecord(void* object, const TypeInfo& type) {
 }
 
 void RecordReader::ReadField(void* object, const FieldInfo* field) {
-  if (!field || !field->isReadBack) return Skip();
+  if (!field) return Skip();
+  if (!field->isReadBack) {
+    // Still read as what it is, so that a save with something else there is as damaged as any other.
+    const ValueInfo& info = *field->value;
+    alignas(int64_t) std::array<std::byte, sizeof(int64_t)> dropped{};
+    const bool isScalar = (info.kind == ValueKind::Bool || info.kind == ValueKind::Integer ||
+                           info.kind == ValueKind::Enum || info.kind == ValueKind::Float) &&
+                          info.size <= dropped.size();
+    return isScalar ? ReadValue(dropped.data(), info) : Skip();
+  }
   field->Set(object, [&](void* value) { ReadValue(value, *field->value, field->inUnion); });
 }
 

@@ -65,8 +65,10 @@ class Type {
     return added;
   }
 
-  // Around saving and reading it as a record.
+  // Around saving and reading it as a record. BeforeRead runs once the record is known not to be nil, for a
+  // record whose members the data does not reach are to be something else than what they held.
   Type& BeforeWrite(auto hook) { return info.beforeWrite = Bind(hook), *this; }
+  Type& BeforeRead(auto hook) { return info.beforeRead = Bind(hook), *this; }
   Type& AfterRead(auto hook) { return info.afterRead = Bind(hook), *this; }
   // After it was read from JSON or cloned. What it throws is reported with the file and the member.
   Type& AfterLoad(auto hook) { return info.afterLoad = Bind(hook), *this; }
@@ -75,7 +77,8 @@ class Type {
   Type& NamedKeys() { return info.hasNamedKeys = true, *this; }
   // Its record has at least this key, which is nil unless a member has it.
   Type& ReserveKey(int key) { return info.ReserveKey(key), *this; }
-  // Nil in its place fails the read. For other records held by value, nil leaves the member as it is.
+  // Nil in its place fails the read, and it is read into a new value, so that what the data does not reach
+  // is as a new one has it. Other records held by value are read in place, and nil leaves them as they are.
   Type& ValueRecord() { return info.isValueRecord = true, *this; }
   // Every pointer declared as pointing at exactly this type is saved as that union.
   Type& Union(std::string_view unionName) { return info.pointerUnion = unionName, *this; }
@@ -118,6 +121,9 @@ class Type {
     }
     Type type(*info);
     T::Describe(type);
+    if constexpr (std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>) {
+      if (info->isValueRecord && !info->beforeRead) info->beforeRead = Bind([](T& value) { value = T(); });
+    }
     info->Finish();
     return info;
   }

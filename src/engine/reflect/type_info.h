@@ -185,6 +185,7 @@ struct TypeInfo : Annotated {
   std::optional<size_t> describedOffset;
 
   FunctionInfo beforeWrite;
+  FunctionInfo beforeRead;  // Not inherited.
   FunctionInfo afterRead;
   FunctionInfo afterLoad;
 

@@ -4,6 +4,8 @@
 
 #include "engine/reflect/record.h"
 #include "game/ai/core/ai_status_data.h"
+#include "game/data/records/effect_source.h"
+#include "game/data/records/game_property_item.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/old_skill_data.h"
 #include "game/data/records/player_role_data.h"
@@ -19,6 +21,7 @@
 #include "game/roles/role/role_status_data.h"
 #include "game/storage/records/save_data.h"
 #include "game/world/entity/render_object_status.h"
+#include "game/world/sprite/sprite_status.h"
 
 namespace game {
 namespace {
@@ -89,6 +92,55 @@ TEST(SmallRecords, HaveTheirExactBytes) {
   for (int key = 0; key < 20; ++key) in.Skip();
   EXPECT_EQ(in.ReadInt(), 9);
   EXPECT_EQ(DecodeRecord<RoleData>(bytes).FreezePointMax, RoleData().FreezePointMax);
+  // Yet it is read as what it is, and something else there is damage like any other.
+  RecordReader walk(bytes);
+  size_t at = 3;  // DC 00 17
+  walk.ReadArrayHeader();
+  for (int key = 0; key < 20; ++key) at += walk.ReadRaw().size();
+  ASSERT_EQ(bytes[at], 0x09);
+  Bytes damaged = bytes;
+  damaged[at] = 0x78;
+  damaged.insert(damaged.begin() + at, 0xa1);
+  ExpectRefusal<RoleData>(damaged, "Unexpected msgpack code 161 (str) encountered.");
+}
+
+// A short record from an older save: a source is read as its constructor takes it, so what is missing is 0;
+// a small value is read into a new value, whatever the member held before.
+TEST(ShortRecords, LeaveOutWhatTheirReaderStartsAtZero) {
+  const auto source = DecodeRecord<EffectSource>(Bytes{0x93, 0x06, 0x07, 0x03});
+  EXPECT_EQ(source.sourceType, EffectSourceType::Skill);
+  EXPECT_EQ(source.sourceId, 7);
+  EXPECT_EQ(source.sourceRoleId, 3);
+  EXPECT_EQ(source.level, 0);
+  EXPECT_EQ(source.stack, 0);
+  EXPECT_EQ(DecodeRecord<EffectSource>(EncodeRecord(EffectSource(EffectSourceType::Rune, 4, 2, 3, 5))).stack,
+            5);
+
+  IntVector2 point{3, 4};
+  RecordReader(Bytes{0x91, 0x05}).Read(point);
+  EXPECT_EQ(point, IntVector2(5, 0));
+
+  GamePropertyItem award = GamePropertyItem::FromRune(std::make_shared<RuneData>());
+  award.intValue2 = 9;
+  RecordReader(Bytes{0x92, 0x0a, 0x04}).Read(award);
+  EXPECT_EQ(award, (GamePropertyItem{GamePropertyType::Diamond, 4, 0}));
+}
+
+// A still sprite keeps nothing, so whatever stands in its place is passed over.
+TEST(SpriteStatuses, AStillOneIsAnEmptyArrayAndReadsPastAnyValue) {
+  const std::shared_ptr<SpriteStatus> still = std::make_shared<StaticSpriteStatus>();
+  EXPECT_EQ(EncodeRecord(still), (Bytes{0x92, 0xd2, 0, 0, 0, 0, 0x90}));
+  for (const Bytes& body :
+       {Bytes{0x90}, Bytes{0x81, 0xa1, 0x61, 0x01}, Bytes{0x07}, Bytes{0x92, 0xc3, 0x91, 0x02}}) {
+    const auto statuses = DecodeRecord<std::vector<std::shared_ptr<SpriteStatus>>>(
+        Join({{0x92, 0x92, 0x00}, body, {0x92, 0x02, 0x91, 0x05}}));
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_NE(std::dynamic_pointer_cast<StaticSpriteStatus>(statuses[0]), nullptr);
+    const auto old = std::dynamic_pointer_cast<OldSpriteStatus>(statuses[1]);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->spriteId, 5);
+  }
+  EXPECT_EQ(DecodeRecord<std::shared_ptr<SpriteStatus>>(Bytes{0x92, 0x00, 0xc0}), nullptr);
 }
 
 // A value that no member stands for is damage however whole its file is; a set of flags also holds the unions

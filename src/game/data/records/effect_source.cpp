@@ -7,6 +7,9 @@
 namespace game {
 
 ENGINE_DESCRIBE(EffectSource) {
+  // Read as its constructor takes it, every element in turn, so one that a short record lacks is 0, and
+  // not the level and stack of 1 that a new source starts with.
+  type.BeforeRead([](EffectSource& source) { source = EffectSource(EffectSourceType::None, 0, 0, 0, 0); });
   ENGINE_FIELD(sourceType).Key(0);
   ENGINE_FIELD(sourceId).Key(1);
   ENGINE_FIELD(sourceRoleId).Key(2);

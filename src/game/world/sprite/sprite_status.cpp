@@ -1,12 +1,18 @@
 #include "game/world/sprite/sprite_status.h"
 
+#include "engine/reflect/record.h"
 #include "game/world/entity/nil_text.h"
 
 namespace game {
 
 ENGINE_DESCRIBE(SpriteStatus) { type.Union("SpriteStatus"); }
 
-ENGINE_DESCRIBE(StaticSpriteStatus) { type.Base<SpriteStatus>().Tag("SpriteStatus", 0); }
+// A still sprite has nothing to keep: whatever value stands in its place is passed over.
+ENGINE_DESCRIBE(StaticSpriteStatus) {
+  type.Base<SpriteStatus>().Tag("SpriteStatus", 0);
+  type.CustomRecord([](const StaticSpriteStatus&, RecordWriter& out) { out.WriteArrayHeader(0); },
+                    [](StaticSpriteStatus&, RecordReader& in) { in.Skip(); });
+}
 
 ENGINE_DESCRIBE(SkeletonSpriteStatus) {
   type.Base<SpriteStatus>().Tag("SpriteStatus", 1);
