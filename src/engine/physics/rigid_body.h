@@ -33,6 +33,10 @@ class RigidBody final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Its kind and velocity, which lie together in one line of memory past the component's own fields: what a
+  // walk over many movers reads of each body, and asks for ahead.
+  const void* MotionFields() const { return &bodyType; }
+
   float mass = 1;
   float drag = 0;             // each step keeps max(0, 1 - drag * step) of the velocity
   float angularVelocity = 0;  // degrees a second; collisions never spin a body

@@ -85,7 +85,7 @@ void BulletEntity::ResetMotion() {
   RigidBody* body = PhysicsBody();
   speedController->SetPhysicsBody(body);
   walkHints[1] = speedController.get();
-  walkHints[2] = body;
+  walkHints[2] = body ? body->MotionFields() : nullptr;
   const bool isUnderWay = State != BulletState::None && State != BulletState::Ready;
   speedController->Active = isUnderWay;
   if (isUnderWay) {

@@ -53,7 +53,7 @@ void RoleEntity::MountObj(RenderObject& view, bool applyStatus) {
   }
   GetSpeedController().SetPhysicsBody(PhysicsBody());
   walkHints[1] = &GetSpeedController();
-  walkHints[2] = PhysicsBody().Get();
+  walkHints[2] = PhysicsBody() ? PhysicsBody()->MotionFields() : nullptr;
   CheckShowPart();
   ClearBlockList();
 }
