@@ -779,6 +779,79 @@ TEST_F(HeroPlay, ShotsMadeAheadAllGoEvenWhenTheSkillEndsFirst) {
   EXPECT_TRUE(StepUntil([&] { return landed() == 3; }, 3)) << hits;
 }
 
+// The log lines that hold `text`, of any level, logged while it lives.
+class LinesHolding {
+ public:
+  explicit LinesHolding(std::string text) : text(std::move(text)) {
+    listener = engine::OnLog().Subscribe([this](engine::LogLevel, std::string_view message) {
+      if (message.find(this->text) != std::string_view::npos) lines.emplace_back(message);
+    });
+  }
+  ~LinesHolding() { engine::OnLog().Unsubscribe(listener); }
+  std::vector<std::string> lines;
+
+ private:
+  std::string text;
+  engine::ListenerId listener{};
+};
+
+// A sprint looks for a foe to land before: with none about it says so and gives up, and with one in reach it
+// says it found the way and goes.
+TEST_F(HeroPlay, ASprintSaysWhetherItFoundAFoeToLandBefore) {
+  Start(Halden, Wren);
+  PlayerEntity& hero = Hero();
+  auto skill = std::make_shared<SkillDataNew>(*Deref(hero.GetSkillFromWeapon(0)).Data());
+  skill->parametersDict[SkillParameter::RangeReachTarget] = 1;
+  const auto state = std::make_shared<SkillState>();
+  state->Init(skill.get(), 1, AttackActionType::NormalSkill);
+  const auto sprint = [&] {
+    hero.usingSkill = SkillRef(skill.get());
+    hero.usingSkillState = state;
+    hero.GotoState(RoleState::Skill);
+    hero.OnAnimationEvent(
+        {.animation = ObjectAnimation::Skill, .name = "event", .data = {}, .type = AnimationEvent::Sprint});
+  };
+  {
+    LinesHolding failed("Try sprint failed ");
+    sprint();
+    EXPECT_EQ(failed.lines, std::vector<std::string>{"Try sprint failed "});
+  }
+  hero.GotoIdle();
+  Step(2);
+  Dummy(3);
+  hero.lockingEnemy = nullptr;
+  LinesHolding ok(" Try sprint ok ");
+  LinesHolding failed("Try sprint failed ");
+  sprint();
+  ASSERT_EQ(ok.lines.size(), 1u);
+  EXPECT_TRUE(ok.lines[0].ends_with(" Try sprint ok 10")) << ok.lines[0];
+  EXPECT_TRUE(failed.lines.empty());
+}
+
+// A roll whose dash outlasts its animation loops the animation for the rest, and says for how long.
+TEST_F(HeroPlay, ARollLongerThanItsAnimationLoopsAndSaysForHowLong) {
+  Start(Halden, Wren);
+  PlayerEntity& hero = Hero();
+  const PlayerEntity::SkillPtr roll = hero.GetRollSkill();
+  ASSERT_TRUE(roll && roll->Data() && roll->Data()->HasAction(SkillActionFlag::SpecialRoll));
+  auto longer = std::make_shared<SkillDataNew>(*roll->Data());
+  longer->parametersDict[SkillParameter::DurationDash] = 3;
+  const auto state = std::make_shared<SkillState>();
+  state->Init(longer.get(), 1, AttackActionType::Roll);
+  hero.usingSkill = SkillRef(longer.get());
+  hero.usingSkillState = state;
+  hero.GotoState(RoleState::Skill);
+  ASSERT_GE(hero.PlaySkillAnimation(state), 0);
+  LinesHolding looping("isRollAnimationLooping ");
+  LinesHolding length("animationLoopMaxTime ");
+  ObjectSprite& sprite = Deref(hero.GetSpriteController().Get());
+  ASSERT_TRUE(sprite.OnTryAnimationLoopByEvent);
+  EXPECT_TRUE(sprite.OnTryAnimationLoopByEvent(ObjectAnimation::Skill, false)) << "the roll loops";
+  EXPECT_EQ(looping.lines, std::vector<std::string>{"isRollAnimationLooping true"});
+  ASSERT_EQ(length.lines.size(), 1u);
+  EXPECT_TRUE(length.lines[0].starts_with("animationLoopMaxTime 2.")) << length.lines[0];
+}
+
 // The developer's next test weapon is taken up in the hand, and in a shared game the other players are told
 // of it as of a weapon picked from the floor; alone, nothing is sent.
 TEST_F(HeroPlay, TheNextTestWeaponIsEquippedAndToldToTheOtherPlayers) {

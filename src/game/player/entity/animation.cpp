@@ -310,8 +310,8 @@ bool PlayerEntity::OnTryAnimationLoopByEvent_Real(ObjectAnimation animation) {
         skillRun->animationLoopMaxTime = dodge->rollAnimationLongAddTime;
         skillRun->animationLoopPassedTime = 0;
         dodge->isRollAnimationLooping = skillRun->isAnimationInLoop = true;
-        LogInfo("dodge->isRollAnimationLooping {}", dodge->isRollAnimationLooping);
-        LogInfo("skillRun->animationLoopMaxTime {}", skillRun->animationLoopMaxTime);
+        LogInfo("isRollAnimationLooping {}", dodge->isRollAnimationLooping);
+        LogInfo("animationLoopMaxTime {}", skillRun->animationLoopMaxTime);
       } else {
         repeat = false;
       }

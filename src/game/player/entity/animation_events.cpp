@@ -511,13 +511,13 @@ void PlayerEntity::OnSprintEvent(const AnimationEventInfo& event) {
     const Vec2 toGoal = goal - enemy->Position2D();
     if (!Physics::CircleCast(enemy->Position2D(), Size(), Normalized(toGoal), Length(toGoal),
                              Layers::Mask({"Wall"}))) {
-      LogInfo("{} Try skillRun->sprint ok {}", LevelTime(), tries);
+      LogInfo("{} Try sprint ok {}", LevelTime(), tries);
       StartSkillSprint(event, goal, enemy);
       return;
     }
     lockingEnemy = nullptr;
   }
-  LogInfo("Try skillRun->sprint failed ");
+  LogInfo("Try sprint failed ");
   skillRun->skillCount = 0;
   RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
   if (!skill.HasParam(SkillParameter::CountLoop) && !skill.HasParam(SkillParameter::DurationLoop)) {
