@@ -6,9 +6,9 @@
 
 #include "engine/animation/skeleton_shadow.h"
 #include "engine/render/sorting.h"
-#include "game/foundation/game_functions.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {
@@ -42,26 +42,35 @@ SkeletonShadow& MakeOutline(SkeletonAnimation& skeleton) {
   return outline;
 }
 
+bool DrawnOverHer(const EnemyEntity* enemy, const PlayerEntity& hero, const Bounds& heroBounds,
+                  const DrawPlace& heroPlace) {
+  if (!enemy || enemy->team == hero.team || !enemy->mountedSceneObject ||
+      !enemy->mountedSceneObject->IsActive()) {
+    return false;
+  }
+  const Ref<ObjectSprite> sprite = enemy->GetSpriteController();
+  if (!sprite) return false;
+  const Renderer& over = sprite->MainRenderer();
+  if (!over.IsActiveAndEnabled()) return false;
+  if (const auto* body = dynamic_cast<const SkeletonAnimation*>(&over); body && !body->visible) return false;
+  return Covers(heroBounds, heroPlace, over.WorldBounds(), PlaceOf(over));
+}
+
+// The first monster found drawn over her answers, so that the rest of a crowd around her is not read: in a
+// crowded fight this query walks every monster.
 bool IsCovered(PlayerEntity& hero, const Renderer& body) {
   const Bounds heroBounds = body.WorldBounds();
   const DrawPlace heroPlace = PlaceOf(body);
-  bool covered = false;
-  GameFunctions::ForEachBattleObjectNearExactly(
-      RenderObjectType::Enemy, hero.Position(), kSearchRange, hero.team, {}, [&](BattleEntity& found) {
-        if (covered) return;
-        auto* enemy = AsEntity<EnemyEntity>(&found);
-        if (!enemy || enemy->team == hero.team || !enemy->mountedSceneObject ||
-            !enemy->mountedSceneObject->IsActive()) {
-          return;
-        }
-        const Ref<ObjectSprite> sprite = enemy->GetSpriteController();
-        if (!sprite) return;
-        const Renderer& over = sprite->MainRenderer();
-        if (!over.IsActiveAndEnabled()) return;
-        if (const auto* body = dynamic_cast<const SkeletonAnimation*>(&over); body && !body->visible) return;
-        covered = Covers(heroBounds, heroPlace, over.WorldBounds(), PlaceOf(over));
-      });
-  return covered;
+  const ObjectsManager* manager = ObjectsManager::Instance();
+  if (!manager) return false;
+  const BattleObjectsSelector opposing{.fromTeam = hero.team};
+  for (RenderEntity* entity : manager->GetObjectsNearExactly(RenderObjectType::Enemy, hero.Position(),
+                                                             kSearchRange, PoolVarient{})) {
+    if (!opposing.WhetherSelect(entity)) continue;
+    BattleEntity* found = AsFighter(entity);
+    if (found && DrawnOverHer(AsEntity<EnemyEntity>(found), hero, heroBounds, heroPlace)) return true;
+  }
+  return false;
 }
 
 }  // namespace

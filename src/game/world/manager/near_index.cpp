@@ -10,6 +10,11 @@ constexpr int kMaxQueryCells = 16;
 
 }  // namespace
 
+void PrefetchViewObjects(const RenderEntity& entity) {
+  __builtin_prefetch(entity.mountedSceneObject.Target());
+  __builtin_prefetch(entity.mountedTransform.Target());
+}
+
 NearSetCollection::Cursor NearSetCollection::Start() const {
   Cursor cursor;
   if (!set) return cursor;
@@ -19,16 +24,18 @@ NearSetCollection::Cursor NearSetCollection::Start() const {
 }
 
 // A walk of the whole set waits on memory as the hook passes do, so it asks for the entities a few steps
-// ahead.
+// ahead: further than those, since it does little with each.
 RenderEntity* NearSetCollection::Next(Cursor& cursor) const {
   if (!cursor.indexed) {
-    constexpr uint32_t kFetchAhead = 4;
-    constexpr uint32_t kFollowAhead = 2;
+    constexpr uint32_t kFetchAhead = 8;
+    constexpr uint32_t kFollowAhead = 5;
+    constexpr uint32_t kObjectsAhead = 2;
     while (cursor.next < cursor.end) {
       RenderEntity* entity = set->At(cursor.next++);
       if (!entity) continue;
       if (const RenderEntity* ahead = set->At(cursor.next - 1 + kFetchAhead)) ahead->PrefetchFields();
       if (const RenderEntity* ahead = set->At(cursor.next - 1 + kFollowAhead)) ahead->PrefetchView();
+      if (const RenderEntity* ahead = set->At(cursor.next - 1 + kObjectsAhead)) PrefetchViewObjects(*ahead);
       return entity;
     }
     return nullptr;

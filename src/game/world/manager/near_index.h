@@ -14,6 +14,11 @@
 
 namespace game {
 
+// The last of a walk's three stages of asking ahead, one entity before its turn: the view's object and
+// transform, which the handles asked for two places ahead now lead to. Each walk reads an entity's place, and
+// the transform is where a mounted one keeps it.
+void PrefetchViewObjects(const RenderEntity& entity);
+
 class NearIndex {
  public:
   // A cell is this many world units wide; a query spanning more cells than a cursor holds walks the set.

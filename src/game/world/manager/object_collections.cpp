@@ -60,10 +60,12 @@ void EntitySet::Compact() {
 }
 
 // A walk over every active entity waits on memory far more than it computes, so it asks for the entities a
-// few steps ahead early: first their own fields, then, once those are in, what their views' handles point at.
+// few steps ahead early: first their own fields, then, once those are in, what their views' handles point at,
+// and last what those handles lead to.
 RenderEntity* ObjectTypesCollection::Next(Cursor& cursor) const {
   constexpr size_t kFetchAhead = 4;
   constexpr size_t kFollowAhead = 2;
+  constexpr size_t kObjectsAhead = 1;
   for (; cursor.set < count; ++cursor.set, cursor.slot = 0) {
     const EntitySet& set = *sets[cursor.set];
     // Only the hooks build the index, between two calls.
@@ -77,6 +79,8 @@ RenderEntity* ObjectTypesCollection::Next(Cursor& cursor) const {
       if (ahead && !set.HasLeft(slot + kFetchAhead, passing)) ahead->PrefetchFields();
       ahead = set.At(slot + kFollowAhead);
       if (ahead && !set.HasLeft(slot + kFollowAhead, passing)) ahead->PrefetchView();
+      ahead = set.At(slot + kObjectsAhead);
+      if (ahead && !set.HasLeft(slot + kObjectsAhead, passing)) PrefetchViewObjects(*ahead);
       return entity;
     }
   }

@@ -34,6 +34,35 @@ struct MoveCollideInfo {
 class SpeedController : public Described {
   ENGINE_CLASS(SpeedController)
 
+  // What a step reads, at the front and side by side, where the owner's walks ask for it ahead: a fight
+  // steers thousands of these in each step, and each line of one that a step reads is a wait on memory.
+ private:
+  Ref<RigidBody> physicsBody;
+  std::vector<Vec2> outterVelocitys;  // queued since the last step
+
+ public:
+  Vec2 outterVelocity{0};
+  float timescale = 1;
+  SetSpeedTargetMode selfTargetMode = SetSpeedTargetMode::None;
+  DragType dragType = DragType::Default;
+
+ private:
+  SetVelocityMode outterVelocityMode = SetVelocityMode::Add;
+  int outterVelocityPriority = 0;
+
+ public:
+  bool Active = true;
+  bool avoidEnemyCollide = false;
+
+ protected:
+  Vec2 currentSelfV{0};
+  float fixedDeltaTime = 0.02f;  // in the owner's time
+  float turnDelta = 0;           // Half of it is still to be turned at the next step.
+
+ private:
+  SpeedControllerOwner owner;
+
+ public:
   static constexpr float DefaultTurnAcceleration = 4;
   static constexpr float DefaultMoveDrag = 2;
   static constexpr float AvoidingResetInterval = 1;
@@ -122,20 +151,14 @@ class SpeedController : public Described {
   // Turns a movement past a blocker, to the side +1 or -1. Zero means to wait behind it.
   Vec2 AvoidCollideInMovement(Vec2 movement, int side, const MoveCollideInfo& blocker) const;
 
-  bool Active = true;
   bool KeepFaceToDirection = false;  // The owner is told whenever the direction changes.
   bool EnableAvoidEnemyCollide = true;
-  bool avoidEnemyCollide = false;
   bool IsJumping = false;
   bool isJumpMove = false;
   float slip = 1;
   float speedMult = 0;  // 0: none.
-  float timescale = 1;
-  SetSpeedTargetMode selfTargetMode = SetSpeedTargetMode::None;
   Vec2 selfTargetVelocity{0};
   Vec2 selfTargetPosition{0};
-  Vec2 outterVelocity{0};
-  DragType dragType = DragType::Default;
   SpeedTurnState turnStatus = SpeedTurnState::None;
 
  protected:
@@ -144,9 +167,6 @@ class SpeedController : public Described {
   // Where a body at rest is heading.
   Vec2 RestingHeading() const;
 
-  Vec2 currentSelfV{0};
-  float fixedDeltaTime = 0.02f;  // in the owner's time
-  float turnDelta = 0;           // Half of it is still to be turned at the next step.
   float specificDrag = 0;
   float followSpeed = 0;
 
@@ -172,9 +192,7 @@ class SpeedController : public Described {
   void ReplacePending(Vec2 velocity, SetVelocityMode mode, int priority);
   void LookAhead(Vec2 ray, Vec2 movement, bool checkWall);
 
-  Ref<RigidBody> physicsBody;
   Ref<RoleEntity> role;
-  SpeedControllerOwner owner;
   OrderedMap<ObjectPropertyKey, float> propertyFloat;
   // The properties that a step reads, copied out of the map at Init: each step asks for several of them.
   static constexpr std::array kStepKeys{
@@ -192,10 +210,6 @@ class SpeedController : public Described {
   float followRotate = 0;
   float jumpSpeed = 0;
   float jumpTime = 0;
-
-  std::vector<Vec2> outterVelocitys;  // queued since the last step
-  SetVelocityMode outterVelocityMode = SetVelocityMode::Add;
-  int outterVelocityPriority = 0;
 
   Vec2 repelSpeed{0};
   std::optional<Detour> avoidingToMidPos;
