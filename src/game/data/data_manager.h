@@ -486,10 +486,12 @@ class DataManager {
   const AchievementData* achievementData = nullptr;
   const GuidanceData* guidanceData = nullptr;
 
-  // The state of the run
+  // The state of the run. What only the generators read is defined in registry/run_draws.h, so that a change
+  // to it rebuilds only the sources that draw.
 
-  float weaponHaveMagicRate = 0;
   std::vector<PowerUpList> powerUpsPoolForChar;
+  struct RunDraws;
+  std::unique_ptr<RunDraws> runDraws;
 
  private:
   friend class DataLoader;

@@ -2,6 +2,7 @@
 // values, and what each type needs besides (a weapon's equipment, a scroll's list, a rune item's rune).
 #include "game/coop/messages.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -102,13 +103,13 @@ bool DataManager::FinishItem(ItemData& item, const ItemRandomData& row, int leve
       if (item.usage == Usage::Weapon) {
         if (item.value1 >= 1) {
           weaponType = static_cast<WeaponType>(item.value1);
-        } else if (tables->limitWeaponTypes.empty()) {
+        } else if (runDraws->limitWeaponTypes.empty()) {
           weaponType = static_cast<WeaponType>(Random::Range(kFirstWeaponType, kLastWeaponType + 1));
         } else if (isOtherCharacter) {
-          weaponType = CommonFunctions::RandomElement(tables->otherCharWeaponTypesList);
+          weaponType = CommonFunctions::RandomElement(runDraws->otherCharWeaponTypesList);
         } else {
-          weaponType =
-              static_cast<WeaponType>(CommonFunctions::RandomWeightElement(tables->limitWeaponTypes)->value);
+          weaponType = static_cast<WeaponType>(
+              CommonFunctions::RandomWeightElement(runDraws->limitWeaponTypes)->value);
         }
       }
       return GenEquipDatas(item, weaponType, level,
@@ -176,7 +177,7 @@ std::shared_ptr<ItemData> DataManager::GetOtherCharacterWeapon() {
     return nullptr;
   }
   // A run whose drops are only its own characters' has no other weapon to give.
-  if (!tables->limitWeaponTypes.empty() && tables->otherCharWeaponTypesList.empty()) {
+  if (!runDraws->limitWeaponTypes.empty() && runDraws->otherCharWeaponTypesList.empty()) {
     LogWarning("No other character's weapon is dropped in this run");
     return nullptr;
   }

@@ -3,6 +3,7 @@
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game_controller.h"
@@ -232,10 +233,10 @@ void DataManager::GenRandomPassive(ItemData& item, int number, bool isEnhance, b
     if (equip.weaponType == WeaponType::MagicBall) {
       equip.weaponMagic = GameFunctions::IsMagicDamage(damageType) ? damageType : RollElement();
       equip.magicTriggerRate = 1;
-    } else if (weaponHaveMagicRate > 0) {
+    } else if (runDraws->weaponHaveMagicRate > 0) {
       float drawn = Random::Value();
-      if (drawn <= weaponHaveMagicRate) {
-        for (const auto& [element, rate] : tables->weaponMagicRateByType) {
+      if (drawn <= runDraws->weaponHaveMagicRate) {
+        for (const auto& [element, rate] : runDraws->weaponMagicRateByType) {
           if (drawn <= rate) {
             equip.weaponMagic = element;
             break;
@@ -402,8 +403,8 @@ int DataManager::GetCurrentMaxEnhanceWeaponLevel() {
 }
 
 void DataManager::InitWeaponMagicRate() {
-  weaponHaveMagicRate = 0;
-  tables->weaponMagicRateByType.clear();
+  runDraws->weaponHaveMagicRate = 0;
+  runDraws->weaponMagicRateByType.clear();
   if (!GameController::Instance()) return;
   const SessionPlayerInfo* info = GameController::MyPlayerInfo();
   if (!info) return;
@@ -414,8 +415,8 @@ void DataManager::InitWeaponMagicRate() {
   for (const auto& [element, subType] : kElements) {
     if (const PowerUpStatus* talent = info->GetOneTalentByMetaType(subType)) {
       const float rate = talent->GetFloat(EffectParameter::EffectRatio);
-      tables->weaponMagicRateByType[element] = rate;
-      weaponHaveMagicRate += rate;
+      runDraws->weaponMagicRateByType[element] = rate;
+      runDraws->weaponHaveMagicRate += rate;
     }
   }
 }
