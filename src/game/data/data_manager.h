@@ -504,14 +504,6 @@ class DataManager {
     return *std::static_pointer_cast<T>(storage.emplace_back(std::make_shared<T>(std::move(row))));
   }
 
-  ItemList RollEntries(const Drops& drop, Usage includeUsage, int depth);
-  void TryMetaEnhanceDrop(const Drops& drop, ItemList& result);
-  bool FinishItem(ItemData& item, const ItemRandomData& row, int level, bool isOtherCharacter);
-  std::shared_ptr<ItemData> MakeWeapon(WeaponType type, int level, const WeaponRoll& roll);
-  const EffectList& PassivePoolFor(const EquipData& equip, bool isBackWeapon) const;
-  // Null when no basic passive is allowed at the item's level.
-  const EffectDataNew* PickBasicPassive(const ItemData& item) const;
-
   static inline DataManager* instance = nullptr;
   std::vector<std::shared_ptr<void>> storage;
 };
