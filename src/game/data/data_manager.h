@@ -486,10 +486,12 @@ class DataManager {
   const AchievementData* achievementData = nullptr;
   const GuidanceData* guidanceData = nullptr;
 
-  // The state of the run
+  // The state of the run. What only the generators read is defined in registry/run_draws.h, so that a change
+  // to it rebuilds only the sources that draw.
 
-  float weaponHaveMagicRate = 0;
   std::vector<PowerUpList> powerUpsPoolForChar;
+  struct RunDraws;
+  std::unique_ptr<RunDraws> runDraws;
 
  private:
   friend class DataLoader;
@@ -501,14 +503,6 @@ class DataManager {
   T& Keep(T row) {
     return *std::static_pointer_cast<T>(storage.emplace_back(std::make_shared<T>(std::move(row))));
   }
-
-  ItemList RollEntries(const Drops& drop, Usage includeUsage, int depth);
-  void TryMetaEnhanceDrop(const Drops& drop, ItemList& result);
-  bool FinishItem(ItemData& item, const ItemRandomData& row, int level, bool isOtherCharacter);
-  std::shared_ptr<ItemData> MakeWeapon(WeaponType type, int level, const WeaponRoll& roll);
-  const EffectList& PassivePoolFor(const EquipData& equip, bool isBackWeapon) const;
-  // Null when no basic passive is allowed at the item's level.
-  const EffectDataNew* PickBasicPassive(const ItemData& item) const;
 
   static inline DataManager* instance = nullptr;
   std::vector<std::shared_ptr<void>> storage;

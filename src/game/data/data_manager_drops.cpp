@@ -66,30 +66,21 @@ void LogAdded(std::string_view prefix, int dropId, const ItemList& items) {
   for (const auto& item : items) LogInfo("{}{} {}", prefix, dropId, item->name);
 }
 
-}  // namespace
-
-ItemList DataManager::TryGetDropItems(int dropId, Usage includeUsage, int depth, bool ignoreChance) {
-  const Drops& drop = drops.at(dropId);
-  if (!ignoreChance && MissesChance(drop.Main())) return {};
-  ItemList result = RollEntries(drop, includeUsage, depth);
-  if (depth == 0) TryMetaEnhanceDrop(drop, result);
-  return result;
-}
-
-ItemList DataManager::RollEntries(const Drops& drop, Usage includeUsage, int depth) {
+// One roll of the drop's entries, before the talents add to it.
+ItemList RollEntries(DataManager& data, const Drops& drop, Usage includeUsage, int depth) {
   const DropRow& main = drop.Main();
   ItemList result;
   switch (main.type) {
     case DropType::Item:
       // A row that no generation row fits makes nothing.
-      if (auto item = GenRandomItem(main, static_cast<ItemSource>(drop.id)))
+      if (auto item = data.GenRandomItem(main, static_cast<ItemSource>(drop.id)))
         result.push_back(std::move(item));
       break;
     case DropType::All:
       for (const DropRow& entry : drop.rows) {
         const int repeats = entry.GetRandomAmount();
         for (int i = 0; i < repeats; ++i)
-          Append(result, TryGetDropItems(entry.subId, includeUsage, depth + 1));
+          Append(result, data.TryGetDropItems(entry.subId, includeUsage, depth + 1));
       }
       break;
     case DropType::Select: {
@@ -98,7 +89,7 @@ ItemList DataManager::RollEntries(const Drops& drop, Usage includeUsage, int dep
       std::vector<DropRow> taken;
       if (includeUsage != Usage::None) {
         for (DropRow& entry : pool) {
-          if (entry.amountMin >= 1 && CanYield(tables->dropUsages, entry.subId, includeUsage)) {
+          if (entry.amountMin >= 1 && CanYield(data.tables->dropUsages, entry.subId, includeUsage)) {
             --entry.amountMin;
             --entry.amountMax;
             taken.push_back(entry);
@@ -114,14 +105,29 @@ ItemList DataManager::RollEntries(const Drops& drop, Usage includeUsage, int dep
           taken.push_back(entry);
         }
       }
-      std::ranges::move(GetRandomRows(pool, number - static_cast<int>(taken.size())),
+      std::ranges::move(DataManager::GetRandomRows(pool, number - static_cast<int>(taken.size())),
                         std::back_inserter(taken));
       for (size_t i = 0; i < taken.size(); ++i)
-        Append(result, TryGetDropItems(taken[i].subId, i == 0 ? includeUsage : Usage::None, depth + 1));
+        Append(result, data.TryGetDropItems(taken[i].subId, i == 0 ? includeUsage : Usage::None, depth + 1));
       break;
     }
     default: break;
   }
+  return result;
+}
+
+// The talents that raise the drop of runes.
+void TryMetaEnhanceRuneDrop(DataManager& data, const Drops& drop, ItemList& result) {
+  data.TryMetaEnhanceDrop(drop, result, EffectSubType::MetaRuneDropRate, {Usage::Rune});
+}
+
+}  // namespace
+
+ItemList DataManager::TryGetDropItems(int dropId, Usage includeUsage, int depth, bool ignoreChance) {
+  const Drops& drop = drops.at(dropId);
+  if (!ignoreChance && MissesChance(drop.Main())) return {};
+  ItemList result = RollEntries(*this, drop, includeUsage, depth);
+  if (depth == 0) TryMetaEnhanceRuneDrop(*this, drop, result);
   return result;
 }
 
@@ -144,7 +150,7 @@ ItemList DataManager::GetDropItemsNotUsage(int dropId, Usage excludeUsage, int d
   const DropRow& main = drop.Main();
   ItemList result;
   if (MissesChance(main)) {
-    if (depth == 0) TryMetaEnhanceDrop(drop, result);
+    if (depth == 0) TryMetaEnhanceRuneDrop(*this, drop, result);
     return result;
   }
   if (main.type == DropType::Item) {
@@ -171,7 +177,7 @@ ItemList DataManager::GetDropItemsNotUsage(int dropId, Usage excludeUsage, int d
       std::erase_if(result, [&](const auto& item) { return item->usage == excludeUsage; });
     }
   }
-  if (depth == 0) TryMetaEnhanceDrop(drop, result);
+  if (depth == 0) TryMetaEnhanceRuneDrop(*this, drop, result);
   return result;
 }
 
@@ -215,12 +221,8 @@ ItemList DataManager::GetDropItemsNotCore(int dropId, int depth, int selectCount
       std::erase_if(result, [](const auto& item) { return UsageExtensions::IsCore(item->usage); });
     }
   }
-  if (depth == 0) TryMetaEnhanceDrop(drop, result);
+  if (depth == 0) TryMetaEnhanceRuneDrop(*this, drop, result);
   return result;
-}
-
-void DataManager::TryMetaEnhanceDrop(const Drops& drop, ItemList& result) {
-  TryMetaEnhanceDrop(drop, result, EffectSubType::MetaRuneDropRate, {Usage::Rune});
 }
 
 void DataManager::TryMetaEnhanceDrop(const Drops& drop, ItemList& result, EffectSubType enhanceSubType,

@@ -2,6 +2,7 @@
 // values, and what each type needs besides (a weapon's equipment, a scroll's list, a rune item's rune).
 #include "game/coop/messages.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -40,6 +41,66 @@ int ScrollToken(const DataManager::PowerUpList& powerUps, std::string_view token
     return first([&](const PowerUpData& p) { return p.IsPassive() && p.dataId == passiveId; });
   }
   return ParseInt(token).value_or(0);
+}
+
+// Answers false when the tables cannot make the item.
+bool FinishItem(DataManager& data, ItemData& item, const ItemRandomData& row, int level,
+                bool isOtherCharacter) {
+  switch (item.type) {
+    case ItemType::Equipment: {
+      WeaponType weaponType = WeaponType::None;
+      if (item.usage == Usage::Weapon) {
+        if (item.value1 >= 1) {
+          weaponType = static_cast<WeaponType>(item.value1);
+        } else if (data.runDraws->limitWeaponTypes.empty()) {
+          weaponType = static_cast<WeaponType>(Random::Range(kFirstWeaponType, kLastWeaponType + 1));
+        } else if (isOtherCharacter) {
+          weaponType = CommonFunctions::RandomElement(data.runDraws->otherCharWeaponTypesList);
+        } else {
+          weaponType = static_cast<WeaponType>(
+              CommonFunctions::RandomWeightElement(data.runDraws->limitWeaponTypes)->value);
+        }
+      }
+      return data.GenEquipDatas(
+          item, weaponType, level,
+          {.damageType = DamageType::None, .skillId = 0, .noPassives = row.special == 1});
+    }
+    case ItemType::Scroll:
+      if (!item.valueString.empty()) {
+        item.values.clear();
+        for (const std::string& token : Split(item.valueString, ','))
+          item.values.push_back(ScrollToken(data.powerUpList, Trim(token)));
+      }
+      return true;
+    case ItemType::ScrollSpecific:
+      if (item.value1 == 0) {
+        item.value1 = -1;
+        item.value2 = -1;
+      }
+      return true;
+    case ItemType::Rune: {
+      const std::shared_ptr<RuneData> rune =
+          data.GenRandomRune(item.level, item.value1 == kUniqueRuneValue, 0);
+      if (!rune || rune->powerUps.empty()) {
+        LogError("No rune can be drawn for item {}", item.id);
+        return false;
+      }
+      item.value1 = rune->powerUps.front()[0];
+      item.value2 = static_cast<int>(rune->type);
+      item.level = rune->powerUps.front()[1];
+      item.iconName = rune->GetIconBgSpriteName();
+      return true;
+    }
+    case ItemType::ScrollHp: {
+      item.value1 = data.hpPowerUpData ? data.hpPowerUpData->id : 0;
+      LogInfo("Gen ScrollHp value1: {}", item.value1);
+      item.level = 1;
+      const SessionPlayerInfo* info = GameController::MyPlayerInfo();
+      item.value2 = info ? info->index : 0;
+      return true;
+    }
+    default: return true;
+  }
 }
 
 }  // namespace
@@ -90,65 +151,8 @@ std::shared_ptr<ItemData> DataManager::GenRandomItem(const ItemRandomData& row, 
     if (PlayerEntity* player = GameController::MyPlayer())
       item->value1 = player->GetLuckyMoney(item->value1, source);
   }
-  if (!FinishItem(*item, row, level, isOtherCharacter)) return nullptr;
+  if (!FinishItem(*this, *item, row, level, isOtherCharacter)) return nullptr;
   return item;
-}
-
-// Answers false when the tables cannot make the item.
-bool DataManager::FinishItem(ItemData& item, const ItemRandomData& row, int level, bool isOtherCharacter) {
-  switch (item.type) {
-    case ItemType::Equipment: {
-      WeaponType weaponType = WeaponType::None;
-      if (item.usage == Usage::Weapon) {
-        if (item.value1 >= 1) {
-          weaponType = static_cast<WeaponType>(item.value1);
-        } else if (tables->limitWeaponTypes.empty()) {
-          weaponType = static_cast<WeaponType>(Random::Range(kFirstWeaponType, kLastWeaponType + 1));
-        } else if (isOtherCharacter) {
-          weaponType = CommonFunctions::RandomElement(tables->otherCharWeaponTypesList);
-        } else {
-          weaponType =
-              static_cast<WeaponType>(CommonFunctions::RandomWeightElement(tables->limitWeaponTypes)->value);
-        }
-      }
-      return GenEquipDatas(item, weaponType, level,
-                           {.damageType = DamageType::None, .skillId = 0, .noPassives = row.special == 1});
-    }
-    case ItemType::Scroll:
-      if (!item.valueString.empty()) {
-        item.values.clear();
-        for (const std::string& token : Split(item.valueString, ','))
-          item.values.push_back(ScrollToken(powerUpList, Trim(token)));
-      }
-      return true;
-    case ItemType::ScrollSpecific:
-      if (item.value1 == 0) {
-        item.value1 = -1;
-        item.value2 = -1;
-      }
-      return true;
-    case ItemType::Rune: {
-      const std::shared_ptr<RuneData> rune = GenRandomRune(item.level, item.value1 == kUniqueRuneValue, 0);
-      if (!rune || rune->powerUps.empty()) {
-        LogError("No rune can be drawn for item {}", item.id);
-        return false;
-      }
-      item.value1 = rune->powerUps.front()[0];
-      item.value2 = static_cast<int>(rune->type);
-      item.level = rune->powerUps.front()[1];
-      item.iconName = rune->GetIconBgSpriteName();
-      return true;
-    }
-    case ItemType::ScrollHp: {
-      item.value1 = hpPowerUpData ? hpPowerUpData->id : 0;
-      LogInfo("Gen ScrollHp value1: {}", item.value1);
-      item.level = 1;
-      const SessionPlayerInfo* info = GameController::MyPlayerInfo();
-      item.value2 = info ? info->index : 0;
-      return true;
-    }
-    default: return true;
-  }
 }
 
 std::shared_ptr<ItemData> DataManager::GetItem(int rowId, int level) {
@@ -176,7 +180,7 @@ std::shared_ptr<ItemData> DataManager::GetOtherCharacterWeapon() {
     return nullptr;
   }
   // A run whose drops are only its own characters' has no other weapon to give.
-  if (!tables->limitWeaponTypes.empty() && tables->otherCharWeaponTypesList.empty()) {
+  if (!runDraws->limitWeaponTypes.empty() && runDraws->otherCharWeaponTypesList.empty()) {
     LogWarning("No other character's weapon is dropped in this run");
     return nullptr;
   }

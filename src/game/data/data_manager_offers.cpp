@@ -1,6 +1,7 @@
 // The choices of themes and power-ups that a run offers. A drawn offer never holds the same row twice.
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/game_const.h"
@@ -63,7 +64,7 @@ std::vector<WeightTheme> DataManager::GetRandomPowerUpThemes(int count, bool isR
   }
   OrderedSet<EffectTheme> candidates;
   int ownedRows = 0;
-  for (const PowerUpData* row : tables->powerUpsPool) {
+  for (const PowerUpData* row : runDraws->powerUpsPool) {
     if (CalcWeightOfPowerUp(*row, static_cast<EffectTheme>(ownedThemes), EffectTag::None, EffectTheme::None,
                             false) < 1)
       continue;
@@ -205,7 +206,7 @@ DataManager::Offer DataManager::GetRandomPowerUps(int& poolCount, const PowerUpR
   }
 
   std::vector<std::vector<WeightPowerUp>> lists(3);  // Ultra skills, skills, the rest.
-  for (const PowerUpData* row : tables->powerUpsPool) {
+  for (const PowerUpData* row : runDraws->powerUpsPool) {
     if (request.except && row->id == request.except->id) continue;
     const int weight = CalcWeightOfPowerUp(*row, EffectTheme::None, static_cast<EffectTag>(ownedTags), theme,
                                            request.isForScrollSpecific);

@@ -3,6 +3,7 @@
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
@@ -84,9 +85,9 @@ DataManager::PowerUpList DataManager::GetCharacterInitPowerUps(int characterId) 
 
 void DataManager::InitPowerUpsPool(const std::vector<int>& allCharIds, bool dontClear) {
   if (!dontClear) {
-    tables->powerUpsPool.clear();
+    runDraws->powerUpsPool.clear();
     powerUpsPoolForChar.clear();
-    tables->powerUpsPoolShare.clear();
+    runDraws->powerUpsPoolShare.clear();
   }
   const int poolCharacter = allCharIds.empty() ? 0 : allCharIds.front();
   powerUpsPoolForChar.emplace_back();
@@ -105,16 +106,16 @@ void DataManager::InitPowerUpsPool(const std::vector<int>& allCharIds, bool dont
         continue;
       own.push_back(row);
     } else if (row->IsShare()) {
-      tables->powerUpsPoolShare.push_back(row);
+      runDraws->powerUpsPoolShare.push_back(row);
     } else if (CheckCharCanUsePowerUp(poolCharacter, *row, false)) {
       own.push_back(row);
     } else {
       continue;
     }
-    tables->powerUpsPool.push_back(row);
+    runDraws->powerUpsPool.push_back(row);
   }
   std::string line = "powerUpsPool: ";
-  for (const PowerUpData* row : tables->powerUpsPool)
+  for (const PowerUpData* row : runDraws->powerUpsPool)
     line += fmt::format("{}.{} ", row->dataId, row->GetName());
   LogInfo("{}", line);
 }

@@ -1,6 +1,7 @@
 // Reworking a hero's abilities during a run, talent prices, unlocked difficulties and the walk through
 // levels.
 #include "game/data/records/player_role_data.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/difficulty_settings.h"
@@ -56,7 +57,7 @@ std::optional<WeightPowerUp> DataManager::RandomChangeAbilityByType(PlayerEntity
   const std::shared_ptr<PowerUpStatus> owned = role.FindPowerUp(type);
   if (!owned) return std::nullopt;
   PowerUpList candidates;
-  for (const PowerUpData* row : tables->powerUpsPool) {
+  for (const PowerUpData* row : runDraws->powerUpsPool) {
     if (row->type == type && AllowedFor(*row, role.characterId()) && row != owned->data)
       candidates.push_back(row);
   }
@@ -113,7 +114,7 @@ void DataManager::RandomAbilityByType(PlayerEntity& player, PowerUpType type) co
   const std::shared_ptr<PowerUpStatus> owned = role.FindPowerUp(type);
   if (!owned) return;
   PowerUpList candidates;
-  for (const PowerUpData* row : tables->powerUpsPool) {
+  for (const PowerUpData* row : runDraws->powerUpsPool) {
     if (row->type == type && AllowedFor(*row, role.characterId())) candidates.push_back(row);
   }
   const PowerUpData* picked = CommonFunctions::RandomElement(candidates);
@@ -130,7 +131,7 @@ void DataManager::RandomPassiveAbilities(PlayerEntity& player) const {
   if (passives.empty()) return;
   for (const auto& status : passives) role.RemovePowerUp(status->data, PowerUpSource::Unknown, 0);
   PowerUpList candidates;
-  for (const PowerUpData* row : tables->powerUpsPool) {
+  for (const PowerUpData* row : runDraws->powerUpsPool) {
     if (row->type == PowerUpType::Passive && AllowedFor(*row, role.characterId())) candidates.push_back(row);
   }
   for (const PowerUpData* row :

@@ -2,6 +2,7 @@
 // in the gacha and in fusion. The gacha and fusion draw from the account's own generators, so the run's
 // sequence goes on as if they had not happened.
 #include "game/data/records/rune_data.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/settings/game_const.h"
 #include "game/foundation/game_functions.h"
@@ -45,12 +46,12 @@ std::shared_ptr<RuneData> DataManager::GenRandomRune(int rare, bool unique, int 
   RunePools pools{tables->runePoolForRare[poolIndex], tables->powerUpsPoolForRune};
   if (unique) {
     GenDatasForUniqueRune();
-    if (!tables->uniqueRunes || (tables->uniqueRunes->powerUpsPoolForRuneUnique.empty() &&
-                                 tables->uniqueRunes->runesPoolUnique.empty())) {
+    if (!runDraws->uniqueRunes || (runDraws->uniqueRunes->powerUpsPoolForRuneUnique.empty() &&
+                                   runDraws->uniqueRunes->runesPoolUnique.empty())) {
       LogInfo("GenRandomRune 已经全收集了，沿用全池随机");
       unique = false;
     } else {
-      pools = {tables->uniqueRunes->runesPoolUnique, tables->uniqueRunes->powerUpsPoolForRuneUnique};
+      pools = {runDraws->uniqueRunes->runesPoolUnique, runDraws->uniqueRunes->powerUpsPoolForRuneUnique};
     }
   }
   const auto logUnique = [&](const MetaRuneData& definition) {
@@ -85,11 +86,11 @@ std::shared_ptr<RuneData> DataManager::GenRandomRune(int rare, bool unique, int 
       const WeightPowerUp* picked = CommonFunctions::RandomWeightElement(pools.powerUps);
       if (!picked) return nullptr;
       RuneType runeType = RuneType::None;
-      if (unique && tables->uniqueRunes) {
+      if (unique && runDraws->uniqueRunes) {
         const int start = Random::Range(0, kTypesOfRune);
         for (int i = 0; i < kTypesOfRune; ++i) {
           runeType = static_cast<RuneType>((start + i) % kTypesOfRune + 1);
-          if (!tables->uniqueRunes->playerGainedRunes.contains({picked->data->id, runeType})) break;
+          if (!runDraws->uniqueRunes->playerGainedRunes.contains({picked->data->id, runeType})) break;
         }
       }
       if (const MetaRuneData* definition = GenMetaRuneFromPowerUp(*picked->data, runeType)) {
@@ -152,8 +153,8 @@ const MetaRuneData* DataManager::TryGetMetaRuneDataByPassiveId(int id, int level
 
 void DataManager::GenDatasForUniqueRune() {
   const int baseWeight = gameConst->runeRateForNormalPassive;
-  if (!tables->uniqueRunes) {
-    Tables::UniqueRunes& made = tables->uniqueRunes.emplace();
+  if (!runDraws->uniqueRunes) {
+    RunDraws::UniqueRunes& made = runDraws->uniqueRunes.emplace();
     for (const WeightPowerUp& entry : tables->powerUpsPoolForRune) {
       WeightPowerUp copy = entry;
       copy.weight = baseWeight;
@@ -162,7 +163,7 @@ void DataManager::GenDatasForUniqueRune() {
     if (tables->runePoolForRare.size() > kPassiveRarity)
       made.runesPoolUnique = tables->runePoolForRare[kPassiveRarity];
   }
-  Tables::UniqueRunes& state = *tables->uniqueRunes;
+  RunDraws::UniqueRunes& state = *runDraws->uniqueRunes;
   for (const auto& rune : UserDataManager::UserData().runes) {
     if (!rune || rune->powerUps.empty()) continue;
     const int powerUpId = FirstPowerUpId(*rune);
@@ -193,16 +194,16 @@ void DataManager::GenDatasForUniqueRune() {
 }
 
 void DataManager::TempExcludeRuneFromUniquePool(const RuneData& runeData) {
-  if (!tables->uniqueRunes) return;
+  if (!runDraws->uniqueRunes) return;
   const int powerUpId = FirstPowerUpId(runeData);
-  if (tables->uniqueRunes->playerGainedRunes.insert({powerUpId, runeData.type}).second)
-    ++tables->uniqueRunes->playerGainedRunesTypeCount[powerUpId];
+  if (runDraws->uniqueRunes->playerGainedRunes.insert({powerUpId, runeData.type}).second)
+    ++runDraws->uniqueRunes->playerGainedRunesTypeCount[powerUpId];
 }
 
 void DataManager::ClearUniqueRuneExcludingCache() {
-  if (!tables->uniqueRunes) return;
-  tables->uniqueRunes->playerGainedRunes.clear();
-  tables->uniqueRunes->playerGainedRunesTypeCount.clear();
+  if (!runDraws->uniqueRunes) return;
+  runDraws->uniqueRunes->playerGainedRunes.clear();
+  runDraws->uniqueRunes->playerGainedRunesTypeCount.clear();
 }
 
 // ---- Fusion

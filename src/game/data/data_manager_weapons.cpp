@@ -3,6 +3,7 @@
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game_controller.h"
@@ -51,6 +52,41 @@ auto PoolOf(const Map& pools, WeaponType type) -> const typename Map::mapped_typ
   static const typename Map::mapped_type kEmpty;
   const auto found = pools.find(type);
   return found == pools.end() ? kEmpty : found->second;
+}
+
+// The passives that the weapon may draw, by its skill when it is a back weapon.
+const DataManager::EffectList& PassivePoolFor(const DataManager::Tables& tables, const EquipData& equip,
+                                              bool isBackWeapon) {
+  if (!isBackWeapon) return PoolOf(tables.weaponEffectPool, equip.weaponType);
+  const SkillDataNew* skill = equip.skillPowerUp ? equip.skillPowerUp->skill.get() : nullptr;
+  if (!skill) return PoolOf(tables.backWeaponEffectPoolForDamageSkill, equip.weaponType);
+  const bool support = !skill->HavePower() || skill->HasAction(SkillActionFlag::Buff);
+  const bool castsOrHits = skill->HasAction(SkillActionFlag::Cast) || skill->HasAction(SkillActionFlag::Hit);
+  if (support && castsOrHits)
+    return PoolOf(tables.backWeaponEffectPoolForCastNonDamageSkill, equip.weaponType);
+  if (support) return PoolOf(tables.backWeaponEffectPoolForBuffSkill, equip.weaponType);
+  return PoolOf(tables.backWeaponEffectPoolForDamageSkill, equip.weaponType);
+}
+
+// Null when no basic passive is allowed at the item's level.
+const EffectDataNew* PickBasicPassive(const DataManager::Tables& tables, const ItemData& item) {
+  std::vector<WeightEffect> allowed;
+  for (const WeightEffect& entry : PoolOf(tables.weaponBasicEffectPool, item.equipData->weaponType)) {
+    if (entry.data && IsAllowedAtLevel(*entry.data, item.level)) allowed.push_back(entry);
+  }
+  const WeightEffect* picked = CommonFunctions::RandomWeightElement(allowed);
+  return picked ? picked->data : nullptr;
+}
+
+std::shared_ptr<ItemData> MakeWeapon(DataManager& data, WeaponType type, int level, const WeaponRoll& roll) {
+  const ItemRandomData* row = ValueOr(data.itemRandomOfUsage, Usage::Weapon);
+  if (!row) {
+    LogError("No item row of usage {}", EnumName(Usage::Weapon));
+    return nullptr;
+  }
+  std::shared_ptr<ItemData> item = row->GenRandom();
+  if (!data.GenEquipDatas(*item, type, level, roll)) return nullptr;
+  return item;
 }
 
 }  // namespace
@@ -198,27 +234,6 @@ void DataManager::ResetSkillForWeapon(ItemData& item, int skillId) {
 
 // ---- Passives and the element
 
-const DataManager::EffectList& DataManager::PassivePoolFor(const EquipData& equip, bool isBackWeapon) const {
-  if (!isBackWeapon) return PoolOf(tables->weaponEffectPool, equip.weaponType);
-  const SkillDataNew* skill = equip.skillPowerUp ? equip.skillPowerUp->skill.get() : nullptr;
-  if (!skill) return PoolOf(tables->backWeaponEffectPoolForDamageSkill, equip.weaponType);
-  const bool support = !skill->HavePower() || skill->HasAction(SkillActionFlag::Buff);
-  const bool castsOrHits = skill->HasAction(SkillActionFlag::Cast) || skill->HasAction(SkillActionFlag::Hit);
-  if (support && castsOrHits)
-    return PoolOf(tables->backWeaponEffectPoolForCastNonDamageSkill, equip.weaponType);
-  if (support) return PoolOf(tables->backWeaponEffectPoolForBuffSkill, equip.weaponType);
-  return PoolOf(tables->backWeaponEffectPoolForDamageSkill, equip.weaponType);
-}
-
-const EffectDataNew* DataManager::PickBasicPassive(const ItemData& item) const {
-  std::vector<WeightEffect> allowed;
-  for (const WeightEffect& entry : PoolOf(tables->weaponBasicEffectPool, item.equipData->weaponType)) {
-    if (entry.data && IsAllowedAtLevel(*entry.data, item.level)) allowed.push_back(entry);
-  }
-  const WeightEffect* picked = CommonFunctions::RandomWeightElement(allowed);
-  return picked ? picked->data : nullptr;
-}
-
 void DataManager::GenRandomPassive(ItemData& item, int number, bool isEnhance, bool isBackWeapon,
                                    DamageType damageType) {
   if (!item.equipData || item.equipData->type != EquipType::Weapon) return;
@@ -226,16 +241,16 @@ void DataManager::GenRandomPassive(ItemData& item, int number, bool isEnhance, b
   if (isEnhance && std::ssize(equip.passives) >= number) return;
   if (!isEnhance && !isBackWeapon && PoolOf(tables->weaponBasicEffectPool, equip.weaponType).size() >= 2) {
     // Every basic passive may be above the item's level; then there is none to add.
-    if (const EffectDataNew* basic = PickBasicPassive(item)) equip.passives.push_back(basic);
+    if (const EffectDataNew* basic = PickBasicPassive(*tables, item)) equip.passives.push_back(basic);
   }
   if (!isEnhance || !HasMagicElement(equip)) {
     if (equip.weaponType == WeaponType::MagicBall) {
       equip.weaponMagic = GameFunctions::IsMagicDamage(damageType) ? damageType : RollElement();
       equip.magicTriggerRate = 1;
-    } else if (weaponHaveMagicRate > 0) {
+    } else if (runDraws->weaponHaveMagicRate > 0) {
       float drawn = Random::Value();
-      if (drawn <= weaponHaveMagicRate) {
-        for (const auto& [element, rate] : tables->weaponMagicRateByType) {
+      if (drawn <= runDraws->weaponHaveMagicRate) {
+        for (const auto& [element, rate] : runDraws->weaponMagicRateByType) {
           if (drawn <= rate) {
             equip.weaponMagic = element;
             break;
@@ -248,7 +263,7 @@ void DataManager::GenRandomPassive(ItemData& item, int number, bool isEnhance, b
   }
   if (number < 1) return;
   const int characterId = ValueOr(tables->weaponTypeToCharacterId, equip.weaponType);
-  EffectList pool = PassivePoolFor(equip, isBackWeapon);
+  EffectList pool = PassivePoolFor(*tables, equip, isBackWeapon);
   std::erase_if(pool,
                 [&](const EffectDataNew* effect) { return !CheckCharCanUsePassive(characterId, effect); });
   const EffectList picked = CommonFunctions::RandomElements(pool, number);
@@ -274,10 +289,10 @@ void DataManager::ResetPassiveForWeapon(ItemData& item, int line) {
     const EffectDataNew* replacement = nullptr;
     if (old && old->HasMetaTag(EffectMetaTag::MainWeaponBasic)) {
       if (!isBack && PoolOf(tables->weaponBasicEffectPool, equip.weaponType).size() >= 2)
-        replacement = PickBasicPassive(item);
+        replacement = PickBasicPassive(*tables, item);
     } else {
       const int characterId = ValueOr(tables->weaponTypeToCharacterId, equip.weaponType);
-      EffectList pool = PassivePoolFor(equip, isBack);
+      EffectList pool = PassivePoolFor(*tables, equip, isBack);
       std::erase_if(pool, [&](const EffectDataNew* effect) {
         return !CheckCharCanUsePassive(characterId, effect) ||
                std::ranges::find(equip.passives, effect) != equip.passives.end();
@@ -402,8 +417,8 @@ int DataManager::GetCurrentMaxEnhanceWeaponLevel() {
 }
 
 void DataManager::InitWeaponMagicRate() {
-  weaponHaveMagicRate = 0;
-  tables->weaponMagicRateByType.clear();
+  runDraws->weaponHaveMagicRate = 0;
+  runDraws->weaponMagicRateByType.clear();
   if (!GameController::Instance()) return;
   const SessionPlayerInfo* info = GameController::MyPlayerInfo();
   if (!info) return;
@@ -414,34 +429,24 @@ void DataManager::InitWeaponMagicRate() {
   for (const auto& [element, subType] : kElements) {
     if (const PowerUpStatus* talent = info->GetOneTalentByMetaType(subType)) {
       const float rate = talent->GetFloat(EffectParameter::EffectRatio);
-      tables->weaponMagicRateByType[element] = rate;
-      weaponHaveMagicRate += rate;
+      runDraws->weaponMagicRateByType[element] = rate;
+      runDraws->weaponHaveMagicRate += rate;
     }
   }
 }
 
 // ---- Weapons made to order
 
-std::shared_ptr<ItemData> DataManager::MakeWeapon(WeaponType type, int level, const WeaponRoll& roll) {
-  const ItemRandomData* row = ValueOr(itemRandomOfUsage, Usage::Weapon);
-  if (!row) {
-    LogError("No item row of usage {}", EnumName(Usage::Weapon));
-    return nullptr;
-  }
-  std::shared_ptr<ItemData> item = row->GenRandom();
-  if (!GenEquipDatas(*item, type, level, roll)) return nullptr;
-  return item;
-}
-
 std::shared_ptr<ItemData> DataManager::GetSpecificWeapon(WeaponType type, int level, int levelBonus,
                                                          bool isStartItem) {
   if (level == 0) level = GetRandomItemLevel(ItemType::Equipment, ItemSource::Unknown, 0, isStartItem);
-  return MakeWeapon(type, level + levelBonus, {.damageType = DamageType::None, .skillId = 0});
+  return MakeWeapon(*this, type, level + levelBonus, {.damageType = DamageType::None, .skillId = 0});
 }
 
 std::shared_ptr<ItemData> DataManager::GetSpecificPassiveIdWeapon(WeaponType type, int skillId, int passiveId,
                                                                   int level, DamageType damageType) {
-  std::shared_ptr<ItemData> item = MakeWeapon(type, level, {.damageType = damageType, .skillId = skillId});
+  std::shared_ptr<ItemData> item =
+      MakeWeapon(*this, type, level, {.damageType = damageType, .skillId = skillId});
   if (!item) return nullptr;
   if (const EffectDataNew* passive = GetEffectPassive(passiveId)) item->equipData->passives = {passive};
   return item;
@@ -449,7 +454,7 @@ std::shared_ptr<ItemData> DataManager::GetSpecificPassiveIdWeapon(WeaponType typ
 
 std::shared_ptr<ItemData> DataManager::GetSpecificPassiveOrderWeapon(WeaponType type, int passiveIndex,
                                                                      int level) {
-  std::shared_ptr<ItemData> item = MakeWeapon(type, level, {.damageType = DamageType::None});
+  std::shared_ptr<ItemData> item = MakeWeapon(*this, type, level, {.damageType = DamageType::None});
   if (!item) return nullptr;
   const EffectList& pool = PoolOf(tables->weaponEffectPool, type);
   if (pool.empty()) return item;

@@ -6,6 +6,7 @@
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
@@ -54,7 +55,7 @@ OptionList CurrentCharacterSkills() {
   const PlayerEntity* player = GameController::Instance() ? GameController::MyPlayer() : nullptr;
   if (!player) return options;
   const DataManager& data = Game::Data();
-  for (const PowerUpData* powerUp : data.tables->powerUpsPool) {
+  for (const PowerUpData* powerUp : data.runDraws->powerUpsPool) {
     if (powerUp->type != PowerUpType::NormalSkill && powerUp->type != PowerUpType::UltraSkill) continue;
     if (!powerUp->characterArray.empty() && !Contains(powerUp->characterArray, player->GetCharacterId()))
       continue;

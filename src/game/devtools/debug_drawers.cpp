@@ -7,7 +7,7 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/records/skill_state.h"
-#include "game/data/registry/tables.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/devtools/debug_settings.h"
@@ -110,7 +110,7 @@ void DebugSettings::JumpLevelButtons::OnDraw(EditableTarget& target) {
 void DebugSettings::PowerUpTools::OnDraw(EditableTarget& target) {
   FollowShape(target, PowerUpShape());
   if (!InGame("能力强化")) return;
-  const DataManager::PowerUpList& pool = Game::Data().tables->powerUpsPool;
+  const DataManager::PowerUpList& pool = Game::Data().runDraws->powerUpsPool;
   if (SessionPlayerInfo* info = GameController::MyPlayerInfo();
       info && EditablePropertyDrawer::DrawFoldout("共享能力", target, "foldout", /*bold=*/false)) {
     L::BeginIndentBlock(1);

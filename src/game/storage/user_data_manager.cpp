@@ -4,7 +4,6 @@
 #include "engine/core/exit_status.h"
 #include "engine/core/preferences.h"
 #include "engine/scene/scenes.h"
-#include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"

@@ -3,7 +3,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/player_role_data.h"
-#include "game/data/registry/tables.h"
+#include "game/data/registry/run_draws.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
@@ -33,7 +33,7 @@ class Offers : public MenuTest {
     ASSERT_TRUE(hero && hero->data);
   }
   void TearDown() override {
-    if (!wholePool.empty()) Registry().tables->powerUpsPool = wholePool;
+    if (!wholePool.empty()) Registry().runDraws->powerUpsPool = wholePool;
     MenuTest::TearDown();
   }
 
@@ -42,7 +42,7 @@ class Offers : public MenuTest {
   // Narrows the run's pool to the first `count` passives that the hero can take at three levels or more, so
   // that every draw of an offer can be scripted. Answers them in pool order.
   DataManager::PowerUpList NarrowPool(size_t count) {
-    wholePool = Registry().tables->powerUpsPool;
+    wholePool = Registry().runDraws->powerUpsPool;
     DataManager::PowerUpList pool;
     for (const PowerUpData* row : wholePool) {
       if (pool.size() == count) break;
@@ -52,7 +52,7 @@ class Offers : public MenuTest {
           !hero->data->FindPowerUp(row->id))
         pool.push_back(row);
     }
-    Registry().tables->powerUpsPool = pool;
+    Registry().runDraws->powerUpsPool = pool;
     return pool;
   }
 

@@ -3,6 +3,7 @@
 #include "engine/core/preferences.h"
 #include "engine/reflect/json.h"
 #include "game/data/definitions/definition_lists.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/change_log.h"
@@ -180,7 +181,7 @@ TEST_F(Registry, TalentChoicesPickPassivesOfTheirSlots) {
   DataManager::SetCharacterTalent(1, {2, 2});  // Not three slots: ignored.
   EXPECT_EQ(data.GetCharacterTalentPassives(1, false), (std::vector<int>{11, 22, 0}));
   EXPECT_EQ(data.GetCharacterTalentPassives(1, true), (std::vector<int>{5, 11, 22, 0}));
-  data.tables->scenePassInt[ScenePassId::SelectCharacter] = 7;
+  data.runDraws->scenePassInt[ScenePassId::SelectCharacter] = 7;
   data.SaveSelectingCharacter();
   EXPECT_EQ(DataManager::LoadSelectingCharacter(), 7);
 }

@@ -15,6 +15,7 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_action.h"
@@ -250,7 +251,7 @@ std::vector<Row> InALevel() {
       {"DebugFunction_GetOtherCharacterWeapon",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_GetOtherCharacterWeapon");
-         if (Game::Data().tables->otherCharWeaponTypesList.empty())
+         if (Game::Data().runDraws->otherCharWeaponTypesList.empty())
            EXPECT_TRUE(t.Warned("No other character's weapon")) << "a run without other weapons drops none";
          else
            EXPECT_EQ(t.NewItems(), std::vector{Usage::Weapon});

@@ -8,7 +8,7 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
-#include "game/data/registry/tables.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_action.h"
 #include "game/devtools/debug_settings.h"
@@ -134,7 +134,7 @@ TEST_F(InspectorInARun, TheSkillChoicesFollowTheRunsPool) {
   const PlayerEntity* hero = GameController::MyPlayer();
   ASSERT_TRUE(hero);
   DataManager& data = Game::Data();
-  DataManager::PowerUpList& pool = data.tables->powerUpsPool;
+  DataManager::PowerUpList& pool = data.runDraws->powerUpsPool;
   const auto offered = [] {
     const EditableObject::OptionList options =
         Deref(DebugSettings::Instance().GetOptions("GetOptions_AllCurrentCharacterSkillIds"));

@@ -3,7 +3,6 @@
 #include "engine/audio/audio.h"
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
-#include "game/data/data_manager.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
 #include "game/foundation/collection_extension.h"

@@ -10,7 +10,7 @@
 #include "game/data/records/game_property_item.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
-#include "game/data/registry/tables.h"
+#include "game/data/registry/run_draws.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
@@ -297,7 +297,7 @@ TEST_F(RunPanelPictures, TheHeroesPageBeforeAndAfterASwitch) {
   std::filesystem::create_directories(folder);
   const auto givePowers = [](PlayerEntity& player, int count) {
     int added = 0;
-    for (const PowerUpData* row : DataManager::Instance().tables->powerUpsPool) {
+    for (const PowerUpData* row : DataManager::Instance().runDraws->powerUpsPool) {
       if (added == count) break;
       if (row->type != PowerUpType::Passive || player.data->FindPowerUp(row->id)) continue;
       player.data->AddPowerUp(row, 1, PowerUpSource::Scroll, 0);

@@ -20,7 +20,7 @@
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/skill_state.h"
-#include "game/data/registry/tables.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -1020,7 +1020,7 @@ TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
     SCOPED_TRACE(won ? "victory" : "defeat");
     PlayerEntity& player = Deref(GameController::MyPlayer());
     int added = 0;
-    for (const PowerUpData* row : DataManager::Instance().tables->powerUpsPool) {
+    for (const PowerUpData* row : DataManager::Instance().runDraws->powerUpsPool) {
       if (added == kPowers) break;
       if (row->type != PowerUpType::Passive || player.data->FindPowerUp(row->id)) continue;
       player.data->AddPowerUp(row, 1, PowerUpSource::Scroll, 0);

@@ -9,6 +9,7 @@
 #include "game/ai/boss/ai_commander_boss.h"
 #include "game/ai/commander/ai_context.h"
 #include "game/combat/attack_setting.h"
+#include "game/data/data_manager.h"
 #include "game/data/settings/game_setting.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/types/effect_id.h"

@@ -5,8 +5,6 @@
 
 #include "game/ai/core/ai_setting.h"
 #include "game/ai/core/global_enemy_controller.h"
-#include "game/data/data_manager.h"
-#include "game/data/settings/game_const.h"
 
 namespace game {
 class MapData;
@@ -26,12 +24,7 @@ MapData* LevelMap();
 PlayerEntity* MyPlayer();
 
 // The design data's setting for a state that a role lists without one of its own; null when there is none.
-inline AiSettingPtr DefaultAiSetting(AIState state) {
-  if (!DataManager::IsLoaded()) return nullptr;
-  const auto& defaults = DataManager::Instance().aiSetting;
-  const auto found = defaults.find(state);
-  return found != defaults.end() ? found->second : nullptr;
-}
+AiSettingPtr DefaultAiSetting(AIState state);
 
 // How long a state may last before the AI is taken to be stuck in it.
 struct StateTimeOuts {
@@ -41,10 +34,6 @@ struct StateTimeOuts {
 };
 
 // The design data's values, or these before it is read.
-inline StateTimeOuts TimeOuts() {
-  const GameConst* loaded = DataManager::IsLoaded() ? DataManager::Instance().gameConst : nullptr;
-  if (!loaded) return {};
-  return {loaded->AIStateTimeOutNormal, loaded->AIStateTimeOutLoopExtra, loaded->AIStateTimeOutMax};
-}
+StateTimeOuts TimeOuts();
 
 }  // namespace game::ai

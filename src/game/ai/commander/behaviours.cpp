@@ -7,7 +7,6 @@
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
-#include "game/data/data_manager.h"
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/flow/game_controller.h"

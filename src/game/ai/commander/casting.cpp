@@ -5,6 +5,7 @@
 #include "game/ai/commander/ai_context.h"
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game_controller.h"

@@ -7,7 +7,6 @@
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
-#include "game/data/data_manager.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/generation/path/path_finder.h"
 #include "game/roles/enemy/enemy_entity.h"

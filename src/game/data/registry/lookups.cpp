@@ -1,5 +1,6 @@
 #include "engine/core/preferences.h"
 #include "game/data/definitions/definition_lists.h"
+#include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/change_log.h"
@@ -153,7 +154,7 @@ std::vector<int> DataManager::GetCharacterTalentPassives(int characterId, bool i
 }
 
 void DataManager::SaveSelectingCharacter() const {
-  Preferences::SetInt(PrevKeySelectCharacter, ValueOr(tables->scenePassInt, ScenePassId::SelectCharacter));
+  Preferences::SetInt(PrevKeySelectCharacter, ValueOr(runDraws->scenePassInt, ScenePassId::SelectCharacter));
 }
 
 int DataManager::LoadSelectingCharacter() { return Preferences::GetInt(PrevKeySelectCharacter, 1); }
@@ -214,24 +215,24 @@ const GroupAiSetting* DataManager::GetGroupAiSetting(int monsterId) const {
 }
 
 void DataManager::SetMainCharacters(std::vector<const CharacterData*> mainChars) {
-  tables->mainCharacters = std::move(mainChars);
+  runDraws->mainCharacters = std::move(mainChars);
 }
 
 void DataManager::SetLimitWeaponTypes(std::vector<WeightInt> types) {
-  tables->limitWeaponTypes = std::move(types);
+  runDraws->limitWeaponTypes = std::move(types);
 }
 
 void DataManager::SetMainWeaponTypes(const std::vector<WeaponType>& types) {
-  tables->mainCharWeaponTypes.emplace(types.begin(), types.end());
+  runDraws->mainCharWeaponTypes.emplace(types.begin(), types.end());
 }
 
 void DataManager::SetOtherWeaponTypes(std::vector<WeaponType> types) {
-  tables->otherCharWeaponTypes = std::set<WeaponType>(types.begin(), types.end());
-  tables->otherCharWeaponTypesList = std::move(types);
+  runDraws->otherCharWeaponTypes = std::set<WeaponType>(types.begin(), types.end());
+  runDraws->otherCharWeaponTypesList = std::move(types);
 }
 
 bool DataManager::IsBackWeapon(WeaponType type) const {
-  return tables->mainCharWeaponTypes && !tables->mainCharWeaponTypes->contains(type);
+  return runDraws->mainCharWeaponTypes && !runDraws->mainCharWeaponTypes->contains(type);
 }
 
 const PowerUpData* DataManager::GetPowerUp(int id) const { return ValueOr(powerUpDict, id); }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <set>
 #include <tuple>
 
@@ -55,27 +54,6 @@ struct DataManager::Tables {
   std::map<int, const GroupAiSetting*> groupAiDict;
   std::map<std::string, std::string> assetGuidToId;  // From an asset's id to the key that loads it.
   std::map<std::pair<int, int>, int> monsterIdLevelConvert;
-
-  // The state of the run
-
-  std::vector<const CharacterData*> mainCharacters;
-  std::optional<std::set<WeaponType>> mainCharWeaponTypes;
-  std::set<WeaponType> otherCharWeaponTypes;
-  std::vector<WeaponType> otherCharWeaponTypesList;
-  std::vector<WeightInt> limitWeaponTypes;
-  OrderedMap<DamageType, float> weaponMagicRateByType;
-  PowerUpList powerUpsPool;
-  PowerUpList powerUpsPoolShare;
-  std::map<ScenePassId, int> scenePassInt;
-
-  // What unique rune draws may still give. The pools only ever shrink.
-  struct UniqueRunes {
-    Offer powerUpsPoolForRuneUnique;
-    std::vector<WeightRune> runesPoolUnique;
-    std::set<std::pair<int, RuneType>> playerGainedRunes;
-    std::map<int, int> playerGainedRunesTypeCount;
-  };
-  std::optional<UniqueRunes> uniqueRunes;
 };
 
 }  // namespace game

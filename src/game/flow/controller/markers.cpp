@@ -5,7 +5,6 @@
 #include "engine/render/sprite.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphics/image.h"
-#include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/effects/summon_unit.h"

@@ -6,7 +6,6 @@
 #include "engine/tween/tween.h"
 #include "game/ai/commander/ai_commander.h"
 #include "game/coop/multiplayer_role_syncer.h"
-#include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/player_role_data.h"

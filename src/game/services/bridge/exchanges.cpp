@@ -5,7 +5,6 @@
 #include "engine/core/clock.h"
 #include "engine/net/http.h"
 #include "engine/ui/controls/text_field.h"
-#include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/types/ml_string.h"
