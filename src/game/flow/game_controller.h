@@ -585,11 +585,8 @@ class GameController : public SingletonComponent<GameController> {
   Routine ZoomJolt(float time, float power);
   Routine CallAfter(float seconds, void (GameController::*action)());
 
-  // Normal time, leaving the tasks as they are.
-  void ResetTimeScaleKeepingTasks();
   void TryOptimizeFixedFrameRate();
   void CheckGraphicsPerformance(float averageFrameTime);
-  void CheckViabrate();
   void OnInputDeviceDetached(InputDeviceBase* device);
 
   void ShowPlayerLockingEffect();

@@ -77,19 +77,19 @@ void GameController::EndTimeSlow(TimeSlowType type) {
 void GameController::EndTimeSlowAll() {
   LogInfo("==0322== EndTimeSlowAll");
   gameTime->timeSlows.Clear();
-  ResetTimeScaleKeepingTasks();
+  gameTime->ResetTimeScaleKeepingTasks();
 }
 
-void GameController::ResetTimeScaleKeepingTasks() {
+void GameTimeState::ResetTimeScaleKeepingTasks() {
   if (Clock::TimeScale() != 1) Clock::SetTimeScale(1);
   if (Clock::FixedStep() != targetFixedTimeStep) Clock::SetFixedStep(targetFixedTimeStep);
-  gameTime->timeScales = {};
+  timeScales = {};
 }
 
 void GameController::UpdateTimeSlow() {
   gameTime->timeSlows.Advance(Clock::UnscaledDeltaTime());
   if (!gameTime->timeSlows.AnyRunning())
-    ResetTimeScaleKeepingTasks();
+    gameTime->ResetTimeScaleKeepingTasks();
   else
     UpdateCurrentTimeSlow();
 }
@@ -207,10 +207,10 @@ void GameController::VibrateGamePadForTime(float power, float time) {
   Game::Input().TryVibrate(power);
 }
 
-void GameController::CheckViabrate() {
-  if (gameTime->vibrationTimeLeft <= 0) return;
-  gameTime->vibrationTimeLeft -= Clock::UnscaledDeltaTime();
-  if (gameTime->vibrationTimeLeft <= 0) Game::Input().TryStopVibration();
+void GameTimeState::CheckViabrate() {
+  if (vibrationTimeLeft <= 0) return;
+  vibrationTimeLeft -= Clock::UnscaledDeltaTime();
+  if (vibrationTimeLeft <= 0) Game::Input().TryStopVibration();
 }
 
 // ---- The pause

@@ -16,6 +16,10 @@ struct GameTimeState {
 
   // Sets the engine's time scale and the physics step that follows it, and keeps the scales.
   void ApplyTimeScales(TimeSlowStack::Scales scales);
+  // Normal time, leaving the tasks as they are.
+  void ResetTimeScaleKeepingTasks();
+  // Stops the rumble once its time is over.
+  void CheckViabrate();
 
   TimeSlowStack timeSlows;
   TimeSlowStack::Scales timeScales;

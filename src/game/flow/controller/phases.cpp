@@ -590,7 +590,7 @@ Routine GameController::ReofferPendingChoice() {
 
 void GameController::OnRealStart() {
   Game::PlayCurrentSceneBgm();
-  ResetTimeScaleKeepingTasks();
+  gameTime->ResetTimeScaleKeepingTasks();
   CurrentPhase = loadedPlayerHadMoved ? Phase::Game : Phase::GameBeforePlayerMove;
   playerStartPoint = MyPlayerCell();
   PlayerEntity* player = MyPlayer();
