@@ -216,26 +216,15 @@ void MonsterTestController::InitPlayer() {
 
 // Every player's heroes, numbered from 1 over all players; another player's leading hero carries a light.
 void MonsterTestController::InitCharacters() {
-  allPlayers.clear();
   playerShifters.clear();
-  const auto playerInfos = Game::Session().playerInfos;
-  for (size_t i = 0; i < playerInfos.size(); ++i) {
-    allPlayers.emplace_back();
-    const std::shared_ptr<SessionPlayerInfo>& info = playerInfos[i];
-    if (!info) continue;
-    for (size_t k = 0; k < info->characterInfos.size(); ++k) {
-      if (!info->characterInfos[k]) continue;
-      PlayerEntity& made =
-          CreatePlayerObject(static_cast<int>(i), static_cast<int>(k), *info->characterInfos[k], info);
-      const bool remoteLeader =
-          static_cast<int>(i) != Game::MyPlayerIndex && static_cast<int>(k) == info->CurrentIndex;
-      if (remoteLeader && made.obj) {
-        ResourceManager::CreateFromPrefab(
-            ResourceManager::GetResourceGO(ResType::PrefabOtherEffect, "Light2P"), Vec3(0), {},
-            &made.obj->GetTransform());
-      }
+  CreateAllPlayerObjects([](PlayerEntity& made, int playerIndex, int characterIndex,
+                            const SessionPlayerInfo& info) {
+    const bool remoteLeader = playerIndex != Game::MyPlayerIndex && characterIndex == info.CurrentIndex;
+    if (remoteLeader && made.obj) {
+      ResourceManager::CreateFromPrefab(ResourceManager::GetResourceGO(ResType::PrefabOtherEffect, "Light2P"),
+                                        Vec3(0), {}, &made.obj->GetTransform());
     }
-  }
+  });
   LateInitCharacters();
 }
 

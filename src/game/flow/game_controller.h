@@ -3,22 +3,19 @@
 #include <deque>
 
 #include "game/data/definitions/power_up_data.h"
-#include "game/flow/run/camera_aim.h"
-#include "game/flow/run/time_slow.h"
 #include "game/foundation/diagnostics/fps_tracer.h"
 #include "game/foundation/graph_searcher.h"
 #include "game/foundation/int_vector2.h"
 #include "game/foundation/singleton.h"
+#include "game/foundation/types/flow_types.h"
 #include "game/foundation/types/item_types.h"
 #include "game/foundation/types/skill_types.h"
 
 namespace engine {
 class FollowCamera;
-class Material;
 class ParticleSystem;
 class Sprite;
 class SpriteRenderer;
-class Texture;
 }  // namespace engine
 
 namespace game {
@@ -30,7 +27,6 @@ class BattleEntity;
 class BossEntity;
 class BossMapSaveData;
 class BossMap;
-class BubbleEntity;
 class EnemyEntity;
 class ExitPointEntity;
 class InputDeviceBase;
@@ -45,19 +41,28 @@ class PlayerEntity;
 class PlayerRoleData;
 class PlayerShiftController;
 class PortalEntity;
-class Rain;
 class RoleEntity;
 class SkillHintEntity;
+struct BattleRoomsState;
+struct CameraState;
+struct DebugLooksState;
 struct EnemyGroup;
 struct ExtraRoomData;
+struct FeedbackState;
+struct GameTimeState;
+struct GroupSpawn;
 struct HitEffectSetting;
 struct ItemData;
 struct LevelBasicSetting;
 struct LevelMetaSetting;
 struct MainGameSaveData;
+struct MarkersState;
+struct PauseState;
 struct PowerUpStatus;
+struct RunSaveState;
 struct SessionCharacterInfo;
 struct SessionPlayerInfo;
+struct TimeSlowTask;
 struct TriggerRoom;
 
 struct FlashColorSetting {
@@ -111,6 +116,9 @@ class GameController : public SingletonComponent<GameController> {
     bool isExitEliteGenning = false;
     Enemies sealStoneEnemies{};
   };
+
+  GameController();
+  ~GameController() override;
 
   // ---- Phase and kind of level
 
@@ -289,8 +297,8 @@ class GameController : public SingletonComponent<GameController> {
   // `cameraTargetPos` is the player's position plus its look-ahead.
   void SetPlayerCameraPos(Vec2 playerPos, Vec2 cameraTargetPos, bool updateImmediately = false,
                           bool dontSmooth = false);
-  void SetCameraBound(Vec2i direction, Vec2 pos) { camera.limits.Set(direction, pos); }
-  void ClearCameraBound(Vec2i direction) { camera.limits.Clear(direction); }
+  void SetCameraBound(Vec2i direction, Vec2 pos);
+  void ClearCameraBound(Vec2i direction);
   void CheckCameraRange();
   // The mean of the player's target and the bosses to frame, or the boss to centre on alone. isAllDead tells
   // whether every listed boss is dead.
@@ -305,9 +313,9 @@ class GameController : public SingletonComponent<GameController> {
   void CameraZoomEnd(float duration);
 
   // Of these three, the last request in a frame wins.
-  void ShakeScreenS() { camera.shakeNextFrame = 2; }
-  void ShakeScreenM() { camera.shakeNextFrame = 0; }
-  void ShakeScreenL() { camera.shakeNextFrame = 1; }
+  void ShakeScreenS();
+  void ShakeScreenM();
+  void ShakeScreenL();
   // Starts the preset shake that this frame asked for.
   virtual void CheckShakeScreen();
   void ShakeScreen(int preset);
@@ -334,8 +342,8 @@ class GameController : public SingletonComponent<GameController> {
   void EndTimeSlow(TimeSlowType type);
   void EndTimeSlowAll();
   void ResetTimeScale() { EndTimeSlowAll(); }
-  float GlobalTimeScale() const { return timeScales.world; }
-  float PlayerTeamTimeScale() const { return timeScales.playerTeam; }
+  float GlobalTimeScale() const;
+  float PlayerTeamTimeScale() const;
   // The physics step at normal speed.
   static float GetTargetFixedTimeStep();
   // The physics step that follows the engine's time scale.
@@ -500,46 +508,16 @@ class GameController : public SingletonComponent<GameController> {
   virtual void CheckPause();
   PlayerEntity& CreatePlayerObject(int playerIndex, int characterIndex, const SessionCharacterInfo& character,
                                    const std::shared_ptr<SessionPlayerInfo>& playerInfo);
+  using OnPlayerObjectMade = std::function<void(PlayerEntity& made, int playerIndex, int characterIndex,
+                                                const SessionPlayerInfo& info)>;
+  // Makes every player's heroes anew, slot by slot, telling `made` of each.
+  void CreateAllPlayerObjects(const OnPlayerObjectMade& made);
   // Ends the slowed times that have run out; a frame of a level in play calls it.
   void UpdateTimeSlow();
 
   Ref<PanelLoading> panelLoading;
 
  private:
-  struct CameraState {
-    Vec2 playersRealPositionForCamera{};
-    Vec2 playersCameraTargetPosition{};            // With the look-ahead.
-    std::optional<Vec2> cameraRealTargetPosition;  // After boss framing and limits; none until worked out.
-    bool cameraNextUpdateDontSmooth = false;
-    CameraSmoother smoother;
-    CameraLimits limits;
-    bool zoomInited = false;
-    float fixedCameraScale = 1;
-    float zoomCurrentScale = 1;
-    int shakeNextFrame = -1;
-  };
-
-  // Watches the frame rate of a phone.
-  struct FrameRateWatch {
-    std::array<float, 180> recentDeltaTimes{};
-    size_t next = 0;
-    float sinceDecision = 0;
-  };
-
-  struct ShownText {
-    float time;
-    Vec2 position;
-  };
-
-  struct GroupSpawn {
-    std::shared_ptr<EnemyGroup> group;
-    std::vector<IntVector2> points;
-    Enemies* spawned;
-    int eliteId = 0;
-    bool isSealStone = false;
-    bool dontSave = false;
-  };
-
   void OnFrame() override;
   void OnFixedStep() override;
   void OnLateFrame() override;
@@ -607,12 +585,8 @@ class GameController : public SingletonComponent<GameController> {
   Routine ZoomJolt(float time, float power);
   Routine CallAfter(float seconds, void (GameController::*action)());
 
-  // Normal time, leaving the tasks as they are.
-  void ResetTimeScaleKeepingTasks();
-  void ApplyTimeScales(TimeSlowStack::Scales scales);
   void TryOptimizeFixedFrameRate();
   void CheckGraphicsPerformance(float averageFrameTime);
-  void CheckViabrate();
   void OnInputDeviceDetached(InputDeviceBase* device);
 
   void ShowPlayerLockingEffect();
@@ -650,39 +624,17 @@ class GameController : public SingletonComponent<GameController> {
 
   int playerId = 0;  // The last object id given to a character.
   bool loadedPlayerHadMoved = false;
-  int shouldCheckedGraphicsPerformance = -1;  // Checks of the frame rate made so far; negative once over.
-
-  NearPoints nearPlayerPoints;
-  std::vector<int> nearPlayerPointsDisCount;  // Entry d: how many of them lie within d steps.
-  int lastUpdateNearPointsSeq = -1;
-
-  std::vector<Ref<PlayerDirection>> petDirections;
-  Ref<Rain> rain;
-  CameraState camera;
-
-  TimeSlowStack timeSlows;
-  TimeSlowStack::Scales timeScales;
-  FrameRateWatch frameRate;
-  float lastVibratePower = 0;
-  float vibrationTimeLeft = -1;
-  int pauseCount = 0;
-  Ref<BubbleEntity> bubbleHideBeforePause;
-
-  bool shouldDamageNumber = true;
-  std::vector<ShownText> recentFloatTexts;  // a few, oldest first; a queue would allocate as it moved on
-  Ref<BattleEntity> lastPlayerLockingTarget;
-  OrderedSet<Ref<SceneObject>> bloodEffects;
-  Color originBloodColor = Color::White();  // Of the last blood tinted, before the tint.
-  std::optional<Vec3>
-      sceneHueShift;  // Hue, saturation and value, as they were before a developer changed them.
-  OrderedMap<const Texture*, int> shadowTextureSortingOrder;
-  OrderedMap<const Material*, int> particleSortingOrder;
-
-  float saveTime = 0;  // The level time of the last save.
-  // The account's diamonds, star diamonds and newest rune as the run was last written with them.
-  std::array<int, 3> savedAccountValue{};
-  bool haveBeenSavedOnQuit = false;
   RoutineHandle defeatDelay;
+
+  // Each subject's own state, kept apart so that a change to one rebuilds only the sources that use it.
+  std::unique_ptr<CameraState> camera;
+  std::unique_ptr<GameTimeState> gameTime;
+  std::unique_ptr<PauseState> pausing;
+  std::unique_ptr<BattleRoomsState> battleRooms;
+  std::unique_ptr<MarkersState> markers;
+  std::unique_ptr<FeedbackState> feedback;
+  std::unique_ptr<DebugLooksState> debugLooks;
+  std::unique_ptr<RunSaveState> runSave;
 };
 
 }  // namespace game

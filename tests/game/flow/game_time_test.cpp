@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/game_controller.h"
+#include "game/flow/run/time_slow.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

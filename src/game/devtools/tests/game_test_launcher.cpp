@@ -6,7 +6,6 @@
 #include "engine/ui/ui_events.h"
 #include "game/data/records/item_data.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/input/devices/game_test_input_device.h"
 #include "game/input/input_controller.h"
 #include "game/services/screens/panel_account.h"

@@ -3,6 +3,7 @@
 // battle music, and the cells near the hero.
 #include "game/data/data_manager.h"
 #include "game/devtools/debug_settings.h"
+#include "game/flow/controller/battle_rooms_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
@@ -442,25 +443,27 @@ void GameController::OnEnemyDisable(EnemyEntity* enemy) {
 const GameController::NearPoints& GameController::GetPointsNearPlayerInView() {
   Managers* managers = Managers::Instance();
   MapRenderController* renderer = managers ? managers->map.Get() : nullptr;
-  if (!renderer) return nearPlayerPoints;
+  if (!renderer) return battleRooms->nearPlayerPoints;
   const int seq = renderer->UpdateViewPort();
-  if (seq == lastUpdateNearPointsSeq) return nearPlayerPoints;
-  nearPlayerPoints = renderer->GetPlayerPathPointsInView();
-  nearPlayerPointsDisCount.clear();
-  for (size_t i = 0; i < nearPlayerPoints.size(); ++i) {
-    while (static_cast<int>(nearPlayerPointsDisCount.size()) < nearPlayerPoints[i].depth)
-      nearPlayerPointsDisCount.push_back(static_cast<int>(i));
+  if (seq == battleRooms->lastUpdateNearPointsSeq) return battleRooms->nearPlayerPoints;
+  battleRooms->nearPlayerPoints = renderer->GetPlayerPathPointsInView();
+  battleRooms->nearPlayerPointsDisCount.clear();
+  for (size_t i = 0; i < battleRooms->nearPlayerPoints.size(); ++i) {
+    while (static_cast<int>(battleRooms->nearPlayerPointsDisCount.size()) <
+           battleRooms->nearPlayerPoints[i].depth)
+      battleRooms->nearPlayerPointsDisCount.push_back(static_cast<int>(i));
   }
-  lastUpdateNearPointsSeq = seq;
-  return nearPlayerPoints;
+  battleRooms->lastUpdateNearPointsSeq = seq;
+  return battleRooms->nearPlayerPoints;
 }
 
 std::span<const GameController::NearPoints::value_type> GameController::GetPointsNearPlayerInView(
     int distance) {
   const NearPoints& points = GetPointsNearPlayerInView();
-  const size_t count = distance >= 0 && static_cast<size_t>(distance) < nearPlayerPointsDisCount.size()
-                           ? static_cast<size_t>(nearPlayerPointsDisCount[distance])
-                           : points.size();
+  const size_t count =
+      distance >= 0 && static_cast<size_t>(distance) < battleRooms->nearPlayerPointsDisCount.size()
+          ? static_cast<size_t>(battleRooms->nearPlayerPointsDisCount[distance])
+          : points.size();
   return std::span(points).first(std::min(count, points.size()));
 }
 

@@ -4,6 +4,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/difficulty_settings.h"
+#include "game/flow/controller/battle_rooms_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"

@@ -7,6 +7,7 @@
 #include "engine/ui/graphics/image.h"
 #include "game/ai/boss/boss_entity.h"
 #include "game/devtools/debug_settings.h"
+#include "game/flow/controller/camera_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/input/input_controller.h"
@@ -98,9 +99,9 @@ void CameraLimits::Clear(Vec2i direction) {
 
 void GameController::SetPlayerCameraPos(Vec2 playerPos, Vec2 cameraTargetPos, bool updateImmediately,
                                         bool dontSmooth) {
-  camera.playersRealPositionForCamera = playerPos;
-  camera.playersCameraTargetPosition = cameraTargetPos;
-  camera.cameraNextUpdateDontSmooth = dontSmooth;
+  camera->playersRealPositionForCamera = playerPos;
+  camera->playersCameraTargetPosition = cameraTargetPos;
+  camera->cameraNextUpdateDontSmooth = dontSmooth;
   if (!updateImmediately) return;
   UpdateCameraRealTargetPos();
   if (dontSmooth) UpdateCameraSmoothTarget(true, true);
@@ -132,36 +133,40 @@ Vec2 GameController::GetCameraCenterWithBoss(Vec2 target, bool& isAllDead) const
 }
 
 void GameController::UpdateCameraRealTargetPos() {
-  Vec2 target = camera.playersCameraTargetPosition;
+  Vec2 target = camera->playersCameraTargetPosition;
   if (IsCameraLookBoss) {
     bool isAllDead = true;
-    const Vec2 center = GetCameraCenterWithBoss(camera.playersCameraTargetPosition, isAllDead);
+    const Vec2 center = GetCameraCenterWithBoss(camera->playersCameraTargetPosition, isAllDead);
     if (isAllDead) {
       target = center;
     } else {
       // Shortened along its own direction, first to the height and then to the width allowed.
-      Vec2 offset = center - camera.playersRealPositionForCamera;
+      Vec2 offset = center - camera->playersRealPositionForCamera;
       if (std::abs(offset.y) > CameraTargetMaxDis.y) offset *= CameraTargetMaxDis.y / std::abs(offset.y);
       if (std::abs(offset.x) > CameraTargetMaxDis.x) offset *= CameraTargetMaxDis.x / std::abs(offset.x);
-      target = camera.playersRealPositionForCamera + offset;
+      target = camera->playersRealPositionForCamera + offset;
     }
   }
   target = ClampCameraPosWithBounds(target);
-  if (IsNumber(target)) camera.cameraRealTargetPosition = target;
+  if (IsNumber(target)) camera->cameraRealTargetPosition = target;
 }
 
+void GameController::SetCameraBound(Vec2i direction, Vec2 pos) { camera->limits.Set(direction, pos); }
+
+void GameController::ClearCameraBound(Vec2i direction) { camera->limits.Clear(direction); }
+
 Vec2 GameController::ClampCameraPosWithBounds(Vec2 targetPos) {
-  if (!camera.limits.Any()) return targetPos;
+  if (!camera->limits.Any()) return targetPos;
   CheckCameraRange();
-  return camera.limits.Apply(targetPos, cameraRangeSize);
+  return camera->limits.Apply(targetPos, cameraRangeSize);
 }
 
 void GameController::UpdateCameraSmoothTarget(bool force, bool dontSmooth) {
-  if (!(IsInGamePhase() || force) || !cameraTarget || !camera.cameraRealTargetPosition) return;
-  const Vec2 goal = *camera.cameraRealTargetPosition;
-  const bool jump = dontSmooth || std::exchange(camera.cameraNextUpdateDontSmooth, false);
-  if (jump || !camera.smoother.IsPlaced()) {
-    camera.smoother.JumpTo(goal);
+  if (!(IsInGamePhase() || force) || !cameraTarget || !camera->cameraRealTargetPosition) return;
+  const Vec2 goal = *camera->cameraRealTargetPosition;
+  const bool jump = dontSmooth || std::exchange(camera->cameraNextUpdateDontSmooth, false);
+  if (jump || !camera->smoother.IsPlaced()) {
+    camera->smoother.JumpTo(goal);
     cameraTarget->SetPosition(Vec3(goal, 0));
     if (mainFollowCamera) mainFollowCamera->MoveInstantly(goal);
     return;
@@ -170,8 +175,8 @@ void GameController::UpdateCameraSmoothTarget(bool force, bool dontSmooth) {
   const float seconds = Clock::UnscaledDeltaTime();
   const DebugSettings& debug = DebugSettings::Instance();
   const float speedFactor = debug.speedUp && debug.speedUpSpeed > 0 ? debug.speedUpSpeed : 1;
-  camera.smoother.Step(goal, seconds, speedFactor);
-  const Vec2 position = camera.smoother.Position();
+  camera->smoother.Step(goal, seconds, speedFactor);
+  const Vec2 position = camera->smoother.Position();
   cameraTarget->SetPosition(Vec3(position, 0));
   if (mainFollowCamera) mainFollowCamera->Move(seconds);
   if (auto* particles = cameraTarget->GetComponentInChildren<ParticleSystem>()) particles->Emit(1);
@@ -202,29 +207,29 @@ void GameController::OnLateFrame() {
 }
 
 void GameController::CheckShakeScreen() {
-  if (camera.shakeNextFrame >= 0) ShakeScreen(std::exchange(camera.shakeNextFrame, -1));
+  if (camera->shakeNextFrame >= 0) ShakeScreen(std::exchange(camera->shakeNextFrame, -1));
 }
 
 // ---- Zoom
 
 void GameController::CameraZoom(float scale, float duration, bool isTemporary) {
-  camera.zoomInited = true;
-  if (!isTemporary) camera.fixedCameraScale = scale;
+  camera->zoomInited = true;
+  if (!isTemporary) camera->fixedCameraScale = scale;
   if (mainFollowCamera)
     mainFollowCamera->SetSize(mainFollowCamera->StartSize() * scale, duration, Ease::InOutSine);
 }
 
 void GameController::CameraTryZoomOut(float scale, float duration, bool isTemporary) {
-  if (scale > camera.fixedCameraScale) CameraZoom(scale, duration, isTemporary);
+  if (scale > camera->fixedCameraScale) CameraZoom(scale, duration, isTemporary);
 }
 
 void GameController::CameraTryZoomIn(float scale, float duration, bool isTemporary) {
-  if (scale < camera.fixedCameraScale) CameraZoom(scale, duration, isTemporary);
+  if (scale < camera->fixedCameraScale) CameraZoom(scale, duration, isTemporary);
 }
 
 void GameController::CameraZoomEnd(float duration) {
-  if (!camera.zoomInited || !mainFollowCamera) return;
-  mainFollowCamera->SetSize(camera.fixedCameraScale * mainFollowCamera->StartSize(), duration,
+  if (!camera->zoomInited || !mainFollowCamera) return;
+  mainFollowCamera->SetSize(camera->fixedCameraScale * mainFollowCamera->StartSize(), duration,
                             Ease::InOutSine);
 }
 
@@ -232,27 +237,33 @@ void GameController::CheckZooming() {
   const InputController& input = Game::Input();
   const float step = Clock::UnscaledDeltaTime() * ZoomSpeed;
   if (input.GetCmdPressDownOrPressing(InputCmd::ZoomIn)) {
-    if (camera.zoomCurrentScale <= ZoomMin) return;
-    camera.zoomCurrentScale -= step;
-  } else if (input.GetCmdPressDownOrPressing(InputCmd::ZoomOut) && camera.zoomCurrentScale < ZoomMax) {
-    camera.zoomCurrentScale += step;
+    if (camera->zoomCurrentScale <= ZoomMin) return;
+    camera->zoomCurrentScale -= step;
+  } else if (input.GetCmdPressDownOrPressing(InputCmd::ZoomOut) && camera->zoomCurrentScale < ZoomMax) {
+    camera->zoomCurrentScale += step;
   } else {
     return;
   }
   Game::Statistics().CommonRecord(RecordItem::SystemChangeZoomScale, 0, 0, 0);
   optionsNeedSave = true;
-  camera.zoomCurrentScale = std::clamp(camera.zoomCurrentScale, ZoomMin, ZoomMax);
-  CameraZoom(camera.zoomCurrentScale, 0, false);
-  UserDataManager::Options().SetFloat(Options::Item::CameraScale, camera.zoomCurrentScale);
+  camera->zoomCurrentScale = std::clamp(camera->zoomCurrentScale, ZoomMin, ZoomMax);
+  CameraZoom(camera->zoomCurrentScale, 0, false);
+  UserDataManager::Options().SetFloat(Options::Item::CameraScale, camera->zoomCurrentScale);
 }
 
 void GameController::LoadZooming() {
-  camera.zoomCurrentScale =
+  camera->zoomCurrentScale =
       std::clamp(UserDataManager::Options().GetFloat(Options::Item::CameraScale), ZoomMin, ZoomMax);
-  CameraZoom(camera.zoomCurrentScale, 0, false);
+  CameraZoom(camera->zoomCurrentScale, 0, false);
 }
 
 // ---- Shakes and flashes
+
+void GameController::ShakeScreenS() { camera->shakeNextFrame = 2; }
+
+void GameController::ShakeScreenM() { camera->shakeNextFrame = 0; }
+
+void GameController::ShakeScreenL() { camera->shakeNextFrame = 1; }
 
 void GameController::ShakeScreen(int preset) {
   if (!ScreenShakeOn() || !mainFollowCamera) return;

@@ -128,6 +128,11 @@ Routine GameController::InitCharacters() {
     StepLoading();
     co_await NextFrame();
   }
+  CreateAllPlayerObjects({});
+  co_await NextFrame();
+}
+
+void GameController::CreateAllPlayerObjects(const OnPlayerObjectMade& made) {
   allPlayers.clear();
   const auto playerInfos = Game::Session().playerInfos;
   for (size_t i = 0; i < playerInfos.size(); ++i) {
@@ -135,11 +140,12 @@ Routine GameController::InitCharacters() {
     const std::shared_ptr<SessionPlayerInfo>& info = playerInfos[i];
     if (!info) continue;
     for (size_t k = 0; k < info->characterInfos.size(); ++k) {
-      if (info->characterInfos[k])
-        CreatePlayerObject(static_cast<int>(i), static_cast<int>(k), *info->characterInfos[k], info);
+      if (!info->characterInfos[k]) continue;
+      PlayerEntity& player =
+          CreatePlayerObject(static_cast<int>(i), static_cast<int>(k), *info->characterInfos[k], info);
+      if (made) made(player, static_cast<int>(i), static_cast<int>(k), *info);
     }
   }
-  co_await NextFrame();
 }
 
 PlayerEntity& GameController::CreatePlayerObject(int playerIndex, int characterIndex,

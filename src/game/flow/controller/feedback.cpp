@@ -11,6 +11,8 @@
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/game_setting.h"
 #include "game/devtools/debug_settings.h"
+#include "game/flow/controller/debug_looks_state.h"
+#include "game/flow/controller/feedback_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/material_hue_shift.h"
@@ -60,14 +62,14 @@ void ScaleEffect(SceneObject& object, float scale) {
 
 void GameController::ShowFloatText(const std::string& content, FloatTextStyle style, Vec2 position,
                                    const std::string& iconName, const Sprite* icon) {
-  if (!shouldDamageNumber && IsDamageNumberStyle(style)) return;
+  if (!feedback->shouldDamageNumber && IsDamageNumberStyle(style)) return;
   const float now = LevelTime;
-  const auto kept = std::ranges::find_if(recentFloatTexts, [&](const ShownText& shown) {
-    return !(shown.time < now - kFloatTextMemorySeconds);
-  });
-  recentFloatTexts.erase(recentFloatTexts.begin(), kept);
+  const auto kept = std::ranges::find_if(
+      feedback->recentFloatTexts,
+      [&](const FeedbackState::ShownText& shown) { return !(shown.time < now - kFloatTextMemorySeconds); });
+  feedback->recentFloatTexts.erase(feedback->recentFloatTexts.begin(), kept);
   Vec2 moved(0);
-  for (const ShownText& shown : recentFloatTexts) {
+  for (const FeedbackState::ShownText& shown : feedback->recentFloatTexts) {
     const Vec2 apart = glm::abs(shown.position - position);
     if (apart.x >= kFloatTextCrowdDistance || apart.y >= kFloatTextCrowdDistance) continue;
     // Texts that would cover each other move apart.
@@ -87,7 +89,7 @@ void GameController::ShowFloatText(const std::string& content, FloatTextStyle st
     else
       text->Init(content, style, moved);
   }
-  recentFloatTexts.push_back({.time = now, .position = position});
+  feedback->recentFloatTexts.push_back({.time = now, .position = position});
 }
 
 void GameController::ShowHitText(Vec2 pos, HitEffectActionType actionType, int damage) {
@@ -172,12 +174,12 @@ void GameController::ShowPlayerLockingEffect() {
     if (target && !dynamic_cast<DestroyableEntity*>(target)) {
       cursor->KeepInSight(player->Position(), player->Size() * kLockFrameShare);
       cursor->ShowAround(target->Position(), target->Size() * kLockFrameShare,
-                         target != lastPlayerLockingTarget.Get());
+                         target != feedback->lastPlayerLockingTarget.Get());
     } else {
       cursor->Hide();
     }
   }
-  lastPlayerLockingTarget = target;
+  feedback->lastPlayerLockingTarget = target;
 }
 
 void GameController::UpdateSkillButtons() {
@@ -214,16 +216,16 @@ void GameController::CheckSpriteSortingLayer(SpriteRenderer& renderer) {
   const Sprite* sprite = renderer.sprite.Get();
   if (!sprite || std::ranges::find(kShadowLayers, renderer.sortingLayer) == kShadowLayers.end()) return;
   const Texture* texture = &sprite->GetTexture();
-  auto [order, added] =
-      shadowTextureSortingOrder.try_emplace(texture, static_cast<int>(shadowTextureSortingOrder.size()));
+  auto [order, added] = feedback->shadowTextureSortingOrder.try_emplace(
+      texture, static_cast<int>(feedback->shadowTextureSortingOrder.size()));
   renderer.sortingOrder = order->second;
 }
 
 void GameController::CheckParticleSortingLayer(ParticleSystem& particles) {
   const Material* material = particles.material.Get();
   if (!material) return;
-  auto [order, added] =
-      particleSortingOrder.try_emplace(material, static_cast<int>(particleSortingOrder.size()) + 1);
+  auto [order, added] = feedback->particleSortingOrder.try_emplace(
+      material, static_cast<int>(feedback->particleSortingOrder.size()) + 1);
   particles.sortingOrder = order->second;
 }
 
@@ -243,11 +245,11 @@ void GameController::DebugCheckSetBloodColor() {
 }
 
 void GameController::AddBlood(SceneObject& blood) {
-  if (!bloodEffects.insert(Ref<SceneObject>(&blood)).second) return;
+  if (!debugLooks->bloodEffects.insert(Ref<SceneObject>(&blood)).second) return;
   const DebugSettings& debug = DebugSettings::Instance();
   if (!debug.setBloodColor) return;
   if (auto* renderer = blood.GetComponentInChildren<SpriteRenderer>()) {
-    originBloodColor = renderer->color;
+    debugLooks->originBloodColor = renderer->color;
     renderer->color = debug.bloodColor;
   }
 }
@@ -259,14 +261,15 @@ void GameController::DebugCheckLightScale() {
 }
 
 void GameController::DebugCheckHueShift() {
-  if (!sceneHueShift) {
-    sceneHueShift = Vec3(ShaderGlobals::GetFloat("_GlobalHueShift"), ShaderGlobals::GetFloat("_GlobalSScale"),
-                         ShaderGlobals::GetFloat("_GlobalVScale"));
+  if (!debugLooks->sceneHueShift) {
+    debugLooks->sceneHueShift =
+        Vec3(ShaderGlobals::GetFloat("_GlobalHueShift"), ShaderGlobals::GetFloat("_GlobalSScale"),
+             ShaderGlobals::GetFloat("_GlobalVScale"));
   }
   const DebugSettings& debug = DebugSettings::Instance();
   const Vec3 values = debug.setHueShift
                           ? Vec3(debug.setHueShiftValue, debug.setSScaleValue, debug.setVScaleValue)
-                          : *sceneHueShift;
+                          : *debugLooks->sceneHueShift;
   ShaderGlobals::SetFloat("_GlobalHueShift", values.x);
   ShaderGlobals::SetFloat("_GlobalSScale", values.y);
   ShaderGlobals::SetFloat("_GlobalVScale", values.z);

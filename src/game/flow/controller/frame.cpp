@@ -1,6 +1,7 @@
 // The level's step of each frame.
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_manager.h"
+#include "game/flow/controller/game_time_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -14,7 +15,7 @@ void GameController::OnFrame() {
   if (CurrentPhase == Phase::None || CurrentPhase == Phase::Load)
     loadTime += Clock::UnscaledDeltaTime();
   else
-    CheckViabrate();
+    gameTime->CheckViabrate();
   UpdateTimeSlow();
   if (DebugSettings::Instance().displayDebugLines) DrawDebugOverlay();
 }

@@ -5,6 +5,7 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_manager.h"
+#include "game/flow/controller/game_time_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -155,7 +156,7 @@ void GameController::Lose(PlayerEntity* player) {
 Routine GameController::SlowDownToDefeat(std::shared_ptr<TimeSlowTask> slow, std::shared_ptr<bool> shown,
                                          bool offerRevive) {
   // A pause only suspends the task, and then it waits as the slow motion does.
-  co_await Until([this, slow, shown] { return *shown || !timeSlows.Holds(*slow); });
+  co_await Until([this, slow, shown] { return *shown || !gameTime->timeSlows.Holds(*slow); });
   if (*shown) co_return;
   const float rest = slow->duration - slow->goneTime;
   if (rest > 0) co_await RealSeconds(rest);

@@ -3,6 +3,8 @@
 #include "engine/core/application.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/game_const.h"
+#include "game/flow/controller/game_time_state.h"
+#include "game/flow/controller/pause_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
@@ -61,40 +63,44 @@ std::shared_ptr<GameController::TimeSlowTask> GameController::TimeSlow(TimeSlowT
   task->mode = mode;
   task->OnEnd = std::move(callback);
   task->ignorePlayerTeam = ignorePlayerTeam;
-  timeSlows.Start(task);
+  gameTime->timeSlows.Start(task);
   UpdateCurrentTimeSlow();
   return task;
 }
 
 void GameController::EndTimeSlow(TimeSlowType type) {
   LogInfo("==0322== EndTimeSlow {}", EnumName(type));
-  timeSlows.End(type);
+  gameTime->timeSlows.End(type);
   UpdateCurrentTimeSlow();
 }
 
 void GameController::EndTimeSlowAll() {
   LogInfo("==0322== EndTimeSlowAll");
-  timeSlows.Clear();
-  ResetTimeScaleKeepingTasks();
+  gameTime->timeSlows.Clear();
+  gameTime->ResetTimeScaleKeepingTasks();
 }
 
-void GameController::ResetTimeScaleKeepingTasks() {
+void GameTimeState::ResetTimeScaleKeepingTasks() {
   if (Clock::TimeScale() != 1) Clock::SetTimeScale(1);
   if (Clock::FixedStep() != targetFixedTimeStep) Clock::SetFixedStep(targetFixedTimeStep);
   timeScales = {};
 }
 
 void GameController::UpdateTimeSlow() {
-  timeSlows.Advance(Clock::UnscaledDeltaTime());
-  if (!timeSlows.AnyRunning())
-    ResetTimeScaleKeepingTasks();
+  gameTime->timeSlows.Advance(Clock::UnscaledDeltaTime());
+  if (!gameTime->timeSlows.AnyRunning())
+    gameTime->ResetTimeScaleKeepingTasks();
   else
     UpdateCurrentTimeSlow();
 }
 
-void GameController::UpdateCurrentTimeSlow() { ApplyTimeScales(timeSlows.Combine()); }
+void GameController::UpdateCurrentTimeSlow() { gameTime->ApplyTimeScales(gameTime->timeSlows.Combine()); }
 
-void GameController::ApplyTimeScales(TimeSlowStack::Scales scales) {
+float GameController::GlobalTimeScale() const { return gameTime->timeScales.world; }
+
+float GameController::PlayerTeamTimeScale() const { return gameTime->timeScales.playerTeam; }
+
+void GameTimeState::ApplyTimeScales(TimeSlowStack::Scales scales) {
   if (Clock::TimeScale() == scales.world) return;
   Clock::SetTimeScale(scales.world);
   Clock::SetFixedStep((scales.world == 0 ? 1 : scales.world) * targetFixedTimeStep);
@@ -115,15 +121,15 @@ void GameController::TryOptimizeFixedFrameRate() {
   const float timeScale = Clock::TimeScale();
   if (timeScale == 0 || !Application::Config().touch) return;
   const float frameTime = Clock::DeltaTime() / timeScale;
-  frameRate.recentDeltaTimes[frameRate.next] = frameTime;
-  frameRate.next = (frameRate.next + 1) % frameRate.recentDeltaTimes.size();
-  frameRate.sinceDecision += frameTime;
-  if (frameRate.sinceDecision < OptimizeFixedFrameRateInterval) return;
-  frameRate.sinceDecision = 0;
+  gameTime->frameRate.recentDeltaTimes[gameTime->frameRate.next] = frameTime;
+  gameTime->frameRate.next = (gameTime->frameRate.next + 1) % gameTime->frameRate.recentDeltaTimes.size();
+  gameTime->frameRate.sinceDecision += frameTime;
+  if (gameTime->frameRate.sinceDecision < OptimizeFixedFrameRateInterval) return;
+  gameTime->frameRate.sinceDecision = 0;
 
   float sum = 0;
   int count = 0;
-  for (const float each : frameRate.recentDeltaTimes) {
+  for (const float each : gameTime->frameRate.recentDeltaTimes) {
     if (each <= 0) continue;
     sum += each;
     ++count;
@@ -141,21 +147,21 @@ void GameController::TryOptimizeFixedFrameRate() {
 void GameController::CheckGraphicsPerformance(float averageFrameTime) {
   // Once per installation, over the first decisions of play: a phone that cannot keep up loses the costly
   // effects.
-  if (shouldCheckedGraphicsPerformance < 0) return;
+  if (gameTime->shouldCheckedGraphicsPerformance < 0) return;
   OptionsData& options = UserDataManager::Options();
   if (averageFrameTime > kSlowFrameTime) {
     for (const Options::Item item : {Options::Item::Bloom, Options::Item::DamageNumber,
                                      Options::Item::ScreenFlash, Options::Item::Fog}) {
       options.SetBool(item, false);
     }
-    shouldCheckedGraphicsPerformance = -1;
+    gameTime->shouldCheckedGraphicsPerformance = -1;
     options.SetBool(Options::Item::HaveCheckedGraphicsPerformance, true);
     OnGraphicsSettingsUpdated();
     UserDataManager::SaveOptions();
     return;
   }
-  if (++shouldCheckedGraphicsPerformance >= kGraphicsChecks) {
-    shouldCheckedGraphicsPerformance = -1;
+  if (++gameTime->shouldCheckedGraphicsPerformance >= kGraphicsChecks) {
+    gameTime->shouldCheckedGraphicsPerformance = -1;
     options.SetBool(Options::Item::HaveCheckedGraphicsPerformance, true);
     UserDataManager::SaveOptions();
   }
@@ -195,13 +201,13 @@ void GameController::MakeHitPause(const HitEffectSetting* hitSetting, bool isSha
 void GameController::VibrateGamePadForTime(float power, float time) {
   if (time <= 0) return;
   // A weaker rumble gives way to a longer, stronger one that is still going.
-  if (power < lastVibratePower && time < vibrationTimeLeft) return;
-  lastVibratePower = power;
-  vibrationTimeLeft = time;
+  if (power < gameTime->lastVibratePower && time < gameTime->vibrationTimeLeft) return;
+  gameTime->lastVibratePower = power;
+  gameTime->vibrationTimeLeft = time;
   Game::Input().TryVibrate(power);
 }
 
-void GameController::CheckViabrate() {
+void GameTimeState::CheckViabrate() {
   if (vibrationTimeLeft <= 0) return;
   vibrationTimeLeft -= Clock::UnscaledDeltaTime();
   if (vibrationTimeLeft <= 0) Game::Input().TryStopVibration();
@@ -210,16 +216,16 @@ void GameController::CheckViabrate() {
 // ---- The pause
 
 void GameController::TryPauseGame(bool dontResume, bool showPlayingUI) {
-  if (pauseCount++ == 0) PauseGame(dontResume, showPlayingUI);
+  if (pausing->pauseCount++ == 0) PauseGame(dontResume, showPlayingUI);
 }
 
 void GameController::TryResumeGame() {
-  if (pauseCount-- == 1) ResumeGame();
+  if (pausing->pauseCount-- == 1) ResumeGame();
 }
 
 void GameController::PauseGame(bool dontResume, bool showPlayingUI) {
-  bubbleHideBeforePause = BubbleEntity::Current();
-  if (bubbleHideBeforePause) bubbleHideBeforePause->TempTryHideBubble();
+  pausing->bubbleHideBeforePause = BubbleEntity::Current();
+  if (pausing->bubbleHideBeforePause) pausing->bubbleHideBeforePause->TempTryHideBubble();
   dontResumeDirectly = dontResume;
   UIController::Instance()->OnPausingGame(showPlayingUI);
   IsPause = true;
@@ -231,8 +237,8 @@ void GameController::ResumeGame() {
   UIController::Instance()->OnResumingGame();
   IsPause = false;
   EndTimeSlow(TimeSlowType::System);
-  if (bubbleHideBeforePause) bubbleHideBeforePause->TempResumeBubble();
-  bubbleHideBeforePause = nullptr;
+  if (pausing->bubbleHideBeforePause) pausing->bubbleHideBeforePause->TempResumeBubble();
+  pausing->bubbleHideBeforePause = nullptr;
   AudioManager::FadeToResume();
   OnGraphicsSettingsUpdated();
 }
@@ -257,7 +263,7 @@ void GameController::OnInputDeviceDetached(InputDeviceBase* device) {
 }
 
 void GameController::OnAppSuspend() {
-  if (!IsInGamePhase() || pauseCount != 0) return;
+  if (!IsInGamePhase() || pausing->pauseCount != 0) return;
   auto* block = UIController::Instance()->GetPanel<PanelBlockStart>(PanelType::BlockStart, UILayer::Top);
   if (!block) return;
   block->Init({}, -1);

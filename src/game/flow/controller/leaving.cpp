@@ -9,6 +9,7 @@
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_manager.h"
 #include "game/effects/effect_status_manager.h"
+#include "game/flow/controller/run_save_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -309,7 +310,7 @@ void GameController::OnQuit(GameQuitType quitType) {
   LogInfo("Game Quit: {}", EnumName(quitType));
   Game::Statistics().RecordGameEnd(GameEndType::GameQuit, nullptr, quitType);
   if (IsSaveDue()) SaveGame(false);
-  haveBeenSavedOnQuit = true;
+  runSave->haveBeenSavedOnQuit = true;
 }
 
 void GameController::Logout() {

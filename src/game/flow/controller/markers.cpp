@@ -8,6 +8,7 @@
 #include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/effects/summon_unit.h"
+#include "game/flow/controller/markers_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
@@ -79,20 +80,20 @@ void GameController::ShowOtherPlayerPos() {
 }
 
 void GameController::ShowPetPos() {
-  if (petDirections.empty()) {
+  if (markers->petDirections.empty()) {
     UIIndex* index = UIIndex::Instance();
     if (!index || !index->petDirection) return;
-    petDirections.push_back(index->petDirection);
+    markers->petDirections.push_back(index->petDirection);
   }
   const PlayerEntity* player = MyPlayer();
   const auto& summons = player ? player->GetSummons() : std::vector<std::shared_ptr<SummonUnit>>{};
-  while (petDirections.size() < summons.size() && petDirections.front()) {
-    SceneObject& first = petDirections.front()->Object();
+  while (markers->petDirections.size() < summons.size() && markers->petDirections.front()) {
+    SceneObject& first = markers->petDirections.front()->Object();
     SceneObject& copy = Instantiate(first, {.parent = first.GetTransform().Parent()});
-    petDirections.emplace_back(copy.GetComponent<PlayerDirection>());
+    markers->petDirections.emplace_back(copy.GetComponent<PlayerDirection>());
   }
-  for (size_t i = 0; i < petDirections.size(); ++i) {
-    PlayerDirection* arrow = petDirections[i].Get();
+  for (size_t i = 0; i < markers->petDirections.size(); ++i) {
+    PlayerDirection* arrow = markers->petDirections[i].Get();
     if (!arrow) continue;
     const SummonUnit* summon = i < summons.size() ? summons[i].get() : nullptr;
     const EnemyEntity* unit = summon ? summon->unit.Get() : nullptr;
@@ -116,19 +117,19 @@ bool GameController::CheckIsRoleOutsideScreen(const RoleEntity& role, bool asCir
 void GameController::GenRain() {
   SceneObject* made = ResourceManager::CreateFromPrefab(
       ResourceManager::GetResourceGO(ResType::PrefabOtherEffect, "Rain"), Vec3(0));
-  rain = made ? made->GetComponent<Rain>() : nullptr;
-  if (!rain) return;
+  markers->rain = made ? made->GetComponent<Rain>() : nullptr;
+  if (!markers->rain) return;
   if (mainFollowCamera) {
     Transform& cameraTransform = mainFollowCamera->GetTransform();
     const Vec3 at = cameraTransform.Position();
-    rain->GetTransform().SetPosition(Vec3(at.x, at.y, -rain->height));
-    rain->GetTransform().SetParent(&cameraTransform, true);
+    markers->rain->GetTransform().SetPosition(Vec3(at.x, at.y, -markers->rain->height));
+    markers->rain->GetTransform().SetParent(&cameraTransform, true);
   }
   AudioManager::PlayRandom2dSfx(AudioUseType::Rain, 0, 0, true);
 }
 
 void GameController::TryEndRain() {
-  if (rain) rain->End();
+  if (markers->rain) markers->rain->End();
 }
 
 // ---- A picked item flies to its counter

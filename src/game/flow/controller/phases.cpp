@@ -13,6 +13,14 @@
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_manager.h"
 #include "game/effects/effect_status_manager.h"
+#include "game/flow/controller/battle_rooms_state.h"
+#include "game/flow/controller/camera_state.h"
+#include "game/flow/controller/debug_looks_state.h"
+#include "game/flow/controller/feedback_state.h"
+#include "game/flow/controller/game_time_state.h"
+#include "game/flow/controller/markers_state.h"
+#include "game/flow/controller/pause_state.h"
+#include "game/flow/controller/run_save_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -77,6 +85,18 @@ ENGINE_DESCRIBE(GameController) {
                 pointLightBoss, highRenderersRoot, initPrefabs, flashColorSetting);
 }
 
+GameController::GameController()
+    : camera(std::make_unique<CameraState>()),
+      gameTime(std::make_unique<GameTimeState>()),
+      pausing(std::make_unique<PauseState>()),
+      battleRooms(std::make_unique<BattleRoomsState>()),
+      markers(std::make_unique<MarkersState>()),
+      feedback(std::make_unique<FeedbackState>()),
+      debugLooks(std::make_unique<DebugLooksState>()),
+      runSave(std::make_unique<RunSaveState>()) {}
+
+GameController::~GameController() = default;
+
 // ---- Phase and kind of level
 
 bool GameController::IsBeforeGamePhase() {
@@ -117,7 +137,7 @@ void GameController::OnGraphicsSettingsUpdated() {
     if (auto* bloom = mainFollowCamera->GetComponent<Bloom>())
       bloom->SetEnabled(options.GetBool(Options::Item::Bloom));
   }
-  shouldDamageNumber = options.GetBool(Options::Item::DamageNumber);
+  feedback->shouldDamageNumber = options.GetBool(Options::Item::DamageNumber);
   // Between levels, and in the menus, there is no objects manager to tell.
   if (ObjectsManager* objects = ObjectsManager::Instance()) objects->OnGraphicsSettingsUpdated();
 }
@@ -466,7 +486,7 @@ void GameController::InitCoroutineEnd() {
     skillHint->View().skillMask = skillMask;
     skillHint->HideMaskImmediately();
   }
-  shouldCheckedGraphicsPerformance =
+  gameTime->shouldCheckedGraphicsPerformance =
       UserDataManager::Options().GetBool(Options::Item::HaveCheckedGraphicsPerformance) ? -1 : 0;
   OnGraphicsSettingsUpdated();
 }
@@ -570,7 +590,7 @@ Routine GameController::ReofferPendingChoice() {
 
 void GameController::OnRealStart() {
   Game::PlayCurrentSceneBgm();
-  ResetTimeScaleKeepingTasks();
+  gameTime->ResetTimeScaleKeepingTasks();
   CurrentPhase = loadedPlayerHadMoved ? Phase::Game : Phase::GameBeforePlayerMove;
   playerStartPoint = MyPlayerCell();
   PlayerEntity* player = MyPlayer();

@@ -2,6 +2,7 @@
 #include "engine/core/application.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/effects/effect_status_manager.h"
+#include "game/flow/controller/run_save_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -52,7 +53,9 @@ void LeaveOutSummons(const GameSession& session) {
 
 }  // namespace
 
-bool GameController::IsSaveDue() const { return CurrentPhase != Phase::End && saveTime != LevelTime; }
+bool GameController::IsSaveDue() const {
+  return CurrentPhase != Phase::End && runSave->saveTime != LevelTime;
+}
 
 void GameController::AutoSaveGame(bool cacheOnly) {
   if (IsSaveDue()) SaveGame(cacheOnly);
@@ -80,7 +83,7 @@ void GameController::SaveGame(bool cacheOnly) {
   for (const Ref<PlayerEntity>& player : MyPlayers()) {
     if (player) player->GotoIdle();
   }
-  saveTime = LevelTime;
+  runSave->saveTime = LevelTime;
   const std::shared_ptr<MainGameSaveData> save = BuildSaveData();
   if (cacheOnly) {
     file.SetData(save.get());
@@ -88,7 +91,7 @@ void GameController::SaveGame(bool cacheOnly) {
     return;
   }
   // Also when the write fails: the next try waits for another change, not for the next frame.
-  savedAccountValue = AccountValue();
+  runSave->savedAccountValue = AccountValue();
   if (file.Save(*save)) {
     LogInfo("Game Saved");
   } else {
@@ -185,7 +188,7 @@ std::array<int, 3> GameController::AccountValue() {
 }
 
 void GameController::SaveIfAccountValueMoved() {
-  if (isLockingSaving || !IsGameReadyForSave || savedAccountValue == AccountValue()) return;
+  if (isLockingSaving || !IsGameReadyForSave || runSave->savedAccountValue == AccountValue()) return;
   // Saving sets the heroes idle, which would cut short what the lead is doing.
   const PlayerEntity* lead = MyPlayer();
   if (lead && lead->Status() != RoleState::Idle) return;
@@ -199,7 +202,7 @@ void GameController::HookApplication() {
     if (paused && IsSaveDue()) SaveGame(false);
   });
   Application::OnQuitting().Subscribe(this, [this] {
-    if (!haveBeenSavedOnQuit && IsSaveDue()) SaveGame(false);
+    if (!runSave->haveBeenSavedOnQuit && IsSaveDue()) SaveGame(false);
   });
 }
 

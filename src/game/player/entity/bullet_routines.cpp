@@ -9,7 +9,6 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"

@@ -8,7 +8,6 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/entity/hero_clock.h"

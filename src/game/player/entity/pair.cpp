@@ -9,7 +9,6 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
-#include "game/flow/game_controller.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"

@@ -10,7 +10,6 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/level_access.h"

@@ -8,7 +8,6 @@
 #include "game/data/settings/game_setting.h"
 #include "game/effects/passive_controller.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/player/player_entity.h"

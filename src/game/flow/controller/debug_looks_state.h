@@ -1,0 +1,16 @@
+// What the developer's looks keep so that they can be undone: the blood they tint and its colour, and the
+// scene's hue before a developer changed it.
+#pragma once
+
+#include "game/prelude.h"
+
+namespace game {
+
+struct DebugLooksState {
+  OrderedSet<Ref<SceneObject>> bloodEffects;
+  Color originBloodColor = Color::White();  // Of the last blood tinted, before the tint.
+  std::optional<Vec3>
+      sceneHueShift;  // Hue, saturation and value, as they were before a developer changed them.
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+// What the level's game time keeps between frames: the running changes of time and the scales they add up
+// to, the rumble under way, and the watch over a phone's frame rate.
+#pragma once
+
+#include "game/flow/run/time_slow.h"
+
+namespace game {
+
+struct GameTimeState {
+  // Watches the frame rate of a phone.
+  struct FrameRateWatch {
+    std::array<float, 180> recentDeltaTimes{};
+    size_t next = 0;
+    float sinceDecision = 0;
+  };
+
+  // Sets the engine's time scale and the physics step that follows it, and keeps the scales.
+  void ApplyTimeScales(TimeSlowStack::Scales scales);
+  // Normal time, leaving the tasks as they are.
+  void ResetTimeScaleKeepingTasks();
+  // Stops the rumble once its time is over.
+  void CheckViabrate();
+
+  TimeSlowStack timeSlows;
+  TimeSlowStack::Scales timeScales;
+  FrameRateWatch frameRate;
+  int shouldCheckedGraphicsPerformance = -1;  // Checks of the frame rate made so far; negative once over.
+  float lastVibratePower = 0;
+  float vibrationTimeLeft = -1;
+};
+
+}  // namespace game
