@@ -52,6 +52,8 @@ struct PlayerAmmunition;
 struct PlayerAttackState;
 struct PlayerDefence;
 struct PlayerDodge;
+struct PlayerFrameSteps;
+struct PlayerLifeCycle;
 struct PlayerPair;
 struct PlayerSkillRun;
 struct PlayerSkillSlots;
@@ -71,6 +73,11 @@ enum class PowerUpSource : int;
 
 class PlayerEntity final : public RoleEntity {
   ENGINE_CLASS(PlayerEntity)
+  friend struct PlayerAttackState;
+  friend struct PlayerFrameSteps;
+  friend struct PlayerLifeCycle;
+  friend struct PlayerSkillRun;
+  friend struct PlayerSkillSlots;
 
   using SkillPtr = std::shared_ptr<SkillState>;
   using ItemPtr = std::shared_ptr<ItemData>;
@@ -1068,18 +1075,6 @@ class PlayerEntity final : public RoleEntity {
   void BeforeStateChange(RoleState fromState, RoleState toState, bool different);
   void AfterStateChangeTo(RoleState state, bool different);
   void AfterStateChangeFrom(RoleState fromState, bool different, bool superseded);
-  void SetUpCharge();
-  static bool IsSimplySyncState(RoleState state);
-
-  // Each frame (entity/update.cpp)
-  void ControlStep(float dt);
-  void AttackStep(float dt);
-  void SkillStep(bool timeUp);
-  void ShiftOutAttackStep();
-  void CheckThrowedWeaponBack();
-  void ReadControl();
-  void ProcessLateEvents();
-  void SkillRotateStep(float dt);
 
   // Walking (entity/movement.cpp)
   void TrySpeedUp(float dt);
@@ -1090,21 +1085,16 @@ class PlayerEntity final : public RoleEntity {
   // Combos and records (entity/combos.cpp, entity/attack_records.cpp)
   int GenAttackId();
   void ChangeCurrentAttackStatusType(AttackActionType actionType);
-  void AttackActionEnd(int attackId);
   void CheckComboWaitHintTime(Combo comboSetting);
   void TryShowComboPreHint(int index);
   void ShowComboRealHint(int index);
   void EndLastComboPreHints();
-  std::vector<Transform*> ComboHintPoints(int index) const;
   std::string TryOverrideAttackAnimationByDamageType(std::string name) const;
 
   // Charging (entity/charge.cpp)
-  void ChargeTick(float dt);
   void OnAttackPreComplete();
   void CheckChargedBefore();
   bool TryPlayChargeMidAnimation();
-  void ShowChargeEffectNow(const PrefabInfo& look, Combo combo);
-  void GainMpInsteadOfCharge();
 
   // Animation (entity/animation.cpp, entity/animation_events.cpp)
   void OnAnimationEvent_Real(const AnimationEventInfo& event);
@@ -1154,16 +1144,7 @@ class PlayerEntity final : public RoleEntity {
   bool HaveExtraInvincible() const;
 
   // Life (entity/life.cpp)
-  void SubscribeRecord();
-  void UnsubscribeRecord();
-  void RestoreSummons();
-  void RestoreBullets();
   void HookSpriteCallbacks(ObjectSprite& sprite);
-  void SetCommanderCallbacks();
-  void BecomeCopyOf(PlayerEntity& source, const EffectDataNew* effectData, float duration,
-                    PlayerEntity* copyMaster);
-  void FinishCopy(const PlayerEntity& source);
-  void ReturnStatusUi();
 
   // Bodies in the files of their own subjects.
   void CheckInteractWithObject();
@@ -1187,9 +1168,10 @@ class PlayerEntity final : public RoleEntity {
   std::unique_ptr<PlayerSkillSlots> skillSlots;
   std::unique_ptr<PlayerSkillRun> skillRun;
   std::unique_ptr<PlayerDefence> defence;
+  std::unique_ptr<PlayerFrameSteps> frameSteps;
+  std::unique_ptr<PlayerLifeCycle> lifeCycle;
 
   // Life and looks
-  bool isInitialised = false;
   std::array<Ref<Transform>, 2> swordTips;  // right, left
   std::vector<Ref<Transform>> comboHintPoses;
   Ref<RenderEntity> roleLight;
@@ -1233,39 +1215,10 @@ class PlayerEntity final : public RoleEntity {
 
   // Skill slots
   SessionPlayerInfo* PairInfo() const;
-  void BindEnergy(SkillState& state);
-  bool ApplySkillEnhances(SkillState& state);
-  SkillRef CachedDefinition(const SkillDataNew* skill) const;
-  void ReplaceSkillDefinition(SkillState& state, SkillRef skill);
   void CheckEffectTypeChanging(EffectTypeNew type);
-  void OnShiftFadeOutEnded();
 
   // Defence
   HurtProtection hurtProtection;
-
-  // Starting attacks and skills
-  bool UseAttackSkill(int skillNum, const SkillUse& use);
-  void ResetBeforeAttack(int skillNum);
-  bool ChooseCombo(int skillNum, const SkillUse& use);
-  AttackRecord StartComboAction(int skillNum);
-  void AddComboWaitHintLinks();
-  void RideActiveSkills(const AttackRecord& record);
-  void PlayComboStart(const AttackRecord& record);
-  void ResetAttackFlags(const SkillUse& use);
-  void ReportAttackStart(const AttackRecord& record);
-  SkillPtr ChooseSkillState(int skillNum, const SkillUse& use, AttackActionType& type);
-  bool UseSkillState(int skillNum, const SkillUse& use);
-  bool CanJoinRunningAttack(const SkillPtr& state) const;
-  bool PayForSkill(int skillNum, const SkillUse& use, const SkillPtr& state, AttackActionType type);
-  void ToggleSkill(const SkillPtr& state, bool isUltra);
-  void StartUpperBodySkill(int skillNum, const SkillPtr& state);
-  void EnterSkill(int skillNum, const SkillPtr& state);
-  void ResetSkillRunValues();
-  void RunSkillAtUse(const SkillPtr& state, bool enteredSkill);
-  void RunImmediateSkillActions(const SkillPtr& state);
-  void RecordSkillUse(int skillNum, const SkillState& state, bool isUltra);
-  void FinishUse(const SkillUse& use);
-  std::vector<SkillActionFlag> skillActions;  // Of the skill in use, in the order they run.
 
   // Weapon forms and specials
   void ApplyWeaponFormLook();
@@ -1273,16 +1226,6 @@ class PlayerEntity final : public RoleEntity {
   void EndSpecialUp(int slot);
   bool CanUseSpecialCommands() const;
   bool CheckDefendingSpecial(const SkillPtr& special, float time);
-
-  // A running skill
-  void MoveAlongBlink();
-  void ContinueSprintAndBlink(const SkillState& skillState);
-  void SteerSkillMove(const SkillState& skillState);
-  void ContinueCharge(const SkillState& skillState);
-  void SteerControlledBullets();
-  void DrainMpOverTime(SkillState& skillState);
-  void NextDashStep(const SkillDataNew& skill);
-  void EndRunningSkill(const SkillDataNew& skill);
 
   // Locking
   LockRules GetLockRules(const LockSearch& search, SkillState* skill);

@@ -16,6 +16,7 @@
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_life_cycle.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/buff_icon.h"
 #include "game/ui/run/hud/enemy_statuses.h"
@@ -108,9 +109,9 @@ void PlayerEntity::CreateInSceneStatusUI() {
   if (statusUi && !statusUi->Object().IsActive() && !IsDead()) statusUi->Object().SetActive(true);
 }
 
-void PlayerEntity::ReturnStatusUi() {
-  EnemyStatuses* bar = statusUi.Get();
-  statusUi = nullptr;
+void PlayerLifeCycle::ReturnStatusUi() {
+  EnemyStatuses* bar = hero.statusUi.Get();
+  hero.statusUi = nullptr;
   if (bar && UIController::Instance()) UIController::Instance()->PoolEnemyStatusUI(bar);
 }
 
