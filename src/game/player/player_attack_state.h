@@ -79,6 +79,7 @@ struct PlayerAttackState {
   bool haveShowedWaitPreHint = false;
   bool haveShowedWaitRealHint = false;
   std::vector<Ref<RenderEntity>> comboWaitPreHints;
+  std::vector<Ref<Transform>> comboHintPoses;  // Where the hints of each step show, from the skeleton.
   int _attackId = 0;
   std::deque<int> attackIdQueues;  // Those not yet ended, oldest first.
   std::map<int, std::shared_ptr<AttackActionStatus>> attackIdStatus;

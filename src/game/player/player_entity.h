@@ -51,13 +51,16 @@ struct PetSkillAttackStatus;
 struct PlayerAmmunition;
 struct PlayerAttackState;
 struct PlayerDefence;
+struct PlayerDisplay;
 struct PlayerDodge;
 struct PlayerFrameSteps;
 struct PlayerLifeCycle;
+struct PlayerLockOn;
 struct PlayerPair;
 struct PlayerSkillRun;
 struct PlayerSkillSlots;
 struct PlayerSummons;
+struct PlayerSurroundings;
 struct CharacterData;
 struct InputCmdActionBinding;
 struct OneWeaponTypeSetting;
@@ -76,8 +79,10 @@ class PlayerEntity final : public RoleEntity {
   friend struct PlayerAttackState;
   friend struct PlayerFrameSteps;
   friend struct PlayerLifeCycle;
+  friend struct PlayerLockOn;
   friend struct PlayerSkillRun;
   friend struct PlayerSkillSlots;
+  friend struct PlayerSurroundings;
 
   using SkillPtr = std::shared_ptr<SkillState>;
   using ItemPtr = std::shared_ptr<ItemData>;
@@ -240,10 +245,9 @@ class PlayerEntity final : public RoleEntity {
   bool IsNearEnemy(const EnemyEntity* enemy) const;
   const std::vector<Ref<EnemyEntity>>& GetNearEnemies() const { return nearEnemies; }
   // The cells in view that can be walked to, nearest first.
-  const std::vector<IntVector2>& GetNearPoints() const { return nearPoints; }
+  const std::vector<IntVector2>& GetNearPoints() const;
   // The same cells, to ask of one whether it is among them.
-  const CellSet& GetNearPointsSet() const { return nearPointsSet; }
-  bool IsNearPoint(IntVector2 point) const;
+  const CellSet& GetNearPointsSet() const;
   static constexpr int GetNearDistance() { return NearDistance; }
 
   static inline Vec2 cameraRealTargetPosition{0};
@@ -264,11 +268,6 @@ class PlayerEntity final : public RoleEntity {
   static constexpr float MaxLockRange = 16;  // while the lock is held
   static constexpr float AttackRangeWidthRatio = 0.7f;
 
-  // Each frame under the player's control, after the input is read: the lock command switches the mode, and
-  // the lock is renewed.
-  void RefreshLock();
-  void UpdateLockMode();
-  void UpdateLockingTarget();
   // Answers a bullet or an enemy; a breakable thing goes only to `lockingObj`, or to a bullet's search.
   BattleEntity* CheckLocking(const LockSearch& search);
   BattleEntity* CheckLocking() { return CheckLocking(LockSearch()); }
@@ -1055,14 +1054,8 @@ class PlayerEntity final : public RoleEntity {
   static constexpr float ShiftSpeed = 10;
   static constexpr int kNearSpan = 2 * NearDistance + 1;
 
-  // The refusal last shown over the hero, so that a held button does not stack the same words.
-  struct FailMessage {
-    std::string text;
-    float shownAt = 0;  // unscaled seconds
-  };
   struct HitInProgress;
   struct LockCandidates;
-  struct LockRules;
   struct Pattern;
 
   // An effect object from a template, optionally hung under a transform. Null when there is no template.
@@ -1168,17 +1161,15 @@ class PlayerEntity final : public RoleEntity {
   std::unique_ptr<PlayerSkillSlots> skillSlots;
   std::unique_ptr<PlayerSkillRun> skillRun;
   std::unique_ptr<PlayerDefence> defence;
+  std::unique_ptr<PlayerDisplay> display;
   std::unique_ptr<PlayerFrameSteps> frameSteps;
   std::unique_ptr<PlayerLifeCycle> lifeCycle;
+  std::unique_ptr<PlayerLockOn> lockOn;
+  std::unique_ptr<PlayerSurroundings> surroundings;
 
   // Life and looks
   std::array<Ref<Transform>, 2> swordTips;  // right, left
-  std::vector<Ref<Transform>> comboHintPoses;
-  Ref<RenderEntity> roleLight;
   Ref<EnemyStatuses> statusUi;
-  const EffectDataNew* copyEffectData = nullptr;
-  float copyDuration = 0;
-  float copyStartTime = 0;
 
   // State and movement
   RoleState _status = RoleState::Idle;
@@ -1189,11 +1180,6 @@ class PlayerEntity final : public RoleEntity {
   Ref<RenderEntity> speedingUpEffect;
   Vec2 lastFixedUpdatePos{0};
   std::vector<Ref<EnemyEntity>> nearEnemies;
-  std::vector<IntVector2> nearPoints;
-  CellSet nearPointsSet;
-  std::bitset<kNearSpan * kNearSpan> isPointNear;  // around `lastValidPoint`
-  IntVector2 lastValidPoint;
-  int nearSpeedUpEnemyCount = 0;
 
   // Weapon
   const OneWeaponTypeSetting* _currentWeaponSetting = nullptr;
@@ -1211,8 +1197,6 @@ class PlayerEntity final : public RoleEntity {
   Ref<BubbleEntity> lastBubbleObj;
   std::vector<InputCmdActionBinding> lastBubbleObjInteractActions;
 
-  std::optional<FailMessage> lastFailMessage;
-
   // Skill slots
   SessionPlayerInfo* PairInfo() const;
   void CheckEffectTypeChanging(EffectTypeNew type);
@@ -1226,9 +1210,6 @@ class PlayerEntity final : public RoleEntity {
   void EndSpecialUp(int slot);
   bool CanUseSpecialCommands() const;
   bool CheckDefendingSpecial(const SkillPtr& special, float time);
-
-  // Locking
-  LockRules GetLockRules(const LockSearch& search, SkillState* skill);
 
   // Hitting
   void RecordBulletHit(BulletEntity* bullet, BattleEntity& target);

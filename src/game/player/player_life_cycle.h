@@ -27,6 +27,10 @@ struct PlayerLifeCycle {
 
   PlayerEntity& hero;
   bool isInitialised = false;
+  // A copy's effect, given when it is set up, and how long it lasts from when it started.
+  const EffectDataNew* copyEffectData = nullptr;
+  float copyDuration = 0;
+  float copyStartTime = 0;
 };
 
 }  // namespace game

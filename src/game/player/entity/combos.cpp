@@ -255,13 +255,13 @@ void PlayerEntity::CheckComboWaitHintTime(Combo comboSetting) {
 std::vector<Transform*> PlayerAttackState::ComboHintPoints(int index) const {
   std::vector<Transform*> points;
   if (index >= 0) {
-    if (index < static_cast<int>(hero.comboHintPoses.size()) && hero.comboHintPoses[index]) {
-      points.push_back(hero.comboHintPoses[index].Get());
+    if (index < static_cast<int>(comboHintPoses.size()) && comboHintPoses[index]) {
+      points.push_back(comboHintPoses[index].Get());
     }
     return points;
   }
   int first = 0;
-  int end = static_cast<int>(hero.comboHintPoses.size());
+  int end = static_cast<int>(comboHintPoses.size());
   if (hero.playerSkeleton) {
     for (const PlayerSkeleton::WeaponHintPoint& hint : hero.playerSkeleton->weaponHints) {
       if (hint.weapon != hero.currentWeaponType) continue;
@@ -271,7 +271,7 @@ std::vector<Transform*> PlayerAttackState::ComboHintPoints(int index) const {
     }
   }
   for (int at = first; at < end; ++at) {
-    if (hero.comboHintPoses[at]) points.push_back(hero.comboHintPoses[at].Get());
+    if (comboHintPoses[at]) points.push_back(comboHintPoses[at].Get());
   }
   return points;
 }

@@ -102,9 +102,9 @@ void PlayerLifeCycle::BecomeCopyOf(PlayerEntity& source, const EffectDataNew* ef
                                    PlayerEntity* copyMaster) {
   hero.master = copyMaster ? copyMaster : &source;
   hero.IsAi = true;
-  hero.copyEffectData = effectData;
-  hero.copyDuration = duration;
-  hero.copyStartTime = hero::LevelTime();
+  copyEffectData = effectData;
+  copyDuration = duration;
+  copyStartTime = hero::LevelTime();
   hero.aiCommander = std::make_shared<AiCommander>();
   if (const AiSettingList* settings = DataManager::Instance().aiCopySettingList)
     hero.aiCommander->InitAi(*settings);

@@ -30,15 +30,18 @@
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
+#include "game/player/player_display.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_frame_steps.h"
 #include "game/player/player_life_cycle.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skeleton.h"
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
 #include "game/player/player_summons.h"
+#include "game/player/player_surroundings.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
@@ -65,8 +68,11 @@ PlayerEntity::PlayerEntity()
       skillSlots(std::make_unique<PlayerSkillSlots>(*this)),
       skillRun(std::make_unique<PlayerSkillRun>(*this)),
       defence(std::make_unique<PlayerDefence>()),
+      display(std::make_unique<PlayerDisplay>()),
       frameSteps(std::make_unique<PlayerFrameSteps>(*this)),
-      lifeCycle(std::make_unique<PlayerLifeCycle>(*this)) {
+      lifeCycle(std::make_unique<PlayerLifeCycle>(*this)),
+      lockOn(std::make_unique<PlayerLockOn>(*this)),
+      surroundings(std::make_unique<PlayerSurroundings>(*this)) {
   ObjectType = RenderObjectType::Player;
   poolTiming = PoolTiming::None;
   attackState->recentUsedCombos.reserve(5);
@@ -194,11 +200,11 @@ void PlayerEntity::InitSkeleton(const PrefabInfo& skeletonPrefab) {
     });
   }
   if (commander) commander->ResetSprite(sprite);
-  comboHintPoses.clear();
+  attackState->comboHintPoses.clear();
   for (int index = 0; skeletonSprite && index < kMaxComboHints; ++index) {
     Transform* bone = skeletonSprite->FindAndCreateBoneTrans(fmt::format("_ComboHint_{}", index));
     if (!bone) break;
-    comboHintPoses.emplace_back(bone);
+    attackState->comboHintPoses.emplace_back(bone);
   }
 }
 
@@ -253,9 +259,9 @@ void PlayerEntity::ManualLateInit(const RenderObjectStatus* loadingStatus) {
   PlayerPassiveController& effects = Effects();
   effects.ProcessEffects(EffectTiming::PassiveChange);
   if (controller) controller->playerTeamRoles.emplace_back(this);
-  if (copyEffectData) {
-    AddEffect(copyEffectData, {.level = 0, .timeOverride = copyDuration});
-    copyEffectData = nullptr;
+  if (lifeCycle->copyEffectData) {
+    AddEffect(lifeCycle->copyEffectData, {.level = 0, .timeOverride = lifeCycle->copyDuration});
+    lifeCycle->copyEffectData = nullptr;
   }
   for (const std::shared_ptr<PowerUpStatus>& powerUp : PowerUpStatusList(data->powerUps)) {
     if (!powerUp) continue;

@@ -22,6 +22,7 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_surroundings.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/motion/speed_controller.h"
 #include "game/world/motion/stuck_avoiding_manager.h"
@@ -172,11 +173,11 @@ bool PlayerEntity::CheckMove() {
     }
     return false;
   }
-  if (walkStateTime >= SpeedingUpAfterTime && nearSpeedUpEnemyCount == 0 && GameController::Instance() &&
-      !GameController::isBossLevel()) {
+  if (walkStateTime >= SpeedingUpAfterTime && surroundings->nearSpeedUpEnemyCount == 0 &&
+      GameController::Instance() && !GameController::isBossLevel()) {
     TrySpeedUp(dt);
   } else {
-    if (nearSpeedUpEnemyCount > 0) walkStateTime = 0;
+    if (surroundings->nearSpeedUpEnemyCount > 0) walkStateTime = 0;
     TrySpeedDown(dt);
   }
   if (KeepsStateWhileStill(_status)) {

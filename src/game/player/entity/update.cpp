@@ -21,6 +21,8 @@
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_frame_steps.h"
+#include "game/player/player_life_cycle.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/player_shift_controller.h"
@@ -94,7 +96,7 @@ void PlayerEntity::FrameUpdate() {
     return;
   }
   if (CheckFrozen()) return;
-  if (IsAi && LevelTime() > copyStartTime + copyDuration) {
+  if (IsAi && LevelTime() > lifeCycle->copyStartTime + lifeCycle->copyDuration) {
     DestroyThis(/*immediately=*/false);
     return;
   }
@@ -151,7 +153,7 @@ void PlayerFrameSteps::ReadControl() {
   hero.controllVelocity = hero.controllMoveDirection * hero.MaxMoveSpeed();
   hero.targetDirection =
       IsZero(hero.controllFaceDirection) ? hero.controllMoveDirection : hero.controllFaceDirection;
-  hero.RefreshLock();
+  hero.lockOn->RefreshLock();
   // Alone, the switch has no one to switch to, and the call no one to call (unless the hero has a second
   // skill of its own on that key): a press says so rather than nothing.
   if (!hero.IsBackup && hero.shifter && hero.shifter->IsSingle &&
