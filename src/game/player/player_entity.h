@@ -253,7 +253,6 @@ class PlayerEntity final : public RoleEntity {
   static inline Vec2 cameraRealTargetPosition{0};
   static inline bool cameraRealTargetInited = false;
   static inline bool cameraTargetInited = false;
-  Vec2 cameraRealDelta{0};
 
   // ---- Locking on (entity/locking.cpp) -------------------------------------------------------------------
 
@@ -420,7 +419,6 @@ class PlayerEntity final : public RoleEntity {
   SkillPtr usingSkillState;
   SkillPtr usingUpperSkillState;  // One that plays on the upper body, over another action.
   int usingSkillNum = 0;
-  std::vector<SkillPtr> activeSkillStates;  // The toggles that are on.
 
   // ---- What skills do (entity/skill_actions.cpp) ---------------------------------------------------------
 
@@ -479,8 +477,6 @@ class PlayerEntity final : public RoleEntity {
   bool IsUltraEnergyEnoughToUse() const { return GetUltraEnergy() >= 1; }
   bool IsSpecialEnergyEnoughToUse();
 
-  int CurrentSkillUsedMp = 0;
-  float CurrentSkillUsedEp = 0;
   bool IsMpLocking = false;  // A thrown weapon is out, and other skills wait for it.
 
   // ---- A running skill (entity/skill_progress.cpp) -------------------------------------------------------
@@ -528,10 +524,7 @@ class PlayerEntity final : public RoleEntity {
   void FaceToSkillTarget(BattleEntity* target, bool immediate, const SkillDataNew& skill);
 
   bool isSelectingSkillTarget = false;
-  bool isGettingReadyForUsingSkillEffect = false;
-  Ref<BattleEntity> currentSkillTarget;
   Vec2 currentSkillTargetPos{0};
-  Vec2 currentSkillTargetDirection{0};
 
   // ---- Rolling and blinking (entity/roll.cpp) ------------------------------------------------------------
 
@@ -1176,9 +1169,6 @@ class PlayerEntity final : public RoleEntity {
   bool isStateChanging = false;
   bool currentKeepDirection = false;
   float walkStateTime = 0;
-  float speedingUp = 1;
-  Ref<RenderEntity> speedingUpEffect;
-  Vec2 lastFixedUpdatePos{0};
   std::vector<Ref<EnemyEntity>> nearEnemies;
 
   // Weapon

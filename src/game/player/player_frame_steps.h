@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "game/prelude.h"
+
 namespace game {
 
 class PlayerEntity;
@@ -24,6 +26,7 @@ struct PlayerFrameSteps {
   void SkillRotateStep(float dt);
 
   PlayerEntity& hero;
+  Vec2 lastFixedUpdatePos{0};
 };
 
 }  // namespace game

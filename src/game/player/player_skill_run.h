@@ -60,6 +60,9 @@ struct PlayerSkillRun {
 
   PlayerEntity& hero;
   std::vector<SkillActionFlag> skillActions;  // Of the skill in use, in the order they run.
+  std::vector<SkillPtr> activeSkillStates;    // The toggles that are on.
+  int CurrentSkillUsedMp = 0;                 // What starting the skill paid.
+  float CurrentSkillUsedEp = 0;
   bool isUsingSpecialAction = false;
   bool hasSkillCastOut = false;
   bool transformed = false;
@@ -88,6 +91,9 @@ struct PlayerSkillRun {
   bool isEndSelectingSkillByInput = false;
   bool isEndSelectingSkillByEvent = false;
   float skillSelectingTimeScale = 1;
+  bool isGettingReadyForUsingSkillEffect = false;
+  Ref<BattleEntity> currentSkillTarget;
+  Vec2 currentSkillTargetDirection{0};
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // What a hero knows of the cells around it: those in view that can be walked to, nearest first and as a set,
-// which of them lie near, and how many enemies near enough keep it from speeding up.
+// which of them lie near, how many enemies near enough keep it from speeding up, that speed-up itself, and
+// how far its camera's goal last moved.
 #pragma once
 
 #include <bitset>
@@ -19,6 +20,9 @@ struct PlayerSurroundings {
   std::bitset<PlayerEntity::kNearSpan * PlayerEntity::kNearSpan> isPointNear;  // around `lastValidPoint`
   IntVector2 lastValidPoint;
   int nearSpeedUpEnemyCount = 0;
+  float speedingUp = 1;
+  Ref<RenderEntity> speedingUpEffect;
+  Vec2 cameraRealDelta{0};  // How far the camera's goal moved at its last update.
 };
 
 }  // namespace game

@@ -170,7 +170,7 @@ void PlayerAttackState::AddComboWaitHintLinks() {
 
 void PlayerAttackState::RideActiveSkills(const AttackRecord& record) {
   if (!record) return;
-  for (const SkillPtr& active : hero.activeSkillStates) {
+  for (const SkillPtr& active : hero.skillRun->activeSkillStates) {
     const SkillDataNew* skill = active ? active->Data() : nullptr;
     if (!skill) continue;
     const AttackActionType type =
@@ -181,7 +181,7 @@ void PlayerAttackState::RideActiveSkills(const AttackRecord& record) {
   }
   PlayerEntity* back = hero.shifter && !hero.shifter->IsSingle ? hero.shifter->GetBackPlayer() : nullptr;
   if (!back || back == &hero || GameController::isRestLevel()) return;
-  for (const SkillPtr& active : back->activeSkillStates) {
+  for (const SkillPtr& active : back->skillRun->activeSkillStates) {
     const SkillDataNew* skill = active ? active->Data() : nullptr;
     if (!skill) continue;
     const AttackActionType type =

@@ -363,7 +363,7 @@ void PlayerEntity::SkillCastAttackPrefab(const SkillPtr& skillState) {
 void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
   if (skillState && skillState->IsActive) {
     skillState->IsActive = false;
-    std::erase(activeSkillStates, skillState);
+    std::erase(skillRun->activeSkillStates, skillState);
   }
   ReleaseCatching(nullptr, true);
   if (pairState->isShiftingIn) {

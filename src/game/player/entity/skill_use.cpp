@@ -142,8 +142,8 @@ bool PlayerSkillRun::UseSkillState(int skillNum, const SkillUse& use) {
     }
   }
   if (skill->HasAction(SkillActionFlag::SpecialChangeAttack) && !CanJoinRunningAttack(state)) return false;
-  hero.CurrentSkillUsedMp = 0;
-  hero.CurrentSkillUsedEp = 0;
+  CurrentSkillUsedMp = 0;
+  CurrentSkillUsedEp = 0;
   if (skill->useType != SkillUseType::Active && !PayForSkill(skillNum, use, state, type)) return false;
   if (skill->variant == WeaponTypeSettingVariant::NotTransform)
     hero.TryTransformToDefaultFormAndDestroyThrowing(true);
@@ -152,8 +152,8 @@ bool PlayerSkillRun::UseSkillState(int skillNum, const SkillUse& use) {
   const bool isToggle = skill->useType == SkillUseType::Active;
   if (!isToggle && !skill->HasFlag(SkillFlag::AnimationUp)) {
     if (const AttackRecord record = hero.StartNewAttackId(type, skillNum)) {
-      record->usedMp = hero.CurrentSkillUsedMp;
-      record->usedEp = hero.CurrentSkillUsedEp;
+      record->usedMp = CurrentSkillUsedMp;
+      record->usedEp = CurrentSkillUsedEp;
     }
   }
   hero.TryTriggerDamageType();
@@ -177,7 +177,7 @@ bool PlayerSkillRun::UseSkillState(int skillNum, const SkillUse& use) {
     AudioManager::PlayRandomSfx(skill->audioStart, hero.Position2D());
     if (const AttackRecord record = hero.GetCurrentAttackStatus()) {
       record->AddTriggeredSkill(state);
-      record->usedMp += hero.CurrentSkillUsedMp;
+      record->usedMp += CurrentSkillUsedMp;
     }
     hero.TryBeginSpecialChangeAttack(-1);
   } else if (skill->HasAction(SkillActionFlag::SpecialDefend) ||
@@ -242,14 +242,14 @@ bool PlayerSkillRun::PayForSkill(int skillNum, const SkillUse& use, const SkillP
 void PlayerSkillRun::ToggleSkill(const SkillPtr& state, bool isUltra) {
   hero.TrySkillFocusBegin(state);
   hero.TryBeginSelectSkillTarget(state);
-  const auto listed = std::ranges::find(hero.activeSkillStates, state);
-  if (listed != hero.activeSkillStates.end()) {
+  const auto listed = std::ranges::find(activeSkillStates, state);
+  if (listed != activeSkillStates.end()) {
     state->IsActive = false;
-    hero.activeSkillStates.erase(listed);
+    activeSkillStates.erase(listed);
   } else {
     if (!isUltra) hero.ShowUseSkillEffectFlashLight();
     state->IsActive = true;
-    hero.activeSkillStates.push_back(state);
+    activeSkillStates.push_back(state);
   }
   if (hero.multiplayer)
     hero.multiplayer->DoSomething(RoleAction::Skill, state->Data()->id, int{state->IsActive});

@@ -56,7 +56,7 @@ void PlayerEntity::UpdateCameraRealTarget(bool force, bool dontSmooth) {
     }
     if (count > 0) target = (target + sum / static_cast<float>(count)) * 0.5f;
   }
-  cameraRealDelta = target - cameraRealTargetPosition;
+  surroundings->cameraRealDelta = target - cameraRealTargetPosition;
   cameraRealTargetPosition = target;
   controller->SetPlayerCameraPos(Position2D(), target, /*updateImmediately=*/force, dontSmooth);
 }

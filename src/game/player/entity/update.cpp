@@ -348,7 +348,7 @@ void PlayerEntity::FixedStepUpdate() {
   lastVelocity = GetVelocity();
   defence->defendingAttack.clear();
   const Vec3 position = Position();
-  const Vec3 moved = position - ToVec3(lastFixedUpdatePos, position.z);
+  const Vec3 moved = position - ToVec3(frameSteps->lastFixedUpdatePos, position.z);
   const bool catching =
       (_status == RoleState::Skill && usingSkill && usingSkill->HasFlag(SkillFlag::CollideCatch)) ||
       (currentUsingCombo && currentUsingCombo->isCatch);
@@ -358,7 +358,7 @@ void PlayerEntity::FixedStepUpdate() {
       if (Ref<RigidBody> body = caught->PhysicsBody()) body->MovePosition(caught->Position2D() + Vec2(moved));
     }
   }
-  lastFixedUpdatePos = Position2D();
+  frameSteps->lastFixedUpdatePos = Position2D();
   if (IsCameraFocusing()) UpdateCameraRealTarget(/*force=*/false, /*dontSmooth=*/false);
   CheckBulletSpread();
   SyncShiftOutPosition(/*force=*/false);
