@@ -7,6 +7,7 @@
 #include <map>
 
 #include "game/fx/audio/playing_sound.h"
+#include "game/player/player_entity.h"
 #include "game/prelude.h"
 #include "game/world/entity/prefab_info.h"
 
@@ -22,7 +23,10 @@ struct WeaponComboSetting;
 struct WeaponDamageTypeAnimation;
 
 struct PlayerAttackState {
+  using AttackRecord = PlayerEntity::AttackRecord;
   using Combo = const WeaponComboSetting*;
+  using SkillPtr = PlayerEntity::SkillPtr;
+  using SkillUse = PlayerEntity::SkillUse;
 
   static constexpr int MaxSpecialUpCount = 2;
 
@@ -40,6 +44,31 @@ struct PlayerAttackState {
     int mpGained = 0;
   };
 
+  explicit PlayerAttackState(PlayerEntity& owner) : hero(owner) {}
+
+  // Starting an attack (entity/attack_use.cpp)
+  bool UseAttackSkill(int skillNum, const SkillUse& use);
+  void ResetBeforeAttack(int skillNum);
+  bool ChooseCombo(int skillNum, const SkillUse& use);
+  AttackRecord StartComboAction(int skillNum);
+  void AddComboWaitHintLinks();
+  void RideActiveSkills(const AttackRecord& record);
+  void PlayComboStart(const AttackRecord& record);
+  void ResetAttackFlags(const SkillUse& use);
+  void ReportAttackStart(const AttackRecord& record);
+
+  // Combos and records (entity/combos.cpp, entity/attack_records.cpp)
+  void AttackActionEnd(int attackId);
+  std::vector<Transform*> ComboHintPoints(int index) const;
+
+  // Charging (entity/charge.cpp, entity/states.cpp)
+  void SetUpCharge();
+  void ChargeTick(float dt);
+  void ShowChargeEffectNow(const PrefabInfo& look, Combo combo);
+  void GainMpInsteadOfCharge();
+
+  PlayerEntity& hero;
+
   // Combos
   Combo _currentWeaponInitialCombo = nullptr;
   std::vector<Combo> currentCombos;  // What could follow at the last choice; charge levels index it.
@@ -50,6 +79,7 @@ struct PlayerAttackState {
   bool haveShowedWaitPreHint = false;
   bool haveShowedWaitRealHint = false;
   std::vector<Ref<RenderEntity>> comboWaitPreHints;
+  std::vector<Ref<Transform>> comboHintPoses;  // Where the hints of each step show, from the skeleton.
   int _attackId = 0;
   std::deque<int> attackIdQueues;  // Those not yet ended, oldest first.
   std::map<int, std::shared_ptr<AttackActionStatus>> attackIdStatus;

@@ -51,11 +51,16 @@ struct PetSkillAttackStatus;
 struct PlayerAmmunition;
 struct PlayerAttackState;
 struct PlayerDefence;
+struct PlayerDisplay;
 struct PlayerDodge;
+struct PlayerFrameSteps;
+struct PlayerLifeCycle;
+struct PlayerLockOn;
 struct PlayerPair;
 struct PlayerSkillRun;
 struct PlayerSkillSlots;
 struct PlayerSummons;
+struct PlayerSurroundings;
 struct CharacterData;
 struct InputCmdActionBinding;
 struct OneWeaponTypeSetting;
@@ -71,6 +76,13 @@ enum class PowerUpSource : int;
 
 class PlayerEntity final : public RoleEntity {
   ENGINE_CLASS(PlayerEntity)
+  friend struct PlayerAttackState;
+  friend struct PlayerFrameSteps;
+  friend struct PlayerLifeCycle;
+  friend struct PlayerLockOn;
+  friend struct PlayerSkillRun;
+  friend struct PlayerSkillSlots;
+  friend struct PlayerSurroundings;
 
   using SkillPtr = std::shared_ptr<SkillState>;
   using ItemPtr = std::shared_ptr<ItemData>;
@@ -233,16 +245,14 @@ class PlayerEntity final : public RoleEntity {
   bool IsNearEnemy(const EnemyEntity* enemy) const;
   const std::vector<Ref<EnemyEntity>>& GetNearEnemies() const { return nearEnemies; }
   // The cells in view that can be walked to, nearest first.
-  const std::vector<IntVector2>& GetNearPoints() const { return nearPoints; }
+  const std::vector<IntVector2>& GetNearPoints() const;
   // The same cells, to ask of one whether it is among them.
-  const CellSet& GetNearPointsSet() const { return nearPointsSet; }
-  bool IsNearPoint(IntVector2 point) const;
+  const CellSet& GetNearPointsSet() const;
   static constexpr int GetNearDistance() { return NearDistance; }
 
   static inline Vec2 cameraRealTargetPosition{0};
   static inline bool cameraRealTargetInited = false;
   static inline bool cameraTargetInited = false;
-  Vec2 cameraRealDelta{0};
 
   // ---- Locking on (entity/locking.cpp) -------------------------------------------------------------------
 
@@ -257,11 +267,6 @@ class PlayerEntity final : public RoleEntity {
   static constexpr float MaxLockRange = 16;  // while the lock is held
   static constexpr float AttackRangeWidthRatio = 0.7f;
 
-  // Each frame under the player's control, after the input is read: the lock command switches the mode, and
-  // the lock is renewed.
-  void RefreshLock();
-  void UpdateLockMode();
-  void UpdateLockingTarget();
   // Answers a bullet or an enemy; a breakable thing goes only to `lockingObj`, or to a bullet's search.
   BattleEntity* CheckLocking(const LockSearch& search);
   BattleEntity* CheckLocking() { return CheckLocking(LockSearch()); }
@@ -414,7 +419,6 @@ class PlayerEntity final : public RoleEntity {
   SkillPtr usingSkillState;
   SkillPtr usingUpperSkillState;  // One that plays on the upper body, over another action.
   int usingSkillNum = 0;
-  std::vector<SkillPtr> activeSkillStates;  // The toggles that are on.
 
   // ---- What skills do (entity/skill_actions.cpp) ---------------------------------------------------------
 
@@ -473,8 +477,6 @@ class PlayerEntity final : public RoleEntity {
   bool IsUltraEnergyEnoughToUse() const { return GetUltraEnergy() >= 1; }
   bool IsSpecialEnergyEnoughToUse();
 
-  int CurrentSkillUsedMp = 0;
-  float CurrentSkillUsedEp = 0;
   bool IsMpLocking = false;  // A thrown weapon is out, and other skills wait for it.
 
   // ---- A running skill (entity/skill_progress.cpp) -------------------------------------------------------
@@ -522,10 +524,7 @@ class PlayerEntity final : public RoleEntity {
   void FaceToSkillTarget(BattleEntity* target, bool immediate, const SkillDataNew& skill);
 
   bool isSelectingSkillTarget = false;
-  bool isGettingReadyForUsingSkillEffect = false;
-  Ref<BattleEntity> currentSkillTarget;
   Vec2 currentSkillTargetPos{0};
-  Vec2 currentSkillTargetDirection{0};
 
   // ---- Rolling and blinking (entity/roll.cpp) ------------------------------------------------------------
 
@@ -1048,14 +1047,8 @@ class PlayerEntity final : public RoleEntity {
   static constexpr float ShiftSpeed = 10;
   static constexpr int kNearSpan = 2 * NearDistance + 1;
 
-  // The refusal last shown over the hero, so that a held button does not stack the same words.
-  struct FailMessage {
-    std::string text;
-    float shownAt = 0;  // unscaled seconds
-  };
   struct HitInProgress;
   struct LockCandidates;
-  struct LockRules;
   struct Pattern;
 
   // An effect object from a template, optionally hung under a transform. Null when there is no template.
@@ -1068,18 +1061,6 @@ class PlayerEntity final : public RoleEntity {
   void BeforeStateChange(RoleState fromState, RoleState toState, bool different);
   void AfterStateChangeTo(RoleState state, bool different);
   void AfterStateChangeFrom(RoleState fromState, bool different, bool superseded);
-  void SetUpCharge();
-  static bool IsSimplySyncState(RoleState state);
-
-  // Each frame (entity/update.cpp)
-  void ControlStep(float dt);
-  void AttackStep(float dt);
-  void SkillStep(bool timeUp);
-  void ShiftOutAttackStep();
-  void CheckThrowedWeaponBack();
-  void ReadControl();
-  void ProcessLateEvents();
-  void SkillRotateStep(float dt);
 
   // Walking (entity/movement.cpp)
   void TrySpeedUp(float dt);
@@ -1090,21 +1071,16 @@ class PlayerEntity final : public RoleEntity {
   // Combos and records (entity/combos.cpp, entity/attack_records.cpp)
   int GenAttackId();
   void ChangeCurrentAttackStatusType(AttackActionType actionType);
-  void AttackActionEnd(int attackId);
   void CheckComboWaitHintTime(Combo comboSetting);
   void TryShowComboPreHint(int index);
   void ShowComboRealHint(int index);
   void EndLastComboPreHints();
-  std::vector<Transform*> ComboHintPoints(int index) const;
   std::string TryOverrideAttackAnimationByDamageType(std::string name) const;
 
   // Charging (entity/charge.cpp)
-  void ChargeTick(float dt);
   void OnAttackPreComplete();
   void CheckChargedBefore();
   bool TryPlayChargeMidAnimation();
-  void ShowChargeEffectNow(const PrefabInfo& look, Combo combo);
-  void GainMpInsteadOfCharge();
 
   // Animation (entity/animation.cpp, entity/animation_events.cpp)
   void OnAnimationEvent_Real(const AnimationEventInfo& event);
@@ -1154,16 +1130,7 @@ class PlayerEntity final : public RoleEntity {
   bool HaveExtraInvincible() const;
 
   // Life (entity/life.cpp)
-  void SubscribeRecord();
-  void UnsubscribeRecord();
-  void RestoreSummons();
-  void RestoreBullets();
   void HookSpriteCallbacks(ObjectSprite& sprite);
-  void SetCommanderCallbacks();
-  void BecomeCopyOf(PlayerEntity& source, const EffectDataNew* effectData, float duration,
-                    PlayerEntity* copyMaster);
-  void FinishCopy(const PlayerEntity& source);
-  void ReturnStatusUi();
 
   // Bodies in the files of their own subjects.
   void CheckInteractWithObject();
@@ -1187,31 +1154,22 @@ class PlayerEntity final : public RoleEntity {
   std::unique_ptr<PlayerSkillSlots> skillSlots;
   std::unique_ptr<PlayerSkillRun> skillRun;
   std::unique_ptr<PlayerDefence> defence;
+  std::unique_ptr<PlayerDisplay> display;
+  std::unique_ptr<PlayerFrameSteps> frameSteps;
+  std::unique_ptr<PlayerLifeCycle> lifeCycle;
+  std::unique_ptr<PlayerLockOn> lockOn;
+  std::unique_ptr<PlayerSurroundings> surroundings;
 
   // Life and looks
-  bool isInitialised = false;
   std::array<Ref<Transform>, 2> swordTips;  // right, left
-  std::vector<Ref<Transform>> comboHintPoses;
-  Ref<RenderEntity> roleLight;
   Ref<EnemyStatuses> statusUi;
-  const EffectDataNew* copyEffectData = nullptr;
-  float copyDuration = 0;
-  float copyStartTime = 0;
 
   // State and movement
   RoleState _status = RoleState::Idle;
   bool isStateChanging = false;
   bool currentKeepDirection = false;
   float walkStateTime = 0;
-  float speedingUp = 1;
-  Ref<RenderEntity> speedingUpEffect;
-  Vec2 lastFixedUpdatePos{0};
   std::vector<Ref<EnemyEntity>> nearEnemies;
-  std::vector<IntVector2> nearPoints;
-  CellSet nearPointsSet;
-  std::bitset<kNearSpan * kNearSpan> isPointNear;  // around `lastValidPoint`
-  IntVector2 lastValidPoint;
-  int nearSpeedUpEnemyCount = 0;
 
   // Weapon
   const OneWeaponTypeSetting* _currentWeaponSetting = nullptr;
@@ -1229,43 +1187,12 @@ class PlayerEntity final : public RoleEntity {
   Ref<BubbleEntity> lastBubbleObj;
   std::vector<InputCmdActionBinding> lastBubbleObjInteractActions;
 
-  std::optional<FailMessage> lastFailMessage;
-
   // Skill slots
   SessionPlayerInfo* PairInfo() const;
-  void BindEnergy(SkillState& state);
-  bool ApplySkillEnhances(SkillState& state);
-  SkillRef CachedDefinition(const SkillDataNew* skill) const;
-  void ReplaceSkillDefinition(SkillState& state, SkillRef skill);
   void CheckEffectTypeChanging(EffectTypeNew type);
-  void OnShiftFadeOutEnded();
 
   // Defence
   HurtProtection hurtProtection;
-
-  // Starting attacks and skills
-  bool UseAttackSkill(int skillNum, const SkillUse& use);
-  void ResetBeforeAttack(int skillNum);
-  bool ChooseCombo(int skillNum, const SkillUse& use);
-  AttackRecord StartComboAction(int skillNum);
-  void AddComboWaitHintLinks();
-  void RideActiveSkills(const AttackRecord& record);
-  void PlayComboStart(const AttackRecord& record);
-  void ResetAttackFlags(const SkillUse& use);
-  void ReportAttackStart(const AttackRecord& record);
-  SkillPtr ChooseSkillState(int skillNum, const SkillUse& use, AttackActionType& type);
-  bool UseSkillState(int skillNum, const SkillUse& use);
-  bool CanJoinRunningAttack(const SkillPtr& state) const;
-  bool PayForSkill(int skillNum, const SkillUse& use, const SkillPtr& state, AttackActionType type);
-  void ToggleSkill(const SkillPtr& state, bool isUltra);
-  void StartUpperBodySkill(int skillNum, const SkillPtr& state);
-  void EnterSkill(int skillNum, const SkillPtr& state);
-  void ResetSkillRunValues();
-  void RunSkillAtUse(const SkillPtr& state, bool enteredSkill);
-  void RunImmediateSkillActions(const SkillPtr& state);
-  void RecordSkillUse(int skillNum, const SkillState& state, bool isUltra);
-  void FinishUse(const SkillUse& use);
-  std::vector<SkillActionFlag> skillActions;  // Of the skill in use, in the order they run.
 
   // Weapon forms and specials
   void ApplyWeaponFormLook();
@@ -1273,19 +1200,6 @@ class PlayerEntity final : public RoleEntity {
   void EndSpecialUp(int slot);
   bool CanUseSpecialCommands() const;
   bool CheckDefendingSpecial(const SkillPtr& special, float time);
-
-  // A running skill
-  void MoveAlongBlink();
-  void ContinueSprintAndBlink(const SkillState& skillState);
-  void SteerSkillMove(const SkillState& skillState);
-  void ContinueCharge(const SkillState& skillState);
-  void SteerControlledBullets();
-  void DrainMpOverTime(SkillState& skillState);
-  void NextDashStep(const SkillDataNew& skill);
-  void EndRunningSkill(const SkillDataNew& skill);
-
-  // Locking
-  LockRules GetLockRules(const LockSearch& search, SkillState* skill);
 
   // Hitting
   void RecordBulletHit(BulletEntity* bullet, BattleEntity& target);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/animation/keyframes.h"
+#include "game/player/player_entity.h"
 #include "game/prelude.h"
 
 namespace game {
@@ -14,6 +15,10 @@ class RenderEntity;
 class RoleEntity;
 
 struct PlayerSkillRun {
+  using AttackRecord = PlayerEntity::AttackRecord;
+  using SkillPtr = PlayerEntity::SkillPtr;
+  using SkillUse = PlayerEntity::SkillUse;
+
   // A journey that takes some time while the hero cannot be touched.
   struct Blink {
     Vec2 from{0};
@@ -27,6 +32,37 @@ struct PlayerSkillRun {
     std::optional<TimedEvent> thenMove;
   };
 
+  explicit PlayerSkillRun(PlayerEntity& owner) : hero(owner) {}
+
+  // Starting a skill (entity/skill_use.cpp)
+  SkillPtr ChooseSkillState(int skillNum, const SkillUse& use, AttackActionType& type);
+  bool UseSkillState(int skillNum, const SkillUse& use);
+  bool CanJoinRunningAttack(const SkillPtr& state) const;
+  bool PayForSkill(int skillNum, const SkillUse& use, const SkillPtr& state, AttackActionType type);
+  void ToggleSkill(const SkillPtr& state, bool isUltra);
+  void StartUpperBodySkill(int skillNum, const SkillPtr& state);
+  void EnterSkill(int skillNum, const SkillPtr& state);
+  void ResetSkillRunValues();
+  void RunSkillAtUse(const SkillPtr& state, bool enteredSkill);
+  void RunImmediateSkillActions(const SkillPtr& state);
+  void RecordSkillUse(int skillNum, const SkillState& state, bool isUltra);
+  void FinishUse(const SkillUse& use);
+
+  // Running it (entity/skill_progress.cpp)
+  void MoveAlongBlink();
+  void ContinueSprintAndBlink(const SkillState& skillState);
+  void SteerSkillMove(const SkillState& skillState);
+  void ContinueCharge(const SkillState& skillState);
+  void SteerControlledBullets();
+  void DrainMpOverTime(SkillState& skillState);
+  void NextDashStep(const SkillDataNew& skill);
+  void EndRunningSkill(const SkillDataNew& skill);
+
+  PlayerEntity& hero;
+  std::vector<SkillActionFlag> skillActions;  // Of the skill in use, in the order they run.
+  std::vector<SkillPtr> activeSkillStates;    // The toggles that are on.
+  int CurrentSkillUsedMp = 0;                 // What starting the skill paid.
+  float CurrentSkillUsedEp = 0;
   bool isUsingSpecialAction = false;
   bool hasSkillCastOut = false;
   bool transformed = false;
@@ -55,6 +91,9 @@ struct PlayerSkillRun {
   bool isEndSelectingSkillByInput = false;
   bool isEndSelectingSkillByEvent = false;
   float skillSelectingTimeScale = 1;
+  bool isGettingReadyForUsingSkillEffect = false;
+  Ref<BattleEntity> currentSkillTarget;
+  Vec2 currentSkillTargetDirection{0};
 };
 
 }  // namespace game

@@ -9,11 +9,21 @@
 
 namespace game {
 
+class PlayerEntity;
 class SkillState;
 struct OneWeaponTypeSetting;
 struct PowerUpStatus;
 
 struct PlayerSkillSlots {
+  explicit PlayerSkillSlots(PlayerEntity& owner) : hero(owner) {}
+
+  void BindEnergy(SkillState& state);
+  bool ApplySkillEnhances(SkillState& state);
+  SkillRef CachedDefinition(const SkillDataNew* skill) const;
+  void ReplaceSkillDefinition(SkillState& state, SkillRef skill);
+  void OnShiftFadeOutEnded();
+
+  PlayerEntity& hero;
   std::vector<std::pair<SkillRef, std::shared_ptr<SkillState>>> skillStateCache;
   bool skillStateDirty = false;
   std::array<std::shared_ptr<SkillState>, 2> _weaponSkillStates;

@@ -85,19 +85,19 @@ void PlayerEntity::CheckFirstAttackIdEnd(bool /*excludeCurrent*/) {
   if (attackState->attackIdQueues.empty()) return;
   const int id = attackState->attackIdQueues.front();
   attackState->attackIdQueues.pop_front();
-  AttackActionEnd(id);
+  attackState->AttackActionEnd(id);
 }
 
-void PlayerEntity::AttackActionEnd(int attackId) {
-  AttackRecord record = GetAttackStatus(attackId, /*dontCreate=*/true);
+void PlayerAttackState::AttackActionEnd(int attackId) {
+  AttackRecord record = hero.GetAttackStatus(attackId, /*dontCreate=*/true);
   if (!record) return;
-  if (!record->HasLiveBullets()) attackState->attackIdStatus.erase(attackId);
+  if (!record->HasLiveBullets()) attackIdStatus.erase(attackId);
   if (record->isEnding) return;
   record->isEnding = true;
-  PlayerPassiveController& effects = Effects();
+  PlayerPassiveController& effects = hero.Effects();
   effects.ProcessEffects(
       EffectTiming::ActionEnding,
-      {.reserved = attackId, .action = IsBackup ? AttackActionType::Support : record->type});
+      {.reserved = attackId, .action = hero.IsBackup ? AttackActionType::Support : record->type});
   effects.ClearAction(attackId);
 }
 

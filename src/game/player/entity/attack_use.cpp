@@ -28,35 +28,35 @@ constexpr float kTinySquared = 1e-10f;
 
 }  // namespace
 
-bool PlayerEntity::UseAttackSkill(int skillNum, const SkillUse& use) {
-  if (HaveEffect(EffectTypeNew::CantAttack)) return false;
+bool PlayerAttackState::UseAttackSkill(int skillNum, const SkillUse& use) {
+  if (hero.HaveEffect(EffectTypeNew::CantAttack)) return false;
   if (use.isBackup) {
-    CheckBackupAttackCombo();
-    const SkillPtr backupState = GetBackupAttackSkillState();
+    hero.CheckBackupAttackCombo();
+    const SkillPtr backupState = hero.GetBackupAttackSkillState();
     if (!backupState) return false;
     if (backupState->IsInCD()) {
-      ShowFailMessageML(MLKey::game_battle_skillCd);
+      hero.ShowFailMessageML(MLKey::game_battle_skillCd);
       return false;
     }
-    PlayerEntity* payer = shifter ? shifter->GetOtherPlayer(this) : nullptr;
+    PlayerEntity* payer = hero.shifter ? hero.shifter->GetOtherPlayer(&hero) : nullptr;
     if (!payer || !payer->TryConsumeMp(backupState->MP(), true, AttackActionType::Support)) return false;
     backupState->Use(1, 0);
-    ShowChargeFlash(2, Position(), SkillNumBackup);
+    hero.ShowChargeFlash(2, hero.Position(), PlayerEntity::SkillNumBackup);
   }
-  if (skillNum == SkillNumAttack && BulletCapacity() > 0 && BulletAmount() < 1) {
-    ShowFailMessageML(MLKey::game_battle_noArrow);
-    currentComboSource = attackState->_currentWeaponInitialCombo;
-    currentUsingCombo = nullptr;
+  if (skillNum == PlayerEntity::SkillNumAttack && hero.BulletCapacity() > 0 && hero.BulletAmount() < 1) {
+    hero.ShowFailMessageML(MLKey::game_battle_noArrow);
+    hero.currentComboSource = _currentWeaponInitialCombo;
+    hero.currentUsingCombo = nullptr;
     return false;
   }
   ResetBeforeAttack(skillNum);
   if (!ChooseCombo(skillNum, use)) return false;
   const AttackRecord record = StartComboAction(skillNum);
   if (record && record->comboSetting) {
-    currentUsingCombo = record->comboSetting;
-    StatisticsRecordComboUsing(record->comboSetting);
+    hero.currentUsingCombo = record->comboSetting;
+    hero.StatisticsRecordComboUsing(record->comboSetting);
   }
-  TryTriggerDamageType();
+  hero.TryTriggerDamageType();
   RideActiveSkills(record);
   PlayComboStart(record);
   ResetAttackFlags(use);
@@ -65,197 +65,202 @@ bool PlayerEntity::UseAttackSkill(int skillNum, const SkillUse& use) {
   StatisticsManager& statistics = StatisticsManager::Instance();
   const AttackActionType type = record ? record->type : AttackActionType::None;
   if (type == AttackActionType::HeavyAttack)
-    statistics.CommonRecord(RecordItem::CharacterHeavyAttack, GetCharacterId());
+    statistics.CommonRecord(RecordItem::CharacterHeavyAttack, hero.GetCharacterId());
   if (type == AttackActionType::LightAttack)
-    statistics.CommonRecord(RecordItem::CharacterLightAttack, GetCharacterId());
+    statistics.CommonRecord(RecordItem::CharacterLightAttack, hero.GetCharacterId());
   statistics.CommonRecord(RecordItem::PlayerAttack);
-  FinishUse(use);
+  hero.skillRun->FinishUse(use);
   return true;
 }
 
-void PlayerEntity::ResetBeforeAttack(int skillNum) {
-  SetTargetVelocity(Vec2(0));
-  attackState->haveShowedWaitPreHint = false;
-  attackState->haveShowedWaitRealHint = false;
-  skillRun->hasSkillCastOut = false;
-  skillAnimationIndex = 0;
-  attackState->nextWaitComboPressTime = -1;
-  attackState->currentAttackShootCount = 0;
-  attackState->chargeAtUsing = -1;
-  attackState->currentAttackWalkDisable = false;
-  usingSkillNum = skillNum;
-  CheckDirectionBeforeAttack(nullptr);
-  TryEndSpecialChangeAttack(-1);
-  for (PlayerAttackState::SpecialUp& slot : attackState->specialUps) slot = {};
-  TrySetLastAttackEndTimeOnShiftingOut();
+void PlayerAttackState::ResetBeforeAttack(int skillNum) {
+  hero.SetTargetVelocity(Vec2(0));
+  haveShowedWaitPreHint = false;
+  haveShowedWaitRealHint = false;
+  hero.skillRun->hasSkillCastOut = false;
+  hero.skillAnimationIndex = 0;
+  nextWaitComboPressTime = -1;
+  currentAttackShootCount = 0;
+  chargeAtUsing = -1;
+  currentAttackWalkDisable = false;
+  hero.usingSkillNum = skillNum;
+  hero.CheckDirectionBeforeAttack(nullptr);
+  hero.TryEndSpecialChangeAttack(-1);
+  for (PlayerAttackState::SpecialUp& slot : specialUps) slot = {};
+  hero.TrySetLastAttackEndTimeOnShiftingOut();
 }
 
-bool PlayerEntity::ChooseCombo(int skillNum, const SkillUse& use) {
+bool PlayerAttackState::ChooseCombo(int skillNum, const SkillUse& use) {
   if (use.isBackup) {
-    ResetWeaponComboSetting();
-    SetToNextCombo(WeaponComboType::Light);
-    if (attackState->currentCombos.size() <= 1 && pairState->_backupComboSetting) {
-      currentUsingCombo = pairState->_backupComboSetting;
-      attackState->chargePhaseCombo = pairState->_backupComboSetting;
+    hero.ResetWeaponComboSetting();
+    hero.SetToNextCombo(WeaponComboType::Light);
+    if (currentCombos.size() <= 1 && hero.pairState->_backupComboSetting) {
+      hero.currentUsingCombo = hero.pairState->_backupComboSetting;
+      chargePhaseCombo = hero.pairState->_backupComboSetting;
     }
   } else if (use.setToComboNum > 0) {
-    TrySetToSpecificCombo(use.setToComboNum);
+    hero.TrySetToSpecificCombo(use.setToComboNum);
   } else if (use.setToComboNum == 0) {
-    SetToNextCombo(skillNum == SkillNumCharacterSpecial ? WeaponComboType::SpecialAttack
-                                                        : WeaponComboType::Light);
-  } else if (!currentUsingCombo) {
-    SetToNextCombo(WeaponComboType::Light);
+    hero.SetToNextCombo(skillNum == PlayerEntity::SkillNumCharacterSpecial ? WeaponComboType::SpecialAttack
+                                                                           : WeaponComboType::Light);
+  } else if (!hero.currentUsingCombo) {
+    hero.SetToNextCombo(WeaponComboType::Light);
   }
-  return currentUsingCombo != nullptr;
+  return hero.currentUsingCombo != nullptr;
 }
 
-PlayerEntity::AttackRecord PlayerEntity::StartComboAction(int skillNum) {
-  currentComboWaitTime = -1;
-  const bool lengthened =
-      HaveEffect(EffectTypeNew::ComboWaitLengthen) && lastComboSetting && lastComboSetting->nextWaitCombo;
-  if (canUseWaitCombo && currentComboSource && (currentComboSource->nextWaitCombo || lengthened)) {
-    if (attackState->lastAttackToHeavyTime > 0 && lastAttackEndTime == 0 &&
-        !currentComboSource->nextWaitCombo) {
-      currentComboSource = lastComboSetting;
+PlayerEntity::AttackRecord PlayerAttackState::StartComboAction(int skillNum) {
+  hero.currentComboWaitTime = -1;
+  const bool lengthened = hero.HaveEffect(EffectTypeNew::ComboWaitLengthen) && hero.lastComboSetting &&
+                          hero.lastComboSetting->nextWaitCombo;
+  if (hero.canUseWaitCombo && hero.currentComboSource &&
+      (hero.currentComboSource->nextWaitCombo || lengthened)) {
+    if (lastAttackToHeavyTime > 0 && hero.lastAttackEndTime == 0 && !hero.currentComboSource->nextWaitCombo) {
+      hero.currentComboSource = hero.lastComboSetting;
     }
-    currentComboWaitTime = LevelAccess::LevelTime() - attackState->lastAttackToHeavyTime;
-    AttackRecord record =
-        StartNewAttackId(AttackActionType::HeavyAttack, skillNum, currentComboSource->nextWaitCombo);
-    GotoState(RoleState::Attack);
+    hero.currentComboWaitTime = LevelAccess::LevelTime() - lastAttackToHeavyTime;
+    AttackRecord record = hero.StartNewAttackId(AttackActionType::HeavyAttack, skillNum,
+                                                hero.currentComboSource->nextWaitCombo);
+    hero.GotoState(RoleState::Attack);
     AddComboWaitHintLinks();
     return record;
   }
-  if (_status == RoleState::Roll) {
-    for (Combo combo : _currentWeaponSetting ? _currentWeaponSetting->GetCombosForCurrentLevel()
-                                             : WeaponComboSetting::List{}) {
+  if (hero._status == RoleState::Roll) {
+    for (Combo combo : hero._currentWeaponSetting ? hero._currentWeaponSetting->GetCombosForCurrentLevel()
+                                                  : WeaponComboSetting::List{}) {
       if (!combo || combo->type != WeaponComboType::RollAttack) continue;
-      attackState->currentCombos.clear();
-      AttackRecord record = StartNewAttackId(AttackActionType::RollAttack, skillNum, combo);
-      GotoState(RoleState::Attack);
+      currentCombos.clear();
+      AttackRecord record = hero.StartNewAttackId(AttackActionType::RollAttack, skillNum, combo);
+      hero.GotoState(RoleState::Attack);
       return record;
     }
   }
-  if (skillNum == SkillNumCharacterSpecial) {
-    AttackRecord record = StartNewAttackId(AttackActionType::CharacterSpecial, skillNum, currentUsingCombo);
-    GotoState(RoleState::Attack);
+  if (skillNum == PlayerEntity::SkillNumCharacterSpecial) {
+    AttackRecord record =
+        hero.StartNewAttackId(AttackActionType::CharacterSpecial, skillNum, hero.currentUsingCombo);
+    hero.GotoState(RoleState::Attack);
     return record;
   }
   const bool plainLight =
-      CanWeaponAutoAttack() || !currentComboSource ||
-      (currentComboSource->nextChargeCombos.empty() && !currentComboSource->nextHoldCombo);
+      hero.CanWeaponAutoAttack() || !hero.currentComboSource ||
+      (hero.currentComboSource->nextChargeCombos.empty() && !hero.currentComboSource->nextHoldCombo);
   if (plainLight) {
-    AttackRecord record =
-        StartNewAttackId(AttackActionType::LightAttack, skillNum,
-                         currentComboSource ? currentComboSource->nextLightCombo : currentUsingCombo);
-    GotoState(RoleState::Attack);
+    AttackRecord record = hero.StartNewAttackId(
+        AttackActionType::LightAttack, skillNum,
+        hero.currentComboSource ? hero.currentComboSource->nextLightCombo : hero.currentUsingCombo);
+    hero.GotoState(RoleState::Attack);
     return record;
   }
-  AttackRecord record = StartNewAttackId(AttackActionType::PreAttack, skillNum);
-  GotoState(RoleState::AttackPre);
+  AttackRecord record = hero.StartNewAttackId(AttackActionType::PreAttack, skillNum);
+  hero.GotoState(RoleState::AttackPre);
   return record;
 }
 
-void PlayerEntity::AddComboWaitHintLinks() {
-  EffectStatus* hint = CheckPassiveController().FindOneEffectByType(EffectTypeNew::ComboWaitHint);
+void PlayerAttackState::AddComboWaitHintLinks() {
+  EffectStatus* hint = hero.CheckPassiveController().FindOneEffectByType(EffectTypeNew::ComboWaitHint);
   if (!hint) return;
-  if (hint->GetFloat(EffectParameter::OptionValue1) > currentComboWaitTime ||
-      hint->GetFloat(EffectParameter::OptionValue2) <= currentComboWaitTime) {
+  if (hint->GetFloat(EffectParameter::OptionValue1) > hero.currentComboWaitTime ||
+      hint->GetFloat(EffectParameter::OptionValue2) <= hero.currentComboWaitTime) {
     return;
   }
   for (int linked : hint->FindLinkEffects(LinkEffectType::AddToSelf)) {
-    AddEffect(linked, {.level = hint->level, .source = EffectSource(*hint, id)});
+    hero.AddEffect(linked, {.level = hint->level, .source = EffectSource(*hint, hero.id)});
   }
 }
 
-void PlayerEntity::RideActiveSkills(const AttackRecord& record) {
+void PlayerAttackState::RideActiveSkills(const AttackRecord& record) {
   if (!record) return;
-  for (const SkillPtr& active : activeSkillStates) {
+  for (const SkillPtr& active : hero.skillRun->activeSkillStates) {
     const SkillDataNew* skill = active ? active->Data() : nullptr;
     if (!skill) continue;
     const AttackActionType type =
         skill->HasFlag(SkillFlag::Ultra) ? AttackActionType::UltraSkill : AttackActionType::NormalSkill;
-    if (!TryConsumeMp(active->MP(), false, type, /*checkOnly=*/true)) continue;
+    if (!hero.TryConsumeMp(active->MP(), false, type, /*checkOnly=*/true)) continue;
     record->AddActiveSkill(active);
     LogInfo("actionStatus.AddActiveSkill {}", skill->name);
   }
-  PlayerEntity* back = shifter && !shifter->IsSingle ? shifter->GetBackPlayer() : nullptr;
-  if (!back || back == this || GameController::isRestLevel()) return;
-  for (const SkillPtr& active : back->activeSkillStates) {
+  PlayerEntity* back = hero.shifter && !hero.shifter->IsSingle ? hero.shifter->GetBackPlayer() : nullptr;
+  if (!back || back == &hero || GameController::isRestLevel()) return;
+  for (const SkillPtr& active : back->skillRun->activeSkillStates) {
     const SkillDataNew* skill = active ? active->Data() : nullptr;
     if (!skill) continue;
     const AttackActionType type =
         skill->HasFlag(SkillFlag::Ultra) ? AttackActionType::UltraSkill : AttackActionType::NormalSkill;
-    if (TryConsumeMp(active->MP(), false, type, /*checkOnly=*/true)) record->AddActiveSkill(active);
+    if (hero.TryConsumeMp(active->MP(), false, type, /*checkOnly=*/true)) record->AddActiveSkill(active);
   }
 }
 
-void PlayerEntity::PlayComboStart(const AttackRecord& record) {
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+void PlayerAttackState::PlayComboStart(const AttackRecord& record) {
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   if (weapon && weapon->type == WeaponType::MagicBall) {
     const DamageType wanted =
-        originalDamageType != DamageType::None ? originalDamageType : trigerringDamageType;
-    attackState->_currentAttackDamageTypeAnimation = nullptr;
+        hero.originalDamageType != DamageType::None ? hero.originalDamageType : hero.trigerringDamageType;
+    _currentAttackDamageTypeAnimation = nullptr;
     for (const WeaponDamageTypeAnimation& animation : weapon->damageTypeAnimations) {
-      if (animation.damageType == wanted) attackState->_currentAttackDamageTypeAnimation = &animation;
+      if (animation.damageType == wanted) _currentAttackDamageTypeAnimation = &animation;
     }
   }
-  const Combo combo = record && record->comboSetting ? record->comboSetting : currentUsingCombo;
+  const Combo combo = record && record->comboSetting ? record->comboSetting : hero.currentUsingCombo;
   if (!combo) return;
   std::string name = combo->havePreAnimation ? combo->GetPreAnimationName() : combo->GetAttackAnimationName();
   ObjectAnimation animation = combo->havePreAnimation ? ObjectAnimation::AttackPre : ObjectAnimation::Attack;
-  for (const Ref<EffectStatus>& change : FindEffectsByType(EffectTypeNew::ChangeAttack)) {
+  for (const Ref<EffectStatus>& change : hero.FindEffectsByType(EffectTypeNew::ChangeAttack)) {
     if (change && !change->IsEnd && !change->data->reserve.empty()) {
       name = change->data->reserve;
       animation = ObjectAnimation::Attack;
       break;
     }
   }
-  if (animation == ObjectAnimation::Attack && _status != RoleState::Attack) GotoState(RoleState::Attack);
-  PlayAnimation(animation,
-                {.loop = AnimationLoop::Default, .name = name, .speed = GetAttackAnimationSpeed()});
+  if (animation == ObjectAnimation::Attack && hero._status != RoleState::Attack)
+    hero.GotoState(RoleState::Attack);
+  hero.PlayAnimation(animation,
+                     {.loop = AnimationLoop::Default, .name = name, .speed = hero.GetAttackAnimationSpeed()});
 }
 
-void PlayerEntity::ResetAttackFlags(const SkillUse& use) {
-  attackState->isAttackFaced = false;
-  isAttackOut = false;
-  isAttackMoved = false;
-  isCurrentStateEnding = false;
-  isShootOut = false;
-  chargePhase = 0;
-  chargeTime = 0;
-  realChargeTime = 0;
-  attackState->chargePreTime = 0;
-  chargeForNext = 0;
-  isChargeReleasing = false;
-  attackState->chargePhaseCombo = use.isBackup ? attackState->chargePhaseCombo : nullptr;
+void PlayerAttackState::ResetAttackFlags(const SkillUse& use) {
+  isAttackFaced = false;
+  hero.isAttackOut = false;
+  hero.isAttackMoved = false;
+  hero.isCurrentStateEnding = false;
+  hero.isShootOut = false;
+  hero.chargePhase = 0;
+  hero.chargeTime = 0;
+  hero.realChargeTime = 0;
+  chargePreTime = 0;
+  hero.chargeForNext = 0;
+  hero.isChargeReleasing = false;
+  chargePhaseCombo = use.isBackup ? chargePhaseCombo : nullptr;
   if (use.isBackup) {
-    isChargeReleasing = true;
-    chargePhase = static_cast<int>(attackState->currentCombos.size()) - 1;
-    attackState->chargePhaseCombo = pairState->_backupComboSetting;
+    hero.isChargeReleasing = true;
+    hero.chargePhase = static_cast<int>(currentCombos.size()) - 1;
+    chargePhaseCombo = hero.pairState->_backupComboSetting;
   }
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  if (weapon && weapon->isLaser) ammo->isLaserEnd = false;
-  CompleteRotate();
-  CheckLocking();
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
+  if (weapon && weapon->isLaser) hero.ammo->isLaserEnd = false;
+  hero.CompleteRotate();
+  hero.CheckLocking();
 }
 
-void PlayerEntity::ReportAttackStart(const AttackRecord& /*record*/) {
-  const int comboNum = currentUsingCombo ? currentUsingCombo->num : 0;
-  const bool facesOnly =
-      !lockingTarget || LengthSquared(targetDirection) < kTinySquared ||
-      (lockingTarget.Get() == static_cast<BattleEntity*>(lockingObj.Get()) && !isCurrentLockingForward);
+void PlayerAttackState::ReportAttackStart(const AttackRecord& /*record*/) {
+  const int comboNum = hero.currentUsingCombo ? hero.currentUsingCombo->num : 0;
+  const bool facesOnly = !hero.lockingTarget || LengthSquared(hero.targetDirection) < kTinySquared ||
+                         (hero.lockingTarget.Get() == static_cast<BattleEntity*>(hero.lockingObj.Get()) &&
+                          !hero.isCurrentLockingForward);
   if (facesOnly) {
-    if (multiplayer) {
-      const Vec2 facing = Direction();
-      multiplayer->DoSomething(RoleAction::Attack, 0, comboNum, 0, facing.x, facing.y);
+    if (hero.multiplayer) {
+      const Vec2 facing = hero.Direction();
+      hero.multiplayer->DoSomething(RoleAction::Attack, 0, comboNum, 0, facing.x, facing.y);
     }
     return;
   }
-  if (multiplayer) {
-    const int targetId = lockingEnemy ? lockingEnemy->id : lockingObj ? lockingObj->id : 0;
-    multiplayer->DoSomething(RoleAction::Attack, targetId, comboNum, 0, targetDirection.x, targetDirection.y);
+  if (hero.multiplayer) {
+    const int targetId = hero.lockingEnemy ? hero.lockingEnemy->id
+                         : hero.lockingObj ? hero.lockingObj->id
+                                           : 0;
+    hero.multiplayer->DoSomething(RoleAction::Attack, targetId, comboNum, 0, hero.targetDirection.x,
+                                  hero.targetDirection.y);
   }
-  TryFaceToControlOrLockingTarget(true);
+  hero.TryFaceToControlOrLockingTarget(true);
 }
 
 }  // namespace game

@@ -100,81 +100,79 @@ void PlayerEntity::CheckChargedBefore() {
   chargeForNext = 0;
 }
 
-void PlayerEntity::ChargeTick(float dt) {
-  if (attackState->chargePreTime < ChargePreMinTime) {
-    attackState->chargePreTime += dt;
-    if (attackState->chargePreTime < ChargePreMinTime) return;
+void PlayerAttackState::ChargeTick(float dt) {
+  if (chargePreTime < ChargePreMinTime) {
+    chargePreTime += dt;
+    if (chargePreTime < ChargePreMinTime) return;
   }
-  PlayerPassiveController& effects = Effects();
+  PlayerPassiveController& effects = hero.Effects();
   float scale = 1;
   for (const Ref<EffectStatus>& effect : effects.TryTriggerAllEffectsByType(EffectTypeNew::ChargeTimeScale)) {
     if (effect) scale *= effect->GetFloat(EffectParameter::EffectRatio);
   }
-  const int count = static_cast<int>(attackState->currentCombos.size());
-  const int oldLevel = chargePhase;
+  const int count = static_cast<int>(currentCombos.size());
+  const int oldLevel = hero.chargePhase;
   bool reachedStep = false;
   bool freeCharged = false;
-  if (chargeTime == 0 && count > 0) {
+  if (hero.chargeTime == 0 && count > 0) {
     if (EffectStatus* free =
             effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeFree, EffectParameter::EffectValue)) {
       const int wanted = TruncateToInt(free->GetFloat(EffectParameter::EffectValue));
-      if (Combo step = attackState->currentCombos[std::clamp(wanted, 0, count - 1)]) {
-        chargeTime = step->chargeTime;
-        attackState->chargePhaseCombo = step;
-        chargePhase = step->level;
-        if (chargePhase < wanted && attackState->extraCharge.level >= 1)
-          chargePhase = std::min(attackState->extraCharge.level, wanted);
+      if (Combo step = currentCombos[std::clamp(wanted, 0, count - 1)]) {
+        hero.chargeTime = step->chargeTime;
+        chargePhaseCombo = step;
+        hero.chargePhase = step->level;
+        if (hero.chargePhase < wanted && extraCharge.level >= 1)
+          hero.chargePhase = std::min(extraCharge.level, wanted);
         reachedStep = freeCharged = true;
       }
     }
   }
   if (!freeCharged) {
     const float step = scale != 0 ? dt / scale : dt;
-    chargeTime += step;
-    realChargeTime += step;
-    if (attackState->extraCharge.mpPerSecond > 0) {
-      if (chargeTime >= attackState->extraCharge.time) {
-        chargePhase = attackState->extraCharge.level;
+    hero.chargeTime += step;
+    hero.realChargeTime += step;
+    if (extraCharge.mpPerSecond > 0) {
+      if (hero.chargeTime >= extraCharge.time) {
+        hero.chargePhase = extraCharge.level;
         GainMpInsteadOfCharge();
-      } else if (oldLevel == attackState->extraCharge.level) {
+      } else if (oldLevel == extraCharge.level) {
         GainMpInsteadOfCharge();
       }
     } else {
       // An empty list, or one that ends at the current level, has no next step.
-      Combo next =
-          oldLevel + 1 >= 0 && oldLevel + 1 < count ? attackState->currentCombos[oldLevel + 1] : nullptr;
+      Combo next = oldLevel + 1 >= 0 && oldLevel + 1 < count ? currentCombos[oldLevel + 1] : nullptr;
       if (next && next->type == WeaponComboType::Charge) {
-        if (chargeTime >= next->chargeTime) {
-          attackState->chargePhaseCombo = next;
-          ++chargePhase;
+        if (hero.chargeTime >= next->chargeTime) {
+          chargePhaseCombo = next;
+          ++hero.chargePhase;
           reachedStep = true;
         }
-      } else if (chargePhase < attackState->extraCharge.level &&
-                 chargeTime >= attackState->extraCharge.time) {
-        ++chargePhase;
+      } else if (hero.chargePhase < extraCharge.level && hero.chargeTime >= extraCharge.time) {
+        ++hero.chargePhase;
       }
     }
   }
-  if (oldLevel == 0 && reachedStep && chargePhase >= 1) {
-    TryCreateBulletReadyOnCharged();
-    TryPlayChargeMidAnimation();
+  if (oldLevel == 0 && reachedStep && hero.chargePhase >= 1) {
+    hero.TryCreateBulletReadyOnCharged();
+    hero.TryPlayChargeMidAnimation();
   }
-  if (chargePhase == 1 && count == 2) {
-    isChargeReleasing = true;
-    if (_status == RoleState::AttackCharge) RealReleaseAttack(1);
+  if (hero.chargePhase == 1 && count == 2) {
+    hero.isChargeReleasing = true;
+    if (hero._status == RoleState::AttackCharge) hero.RealReleaseAttack(1);
     return;
   }
-  ShowChargeEffect(chargePhase, attackState->chargePhaseCombo, SkillNumAttack, /*dontShowFlash=*/false);
+  hero.ShowChargeEffect(hero.chargePhase, chargePhaseCombo, PlayerEntity::SkillNumAttack,
+                        /*dontShowFlash=*/false);
 }
 
 // MP flows at its rate for each second of charge beyond the extra time, in whole points.
-void PlayerEntity::GainMpInsteadOfCharge() {
+void PlayerAttackState::GainMpInsteadOfCharge() {
   const int amount =
-      TruncateToInt(attackState->extraCharge.mpPerSecond * (chargeTime - attackState->extraCharge.time)) -
-      attackState->extraCharge.mpGained;
+      TruncateToInt(extraCharge.mpPerSecond * (hero.chargeTime - extraCharge.time)) - extraCharge.mpGained;
   if (amount <= 0) return;
-  attackState->extraCharge.mpGained += amount;
-  RecoverMp(static_cast<float>(amount), /*dontShowNumber=*/true);
+  extraCharge.mpGained += amount;
+  hero.RecoverMp(static_cast<float>(amount), /*dontShowNumber=*/true);
 }
 
 bool PlayerEntity::TryPlayChargeMidAnimation() {
@@ -284,25 +282,25 @@ void PlayerEntity::ShowChargeEffect(int level, Combo combo, int skillNum, bool d
     if (asset) look = PrefabInfo(asset);
   }
   if (!look.IsSet() || look == attackState->shownChargeLook) return;
-  ShowChargeEffectNow(look, combo);
+  attackState->ShowChargeEffectNow(look, combo);
   if (level > 0 && !dontShowFlash)
     ShowChargeFlash(level, attackState->chargeEffect ? attackState->chargeEffect->Position() : Position(),
                     skillNum);
 }
 
-void PlayerEntity::ShowChargeEffectNow(const PrefabInfo& look, Combo /*combo*/) {
-  if (!attackState->chargePlayingAudio && mountedTransform) {
-    attackState->chargePlayingAudio = AudioManager::PlayRandomSfx(
-        AudioUseType::AttackChargeLoop, *mountedTransform, 0, GetCharacterId(), /*loop=*/true);
+void PlayerAttackState::ShowChargeEffectNow(const PrefabInfo& look, Combo /*combo*/) {
+  if (!chargePlayingAudio && hero.mountedTransform) {
+    chargePlayingAudio = AudioManager::PlayRandomSfx(AudioUseType::AttackChargeLoop, *hero.mountedTransform,
+                                                     0, hero.GetCharacterId(), /*loop=*/true);
   }
-  EndChargeEffect(/*ignoreAudio=*/true);
-  attackState->chargeEffect = CreateEffectObject(look, Position(), mountedTransform.Get(), Rotation());
-  attackState->shownChargeLook = look;
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  if (!attackState->chargeEffect || !weapon || !weapon->chargeAttackDefend || !skeletonSprite) return;
-  if (Transform* shield = skeletonSprite->Object().GetTransform().FindDescendant("Shield")) {
-    attackState->chargeEffect->SetParent(shield);
-    attackState->chargeEffect->MoveTo(shield->Position());
+  hero.EndChargeEffect(/*ignoreAudio=*/true);
+  chargeEffect = hero.CreateEffectObject(look, hero.Position(), hero.mountedTransform.Get(), hero.Rotation());
+  shownChargeLook = look;
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
+  if (!chargeEffect || !weapon || !weapon->chargeAttackDefend || !hero.skeletonSprite) return;
+  if (Transform* shield = hero.skeletonSprite->Object().GetTransform().FindDescendant("Shield")) {
+    chargeEffect->SetParent(shield);
+    chargeEffect->MoveTo(shield->Position());
   }
 }
 

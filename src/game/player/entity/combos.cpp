@@ -252,7 +252,7 @@ void PlayerEntity::CheckComboWaitHintTime(Combo comboSetting) {
   }
 }
 
-std::vector<Transform*> PlayerEntity::ComboHintPoints(int index) const {
+std::vector<Transform*> PlayerAttackState::ComboHintPoints(int index) const {
   std::vector<Transform*> points;
   if (index >= 0) {
     if (index < static_cast<int>(comboHintPoses.size()) && comboHintPoses[index]) {
@@ -262,9 +262,9 @@ std::vector<Transform*> PlayerEntity::ComboHintPoints(int index) const {
   }
   int first = 0;
   int end = static_cast<int>(comboHintPoses.size());
-  if (playerSkeleton) {
-    for (const PlayerSkeleton::WeaponHintPoint& hint : playerSkeleton->weaponHints) {
-      if (hint.weapon != currentWeaponType) continue;
+  if (hero.playerSkeleton) {
+    for (const PlayerSkeleton::WeaponHintPoint& hint : hero.playerSkeleton->weaponHints) {
+      if (hint.weapon != hero.currentWeaponType) continue;
       first = std::max(0, hint.index);
       end = std::min(end, hint.index + hint.num);
       break;
@@ -280,7 +280,7 @@ void PlayerEntity::TryShowComboPreHint(int index) {
   if (attackState->haveShowedWaitPreHint) return;
   EndLastComboPreHints();
   attackState->haveShowedWaitPreHint = true;
-  for (Transform* point : ComboHintPoints(index)) {
+  for (Transform* point : attackState->ComboHintPoints(index)) {
     RenderEntity* hint =
         CreateEffectObject({ResType::PrefabOtherEffect, "PauseComboPreHint"}, point->Position(), point);
     if (dynamic_cast<SkillEffectEntity*>(hint)) attackState->comboWaitPreHints.emplace_back(hint);
@@ -291,7 +291,7 @@ void PlayerEntity::ShowComboRealHint(int index) {
   if (!Effects().HaveEffect(EffectTypeNew::ComboWaitHint) || attackState->haveShowedWaitRealHint) return;
   EndLastComboPreHints();
   attackState->haveShowedWaitRealHint = true;
-  for (Transform* point : ComboHintPoints(index)) {
+  for (Transform* point : attackState->ComboHintPoints(index)) {
     CreateEffectObject({ResType::PrefabOtherEffect, "PauseComboRealHint"}, point->Position(), point);
   }
 }

@@ -12,31 +12,33 @@
 #include "game/level/objects/lights/unit_shadows.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_life_cycle.h"
 
 namespace game {
 
-void PlayerEntity::SetCommanderCallbacks() {
-  if (!commander) return;
-  commander->SetCallbacks({
-      .sprite = GetSpriteController(),
+void PlayerLifeCycle::SetCommanderCallbacks() {
+  if (!hero.commander) return;
+  hero.commander->SetCallbacks({
+      .sprite = hero.GetSpriteController(),
       .SetAttackColliderEnable =
-          [self = Ref(this)](bool enable) {
+          [self = Ref(&hero)](bool enable) {
             if (self) self->SetAttackColliderEnable(enable);
           },
       .SetScale =
-          [self = Ref(this)](Vec3 scale) {
+          [self = Ref(&hero)](Vec3 scale) {
             if (self) self->SetScale(scale);
           },
-      .GetMaxMoveSpeed = [self = Ref(this)] { return self ? self->GetMaxMoveSpeed() : 0.f; },
-      .GetAttackRange = [self = Ref(this)] { return self ? self->GetAttackRange() : 0.f; },
-      .GetIsRangeAttack = [self = Ref(this)] { return self && self->GetIsRangeAttack(); },
-      .GetIsRangeAttackIgnoreWall = [self = Ref(this)] { return self && self->GetIsRangeAttackIgnoreWall(); },
-      .GetCurentVelocity = [self = Ref(this)] { return self ? self->GetVelocity() : Vec2(0); },
+      .GetMaxMoveSpeed = [self = Ref(&hero)] { return self ? self->GetMaxMoveSpeed() : 0.f; },
+      .GetAttackRange = [self = Ref(&hero)] { return self ? self->GetAttackRange() : 0.f; },
+      .GetIsRangeAttack = [self = Ref(&hero)] { return self && self->GetIsRangeAttack(); },
+      .GetIsRangeAttackIgnoreWall = [self =
+                                         Ref(&hero)] { return self && self->GetIsRangeAttackIgnoreWall(); },
+      .GetCurentVelocity = [self = Ref(&hero)] { return self ? self->GetVelocity() : Vec2(0); },
       .SetRoleStatus =
-          [self = Ref(this)](RoleState state) {
+          [self = Ref(&hero)](RoleState state) {
             if (self) self->SetRoleStatus(state);
           },
-      .GetRoleStatus = [self = Ref(this)] { return self ? self->GetRoleStatus() : RoleState::None; },
+      .GetRoleStatus = [self = Ref(&hero)] { return self ? self->GetRoleStatus() : RoleState::None; },
   });
 }
 
@@ -56,7 +58,7 @@ void PlayerEntity::SetAsSystemControl() {
   sysCommander = std::make_shared<SystemCommander>();
   commander = sysCommander;
   sysCommander->Init(mountedSceneObject.Get(), Team::Player);
-  SetCommanderCallbacks();
+  lifeCycle->SetCommanderCallbacks();
   sysCommander->player = this;
   aiCommander = nullptr;
 }
@@ -65,7 +67,7 @@ void PlayerEntity::SetAsNetworkControl() {
   netCommander = std::make_shared<NetworkCommander>();
   commander = netCommander;
   netCommander->Init(mountedSceneObject.Get(), Team::Player);
-  SetCommanderCallbacks();
+  lifeCycle->SetCommanderCallbacks();
   const Ref self(this);
   netCommander->Roll = [self](bool interupt, Vec2 direction) {
     if (self) self->RollProcess(direction, self->GetRollSkill(), interupt);
@@ -96,47 +98,47 @@ void PlayerEntity::SetAsNetworkControl() {
 
 // The first steps of both forms of copy: who it belongs to, the AI that drives it, its own copy of the
 // record, and a body ready for its first update.
-void PlayerEntity::BecomeCopyOf(PlayerEntity& source, const EffectDataNew* effectData, float duration,
-                                PlayerEntity* copyMaster) {
-  master = copyMaster ? copyMaster : &source;
-  IsAi = true;
+void PlayerLifeCycle::BecomeCopyOf(PlayerEntity& source, const EffectDataNew* effectData, float duration,
+                                   PlayerEntity* copyMaster) {
+  hero.master = copyMaster ? copyMaster : &source;
+  hero.IsAi = true;
   copyEffectData = effectData;
   copyDuration = duration;
   copyStartTime = hero::LevelTime();
-  aiCommander = std::make_shared<AiCommander>();
+  hero.aiCommander = std::make_shared<AiCommander>();
   if (const AiSettingList* settings = DataManager::Instance().aiCopySettingList)
-    aiCommander->InitAi(*settings);
-  aiCommander->GetMasterPlayer = [owner = master] { return owner.Get(); };
-  aiCommander->role = this;
-  commander = aiCommander;
-  aiCommander->Init(mountedSceneObject.Get(), Team::Player);
-  data = source.data->Clone();
-  RoleEntity::data = data;
-  if (auto* shadow = GetViewComponentInChildren<UnitShadow>()) shadow->isPlayer = false;
-  InitCharacter(source.GetCharacterId(), /*isTransform=*/false);
-  SetPoolLevel(PoolLevel::None);
-  team = source.team;
-  RoleEntity::Init(nullptr);
-  if (RenderObject* view = RenderEntity::obj.Get(); view && !IsMounted())
-    MountObj(*view, /*applyStatus=*/true);
+    hero.aiCommander->InitAi(*settings);
+  hero.aiCommander->GetMasterPlayer = [owner = hero.master] { return owner.Get(); };
+  hero.aiCommander->role = &hero;
+  hero.commander = hero.aiCommander;
+  hero.aiCommander->Init(hero.mountedSceneObject.Get(), Team::Player);
+  hero.data = source.data->Clone();
+  hero.RoleEntity::data = hero.data;
+  if (auto* shadow = hero.GetViewComponentInChildren<UnitShadow>()) shadow->isPlayer = false;
+  hero.InitCharacter(source.GetCharacterId(), /*isTransform=*/false);
+  hero.SetPoolLevel(PoolLevel::None);
+  hero.team = source.team;
+  hero.RoleEntity::Init(nullptr);
+  if (RenderObject* view = hero.RenderEntity::obj.Get(); view && !hero.IsMounted())
+    hero.MountObj(*view, /*applyStatus=*/true);
 }
 
 // A copy can roll as its source does, and its AI starts afresh.
-void PlayerEntity::FinishCopy(const PlayerEntity& source) {
+void PlayerLifeCycle::FinishCopy(const PlayerEntity& source) {
   for (const std::shared_ptr<PowerUpStatus>& owned : source.data->powerUps) {
     if (owned && owned->data && owned->data->type == PowerUpType::RollSkill) {
-      data->AddPowerUp(owned->data, 1, PowerUpSource::Unknown);
+      hero.data->AddPowerUp(owned->data, 1, PowerUpSource::Unknown);
       break;
     }
   }
   SetCommanderCallbacks();
-  aiCommander->InitStatuses(nullptr);
+  hero.aiCommander->InitStatuses(nullptr);
 }
 
 void PlayerEntity::InitAsCopy(PlayerEntity& source, const EffectDataNew* effectData, float duration,
                               PlayerEntity* copyMaster, bool waitForCommand) {
-  BecomeCopyOf(source, effectData, duration, copyMaster);
-  FinishCopy(source);
+  lifeCycle->BecomeCopyOf(source, effectData, duration, copyMaster);
+  lifeCycle->FinishCopy(source);
   if (waitForCommand) {
     auto wait = std::make_shared<AiSetting>();
     wait->state = AIState::WaitForCommand;
@@ -151,9 +153,9 @@ void PlayerEntity::InitAsCopy(PlayerEntity& source, const EffectDataNew* effectD
 // The summoned partner: a copy in all but its waiting and its talent, ready for its first update.
 void PlayerEntity::SetAsCopy(PlayerEntity& source, const EffectDataNew* effectData, float duration,
                              PlayerEntity* copyMaster) {
-  BecomeCopyOf(source, effectData, duration, copyMaster);
+  lifeCycle->BecomeCopyOf(source, effectData, duration, copyMaster);
   OnEquipChanged();
-  FinishCopy(source);
+  lifeCycle->FinishCopy(source);
   if (GameController::IsInGamePhase()) ManualLateInit(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skill_run.h"
 #include "game/roles/player_shift_controller.h"
 #include "generated/ml_key.h"
 
@@ -66,7 +67,7 @@ bool PlayerEntity::TryConsumeMp(int mp, bool showMsg, AttackActionType actionTyp
     if (checkOnly) return true;
     if (Effects().TryTriggerOneEffectByType(EffectTypeNew::EpFree)) return true;
     info->UltraEnergy -= 1;
-    CurrentSkillUsedEp = 1;
+    skillRun->CurrentSkillUsedEp = 1;
     return true;
   }
   const int cost = CeilToInt(Effects().ConsumingMp(static_cast<float>(mp), actionType));
@@ -77,7 +78,7 @@ bool PlayerEntity::TryConsumeMp(int mp, bool showMsg, AttackActionType actionTyp
   if (checkOnly) return true;
   if (Effects().TryTriggerOneEffectByType(EffectTypeNew::MpFree)) return true;
   if (actionType == AttackActionType::CharacterSpecial || actionType == AttackActionType::NormalSkill) {
-    CurrentSkillUsedMp += cost;
+    skillRun->CurrentSkillUsedMp += cost;
   }
   SetMp(Mp() - cost);
   return true;

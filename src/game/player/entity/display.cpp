@@ -15,7 +15,9 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/skill_effect_entity.h"
+#include "game/player/player_display.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_life_cycle.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/buff_icon.h"
 #include "game/ui/run/hud/enemy_statuses.h"
@@ -58,9 +60,10 @@ void PlayerEntity::ShowFailMessage(const std::string& text) {
   GameController* controller = GameController::Instance();
   if (!controller) return;
   const float now = Clock::UnscaledTime();
-  if (lastFailMessage && lastFailMessage->text == text && now - lastFailMessage->shownAt < kFailMessageRepeat)
+  if (display->lastFailMessage && display->lastFailMessage->text == text &&
+      now - display->lastFailMessage->shownAt < kFailMessageRepeat)
     return;
-  lastFailMessage = FailMessage{.text = text, .shownAt = now};
+  display->lastFailMessage = PlayerDisplay::FailMessage{.text = text, .shownAt = now};
   controller->ShowFloatText(text, FloatTextStyle::Fail, Position2D());
 }
 
@@ -69,31 +72,35 @@ void PlayerEntity::ShowFailMessageML(MLKey key) { ShowFailMessage(MLString(key).
 void PlayerEntity::CheckPlayerLight() {
   const LightSetting& light = GameFunctions::GetLightSetting();
   if (!light.usePlayerLight) {
-    if (roleLight && roleLight->IsMounted()) roleLight->mountedSceneObject->SetActive(false);
+    if (display->roleLight && display->roleLight->IsMounted())
+      display->roleLight->mountedSceneObject->SetActive(false);
     return;
   }
-  if (!roleLight) {
-    roleLight =
+  if (!display->roleLight) {
+    display->roleLight =
         CreateEffectObject({ResType::PrefabOtherEffect, "PlayerLight"}, Position(), mountedTransform.Get());
   }
-  if (!roleLight || !roleLight->IsMounted()) return;
-  if (!roleLight->mountedSceneObject->IsActive()) roleLight->mountedSceneObject->SetActive(true);
-  if (auto* renderer = roleLight->mountedSceneObject->GetComponentInChildren<SpriteRenderer>()) {
+  if (!display->roleLight || !display->roleLight->IsMounted()) return;
+  if (!display->roleLight->mountedSceneObject->IsActive())
+    display->roleLight->mountedSceneObject->SetActive(true);
+  if (auto* renderer = display->roleLight->mountedSceneObject->GetComponentInChildren<SpriteRenderer>()) {
     renderer->color = light.playerLight;
   }
-  roleLight->SetLocalScale(Vec3(light.playerLightSize * Size(), light.playerLightSize * Size(), 1));
+  display->roleLight->SetLocalScale(Vec3(light.playerLightSize * Size(), light.playerLightSize * Size(), 1));
 }
 
 // The pool of light goes with the lead: the hero who stands aside would keep it where the switch happened.
 // The same light moves, so that no object is made or lost by a switch.
 void PlayerEntity::TakeLightFrom(PlayerEntity& partner) {
-  if (&partner == this || !partner.roleLight || !partner.roleLight->IsMounted() || !IsMounted()) return;
-  if (roleLight && roleLight != partner.roleLight) return;
-  roleLight = std::exchange(partner.roleLight, nullptr);
-  roleLight->SetParent(mountedTransform.Get());
-  roleLight->mountedTransform->SetLocalPosition(Vec3(0));
+  if (&partner == this || !partner.display->roleLight || !partner.display->roleLight->IsMounted() ||
+      !IsMounted())
+    return;
+  if (display->roleLight && display->roleLight != partner.display->roleLight) return;
+  display->roleLight = std::exchange(partner.display->roleLight, nullptr);
+  display->roleLight->SetParent(mountedTransform.Get());
+  display->roleLight->mountedTransform->SetLocalPosition(Vec3(0));
   const float size = GameFunctions::GetLightSetting().playerLightSize * Size();
-  roleLight->SetLocalScale(Vec3(size, size, 1));
+  display->roleLight->SetLocalScale(Vec3(size, size, 1));
 }
 
 void PlayerEntity::CreateInSceneStatusUI() {
@@ -108,9 +115,9 @@ void PlayerEntity::CreateInSceneStatusUI() {
   if (statusUi && !statusUi->Object().IsActive() && !IsDead()) statusUi->Object().SetActive(true);
 }
 
-void PlayerEntity::ReturnStatusUi() {
-  EnemyStatuses* bar = statusUi.Get();
-  statusUi = nullptr;
+void PlayerLifeCycle::ReturnStatusUi() {
+  EnemyStatuses* bar = hero.statusUi.Get();
+  hero.statusUi = nullptr;
   if (bar && UIController::Instance()) UIController::Instance()->PoolEnemyStatusUI(bar);
 }
 

@@ -30,13 +30,18 @@
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
+#include "game/player/player_display.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_frame_steps.h"
+#include "game/player/player_life_cycle.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skeleton.h"
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
 #include "game/player/player_summons.h"
+#include "game/player/player_surroundings.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
@@ -55,14 +60,19 @@ constexpr int kMaxComboHints = 10;
 ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 
 PlayerEntity::PlayerEntity()
-    : attackState(std::make_unique<PlayerAttackState>()),
+    : attackState(std::make_unique<PlayerAttackState>(*this)),
       dodge(std::make_unique<PlayerDodge>()),
       ammo(std::make_unique<PlayerAmmunition>()),
       pairState(std::make_unique<PlayerPair>()),
       summonState(std::make_unique<PlayerSummons>()),
-      skillSlots(std::make_unique<PlayerSkillSlots>()),
-      skillRun(std::make_unique<PlayerSkillRun>()),
-      defence(std::make_unique<PlayerDefence>()) {
+      skillSlots(std::make_unique<PlayerSkillSlots>(*this)),
+      skillRun(std::make_unique<PlayerSkillRun>(*this)),
+      defence(std::make_unique<PlayerDefence>()),
+      display(std::make_unique<PlayerDisplay>()),
+      frameSteps(std::make_unique<PlayerFrameSteps>(*this)),
+      lifeCycle(std::make_unique<PlayerLifeCycle>(*this)),
+      lockOn(std::make_unique<PlayerLockOn>(*this)),
+      surroundings(std::make_unique<PlayerSurroundings>(*this)) {
   ObjectType = RenderObjectType::Player;
   poolTiming = PoolTiming::None;
   attackState->recentUsedCombos.reserve(5);
@@ -86,10 +96,10 @@ PowerUpStatus* PlayerEntity::GetOneTalentByMetaType(EffectSubType subType) const
 
 void PlayerEntity::Init(int charId, ControlType controlType, std::shared_ptr<PlayerRoleData> loadData,
                         SessionPlayerInfo* playerInfo, const BattleObjectStatus* status) {
-  if (isInitialised && data && data->characterData && data->characterData->id == charId) return;
+  if (lifeCycle->isInitialised && data && data->characterData && data->characterData->id == charId) return;
   // A record that this hero listened to before is left for the new one.
-  if (data != loadData) UnsubscribeRecord();
-  isInitialised = true;
+  if (data != loadData) lifeCycle->UnsubscribeRecord();
+  lifeCycle->isInitialised = true;
   InitCharacter(charId, /*isTransform=*/false);
   if (controlType == ControlType::SystemControl) SetAsSystemControl();
   SetPoolLevel(PoolLevel::None);
@@ -190,11 +200,11 @@ void PlayerEntity::InitSkeleton(const PrefabInfo& skeletonPrefab) {
     });
   }
   if (commander) commander->ResetSprite(sprite);
-  comboHintPoses.clear();
+  attackState->comboHintPoses.clear();
   for (int index = 0; skeletonSprite && index < kMaxComboHints; ++index) {
     Transform* bone = skeletonSprite->FindAndCreateBoneTrans(fmt::format("_ComboHint_{}", index));
     if (!bone) break;
-    comboHintPoses.emplace_back(bone);
+    attackState->comboHintPoses.emplace_back(bone);
   }
 }
 
@@ -242,16 +252,16 @@ void PlayerEntity::ManualLateInit(const RenderObjectStatus* loadingStatus) {
     SetHp(hp);
   }
   OnEquipChanged();
-  SubscribeRecord();
+  lifeCycle->SubscribeRecord();
   if (data->Hp() == 0) SetIsDead(true);
   GameController* controller = GameController::Instance();
   if (IsControlling() && controller) controller->UpdateSkillButtons();
   PlayerPassiveController& effects = Effects();
   effects.ProcessEffects(EffectTiming::PassiveChange);
   if (controller) controller->playerTeamRoles.emplace_back(this);
-  if (copyEffectData) {
-    AddEffect(copyEffectData, {.level = 0, .timeOverride = copyDuration});
-    copyEffectData = nullptr;
+  if (lifeCycle->copyEffectData) {
+    AddEffect(lifeCycle->copyEffectData, {.level = 0, .timeOverride = lifeCycle->copyDuration});
+    lifeCycle->copyEffectData = nullptr;
   }
   for (const std::shared_ptr<PowerUpStatus>& powerUp : PowerUpStatusList(data->powerUps)) {
     if (!powerUp) continue;
@@ -260,86 +270,87 @@ void PlayerEntity::ManualLateInit(const RenderObjectStatus* loadingStatus) {
   }
   BindSprite();
   CheckShowPart();
-  RestoreSummons();
-  RestoreBullets();
+  lifeCycle->RestoreSummons();
+  lifeCycle->RestoreBullets();
 }
 
-void PlayerEntity::SubscribeRecord() {
+void PlayerLifeCycle::SubscribeRecord() {
   UnsubscribeRecord();
-  if (!data) return;
-  if (const std::shared_ptr<EquippingData>& equipping = data->Equipping()) {
-    equipping->OnEquipChanged.Subscribe(this, [self = Ref(this)] {
+  if (!hero.data) return;
+  if (const std::shared_ptr<EquippingData>& equipping = hero.data->Equipping()) {
+    equipping->OnEquipChanged.Subscribe(&hero, [self = Ref(&hero)] {
       if (self) self->OnEquipChanged();
     });
-    equipping->OnEquipBeforeChanged.Subscribe(this, [self = Ref(this)] {
+    equipping->OnEquipBeforeChanged.Subscribe(&hero, [self = Ref(&hero)] {
       if (self) self->OnEquipBeforeChanged();
     });
-    equipping->OnEquipAfterChanged.Subscribe(this, [self = Ref(this)] {
+    equipping->OnEquipAfterChanged.Subscribe(&hero, [self = Ref(&hero)] {
       if (self) self->OnEquipAfterChanged();
     });
   }
-  data->onPowerUpsChanged.Subscribe(
-      this, [self = Ref(this)](PowerUpStatus* old, PowerUpStatus* now, PowerUpSource source) {
+  hero.data->onPowerUpsChanged.Subscribe(
+      &hero, [self = Ref(&hero)](PowerUpStatus* old, PowerUpStatus* now, PowerUpSource source) {
         if (self) self->OnPowerUpsChanged(old, now, source);
       });
 }
 
 // The record outlives the scene: all four handlers leave it with the hero.
-void PlayerEntity::UnsubscribeRecord() {
-  if (!data) return;
-  if (const std::shared_ptr<EquippingData>& equipping = data->Equipping()) {
-    equipping->OnEquipChanged.Unsubscribe(this);
-    equipping->OnEquipBeforeChanged.Unsubscribe(this);
-    equipping->OnEquipAfterChanged.Unsubscribe(this);
+void PlayerLifeCycle::UnsubscribeRecord() {
+  if (!hero.data) return;
+  if (const std::shared_ptr<EquippingData>& equipping = hero.data->Equipping()) {
+    equipping->OnEquipChanged.Unsubscribe(&hero);
+    equipping->OnEquipBeforeChanged.Unsubscribe(&hero);
+    equipping->OnEquipAfterChanged.Unsubscribe(&hero);
   }
-  data->onPowerUpsChanged.Unsubscribe(this);
+  hero.data->onPowerUpsChanged.Unsubscribe(&hero);
 }
 
 // A summon of a skill that the hero no longer has is no match; it is still this hero's pet.
-void PlayerEntity::RestoreSummons() {
-  std::erase_if(summons, [](const std::shared_ptr<SummonUnit>& unit) { return !unit || !unit->unit; });
-  for (const std::shared_ptr<SummonUnit>& summon : std::vector(summons)) {
+void PlayerLifeCycle::RestoreSummons() {
+  std::erase_if(hero.summons, [](const std::shared_ptr<SummonUnit>& unit) { return !unit || !unit->unit; });
+  for (const std::shared_ptr<SummonUnit>& summon : std::vector(hero.summons)) {
     const bool fromSkill = summon->fromSkillActionType == AttackActionType::NormalSkill ||
                            summon->fromSkillActionType == AttackActionType::UltraSkill;
     if (fromSkill && !summon->fromSkill) {
-      const SkillPtr skill = summon->fromSkillActionType == AttackActionType::UltraSkill
-                                 ? GetUltraSkill()
-                                 : (IsBackup ? GetWeaponSkillStateAsBackup() : GetNormalSkill());
+      const SkillPtr skill =
+          summon->fromSkillActionType == AttackActionType::UltraSkill
+              ? hero.GetUltraSkill()
+              : (hero.IsBackup ? hero.GetWeaponSkillStateAsBackup() : hero.GetNormalSkill());
       if (skill && skill->Data() && skill->Data()->id == summon->fromSkillId) {
         skill->Summons.push_back(summon->unit);
         summon->fromSkill = skill;
       }
     }
     EnemyEntity& unit = *summon->unit;
-    unit.LoadPet(this);
-    if (unit.masterPlayer.Get() == this || unit.GetMasterPlayer() == this) {
-      unit.OnDie.Subscribe(this, [self = Ref(this)](EnemyEntity& pet) {
+    unit.LoadPet(&hero);
+    if (unit.masterPlayer.Get() == &hero || unit.GetMasterPlayer() == &hero) {
+      unit.OnDie.Subscribe(&hero, [self = Ref(&hero)](EnemyEntity& pet) {
         if (self) self->OnSummonDie(pet);
       });
     }
   }
 }
 
-void PlayerEntity::RestoreBullets() {
+void PlayerLifeCycle::RestoreBullets() {
   ObjectsManager* objects = ObjectsManager::Instance();
   if (!objects) return;
-  for (const BulletInfoSaveData& saved : std::vector(data->bulletsInfo)) {
+  for (const BulletInfoSaveData& saved : std::vector(hero.data->bulletsInfo)) {
     auto* bullet = objects->GetActiveObject<BulletEntity>(saved.id);
     if (!bullet) continue;
-    BulletInfo& info = ammo->bulletsInfo[bullet];
+    BulletInfo& info = hero.ammo->bulletsInfo[bullet];
     info.bullet = bullet;
     info.id = saved.id;
     info.createTime = saved.createTime;
-    if (saved.fromActionType == AttackActionType::NormalSkill) info.fromSkill = GetNormalSkill();
-    if (saved.fromActionType == AttackActionType::UltraSkill) info.fromSkill = GetUltraSkill();
+    if (saved.fromActionType == AttackActionType::NormalSkill) info.fromSkill = hero.GetNormalSkill();
+    if (saved.fromActionType == AttackActionType::UltraSkill) info.fromSkill = hero.GetUltraSkill();
     if (saved.fromEffectId > 0) info.fromEffect = EffectStatus::SavedIDToStatus(saved.fromEffectId);
     if (saved.fromBulletId > 0) info.fromBullet = objects->GetActiveObject<BulletEntity>(saved.fromBulletId);
-    SetBulletCallbacks(*bullet);
+    hero.SetBulletCallbacks(*bullet);
     if (bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon) ||
         bullet->HaveStaticFlag(BulletStaticFlag::PlayerControl)) {
       bullet->DestroyThis(false);
     } else if (bullet->HaveStaticFlag(BulletStaticFlag::ChildOfCaster)) {
-      bullet->SetParent(mountedTransform.Get());
+      bullet->SetParent(hero.mountedTransform.Get());
     }
   }
 }
@@ -402,7 +413,7 @@ void PlayerEntity::MountObj(RenderObject& view, bool applyStatus) {
   obj = dynamic_cast<Player*>(&view);
   // The object manager mounts a new hero's view as it makes it, before the run has given the hero its
   // record; the role's parts are bound when Init mounts it again.
-  if (!isInitialised) return RenderEntity::MountObj(view, applyStatus);
+  if (!lifeCycle->isInitialised) return RenderEntity::MountObj(view, applyStatus);
   RoleEntity::MountObj(view, applyStatus);
 }
 
@@ -417,7 +428,7 @@ float PlayerEntity::Size() const {
 void PlayerEntity::DestroyThis(bool immediately) {
   if (IsCopy()) CreateEffectObject({ResType::PrefabSkillEffect, "Smoke"}, Position());
   if (statusUi) {
-    ReturnStatusUi();
+    lifeCycle->ReturnStatusUi();
   }
   if (GameController* controller = GameController::Instance()) {
     std::erase_if(controller->playerTeamRoles,
@@ -427,7 +438,7 @@ void PlayerEntity::DestroyThis(bool immediately) {
 }
 
 void PlayerEntity::OnBeforeDestroyed() {
-  UnsubscribeRecord();
+  lifeCycle->UnsubscribeRecord();
   RoleEntity::OnBeforeDestroyed();
 }
 

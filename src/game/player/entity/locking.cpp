@@ -14,6 +14,7 @@
 #include "game/input/options/options.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/statistics_manager.h"
 #include "game/ui/panels/ui_controller.h"
@@ -141,15 +142,15 @@ Found<T> CheckLockingFrom(PlayerEntity& hero, Vec2 controlDirection, std::vector
 }  // namespace
 
 // How far to look and what may be broken, as the skill, the attack under way or the weapon asks.
-struct PlayerEntity::LockRules {
+struct PlayerLockOn::LockRules {
   float range = 0;
   bool isRandom = false;
   bool destroyBullet = false;
 };
 
-PlayerEntity::LockRules PlayerEntity::GetLockRules(const LockSearch& search, SkillState* skill) {
+PlayerLockOn::LockRules PlayerLockOn::GetLockRules(const LockSearch& search, SkillState* skill) {
   LockRules rules;
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   if (skill) {
     rules.range = search.isReflectingBullet ? kReflectRange : search.range;
     if (rules.range == 0) {
@@ -165,19 +166,20 @@ PlayerEntity::LockRules PlayerEntity::GetLockRules(const LockSearch& search, Ski
   rules.range = search.range;
   if (rules.range != 0) return rules;
 
-  if (_status == RoleState::AttackPre || _status == RoleState::AttackCharge) {
-    Combo step = attackState->chargePhaseCombo ? attackState->chargePhaseCombo : currentUsingCombo;
+  if (hero._status == RoleState::AttackPre || hero._status == RoleState::AttackCharge) {
+    Combo step =
+        hero.attackState->chargePhaseCombo ? hero.attackState->chargePhaseCombo : hero.currentUsingCombo;
     rules.range = step ? step->lockRange : 0;
     if (rules.range == 0 && weapon) rules.range = weapon->lockRange;
     rules.destroyBullet = weapon && weapon->isDestroyBullet;
   }
   if (rules.range == 0) {
-    TryResetComboData();
-    const Combo next = currentComboSource ? currentComboSource->nextLightCombo : nullptr;
+    hero.TryResetComboData();
+    const Combo next = hero.currentComboSource ? hero.currentComboSource->nextLightCombo : nullptr;
     rules.range = next && next->lockRange != 0 ? next->lockRange : weapon ? weapon->lockRange : 0;
     rules.destroyBullet = weapon && weapon->isDestroyBullet;
   }
-  PassiveController& effects = Effects();
+  PassiveController& effects = hero.Effects();
   const auto noChance = [](const EffectStatus* effect) {
     return effect && !effect->HasParam(EffectParameter::Chance);
   };
@@ -195,9 +197,9 @@ PlayerEntity::LockRules PlayerEntity::GetLockRules(const LockSearch& search, Ski
           effects.TryTriggerTopEffectByType(EffectTypeNew::MoveTo, EffectParameter::EffectValue)) {
     rules.range += move->GetFloat(EffectParameter::EffectValue);
   }
-  if (IsAttacking()) {
-    if (currentUsingCombo && currentUsingCombo->attackWave > 0) {
-      rules.range = std::max(rules.range, currentUsingCombo->attackWave);
+  if (hero.IsAttacking()) {
+    if (hero.currentUsingCombo && hero.currentUsingCombo->attackWave > 0) {
+      rules.range = std::max(rules.range, hero.currentUsingCombo->attackWave);
     } else if (weapon && weapon->attackWave > 0) {
       rules.range = std::max(rules.range, weapon->attackWave);
     }
@@ -213,7 +215,7 @@ BattleEntity* PlayerEntity::CheckLocking(const LockSearch& search) {
   const Vec2 pivot = search.pivot.value_or(Position2D());
   SkillState* skill = search.forUsingSkill;
   if (!skill && _status == RoleState::Skill) skill = usingSkillState.get();
-  const LockRules rules = GetLockRules(search, skill);
+  const PlayerLockOn::LockRules rules = lockOn->GetLockRules(search, skill);
 
   Found<BulletEntity> bullets;
   PoolListHandle<BulletEntity*> nearBullets;
@@ -331,14 +333,14 @@ void PlayerEntity::CheckMobileLockMode() {
   }
 }
 
-void PlayerEntity::RefreshLock() {
+void PlayerLockOn::RefreshLock() {
   UpdateLockMode();
   UpdateLockingTarget();
 }
 
-void PlayerEntity::UpdateLockMode() {
+void PlayerLockOn::UpdateLockMode() {
   if (engine::Application::Config().touch) {
-    CheckMobileLockMode();
+    hero.CheckMobileLockMode();
     return;
   }
   InputController* input = InputController::Instance();
@@ -347,32 +349,34 @@ void PlayerEntity::UpdateLockMode() {
       static_cast<Options::SwitchLockMode>(Options::GetValue(Options::Item::SwitchLockMode).IntValue());
   if (switching == Options::SwitchLockMode::Toggle) {
     if (!input->GetCmdDown(InputCmd::SwitchLock)) return;
-    lockMode = lockMode != LockMode::LockOn_Toggle ? LockMode::LockOn_Toggle : LockMode::LockOff;
-    Options::SetValue(Options::Item::LockModeStatus, static_cast<int>(lockMode));
+    hero.lockMode = hero.lockMode != LockMode::LockOn_Toggle ? LockMode::LockOn_Toggle : LockMode::LockOff;
+    Options::SetValue(Options::Item::LockModeStatus, static_cast<int>(hero.lockMode));
     if (GameController* game = GameController::Instance()) game->optionsNeedSave = true;
     input->ConsumeCmd(InputCmd::SwitchLock);
     if (UIController* ui = UIController::Instance()) {
-      ui->ShowSimpleMessageML(lockMode == LockMode::LockOn_Toggle ? MLKey::ui_message_auto_lock_on
-                                                                  : MLKey::ui_message_auto_lock_off);
+      ui->ShowSimpleMessageML(hero.lockMode == LockMode::LockOn_Toggle ? MLKey::ui_message_auto_lock_on
+                                                                       : MLKey::ui_message_auto_lock_off);
     }
     StatisticsManager::Instance().CommonRecord(RecordItem::SystemSwitchOrHoldLock);
   } else {
     const bool holding = input->GetCmdPressDownOrPressing(InputCmd::SwitchLock);
-    lockMode = holding ? LockMode::LockOn_Hold : LockMode::LockOff;
+    hero.lockMode = holding ? LockMode::LockOn_Hold : LockMode::LockOff;
     if (holding) StatisticsManager::Instance().CommonRecord(RecordItem::SystemSwitchOrHoldLock);
   }
 }
 
-void PlayerEntity::UpdateLockingTarget() {
-  const bool keepsSkillTarget = _status == RoleState::Skill && lockingEnemy && !lockingEnemy->IsDead();
-  if (!keepsSkillTarget) CheckLocking();
-  lockingTarget = lockingBullet  ? static_cast<BattleEntity*>(lockingBullet.Get())
-                  : lockingEnemy ? static_cast<BattleEntity*>(lockingEnemy.Get())
-                                 : static_cast<BattleEntity*>(lockingObj.Get());
-  if (!ShouldLockTarget()) lockingTarget = nullptr;
-  if (!lockingTarget) return;
-  lockingTargetTrans = lockingTarget == lockingEnemy.Get() ? lockingEnemy->GetSelfTargetTrans()
-                                                           : lockingTarget->mountedTransform.Get();
+void PlayerLockOn::UpdateLockingTarget() {
+  const bool keepsSkillTarget =
+      hero._status == RoleState::Skill && hero.lockingEnemy && !hero.lockingEnemy->IsDead();
+  if (!keepsSkillTarget) hero.CheckLocking();
+  hero.lockingTarget = hero.lockingBullet  ? static_cast<BattleEntity*>(hero.lockingBullet.Get())
+                       : hero.lockingEnemy ? static_cast<BattleEntity*>(hero.lockingEnemy.Get())
+                                           : static_cast<BattleEntity*>(hero.lockingObj.Get());
+  if (!hero.ShouldLockTarget()) hero.lockingTarget = nullptr;
+  if (!hero.lockingTarget) return;
+  hero.lockingTargetTrans = hero.lockingTarget == hero.lockingEnemy.Get()
+                                ? hero.lockingEnemy->GetSelfTargetTrans()
+                                : hero.lockingTarget->mountedTransform.Get();
 }
 
 bool PlayerEntity::TryFaceToLockingTarget(bool immediate, bool includeObj) {

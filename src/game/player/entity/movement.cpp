@@ -21,6 +21,7 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_surroundings.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/motion/speed_controller.h"
 #include "game/world/motion/stuck_avoiding_manager.h"
@@ -171,11 +172,11 @@ bool PlayerEntity::CheckMove() {
     }
     return false;
   }
-  if (walkStateTime >= SpeedingUpAfterTime && nearSpeedUpEnemyCount == 0 && GameController::Instance() &&
-      !GameController::isBossLevel()) {
+  if (walkStateTime >= SpeedingUpAfterTime && surroundings->nearSpeedUpEnemyCount == 0 &&
+      GameController::Instance() && !GameController::isBossLevel()) {
     TrySpeedUp(dt);
   } else {
-    if (nearSpeedUpEnemyCount > 0) walkStateTime = 0;
+    if (surroundings->nearSpeedUpEnemyCount > 0) walkStateTime = 0;
     TrySpeedDown(dt);
   }
   if (KeepsStateWhileStill(_status)) {
@@ -183,7 +184,7 @@ bool PlayerEntity::CheckMove() {
   } else if (_status != RoleState::Walk) {
     GotoState(RoleState::Walk);
   }
-  Vec2 velocity = controllVelocity * speedingUp;
+  Vec2 velocity = controllVelocity * surroundings->speedingUp;
   if (_status == RoleState::AttackPre || _status == RoleState::AttackCharge) {
     EffectStatus* slow =
         Effects().TryTriggerTopEffectByType(EffectTypeNew::ChargeMoveSpeed, EffectParameter::EffectValue);
@@ -194,22 +195,24 @@ bool PlayerEntity::CheckMove() {
 }
 
 void PlayerEntity::TrySpeedUp(float dt) {
-  if (!speedingUpEffect) {
+  if (!surroundings->speedingUpEffect) {
     if (data->IsRest()) LogInfo("{} rest SpeedUpEffect {}", Name(), DescribeEnum(_status).name);
     LogInfo("{} SpeedUpEffect {}", Name(), DescribeEnum(_status).name);
-    speedingUpEffect = CreateEffectObject({ResType::PrefabOtherEffect, "SpeedUpEffect"}, Position(),
-                                          mountedTransform.Get(), Quat(1, 0, 0, 0));
+    surroundings->speedingUpEffect = CreateEffectObject({ResType::PrefabOtherEffect, "SpeedUpEffect"},
+                                                        Position(), mountedTransform.Get(), Quat(1, 0, 0, 0));
   }
-  if (speedingUp < MaxSpeedingUp) speedingUp = std::min(speedingUp + dt * SpeedingUpAcc, MaxSpeedingUp);
+  if (surroundings->speedingUp < MaxSpeedingUp)
+    surroundings->speedingUp = std::min(surroundings->speedingUp + dt * SpeedingUpAcc, MaxSpeedingUp);
   IsSpeedingUp = true;
 }
 
 void PlayerEntity::TrySpeedDown(float dt) {
-  if (speedingUpEffect) {
-    DestroyEffect(speedingUpEffect.Get());
-    speedingUpEffect = nullptr;
+  if (surroundings->speedingUpEffect) {
+    DestroyEffect(surroundings->speedingUpEffect.Get());
+    surroundings->speedingUpEffect = nullptr;
   }
-  if (speedingUp > MinSpeedingUp) speedingUp = std::max(speedingUp - dt * SpeedingUpAcc, MinSpeedingUp);
+  if (surroundings->speedingUp > MinSpeedingUp)
+    surroundings->speedingUp = std::max(surroundings->speedingUp - dt * SpeedingUpAcc, MinSpeedingUp);
   IsSpeedingUp = false;
 }
 

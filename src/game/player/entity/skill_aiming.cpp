@@ -63,7 +63,7 @@ void PlayerEntity::TrySkillFocusBegin(const SkillPtr& skillState) {
   ShowChargeEffect(kUltraChargeLevel, nullptr, SkillNumUltra, false);
 }
 
-void PlayerEntity::SkillFocusEnd() { isGettingReadyForUsingSkillEffect = false; }
+void PlayerEntity::SkillFocusEnd() { skillRun->isGettingReadyForUsingSkillEffect = false; }
 
 void PlayerEntity::TryBeginSelectSkillTarget(const SkillPtr& skillState) {
   const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
@@ -86,16 +86,16 @@ void PlayerEntity::TryBeginSelectSkillTarget(const SkillPtr& skillState) {
   if (hint) hint->InitShape(*skill, Position());
 
   if (lockingTarget) {
-    currentSkillTarget = lockingTarget.Get();
+    skillRun->currentSkillTarget = lockingTarget.Get();
     currentSkillTargetPos = lockingTarget->Position2D();
     const Vec2 anchor = lockingTargetTrans ? lockingTargetTrans->Position2D() : lockingTarget->Position2D();
     const Vec2 way = anchor - Position2D();
-    currentSkillTargetDirection = Length(way) < kTinyDistance ? Vec2(0) : Normalized(way);
-    FaceDirection(currentSkillTargetDirection, {.immediate = true});
+    skillRun->currentSkillTargetDirection = Length(way) < kTinyDistance ? Vec2(0) : Normalized(way);
+    FaceDirection(skillRun->currentSkillTargetDirection, {.immediate = true});
   } else {
-    currentSkillTarget = nullptr;
+    skillRun->currentSkillTarget = nullptr;
     currentSkillTargetPos = Position2D() + Up() * skillState->GetFloat(SkillParameter::HintFar) * 0.5f;
-    currentSkillTargetDirection = Up();
+    skillRun->currentSkillTargetDirection = Up();
   }
   switch (PivotOf(*skillState)) {
     case SkillPivotType::Any:
@@ -103,7 +103,7 @@ void PlayerEntity::TryBeginSelectSkillTarget(const SkillPtr& skillState) {
       break;
     case SkillPivotType::Target: SelectTargetRole(*skillState, StickAxis(), lockingEnemy.Get(), false); break;
     default:
-      if (hint) hint->SetTargetDirection(currentSkillTargetDirection);
+      if (hint) hint->SetTargetDirection(skillRun->currentSkillTargetDirection);
       break;
   }
 }
@@ -155,12 +155,12 @@ void PlayerEntity::CheckSkillSelectingTarget() {
     FaceDirection(currentSkillTargetPos - Position2D(), {.immediate = true});
   } else if (!skill || pivot == SkillPivotType::Self) {
     if (MouseAims()) {
-      currentSkillTargetDirection = GameFunctions::GetMousePlayerDirection();
+      skillRun->currentSkillTargetDirection = GameFunctions::GetMousePlayerDirection();
     } else if (Length(stick) > kStickPushed) {
-      currentSkillTargetDirection = TurnAimTowards(currentSkillTargetDirection, stick);
+      skillRun->currentSkillTargetDirection = TurnAimTowards(skillRun->currentSkillTargetDirection, stick);
     }
-    if (hint) hint->SetTargetDirection(currentSkillTargetDirection);
-    FaceDirection(currentSkillTargetDirection, {.immediate = true});
+    if (hint) hint->SetTargetDirection(skillRun->currentSkillTargetDirection);
+    FaceDirection(skillRun->currentSkillTargetDirection, {.immediate = true});
   }
 }
 
@@ -186,11 +186,11 @@ RoleEntity* PlayerEntity::SelectTargetRole(const SkillState& skill, Vec2 directi
   SkillHintEntity* hint = Hint();
   if (winner) {
     if (hint) hint->SetTarget(winner, this);
-    currentSkillTarget = winner;
+    skillRun->currentSkillTarget = winner;
     currentSkillTargetPos = winner->Position2D();
     lockingEnemy = dynamic_cast<EnemyEntity*>(winner);
     FaceDirection(winner->Position2D() - Position2D(), {.immediate = true});
-  } else if (!currentSkillTarget && hint) {
+  } else if (!skillRun->currentSkillTarget && hint) {
     hint->SetTarget(nullptr, this);
   }
   return winner;
@@ -215,7 +215,7 @@ void PlayerEntity::EndSelectSkillTargetByEvent() {
 
 void PlayerEntity::ShowUltraSkillFlashAndPauseForSelect() {
   if (!usingSkill || !usingSkill->HasFlag(SkillFlag::Ultra)) return;
-  isGettingReadyForUsingSkillEffect = false;
+  skillRun->isGettingReadyForUsingSkillEffect = false;
   if (isSelectingSkillTarget) {
     if (ObjectSprite* sprite = GetSpriteController().Get())
       sprite->PauseAnimation(PauseAnimationForSkillSelect);

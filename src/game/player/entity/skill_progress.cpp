@@ -71,22 +71,22 @@ int PlayerEntity::TimedMpCost(float ratePerSecond, float now, float lastCheck, f
   return FloorToInt(ratePerSecond * (now - usedTime)) - FloorToInt(ratePerSecond * (lastCheck - usedTime));
 }
 
-void PlayerEntity::MoveAlongBlink() {
-  skillRun->blink.timeLeft -= DeltaTime;
-  const float t = BlinkProgress(skillRun->blink.totalTime, skillRun->blink.timeLeft);
-  SetPosition(Lerp(skillRun->blink.from, skillRun->blink.to, t));
+void PlayerSkillRun::MoveAlongBlink() {
+  blink.timeLeft -= hero.DeltaTime;
+  const float t = PlayerEntity::BlinkProgress(blink.totalTime, blink.timeLeft);
+  hero.SetPosition(Lerp(blink.from, blink.to, t));
 }
 
 void PlayerEntity::CheckUsingSkill(SkillPtr skillState) {
   if (!skillState) skillState = usingSkillState;
   const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
   if (!skill) return;
-  ContinueSprintAndBlink(*skillState);
+  skillRun->ContinueSprintAndBlink(*skillState);
   if (skillRun->isHidingAsBullet) {
     skillRun->waitForHiding -= DeltaTime;
     if (skillRun->waitForHiding <= 0) ForceEndHidingAsBullet();
   }
-  SteerSkillMove(*skillState);
+  skillRun->SteerSkillMove(*skillState);
   InputController* input = InputController::Instance();
   if (skill->useType == SkillUseType::ActiveLoop && input) {
     if (input->IsUsingMouseControlDirection()) CheckLocking();
@@ -97,13 +97,13 @@ void PlayerEntity::CheckUsingSkill(SkillPtr skillState) {
       return;
     }
   }
-  if (skill->useType == SkillUseType::Charge && !isChargeReleasing) ContinueCharge(*skillState);
-  if (skill->HasAction(SkillActionFlag::Cast)) SteerControlledBullets();
+  if (skill->useType == SkillUseType::Charge && !isChargeReleasing) skillRun->ContinueCharge(*skillState);
+  if (skill->HasAction(SkillActionFlag::Cast)) skillRun->SteerControlledBullets();
   if (skillRun->skillStepTimer >= 0) {
     skillRun->skillStepTimer -= Clock::DeltaTime();
     if (skillRun->skillStepTimer <= 0) CheckSkillNext();
   }
-  DrainMpOverTime(*skillState);
+  skillRun->DrainMpOverTime(*skillState);
   if (_status == RoleState::Skill && skillRun->isAnimationInLoop && skillRun->animationLoopMaxTime > 0 &&
       skillRun->animationLoopPassedTime >= skillRun->animationLoopMaxTime) {
     skillRun->isAnimationInLoop = false;
@@ -111,97 +111,98 @@ void PlayerEntity::CheckUsingSkill(SkillPtr skillState) {
   }
 }
 
-void PlayerEntity::ContinueSprintAndBlink(const SkillState& skillState) {
-  if (skillRun->sprint) {
+void PlayerSkillRun::ContinueSprintAndBlink(const SkillState& skillState) {
+  if (sprint) {
     MoveAlongBlink();
-    if (skillRun->blink.timeLeft <= 0) {
-      const PlayerSkillRun::Sprint finished = *skillRun->sprint;
-      skillRun->sprint.reset();
+    if (blink.timeLeft <= 0) {
+      const PlayerSkillRun::Sprint finished = *sprint;
+      sprint.reset();
       if (finished.smoke) finished.smoke->SetParent(nullptr);
-      Show(ShowPart::All);
-      CanBeHurt = true;
-      if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->ResumeAnimation();
-      if (finished.target) FaceTo(finished.target.Get());
+      hero.Show(ShowPart::All);
+      hero.CanBeHurt = true;
+      if (ObjectSprite* sprite = hero.GetSpriteController().Get()) sprite->ResumeAnimation();
+      if (finished.target) hero.FaceTo(finished.target.Get());
       if (finished.thenMove) {
-        OnAnimationEvent({.animation = CurrentAnimation(),
-                          .name = finished.thenMove->name,
-                          .data = *finished.thenMove,
-                          .type = AnimationEvent::Move});
+        hero.OnAnimationEvent({.animation = hero.CurrentAnimation(),
+                               .name = finished.thenMove->name,
+                               .data = *finished.thenMove,
+                               .type = AnimationEvent::Move});
       }
     }
   }
-  if (skillRun->isBlinking) {
+  if (isBlinking) {
     MoveAlongBlink();
-    if (skillRun->blink.timeLeft <= 0) {
-      skillRun->isBlinking = false;
+    if (blink.timeLeft <= 0) {
+      isBlinking = false;
       if (ObjectsManager* objects = ObjectsManager::Instance()) {
-        objects->CreateObject(ResType::PrefabOtherEffect, "BlinkB", Position());
+        objects->CreateObject(ResType::PrefabOtherEffect, "BlinkB", hero.Position());
       }
       const SkillDataNew* skill = skillState.Data();
       if (skill && skill->HasAction(SkillActionFlag::BlinkAsBullet)) {
-        CastSkillBullet(usingSkillState, 0, false, 0);
-        skillRun->isHidingAsBullet = true;
-        Hide(ShowPart::All);
-        skillRun->waitForHiding = skillState.GetFloat(SkillParameter::DurationCast);
+        hero.CastSkillBullet(hero.usingSkillState, 0, false, 0);
+        isHidingAsBullet = true;
+        hero.Hide(ShowPart::All);
+        waitForHiding = skillState.GetFloat(SkillParameter::DurationCast);
       }
     }
   }
 }
 
-void PlayerEntity::SteerSkillMove(const SkillState& skillState) {
+void PlayerSkillRun::SteerSkillMove(const SkillState& skillState) {
   const SkillDataNew& skill = *skillState.Data();
   if (!skill.HasParam(SkillParameter::ControlMoveSpeed)) return;
-  if (skill.HasAction(SkillActionFlag::SpecialBlink) && !dodge->isRollBlinking) return;
-  const Vec2 velocity = controllVelocity * skillState.GetFloat(SkillParameter::ControlMoveSpeed);
-  SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
+  if (skill.HasAction(SkillActionFlag::SpecialBlink) && !hero.dodge->isRollBlinking) return;
+  const Vec2 velocity = hero.controllVelocity * skillState.GetFloat(SkillParameter::ControlMoveSpeed);
+  hero.SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
   if (skill.HasFlag(SkillFlag::WalkUpAnimation)) {
-    if (LengthSquared(controllVelocity) < kStillSpeed) {
-      ClearAnimation(ObjectAnimation::WalkUp, kWalkUpFadeTime);
+    if (LengthSquared(hero.controllVelocity) < kStillSpeed) {
+      hero.ClearAnimation(ObjectAnimation::WalkUp, kWalkUpFadeTime);
     } else {
-      UpdateWalkAnimation(RoleState::None, false, true, velocity);
+      hero.UpdateWalkAnimation(RoleState::None, false, true, velocity);
     }
   }
   if (skill.HasFlag(SkillFlag::LockRotation)) return;
   if (skill.HasParam(SkillParameter::FaceToVelocity)) {
-    TryFaceToControlDirection(false);
-  } else if (lockingTarget && LengthSquared(targetDirection) >= kTinySquared) {
-    FaceToAttackTarget(lockingTarget.Get(), false, skill.HasAction(SkillActionFlag::Cast) ? 1 : 0);
+    hero.TryFaceToControlDirection(false);
+  } else if (hero.lockingTarget && LengthSquared(hero.targetDirection) >= kTinySquared) {
+    hero.FaceToAttackTarget(hero.lockingTarget.Get(), false, skill.HasAction(SkillActionFlag::Cast) ? 1 : 0);
   } else {
-    TryFaceToControlDirection(false);
+    hero.TryFaceToControlDirection(false);
   }
 }
 
-void PlayerEntity::ContinueCharge(const SkillState& skillState) {
+void PlayerSkillRun::ContinueCharge(const SkillState& skillState) {
   InputController* input = InputController::Instance();
-  const InputCmd command =
-      usingSkillNum == SkillNumCharacterSpecial ? InputCmd::CharacterSpecial : InputCmd::Skill;
+  const InputCmd command = hero.usingSkillNum == PlayerEntity::SkillNumCharacterSpecial
+                               ? InputCmd::CharacterSpecial
+                               : InputCmd::Skill;
   if (input && !input->GetCmdPressDownOrPressing(command)) {
-    TryEndBulletReady(-1);
-    isChargeReleasing = true;
-    if (attackState->isChargeCastEvented) CastChargeBullet();
-    EndChargeEffect(false);
-    if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->BreakLoop();
+    hero.TryEndBulletReady(-1);
+    hero.isChargeReleasing = true;
+    if (hero.attackState->isChargeCastEvented) hero.CastChargeBullet();
+    hero.EndChargeEffect(false);
+    if (ObjectSprite* sprite = hero.GetSpriteController().Get()) sprite->BreakLoop();
     return;
   }
-  if (!attackState->isChargeStarted || !skillState.Data()->HasAction(SkillActionFlag::ChargeMp)) return;
+  if (!hero.attackState->isChargeStarted || !skillState.Data()->HasAction(SkillActionFlag::ChargeMp)) return;
   std::optional<float> enhance;
-  if (EffectStatus* faster = Effects().TryTriggerOneEffectByType(EffectTypeNew::EnhanceChargeMpSpeed)) {
+  if (EffectStatus* faster = hero.Effects().TryTriggerOneEffectByType(EffectTypeNew::EnhanceChargeMpSpeed)) {
     enhance = faster->GetFloat(EffectParameter::EffectValue);
   }
-  const float gain =
-      ChargeMpGain(chargeTime, realChargeTime, DeltaTime, skillState.GetFloat(SkillParameter::EffectValue),
-                   skillState.GetFloat(SkillParameter::EffectInterval), enhance);
-  if (gain > 0) RecoverMp(gain, false, true);
+  const float gain = PlayerEntity::ChargeMpGain(hero.chargeTime, hero.realChargeTime, hero.DeltaTime,
+                                                skillState.GetFloat(SkillParameter::EffectValue),
+                                                skillState.GetFloat(SkillParameter::EffectInterval), enhance);
+  if (gain > 0) hero.RecoverMp(gain, false, true);
 }
 
-void PlayerEntity::SteerControlledBullets() {
-  for (const Ref<BulletEntity>& held : std::vector(controllingBullets)) {
+void PlayerSkillRun::SteerControlledBullets() {
+  for (const Ref<BulletEntity>& held : std::vector(hero.controllingBullets)) {
     BulletEntity* bullet = held.Get();
     // A bullet that has ended by itself stays listed until the frame's clean-up; it is not steered.
     if (!bullet || bullet->IsTrash() || !bullet->HaveProperty(BulletPropertyKey::PlayerControlMove)) continue;
-    Vec2 velocity = controllVelocity * bullet->GetPropertyFloat(BulletPropertyKey::PlayerControlMove);
-    FaceTo(bullet);
-    const Vec2 out = bullet->Position2D() - Position2D();
+    Vec2 velocity = hero.controllVelocity * bullet->GetPropertyFloat(BulletPropertyKey::PlayerControlMove);
+    hero.FaceTo(bullet);
+    const Vec2 out = bullet->Position2D() - hero.Position2D();
     if (Length(out) >= bullet->GetPropertyFloat(BulletPropertyKey::ControlDistance) &&
         Dot(velocity, out) > 0) {
       const Vec2 side = Perpendicular(Normalized(out));
@@ -211,28 +212,28 @@ void PlayerEntity::SteerControlledBullets() {
   }
 }
 
-void PlayerEntity::DrainMpOverTime(SkillState& skillState) {
+void PlayerSkillRun::DrainMpOverTime(SkillState& skillState) {
   const SkillDataNew& skill = *skillState.Data();
   if (!skill.HasParam(SkillParameter::MpTimeConsume)) return;
   const float now = LevelAccess::LevelTime();
-  const int mp = TimedMpCost(skillState.GetFloat(SkillParameter::MpTimeConsume), now,
-                             skillState.LastCheckMpTime, skillState.UsedTime);
+  const int mp = PlayerEntity::TimedMpCost(skillState.GetFloat(SkillParameter::MpTimeConsume), now,
+                                           skillState.LastCheckMpTime, skillState.UsedTime);
   if (mp <= 0) return;
   skillState.LastCheckMpTime = now;
-  PlayerEntity* payer = IsBackup && Partner() ? Partner() : this;
+  PlayerEntity* payer = hero.IsBackup && hero.Partner() ? hero.Partner() : &hero;
   // A thrown weapon may still drain MP after its action's record has gone; then there is nothing to note.
-  const AttackRecord record = GetCurrentAttackStatus();
+  const AttackRecord record = hero.GetCurrentAttackStatus();
   const AttackActionType type = record ? record->type : AttackActionType::None;
   if (payer->TryConsumeMp(mp, false, type)) {
     if (record) record->usedMp += mp;
     return;
   }
   if (skill.HasAction(SkillActionFlag::CastWeapon)) {
-    for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
+    for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
       if (bullet && !bullet->IsTrash()) bullet->FlyBack();
     }
   }
-  GotoIdle();
+  hero.GotoIdle();
 }
 
 void PlayerEntity::CheckSkillNext() {
@@ -246,7 +247,7 @@ void PlayerEntity::CheckSkillNext() {
       if (!TrySkillNextStep()) GotoIdle();
       return;
     }
-    NextDashStep(*skill);
+    skillRun->NextDashStep(*skill);
     return;
   }
   if (skill->HasAction(SkillActionFlag::Transform) && !skillRun->transformed) {
@@ -272,76 +273,76 @@ void PlayerEntity::CheckSkillNext() {
   GotoIdle();
 }
 
-void PlayerEntity::NextDashStep(const SkillDataNew& skill) {
+void PlayerSkillRun::NextDashStep(const SkillDataNew& skill) {
   const bool hidden = skill.HasFlag(SkillFlag::Hide);
-  const int countCast = usingSkillState->GetInt(SkillParameter::CountCast);
-  if (skillRun->skillCount < 1) {
-    if (TrySkillNextStep()) return;
-    RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+  const int countCast = hero.usingSkillState->GetInt(SkillParameter::CountCast);
+  if (skillCount < 1) {
+    if (hero.TrySkillNextStep()) return;
+    hero.RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
     if (hidden) {
-      Show(ShowPart::All);
-      CanBeHurt = true;
+      hero.Show(ShowPart::All);
+      hero.CanBeHurt = true;
     }
-    GotoIdle();
+    hero.GotoIdle();
     return;
   }
   if (hidden) {
-    if (skillRun->skillCount == countCast) {
-      skillRun->skillSprintLastTarget = nullptr;
-      skillRun->skillSprintGotoPos = Position2D();
-      Hide(ShowPart::All);
+    if (skillCount == countCast) {
+      skillSprintLastTarget = nullptr;
+      skillSprintGotoPos = hero.Position2D();
+      hero.Hide(ShowPart::All);
     }
-    skillRun->skillStepTimer =
-        usingSkillState->GetFloat(SkillParameter::DurationDash) / std::max(countCast, 1);
+    skillStepTimer = hero.usingSkillState->GetFloat(SkillParameter::DurationDash) / std::max(countCast, 1);
     // The enemy reached by the last step may have ended since; it is then only forgotten.
-    if (EnemyEntity* reached = skillRun->skillSprintLastTarget.Get(); reached && !reached->IsTrash()) {
-      OnAttackHitEnemy({}, reached, reached->GetHurtArea());
+    if (EnemyEntity* reached = skillSprintLastTarget.Get(); reached && !reached->IsTrash()) {
+      hero.OnAttackHitEnemy({}, reached, reached->GetHurtArea());
     }
-    skillRun->skillSprintLastTarget = nullptr;
+    skillSprintLastTarget = nullptr;
   }
-  --skillRun->skillCount;
-  if (!lockingEnemy || lockingEnemy->IsDead()) CheckLocking();
-  EnemyEntity* enemy = lockingEnemy && !lockingEnemy->IsDead() ? lockingEnemy.Get() : nullptr;
+  --skillCount;
+  if (!hero.lockingEnemy || hero.lockingEnemy->IsDead()) hero.CheckLocking();
+  EnemyEntity* enemy = hero.lockingEnemy && !hero.lockingEnemy->IsDead() ? hero.lockingEnemy.Get() : nullptr;
   if (!enemy) {
-    skillRun->skillCount = 0;
-    RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+    skillCount = 0;
+    hero.RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
     if (hidden) {
-      Show(ShowPart::All);
-      CanBeHurt = true;
-      if (CurrentAnimation() == ObjectAnimation::Skill) {
-        GenLightningTrailEffect(skillRun->skillSprintGotoPos, Position2D(), {});
+      hero.Show(ShowPart::All);
+      hero.CanBeHurt = true;
+      if (hero.CurrentAnimation() == ObjectAnimation::Skill) {
+        hero.GenLightningTrailEffect(skillSprintGotoPos, hero.Position2D(), {});
       }
       return;
     }
-    GotoIdle();
+    hero.GotoIdle();
     return;
   }
-  if (!hidden) PlaySkillAnimation();
-  FaceTo(enemy);
-  const float reach = usingSkillState->GetFloat(SkillParameter::RangeReachTarget);
-  const Vec2 from = hidden ? skillRun->skillSprintGotoPos : Position2D();
+  if (!hidden) hero.PlaySkillAnimation();
+  hero.FaceTo(enemy);
+  const float reach = hero.usingSkillState->GetFloat(SkillParameter::RangeReachTarget);
+  const Vec2 from = hidden ? skillSprintGotoPos : hero.Position2D();
   Vec2 gotoPos;
   if (hidden) {
-    const Vec2 through = enemy->Position2D() - skillRun->skillSprintGotoPos;
-    gotoPos =
-        enemy->Position2D() + (LengthSquared(through) < kTinySquared ? Up() : Normalized(through)) * reach;
+    const Vec2 through = enemy->Position2D() - skillSprintGotoPos;
+    gotoPos = enemy->Position2D() +
+              (LengthSquared(through) < kTinySquared ? hero.Up() : Normalized(through)) * reach;
   } else {
-    const Vec2 back = Position2D() - enemy->Position2D();
-    gotoPos = enemy->Position2D() + (LengthSquared(back) < kTinySquared ? -Up() : Normalized(back)) * reach;
+    const Vec2 back = hero.Position2D() - enemy->Position2D();
+    gotoPos =
+        enemy->Position2D() + (LengthSquared(back) < kTinySquared ? -hero.Up() : Normalized(back)) * reach;
   }
-  skillRun->skillSprintGotoPos = gotoPos;
-  Hide(ShowPart::Renderer);
-  skillRun->skillSprintLastTarget = enemy;
+  skillSprintGotoPos = gotoPos;
+  hero.Hide(ShowPart::Renderer);
+  skillSprintLastTarget = enemy;
   std::function<void()> arrived;
   if (!hidden) {
-    arrived = [self = Ref<PlayerEntity>(this), gotoPos] {
+    arrived = [self = Ref<PlayerEntity>(&hero), gotoPos] {
       if (!self) return;
       self->Show(ShowPart::Renderer);
       self->SetPositionSmoothCamera(gotoPos);
       self->CanBeHurt = true;
     };
   }
-  GenLightningTrailEffect(from, gotoPos, std::move(arrived));
+  hero.GenLightningTrailEffect(from, gotoPos, std::move(arrived));
 }
 
 bool PlayerEntity::TrySkillNextStep() {
@@ -362,7 +363,7 @@ void PlayerEntity::SkillCastAttackPrefab(const SkillPtr& skillState) {
 void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
   if (skillState && skillState->IsActive) {
     skillState->IsActive = false;
-    std::erase(activeSkillStates, skillState);
+    std::erase(skillRun->activeSkillStates, skillState);
   }
   ReleaseCatching(nullptr, true);
   if (pairState->isShiftingIn) {
@@ -371,7 +372,7 @@ void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
   }
   skillRun->isSkillRotating = false;
   defence->_isSkillDefending = false;
-  if (const SkillDataNew* skill = usingSkill.get()) EndRunningSkill(*skill);
+  if (const SkillDataNew* skill = usingSkill.get()) skillRun->EndRunningSkill(*skill);
   for (const auto& [effect, role] : std::exchange(skillRun->_effectsToRemoveBySkillEnding, {})) {
     if (role && !role->IsTrash() && effect) role->RemoveEffect(*effect);
   }
@@ -387,48 +388,49 @@ void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
   CheckFirstAttackIdEnd(false);
 }
 
-void PlayerEntity::EndRunningSkill(const SkillDataNew& skill) {
-  if (skill.HasAction(SkillActionFlag::Hit) && skillRun->skillEffectEntity) {
-    if (skillRun->skillEffectEntity->IsTrash()) {
+void PlayerSkillRun::EndRunningSkill(const SkillDataNew& skill) {
+  if (skill.HasAction(SkillActionFlag::Hit) && skillEffectEntity) {
+    if (skillEffectEntity->IsTrash()) {
       LogWarning("Hey bug");
     } else {
-      DestroyEffect(skillRun->skillEffectEntity.Get());
+      PlayerEntity::DestroyEffect(skillEffectEntity.Get());
     }
   }
-  skillRun->skillEffectEntity = nullptr;
-  if (skill.useType == SkillUseType::Charge) EndChargeEffect(false);
+  skillEffectEntity = nullptr;
+  if (skill.useType == SkillUseType::Charge) hero.EndChargeEffect(false);
   if (skill.useType == SkillUseType::ActiveLoop) {
-    if (usingSkillState) usingSkillState->IsActive = false;
-    if (ObjectSprite* sprite = GetSpriteController().Get();
+    if (hero.usingSkillState) hero.usingSkillState->IsActive = false;
+    if (ObjectSprite* sprite = hero.GetSpriteController().Get();
         sprite && sprite->IsPlaying(ObjectAnimation::Skill)) {
       sprite->BreakLoop(sprite->GetAnimationTrack(ObjectAnimation::Skill));
     }
   }
   // A transformation, like a dash, makes its hero untouchable; the end gives that back.
   if (skill.HasAction(SkillActionFlag::Dash) || skill.HasAction(SkillActionFlag::Transform)) {
-    CanBeHurt = true;
+    hero.CanBeHurt = true;
     if (skill.HasAction(SkillActionFlag::Dash)) {
-      RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
-      Show(ShowPart::All);
+      hero.RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+      hero.Show(ShowPart::All);
     }
   }
-  if (skill.HasFlag(SkillFlag::EventInvincible)) ClearRollInvincible();
-  if (skill.HasFlag(SkillFlag::WalkUpAnimation)) ClearAnimation(ObjectAnimation::WalkUp, kWalkUpFadeTime);
-  if (usingSkillState && !skill.HasParam(SkillParameter::RepeatCastOnLoop) &&
-      Effects().TryTriggerOneEffectByType(EffectTypeNew::SkillRepeat) &&
+  if (skill.HasFlag(SkillFlag::EventInvincible)) hero.ClearRollInvincible();
+  if (skill.HasFlag(SkillFlag::WalkUpAnimation))
+    hero.ClearAnimation(ObjectAnimation::WalkUp, kWalkUpFadeTime);
+  if (hero.usingSkillState && !skill.HasParam(SkillParameter::RepeatCastOnLoop) &&
+      hero.Effects().TryTriggerOneEffectByType(EffectTypeNew::SkillRepeat) &&
       skill.HasAction(SkillActionFlag::Cast) && !skill.HasAction(SkillActionFlag::Hit)) {
     LogInfo("Trigger repeat skill");
-    SkillRepeatCastBullet();
+    hero.SkillRepeatCastBullet();
   }
-  if (usingSkillState && skill.HasParam(SkillParameter::EffectAtSelfOnEnd)) {
+  if (hero.usingSkillState && skill.HasParam(SkillParameter::EffectAtSelfOnEnd)) {
     if (const EffectDataNew* effect = DataManager::Instance().GetEffectNew(
-            usingSkillState->GetInt(SkillParameter::EffectAtSelfOnEnd))) {
-      AddEffect(effect, {.level = usingSkillState->Level()});
+            hero.usingSkillState->GetInt(SkillParameter::EffectAtSelfOnEnd))) {
+      hero.AddEffect(effect, {.level = hero.usingSkillState->Level()});
     }
   }
-  if (skillRun->isHidingAsBullet) ForceEndHidingAsBullet();
-  usingSkill = nullptr;
-  if (usingSkillState) usingSkillState->SetStep(0);
+  if (isHidingAsBullet) hero.ForceEndHidingAsBullet();
+  hero.usingSkill = nullptr;
+  if (hero.usingSkillState) hero.usingSkillState->SetStep(0);
 }
 
 }  // namespace game

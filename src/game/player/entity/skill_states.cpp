@@ -37,16 +37,16 @@ PlayerEntity::SkillPtr PlayerEntity::GetSkillState(const SkillDataNew* skill, in
   }
   auto state = std::make_shared<SkillState>();
   state->Init(skill, std::max(level, 1), action);
-  BindEnergy(*state);
+  skillSlots->BindEnergy(*state);
   if (overrideCd > 0) state->OverrideCdMax(overrideCd);
   skillSlots->skillStateCache.emplace_back(SkillRef(skill), state);
   return state;
 }
 
-void PlayerEntity::BindEnergy(SkillState& state) {
+void PlayerSkillSlots::BindEnergy(SkillState& state) {
   const SkillDataNew* skill = state.RealData();
   if (!skill) return;
-  const Ref<PlayerEntity> self(this);
+  const Ref<PlayerEntity> self(&hero);
   if (skill->HasFlag(SkillFlag::Ultra)) {
     state.GetEnergyCurrent = [self] { return self ? self->GetUltraEnergy() : 0.f; };
     state.GetEnergyCapacity = [self] { return self ? self->GetUltraEnergyCapacity() : 1; };
@@ -117,7 +117,7 @@ PlayerEntity::SkillPtr PlayerEntity::GetUltraSkill(bool checkChange) {
         GetSkillState(powerUp->skill.get(), level, 0, AttackActionType::UltraSkill);
     dirty = skillSlots->skillStateDirty = true;
   }
-  dirty |= ApplySkillEnhances(*skillSlots->_ultraSkillState);
+  dirty |= skillSlots->ApplySkillEnhances(*skillSlots->_ultraSkillState);
   if (dirty) {
     skillSlots->skillStateDirty = true;
     const SkillDataNew* now = skillSlots->_ultraSkillState->RealData();
@@ -136,7 +136,7 @@ PlayerEntity::SkillPtr PlayerEntity::GetUltraSkill(bool checkChange) {
 }
 
 // Brings the skill's definition in line with the enhancements that the weapon and the power-ups give it.
-bool PlayerEntity::ApplySkillEnhances(SkillState& state) {
+bool PlayerSkillSlots::ApplySkillEnhances(SkillState& state) {
   const SkillDataNew* current = state.RealData();
   if (!current) return false;
   const SkillDataNew* origin = current->GetOrigin();
@@ -153,12 +153,12 @@ bool PlayerEntity::ApplySkillEnhances(SkillState& state) {
     for (const PowerUpData* powerUp : listed->second) {
       const SkillEnhanceData* enhance = powerUp ? enhanceOf(*powerUp) : nullptr;
       if (enhance && enhance->basicEnhanceForWeapon != WeaponType::None &&
-          enhance->basicEnhanceForWeapon == currentWeaponType) {
+          enhance->basicEnhanceForWeapon == hero.currentWeaponType) {
         enhances.push_back(enhance);
       }
     }
   }
-  for (const std::shared_ptr<PowerUpStatus>& owned : data->powerUps) {
+  for (const std::shared_ptr<PowerUpStatus>& owned : hero.data->powerUps) {
     if (!owned || !owned->data || !owned->data->IsEnhance()) continue;
     if (const SkillEnhanceData* enhance = enhanceOf(*owned->data)) enhances.push_back(enhance);
   }
@@ -180,16 +180,16 @@ bool PlayerEntity::ApplySkillEnhances(SkillState& state) {
   return changed;
 }
 
-SkillRef PlayerEntity::CachedDefinition(const SkillDataNew* skill) const {
-  for (const auto& [definition, state] : skillSlots->skillStateCache) {
+SkillRef PlayerSkillSlots::CachedDefinition(const SkillDataNew* skill) const {
+  for (const auto& [definition, state] : skillStateCache) {
     if (definition.get() == skill) return definition;
   }
   return SkillRef(skill);
 }
 
-void PlayerEntity::ReplaceSkillDefinition(SkillState& state, SkillRef skill) {
+void PlayerSkillSlots::ReplaceSkillDefinition(SkillState& state, SkillRef skill) {
   const SkillDataNew* old = state.RealData();
-  for (auto& [definition, cached] : skillSlots->skillStateCache) {
+  for (auto& [definition, cached] : skillStateCache) {
     if (definition.get() == old && cached.get() == &state) {
       definition = skill;
       break;
@@ -334,7 +334,7 @@ void PlayerEntity::OnEffectRemoving(EffectStatus& effect) {
   if (effect.data->type == EffectTypeNew::IgnoreRoleBlock)
     RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
   CheckEffectTypeChanging(effect.data->type);
-  if (effect.data->id == static_cast<int>(EffectId::ShiftFadeOut)) OnShiftFadeOutEnded();
+  if (effect.data->id == static_cast<int>(EffectId::ShiftFadeOut)) skillSlots->OnShiftFadeOutEnded();
 }
 
 void PlayerEntity::CheckEffectTypeChanging(EffectTypeNew type) {
@@ -372,13 +372,13 @@ void PlayerEntity::CheckSkillOverrideAttack() {}
 
 // The fade of a hero who steps aside has run out: while assisting alone it vanishes, and an ending assist
 // finishes once the thrown weapon is back.
-void PlayerEntity::OnShiftFadeOutEnded() {
-  if (_status == RoleState::ShiftOutAttack && !isStateChanging) Hide(ShowPart::All);
-  if (!IsInBackupSkillEnding()) return;
-  if (isWeaponOut) {
-    BackupSkillWaitForWeaponBack();
+void PlayerSkillSlots::OnShiftFadeOutEnded() {
+  if (hero._status == RoleState::ShiftOutAttack && !hero.isStateChanging) hero.Hide(ShowPart::All);
+  if (!hero.IsInBackupSkillEnding()) return;
+  if (hero.isWeaponOut) {
+    hero.BackupSkillWaitForWeaponBack();
   } else {
-    BackupSkillRealEnd();
+    hero.BackupSkillRealEnd();
   }
 }
 

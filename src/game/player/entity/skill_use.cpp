@@ -80,60 +80,63 @@ bool PlayerEntity::UseSkill(int skillNum, const SkillUse& use) {
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
   if (skillNum == SkillNumAttack ||
       (skillNum == SkillNumCharacterSpecial && weapon && weapon->HasSpecialAttackCombos)) {
-    return UseAttackSkill(skillNum, use);
+    return attackState->UseAttackSkill(skillNum, use);
   }
-  return UseSkillState(skillNum, use);
+  return skillRun->UseSkillState(skillNum, use);
 }
 
-PlayerEntity::SkillPtr PlayerEntity::ChooseSkillState(int skillNum, const SkillUse& use,
-                                                      AttackActionType& type) {
+PlayerEntity::SkillPtr PlayerSkillRun::ChooseSkillState(int skillNum, const SkillUse& use,
+                                                        AttackActionType& type) {
   if (use.fromBackup || use.fromEffect) {
     type = AttackActionType::NormalSkill;
     return use.fromBackup ? use.fromBackup : use.fromEffect;
   }
   type = AttackActionType::NormalSkill;
   switch (skillNum) {
-    case SkillNumNormal:
+    case PlayerEntity::SkillNumNormal:
       type = use.isUltra ? AttackActionType::UltraSkill : AttackActionType::NormalSkill;
-      return use.isUltra ? GetUltraSkill(true) : GetSkillFromWeapon(0);
-    case SkillNumRoll: type = AttackActionType::Roll; return GetRollSkill();
-    case SkillNumShiftIn: return GetShiftInSkill();
-    case SkillNumSummonBackup: return shifter ? shifter->GetSkillState() : nullptr;
-    case SkillNumBackup: return GetWeaponSkillStateAsBackup();
-    case SkillNumCharacterSpecial:
+      return use.isUltra ? hero.GetUltraSkill(true) : hero.GetSkillFromWeapon(0);
+    case PlayerEntity::SkillNumRoll: type = AttackActionType::Roll; return hero.GetRollSkill();
+    case PlayerEntity::SkillNumShiftIn: return hero.GetShiftInSkill();
+    case PlayerEntity::SkillNumSummonBackup: return hero.shifter ? hero.shifter->GetSkillState() : nullptr;
+    case PlayerEntity::SkillNumBackup: return hero.GetWeaponSkillStateAsBackup();
+    case PlayerEntity::SkillNumCharacterSpecial:
       type = AttackActionType::CharacterSpecial;
-      return GetCharacterSpecialSkill();
-    case SkillNumSecond: return GetSecondSkill();
+      return hero.GetCharacterSpecialSkill();
+    case PlayerEntity::SkillNumSecond: return hero.GetSecondSkill();
     default: return nullptr;
   }
 }
 
-bool PlayerEntity::UseSkillState(int skillNum, const SkillUse& use) {
-  usingUpperSkillState = nullptr;
-  isSelectingSkillTarget = false;
+bool PlayerSkillRun::UseSkillState(int skillNum, const SkillUse& use) {
+  hero.usingUpperSkillState = nullptr;
+  hero.isSelectingSkillTarget = false;
   AttackActionType type = AttackActionType::None;
   const SkillPtr state = ChooseSkillState(skillNum, use, type);
   const SkillDataNew* skill = state ? state->Data() : nullptr;
   if (!skill) return false;
-  if (skillNum != SkillNumRoll && skillNum != SkillNumCharacterSpecial && IsMpLocking) return false;
+  if (skillNum != PlayerEntity::SkillNumRoll && skillNum != PlayerEntity::SkillNumCharacterSpecial &&
+      hero.IsMpLocking)
+    return false;
   const bool passive = state->IsPassive();
   if (state->IsInCD()) {
-    if (!passive) ShowFailMessageML(MLKey::game_battle_skillCd);
+    if (!passive) hero.ShowFailMessageML(MLKey::game_battle_skillCd);
     return false;
   }
   if (passive && !use.fromEffect) {
-    ShowFailMessageML(MLKey::game_battle_skillPassive);
+    hero.ShowFailMessageML(MLKey::game_battle_skillPassive);
     return false;
   }
   if (!state->IsUsable) {
-    ShowFailMessageML(MLKey::game_battle_skillUnusable);
+    hero.ShowFailMessageML(MLKey::game_battle_skillUnusable);
     return false;
   }
   if (skill->HasFlag(SkillFlag::NeedTarget)) {
-    if (state->GetFloat(SkillParameter::RangeFindTarget) > 0) CheckLocking({.forUsingSkill = state.get()});
-    if (!lockingEnemy || (state->GetFloat(SkillParameter::RangeReachTarget) < 0 &&
-                          lockingEnemy->HaveStaticFlag(ObjectStaticFlag::Huge))) {
-      ShowFailMessageML(MLKey::game_battle_skillUnusable);
+    if (state->GetFloat(SkillParameter::RangeFindTarget) > 0)
+      hero.CheckLocking({.forUsingSkill = state.get()});
+    if (!hero.lockingEnemy || (state->GetFloat(SkillParameter::RangeReachTarget) < 0 &&
+                               hero.lockingEnemy->HaveStaticFlag(ObjectStaticFlag::Huge))) {
+      hero.ShowFailMessageML(MLKey::game_battle_skillUnusable);
       return false;
     }
   }
@@ -142,25 +145,27 @@ bool PlayerEntity::UseSkillState(int skillNum, const SkillUse& use) {
   CurrentSkillUsedEp = 0;
   if (skill->useType != SkillUseType::Active && !PayForSkill(skillNum, use, state, type)) return false;
   if (skill->variant == WeaponTypeSettingVariant::NotTransform)
-    TryTransformToDefaultFormAndDestroyThrowing(true);
+    hero.TryTransformToDefaultFormAndDestroyThrowing(true);
 
   state->LastCheckMpTime = LevelAccess::LevelTime();
   const bool isToggle = skill->useType == SkillUseType::Active;
   if (!isToggle && !skill->HasFlag(SkillFlag::AnimationUp)) {
-    if (const AttackRecord record = StartNewAttackId(type, skillNum)) {
+    if (const AttackRecord record = hero.StartNewAttackId(type, skillNum)) {
       record->usedMp = CurrentSkillUsedMp;
       record->usedEp = CurrentSkillUsedEp;
     }
   }
-  TryTriggerDamageType();
+  hero.TryTriggerDamageType();
   float cdRatio = 1;
-  for (const Ref<EffectStatus>& cooler : Effects().TryTriggerAllEffectsByType(EffectTypeNew::CoolDown)) {
-    if (Effects().CheckActionMatch(*cooler, type)) cdRatio *= cooler->GetFloat(EffectParameter::EffectRatio);
+  for (const Ref<EffectStatus>& cooler : hero.Effects().TryTriggerAllEffectsByType(EffectTypeNew::CoolDown)) {
+    if (hero.Effects().CheckActionMatch(*cooler, type))
+      cdRatio *= cooler->GetFloat(EffectParameter::EffectRatio);
   }
   state->Use(cdRatio, 0);
-  if (skill->HasFlag(SkillFlag::LookFromStartPos)) skillRun->skillStartPosition = Position2D();
-  if (skillNum == SkillNumNormal || skillNum == SkillNumBackup || skillNum == SkillNumCharacterSpecial) {
-    ShowChargeFlash(kSkillChargeFlash, Position(), skillNum);
+  if (skill->HasFlag(SkillFlag::LookFromStartPos)) skillStartPosition = hero.Position2D();
+  if (skillNum == PlayerEntity::SkillNumNormal || skillNum == PlayerEntity::SkillNumBackup ||
+      skillNum == PlayerEntity::SkillNumCharacterSpecial) {
+    hero.ShowChargeFlash(kSkillChargeFlash, hero.Position(), skillNum);
   }
 
   if (isToggle) {
@@ -168,15 +173,15 @@ bool PlayerEntity::UseSkillState(int skillNum, const SkillUse& use) {
     return false;
   }
   if (skill->HasAction(SkillActionFlag::SpecialChangeAttack)) {
-    AudioManager::PlayRandomSfx(skill->audioStart, Position2D());
-    if (const AttackRecord record = GetCurrentAttackStatus()) {
+    AudioManager::PlayRandomSfx(skill->audioStart, hero.Position2D());
+    if (const AttackRecord record = hero.GetCurrentAttackStatus()) {
       record->AddTriggeredSkill(state);
       record->usedMp += CurrentSkillUsedMp;
     }
-    TryBeginSpecialChangeAttack(-1);
+    hero.TryBeginSpecialChangeAttack(-1);
   } else if (skill->HasAction(SkillActionFlag::SpecialDefend) ||
              skill->HasAction(SkillActionFlag::SpecialParry)) {
-    UseDefendOrParrySkill(state);
+    hero.UseDefendOrParrySkill(state);
   } else {
     const bool enteredSkill = !skill->HasFlag(SkillFlag::AnimationUp);
     if (enteredSkill) {
@@ -191,213 +196,221 @@ bool PlayerEntity::UseSkillState(int skillNum, const SkillUse& use) {
   return true;
 }
 
-bool PlayerEntity::CanJoinRunningAttack(const SkillPtr& state) const {
-  const AttackRecord record = GetCurrentAttackStatus();
+bool PlayerSkillRun::CanJoinRunningAttack(const SkillPtr& state) const {
+  const AttackRecord record = hero.GetCurrentAttackStatus();
   if (!record) return false;
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   const bool allowed = (record->comboSetting && record->comboSetting->canUseSpecialUp) ||
                        record->type == AttackActionType::PreAttack ||
                        (weapon && weapon->type == WeaponType::Rapier);
   if (!allowed || (!record->comboSetting && record->type != AttackActionType::PreAttack)) return false;
   if (std::ranges::find(record->triggeredSkills, state) != record->triggeredSkills.end()) return false;
-  return std::ranges::none_of(attackState->specialUps, [](const PlayerAttackState::SpecialUp& slot) {
+  return std::ranges::none_of(hero.attackState->specialUps, [](const PlayerAttackState::SpecialUp& slot) {
     return slot.status == PlayerAttackState::SpecialUp::Status::Ended;
   });
 }
 
-bool PlayerEntity::PayForSkill(int skillNum, const SkillUse& use, const SkillPtr& state,
-                               AttackActionType type) {
+bool PlayerSkillRun::PayForSkill(int skillNum, const SkillUse& use, const SkillPtr& state,
+                                 AttackActionType type) {
   const SkillDataNew& skill = *state->Data();
-  if (!CheckHaveValidTarget(state)) {
-    if (!state->IsPassive()) ShowFailMessageML(MLKey::game_battle_noTarget);
+  if (!hero.CheckHaveValidTarget(state)) {
+    if (!state->IsPassive()) hero.ShowFailMessageML(MLKey::game_battle_noTarget);
     return false;
   }
-  PlayerEntity* payer = this;
+  PlayerEntity* payer = &hero;
   AttackActionType payType = type;
-  if (skillNum == SkillNumBackup) {
-    payer = shifter ? shifter->GetOtherPlayer(this) : nullptr;
+  if (skillNum == PlayerEntity::SkillNumBackup) {
+    payer = hero.shifter ? hero.shifter->GetOtherPlayer(&hero) : nullptr;
     payType = AttackActionType::Support;
   }
   if (!payer) return false;
   if (skill.HasFlag(SkillFlag::UseSpecialEnergy)) {
     if (state->IsEnergyEnoughToUse && state->IsEnergyEnoughToUse()) return true;
-    ShowFailMessageML(MLKey::game_battle_noSp);
+    hero.ShowFailMessageML(MLKey::game_battle_noSp);
     return false;
   }
   if (type == AttackActionType::UltraSkill && skill.HasAction(SkillActionFlag::CastWeapon)) {
     if (!payer->TryConsumeMp(state->MP(), true, payType, /*checkOnly=*/true)) return false;
-    IsMpLocking = true;
+    hero.IsMpLocking = true;
     return true;
   }
   (void)use;
   return payer->TryConsumeMp(state->MP(), /*showMsg=*/true, payType);
 }
 
-void PlayerEntity::ToggleSkill(const SkillPtr& state, bool isUltra) {
-  TrySkillFocusBegin(state);
-  TryBeginSelectSkillTarget(state);
+void PlayerSkillRun::ToggleSkill(const SkillPtr& state, bool isUltra) {
+  hero.TrySkillFocusBegin(state);
+  hero.TryBeginSelectSkillTarget(state);
   const auto listed = std::ranges::find(activeSkillStates, state);
   if (listed != activeSkillStates.end()) {
     state->IsActive = false;
     activeSkillStates.erase(listed);
   } else {
-    if (!isUltra) ShowUseSkillEffectFlashLight();
+    if (!isUltra) hero.ShowUseSkillEffectFlashLight();
     state->IsActive = true;
     activeSkillStates.push_back(state);
   }
-  if (multiplayer) multiplayer->DoSomething(RoleAction::Skill, state->Data()->id, int{state->IsActive});
+  if (hero.multiplayer)
+    hero.multiplayer->DoSomething(RoleAction::Skill, state->Data()->id, int{state->IsActive});
 }
 
-void PlayerEntity::StartUpperBodySkill(int skillNum, const SkillPtr& state) {
-  usingSkillNum = skillNum;
-  skillAnimationIndex = 0;
-  usingSkill = state->Data();
-  usingSkillState = state;
-  usingUpperSkillState = state;
-  if (multiplayer)
-    multiplayer->DoSomething(RoleAction::Skill, lockingEnemy ? lockingEnemy->id : 0, state->Data()->id);
+void PlayerSkillRun::StartUpperBodySkill(int skillNum, const SkillPtr& state) {
+  hero.usingSkillNum = skillNum;
+  hero.skillAnimationIndex = 0;
+  hero.usingSkill = state->Data();
+  hero.usingSkillState = state;
+  hero.usingUpperSkillState = state;
+  if (hero.multiplayer)
+    hero.multiplayer->DoSomething(RoleAction::Skill, hero.lockingEnemy ? hero.lockingEnemy->id : 0,
+                                  state->Data()->id);
   skillActions = ActionListOf(*state->Data());
   ResetSkillRunValues();
   if (state->GetFloat(SkillParameter::RangeFindTarget) > 0) {
-    CheckLocking({.forUsingSkill = state.get()});
-    BattleEntity* target = lockingEnemy ? static_cast<BattleEntity*>(lockingEnemy.Get()) : lockingObj.Get();
-    FaceToAttackTarget(target, true, state->Data()->HasAction(SkillActionFlag::Cast) ? 1 : 0);
+    hero.CheckLocking({.forUsingSkill = state.get()});
+    BattleEntity* target =
+        hero.lockingEnemy ? static_cast<BattleEntity*>(hero.lockingEnemy.Get()) : hero.lockingObj.Get();
+    hero.FaceToAttackTarget(target, true, state->Data()->HasAction(SkillActionFlag::Cast) ? 1 : 0);
   }
 }
 
-void PlayerEntity::EnterSkill(int skillNum, const SkillPtr& state) {
+void PlayerSkillRun::EnterSkill(int skillNum, const SkillPtr& state) {
   const SkillDataNew& skill = *state->Data();
-  AudioManager::PlayRandomSfx(skill.audioStart, Position2D());
-  SetTargetVelocity(Vec2(0));
-  skillRun->hasSkillCastOut = false;
-  skillAnimationIndex = 0;
-  stateLeftTime = 0;
-  usingSkillNum = skillNum;
+  AudioManager::PlayRandomSfx(skill.audioStart, hero.Position2D());
+  hero.SetTargetVelocity(Vec2(0));
+  hasSkillCastOut = false;
+  hero.skillAnimationIndex = 0;
+  hero.stateLeftTime = 0;
+  hero.usingSkillNum = skillNum;
   if (skill.useType == SkillUseType::ActiveLoop) state->IsActive = true;
-  CheckDirectionBeforeAttack(state->Data());
+  hero.CheckDirectionBeforeAttack(state->Data());
   // The state changes before the new skill is recorded, so that the change ends the previous skill.
-  GotoState(RoleState::Skill);
-  TrySkillFocusBegin(state);
-  TryBeginSelectSkillTarget(state);
-  skillRun->isUsingSpecialAction = skillNum == SkillNumRoll || skillNum == SkillNumCharacterSpecial;
-  CompleteRotate();
-  usingSkill = state->Data();
-  usingSkillState = state;
-  if (multiplayer) multiplayer->DoSomething(RoleAction::Skill, lockingEnemy ? lockingEnemy->id : 0, skill.id);
+  hero.GotoState(RoleState::Skill);
+  hero.TrySkillFocusBegin(state);
+  hero.TryBeginSelectSkillTarget(state);
+  isUsingSpecialAction =
+      skillNum == PlayerEntity::SkillNumRoll || skillNum == PlayerEntity::SkillNumCharacterSpecial;
+  hero.CompleteRotate();
+  hero.usingSkill = state->Data();
+  hero.usingSkillState = state;
+  if (hero.multiplayer)
+    hero.multiplayer->DoSomething(RoleAction::Skill, hero.lockingEnemy ? hero.lockingEnemy->id : 0, skill.id);
   skillActions = ActionListOf(skill);
   ResetSkillRunValues();
   if (state->GetFloat(SkillParameter::RangeFindTarget) <= 0) return;
-  CheckLocking({.forUsingSkill = state.get()});
+  hero.CheckLocking({.forUsingSkill = state.get()});
   const int ranged = skill.HasAction(SkillActionFlag::Cast) ? 1 : 0;
   if (skill.HasAction(SkillActionFlag::Dash)) {
-    const bool noDirections = LengthSquared(controllFaceDirection) < kTinySquared &&
-                              LengthSquared(controllMoveDirection) < kTinySquared;
-    if (lockingEnemy && (isCurrentLockingForward || noDirections))
-      FaceToAttackTarget(lockingEnemy.Get(), true, ranged);
-  } else if (lockingEnemy) {
-    FaceToAttackTarget(lockingEnemy.Get(), true, ranged);
-  } else if (lockingObj && isCurrentLockingForward) {
-    FaceToAttackTarget(lockingObj.Get(), true, ranged);
+    const bool noDirections = LengthSquared(hero.controllFaceDirection) < kTinySquared &&
+                              LengthSquared(hero.controllMoveDirection) < kTinySquared;
+    if (hero.lockingEnemy && (hero.isCurrentLockingForward || noDirections))
+      hero.FaceToAttackTarget(hero.lockingEnemy.Get(), true, ranged);
+  } else if (hero.lockingEnemy) {
+    hero.FaceToAttackTarget(hero.lockingEnemy.Get(), true, ranged);
+  } else if (hero.lockingObj && hero.isCurrentLockingForward) {
+    hero.FaceToAttackTarget(hero.lockingObj.Get(), true, ranged);
   }
 }
 
-void PlayerEntity::ResetSkillRunValues() {
-  isAttackMoved = false;
-  isShootOut = false;
-  skillRun->transformed = false;
-  skillRun->loopCount = 0;
+void PlayerSkillRun::ResetSkillRunValues() {
+  hero.isAttackMoved = false;
+  hero.isShootOut = false;
+  transformed = false;
+  loopCount = 0;
 }
 
-void PlayerEntity::RunSkillAtUse(const SkillPtr& state, bool enteredSkill) {
+void PlayerSkillRun::RunSkillAtUse(const SkillPtr& state, bool enteredSkill) {
   const SkillDataNew& skill = *state->Data();
-  if (PlaySkillAnimation(state) < 0) {
-    AudioManager::PlayRandomSfx(skill.audioCast, Position2D());
-    if (enteredSkill) stateLeftTime = kEndsNextFrame;
+  if (hero.PlaySkillAnimation(state) < 0) {
+    AudioManager::PlayRandomSfx(skill.audioCast, hero.Position2D());
+    if (enteredSkill) hero.stateLeftTime = kEndsNextFrame;
     RunImmediateSkillActions(state);
-    if (enteredSkill) EndSelectSkillTarget();
+    if (enteredSkill) hero.EndSelectSkillTarget();
   }
   for (const SkillActionFlag action : skillActions) {
     switch (action) {
       case SkillActionFlag::Control:
-        if (lockingEnemy && !dynamic_cast<BossEntity*>(lockingEnemy.Get())) {
+        if (hero.lockingEnemy && !dynamic_cast<BossEntity*>(hero.lockingEnemy.Get())) {
           const float hp = skill.HasParam(SkillParameter::ControlHpScale)
                                ? state->GetFloat(SkillParameter::ControlHpScale)
                                : 1;
           const float attack = skill.HasParam(SkillParameter::ControlAttackScale)
                                    ? state->GetFloat(SkillParameter::ControlAttackScale)
                                    : 1;
-          lockingEnemy->FightForPlayer(this, hp, attack);
+          hero.lockingEnemy->FightForPlayer(&hero, hp, attack);
         }
         break;
-      case SkillActionFlag::BuffAtStart: ProcessSkillBuff(state, true, false); break;
-      case SkillActionFlag::BuffInUsing: ProcessSkillBuff(state, true, true); break;
+      case SkillActionFlag::BuffAtStart: hero.ProcessSkillBuff(state, true, false); break;
+      case SkillActionFlag::BuffInUsing: hero.ProcessSkillBuff(state, true, true); break;
       case SkillActionFlag::SpecialRoll:
-      case SkillActionFlag::SpecialBlink: Roll(false); break;
+      case SkillActionFlag::SpecialBlink: hero.Roll(false); break;
       default: break;
     }
   }
   if (skill.useType == SkillUseType::Charge) {
-    attackState->chargeShooted = false;
-    attackState->isChargeStarted = false;
-    isChargeReleasing = false;
-    attackState->isChargeCastEvented = false;
-    attackState->chargePreTime = 0;
-    chargeTime = 0;
-    realChargeTime = 0;
-    chargePhase = 0;
+    hero.attackState->chargeShooted = false;
+    hero.attackState->isChargeStarted = false;
+    hero.isChargeReleasing = false;
+    hero.attackState->isChargeCastEvented = false;
+    hero.attackState->chargePreTime = 0;
+    hero.chargeTime = 0;
+    hero.realChargeTime = 0;
+    hero.chargePhase = 0;
   }
-  if (skill.loop == AnimationLoop::Keep) stateLeftTime = state->GetFloat(SkillParameter::DurationAnimation);
+  if (skill.loop == AnimationLoop::Keep)
+    hero.stateLeftTime = state->GetFloat(SkillParameter::DurationAnimation);
 }
 
-void PlayerEntity::RunImmediateSkillActions(const SkillPtr& state) {
+void PlayerSkillRun::RunImmediateSkillActions(const SkillPtr& state) {
   const SkillDataNew& skill = *state->Data();
   for (const SkillActionFlag action : skillActions) {
     switch (action) {
-      case SkillActionFlag::Buff: ProcessSkillBuff(state, false, false); break;
-      case SkillActionFlag::Copy: ProcessSkillCopy(state); break;
+      case SkillActionFlag::Buff: hero.ProcessSkillBuff(state, false, false); break;
+      case SkillActionFlag::Copy: hero.ProcessSkillCopy(state); break;
       case SkillActionFlag::Attract:
-        if (!skill.HasAction(SkillActionFlag::PetAttack)) ProcessSkillAttract(state);
+        if (!skill.HasAction(SkillActionFlag::PetAttack)) hero.ProcessSkillAttract(state);
         break;
-      case SkillActionFlag::PetAttack: ProcessSkillPetAttack(state); break;
-      case SkillActionFlag::PetSacrifice: ProcessSkillPetSacrifice(state); break;
-      case SkillActionFlag::CopyAttack: ProcessSkillCopyAttack(state); break;
-      case SkillActionFlag::SummonBackup: ProcessSkillSummonBackup(state); break;
+      case SkillActionFlag::PetAttack: hero.ProcessSkillPetAttack(state); break;
+      case SkillActionFlag::PetSacrifice: hero.ProcessSkillPetSacrifice(state); break;
+      case SkillActionFlag::CopyAttack: hero.ProcessSkillCopyAttack(state); break;
+      case SkillActionFlag::SummonBackup: hero.ProcessSkillSummonBackup(state); break;
       default: break;
     }
   }
 }
 
-void PlayerEntity::RecordSkillUse(int skillNum, const SkillState& state, bool isUltra) {
+void PlayerSkillRun::RecordSkillUse(int skillNum, const SkillState& state, bool isUltra) {
   StatisticsManager& statistics = StatisticsManager::Instance();
   const SkillDataNew* skill = state.Data();
   statistics.CommonRecord(RecordItem::SkillUseCount, skill ? skill->id : 0);
   switch (skillNum) {
-    case SkillNumNormal:
+    case PlayerEntity::SkillNumNormal:
       statistics.CommonRecord(isUltra ? RecordItem::PlayerUseUltraSkill : RecordItem::PlayerUseNormalSkill);
       break;
-    case SkillNumUltra: statistics.CommonRecord(RecordItem::PlayerUseUltraSkill); break;
-    case SkillNumRoll: statistics.CommonRecord(RecordItem::PlayerUseSpecialSkill); break;
-    case SkillNumBackup: statistics.CommonRecord(RecordItem::PlayerUseBackupSkill); break;
+    case PlayerEntity::SkillNumUltra: statistics.CommonRecord(RecordItem::PlayerUseUltraSkill); break;
+    case PlayerEntity::SkillNumRoll: statistics.CommonRecord(RecordItem::PlayerUseSpecialSkill); break;
+    case PlayerEntity::SkillNumBackup: statistics.CommonRecord(RecordItem::PlayerUseBackupSkill); break;
     default: break;
   }
 }
 
-void PlayerEntity::FinishUse(const SkillUse& use) {
+void PlayerSkillRun::FinishUse(const SkillUse& use) {
   if (use.isBackup) {
-    if (PlayerEntity* partner = Partner()) partner->Effects().ProcessEffects(EffectTiming::UseBackupSkill);
+    if (PlayerEntity* partner = hero.Partner())
+      partner->Effects().ProcessEffects(EffectTiming::UseBackupSkill);
   }
-  const AttackRecord record = GetCurrentAttackStatus();
+  const AttackRecord record = hero.GetCurrentAttackStatus();
   // A skill's or a wind-up's record has no combo step, and there may be no record at all.
   if (record && record->comboSetting && record->comboSetting->nextCombos.empty()) {
-    if (attackState->recentUsedCombos.size() >= kRecentCombosKept)
-      attackState->recentUsedCombos.erase(attackState->recentUsedCombos.begin());
-    attackState->recentUsedCombos.emplace_back(record->comboSetting, LevelAccess::LevelTime());
+    if (hero.attackState->recentUsedCombos.size() >= kRecentCombosKept)
+      hero.attackState->recentUsedCombos.erase(hero.attackState->recentUsedCombos.begin());
+    hero.attackState->recentUsedCombos.emplace_back(record->comboSetting, LevelAccess::LevelTime());
   }
-  canUseWaitCombo = false;
-  const AttackActionType type = IsBackup ? AttackActionType::Support
-                                : record ? record->type
-                                         : AttackActionType::None;
-  Effects().ProcessEffects(EffectTiming::ActionStarted, {.target = FacingTarget.Get(), .action = type});
+  hero.canUseWaitCombo = false;
+  const AttackActionType type = hero.IsBackup ? AttackActionType::Support
+                                : record      ? record->type
+                                              : AttackActionType::None;
+  hero.Effects().ProcessEffects(EffectTiming::ActionStarted,
+                                {.target = hero.FacingTarget.Get(), .action = type});
 }
 
 }  // namespace game

@@ -37,11 +37,11 @@ float LevelTime() {
   return controller ? controller->LevelTime : 0;
 }
 
-}  // namespace
-
-bool PlayerEntity::IsSimplySyncState(RoleState state) {
+bool IsSimplySyncState(RoleState state) {
   return state == RoleState::Idle || state == RoleState::Walk || state == RoleState::Defend;
 }
+
+}  // namespace
 
 void PlayerEntity::GotoState(RoleState toState, bool /*interupt*/, float time) {
   const RoleState fromState = _status;
@@ -221,7 +221,7 @@ void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
       PlayAnimation(ObjectAnimation::Parry);
       break;
     }
-    case RoleState::AttackCharge: SetUpCharge(); break;
+    case RoleState::AttackCharge: attackState->SetUpCharge(); break;
     case RoleState::Roll:
       if (!usingSkill) usingSkill = dodge->usingRollSkill;
       dodge->isCurrentPerfectRollDetecting = false;
@@ -275,44 +275,42 @@ void PlayerEntity::AfterStateChangeFrom(RoleState fromState, bool different, boo
 }
 
 // The values that the charge reads while it lasts.
-void PlayerEntity::SetUpCharge() {
-  PlayerPassiveController& effects = Effects();
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  defence->_isWeaponChargeDefend = weapon && weapon->defendSetting.isChargeDefend &&
-                                   !effects.HaveEffect(EffectTypeNew::ChargeDefendPassive);
+void PlayerAttackState::SetUpCharge() {
+  PlayerPassiveController& effects = hero.Effects();
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
+  hero.defence->_isWeaponChargeDefend = weapon && weapon->defendSetting.isChargeDefend &&
+                                        !effects.HaveEffect(EffectTypeNew::ChargeDefendPassive);
   if (EffectStatus* mpInstead = effects.TryTriggerOneEffectByType(EffectTypeNew::ChargeMpInsteadAttack)) {
-    attackState->extraCharge = {.level = 3,
-                                .time = mpInstead->GetFloat(EffectParameter::OptionValue1),
-                                .power = 0,
-                                .mpPerSecond = mpInstead->GetFloat(EffectParameter::EffectValue),
-                                .mpGained = 0};
-    defence->_isWeaponChargeDefend = false;
+    extraCharge = {.level = 3,
+                   .time = mpInstead->GetFloat(EffectParameter::OptionValue1),
+                   .power = 0,
+                   .mpPerSecond = mpInstead->GetFloat(EffectParameter::EffectValue),
+                   .mpGained = 0};
+    hero.defence->_isWeaponChargeDefend = false;
   } else {
-    attackState->extraCharge.level = 0;
-    attackState->extraCharge.mpPerSecond = 0;
+    extraCharge.level = 0;
+    extraCharge.mpPerSecond = 0;
     EffectStatus* extra =
         effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeExtraLevel, EffectParameter::PowerRatio);
-    const bool hasChargeStep = std::ranges::any_of(attackState->currentCombos, [](Combo combo) {
-      return combo && combo->type == WeaponComboType::Charge;
-    });
-    if (extra && hasChargeStep && attackState->currentCombos.back()) {
-      Combo last = attackState->currentCombos.back();
-      attackState->extraCharge.level = last->level + 1;
-      const size_t count = attackState->currentCombos.size();
-      attackState->extraCharge.time =
-          count >= 3 && attackState->currentCombos[count - 2]
-              ? last->chargeTime + (last->chargeTime - attackState->currentCombos[count - 2]->chargeTime)
-              : 2 * last->chargeTime;
-      attackState->extraCharge.power = extra->GetFloat(EffectParameter::PowerRatio);
-      LogInfo("extraChargeLevel {} {}", attackState->extraCharge.level, attackState->extraCharge.time);
+    const bool hasChargeStep = std::ranges::any_of(
+        currentCombos, [](Combo combo) { return combo && combo->type == WeaponComboType::Charge; });
+    if (extra && hasChargeStep && currentCombos.back()) {
+      Combo last = currentCombos.back();
+      extraCharge.level = last->level + 1;
+      const size_t count = currentCombos.size();
+      extraCharge.time = count >= 3 && currentCombos[count - 2]
+                             ? last->chargeTime + (last->chargeTime - currentCombos[count - 2]->chargeTime)
+                             : 2 * last->chargeTime;
+      extraCharge.power = extra->GetFloat(EffectParameter::PowerRatio);
+      LogInfo("extraChargeLevel {} {}", extraCharge.level, extraCharge.time);
     }
     EffectStatus* freeDefend = effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeDefendFreeMpCount,
                                                                  EffectParameter::EffectValue);
-    defence->chargeDefendFreeCount =
+    hero.defence->chargeDefendFreeCount =
         freeDefend ? TruncateToInt(freeDefend->GetFloat(EffectParameter::EffectValue)) : 0;
   }
-  CheckChargedBefore();
-  ChangeCurrentAttackStatusType(AttackActionType::Charging);
+  hero.CheckChargedBefore();
+  hero.ChangeCurrentAttackStatusType(AttackActionType::Charging);
 }
 
 bool PlayerEntity::IsAttackingOrSkill() const {

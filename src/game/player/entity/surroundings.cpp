@@ -10,6 +10,7 @@
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skill_run.h"
+#include "game/player/player_surroundings.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {
@@ -55,58 +56,59 @@ void PlayerEntity::UpdateCameraRealTarget(bool force, bool dontSmooth) {
     }
     if (count > 0) target = (target + sum / static_cast<float>(count)) * 0.5f;
   }
-  cameraRealDelta = target - cameraRealTargetPosition;
+  surroundings->cameraRealDelta = target - cameraRealTargetPosition;
   cameraRealTargetPosition = target;
   controller->SetPlayerCameraPos(Position2D(), target, /*updateImmediately=*/force, dontSmooth);
 }
 
 void PlayerEntity::UpdateNearInfos() {
   nearEnemies.clear();
-  isPointNear.reset();
+  surroundings->isPointNear.reset();
   GameController* controller = GameController::Instance();
   const MapData* map = controller ? controller->map.get() : nullptr;
   if (!map) return;
   IntVector2 center = map->PositionToPoint(Position2D());
   if (map->IsValidAndNotWall(center)) {
-    lastValidPoint = center;
+    surroundings->lastValidPoint = center;
   } else {
-    center = lastValidPoint;
+    center = surroundings->lastValidPoint;
   }
   // The set is made again only when the cells have changed, which they seldom do while the hero stands in
   // one cell, and then in the storage of the cells it held.
   size_t count = 0;
   bool changed = false;
   for (const auto& visited : controller->GetPointsNearPlayerInView()) {
-    if (count < nearPoints.size()) {
-      changed = changed || nearPoints[count] != visited.point;
-      nearPoints[count] = visited.point;
+    if (count < surroundings->nearPoints.size()) {
+      changed = changed || surroundings->nearPoints[count] != visited.point;
+      surroundings->nearPoints[count] = visited.point;
     } else {
-      nearPoints.push_back(visited.point);
+      surroundings->nearPoints.push_back(visited.point);
       changed = true;
     }
     ++count;
     const int dx = visited.point.x - center.x + NearDistance;
     const int dy = visited.point.y - center.y + NearDistance;
-    if (dx >= 0 && dx < kNearSpan && dy >= 0 && dy < kNearSpan) isPointNear.set(dy * kNearSpan + dx);
+    if (dx >= 0 && dx < kNearSpan && dy >= 0 && dy < kNearSpan)
+      surroundings->isPointNear.set(dy * kNearSpan + dx);
   }
-  if (count != nearPoints.size()) {
-    nearPoints.resize(count);
+  if (count != surroundings->nearPoints.size()) {
+    surroundings->nearPoints.resize(count);
     changed = true;
   }
-  if (changed || nearPointsSet.size() != nearPoints.size()) {
-    while (!nearPointsSet.empty()) {
-      const IntVector2 old = nearPointsSet.front();
-      nearPointsSet.EraseKeepingRoom(old);
+  if (changed || surroundings->nearPointsSet.size() != surroundings->nearPoints.size()) {
+    while (!surroundings->nearPointsSet.empty()) {
+      const IntVector2 old = surroundings->nearPointsSet.front();
+      surroundings->nearPointsSet.EraseKeepingRoom(old);
     }
-    nearPointsSet.insert(nearPoints.begin(), nearPoints.end());
+    surroundings->nearPointsSet.insert(surroundings->nearPoints.begin(), surroundings->nearPoints.end());
   }
-  nearSpeedUpEnemyCount = 0;
+  surroundings->nearSpeedUpEnemyCount = 0;
   const float range = kLockRangeInCells * map->PointDisToFloatDis(1);
   GameFunctions::ForEachBattleObjectNearExactly(
       RenderObjectType::Enemy, Position(), range, team, {}, [&](BattleEntity& found) {
         auto* enemy = AsEntity<EnemyEntity>(&found);
-        if (IsEnemyNear(enemy, team, Position2D(), center, NearDistance, isPointNear,
-                        nearSpeedUpEnemyCount)) {
+        if (IsEnemyNear(enemy, team, Position2D(), center, NearDistance, surroundings->isPointNear,
+                        surroundings->nearSpeedUpEnemyCount)) {
           nearEnemies.emplace_back(enemy);
         }
       });
@@ -138,7 +140,11 @@ bool PlayerEntity::IsNearEnemy(const EnemyEntity* enemy) const {
   return std::ranges::any_of(nearEnemies, [&](const Ref<EnemyEntity>& near) { return near.Get() == enemy; });
 }
 
-bool PlayerEntity::IsNearPoint(IntVector2 point) const { return nearPointsSet.contains(point); }
+bool PlayerSurroundings::IsNearPoint(IntVector2 point) const { return nearPointsSet.contains(point); }
+
+const std::vector<IntVector2>& PlayerEntity::GetNearPoints() const { return surroundings->nearPoints; }
+
+const CellSet& PlayerEntity::GetNearPointsSet() const { return surroundings->nearPointsSet; }
 
 void PlayerEntity::OnRoomTriggered(IntVector2 /*triggeredPoint*/) {
   unstuckingPoses.clear();

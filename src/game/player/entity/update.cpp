@@ -20,6 +20,9 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_frame_steps.h"
+#include "game/player/player_life_cycle.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/player_shift_controller.h"
@@ -93,7 +96,7 @@ void PlayerEntity::FrameUpdate() {
     return;
   }
   if (CheckFrozen()) return;
-  if (IsAi && LevelTime() > copyStartTime + copyDuration) {
+  if (IsAi && LevelTime() > lifeCycle->copyStartTime + lifeCycle->copyDuration) {
     DestroyThis(/*immediately=*/false);
     return;
   }
@@ -109,17 +112,17 @@ void PlayerEntity::FrameUpdate() {
   }
   statePassedTime += dt;
 
-  if (_status != RoleState::Skill) CheckThrowedWeaponBack();
-  ReadControl();
+  if (_status != RoleState::Skill) frameSteps->CheckThrowedWeaponBack();
+  frameSteps->ReadControl();
   CheckPetSkillAttack();
 
   switch (_status) {
-    case RoleState::Attack: AttackStep(dt); break;
+    case RoleState::Attack: frameSteps->AttackStep(dt); break;
     case RoleState::Roll: RollTick(dt, timeUp); break;
-    case RoleState::Skill: SkillStep(timeUp); break;
-    case RoleState::ShiftOutAttack: ShiftOutAttackStep(); break;
+    case RoleState::Skill: frameSteps->SkillStep(timeUp); break;
+    case RoleState::ShiftOutAttack: frameSteps->ShiftOutAttackStep(); break;
     default:
-      if (IsControlState(_status)) ControlStep(dt);
+      if (IsControlState(_status)) frameSteps->ControlStep(dt);
       break;
   }
 
@@ -136,200 +139,205 @@ void PlayerEntity::FrameUpdate() {
   }
 }
 
-void PlayerEntity::ReadControl() {
-  if (commander) {
-    targetDirection = controllVelocity = controllMoveDirection = Vec2(0);
-    commander->Update();
+void PlayerFrameSteps::ReadControl() {
+  if (hero.commander) {
+    hero.targetDirection = hero.controllVelocity = hero.controllMoveDirection = Vec2(0);
+    hero.commander->Update();
     return;
   }
   const InputController& input = Game::Input();
-  controllMoveDirection = GetAxisLRemoveDeadZone(kStickDeadZone);
-  controllFaceDirection = input.IsUsingMouseControlDirection() ? GameFunctions::GetMousePlayerDirection()
-                                                               : GetAxisRRemoveDeadZone(kStickDeadZone);
-  controllVelocity = controllMoveDirection * MaxMoveSpeed();
-  targetDirection = IsZero(controllFaceDirection) ? controllMoveDirection : controllFaceDirection;
-  RefreshLock();
+  hero.controllMoveDirection = hero.GetAxisLRemoveDeadZone(kStickDeadZone);
+  hero.controllFaceDirection = input.IsUsingMouseControlDirection()
+                                   ? GameFunctions::GetMousePlayerDirection()
+                                   : hero.GetAxisRRemoveDeadZone(kStickDeadZone);
+  hero.controllVelocity = hero.controllMoveDirection * hero.MaxMoveSpeed();
+  hero.targetDirection =
+      IsZero(hero.controllFaceDirection) ? hero.controllMoveDirection : hero.controllFaceDirection;
+  hero.lockOn->RefreshLock();
   // Alone, the switch has no one to switch to, and the call no one to call (unless the hero has a second
   // skill of its own on that key): a press says so rather than nothing.
-  if (!IsBackup && shifter && shifter->IsSingle &&
-      (input.GetCmdDown(InputCmd::Shift) || (input.GetCmdDown(InputCmd::Support) && !GetSecondSkill())))
-    ShowFailMessageML(MLKey::game_battle_noPartner);
+  if (!hero.IsBackup && hero.shifter && hero.shifter->IsSingle &&
+      (input.GetCmdDown(InputCmd::Shift) || (input.GetCmdDown(InputCmd::Support) && !hero.GetSecondSkill())))
+    hero.ShowFailMessageML(MLKey::game_battle_noPartner);
 }
 
-void PlayerEntity::ControlStep(float dt) {
-  const bool winding = _status == RoleState::AttackPre || _status == RoleState::AttackCharge;
-  if (!TryFaceToControlFaceDirection() && !(winding && TryFaceToLockingTarget(false)) &&
-      !TryFaceToControlDirection(/*immediate=*/false)) {
-    TryFaceToLockingTarget(false);
+void PlayerFrameSteps::ControlStep(float dt) {
+  const bool winding = hero._status == RoleState::AttackPre || hero._status == RoleState::AttackCharge;
+  if (!hero.TryFaceToControlFaceDirection() && !(winding && hero.TryFaceToLockingTarget(false)) &&
+      !hero.TryFaceToControlDirection(/*immediate=*/false)) {
+    hero.TryFaceToLockingTarget(false);
   }
-  if (!IsBackup && IsControlling()) CheckInteractWithObject();
+  if (!hero.IsBackup && hero.IsControlling()) hero.CheckInteractWithObject();
   bool moveBlocked = false;
-  if (_status == RoleState::Defend) {
-    CheckCharacterSpecialAction(0.2f);
-    moveBlocked = usingDefendSkillState && usingDefendSkillState->Data() &&
-                  usingDefendSkillState->Data()->HasParam(SkillParameter::ControlMoveSpeed) &&
-                  usingDefendSkillState->GetFloat(SkillParameter::ControlMoveSpeed) < 0;
+  if (hero._status == RoleState::Defend) {
+    hero.CheckCharacterSpecialAction(0.2f);
+    moveBlocked = hero.usingDefendSkillState && hero.usingDefendSkillState->Data() &&
+                  hero.usingDefendSkillState->Data()->HasParam(SkillParameter::ControlMoveSpeed) &&
+                  hero.usingDefendSkillState->GetFloat(SkillParameter::ControlMoveSpeed) < 0;
   }
-  if (_status == RoleState::Walk) {
-    walkStateTime += dt;
-    UpdateWalkAnimation(RoleState::None);
+  if (hero._status == RoleState::Walk) {
+    hero.walkStateTime += dt;
+    hero.UpdateWalkAnimation(RoleState::None);
   }
-  if (_status == RoleState::AttackCharge) {
-    ChargeTick(dt);
-  } else if (_status == RoleState::AttackPre) {
-    attackState->chargePreTime += dt;
+  if (hero._status == RoleState::AttackCharge) {
+    hero.attackState->ChargeTick(dt);
+  } else if (hero._status == RoleState::AttackPre) {
+    hero.attackState->chargePreTime += dt;
   }
-  if (commander || _status == RoleState::Attack) return;
-  const bool started = CheckActionInState(RoleState::Idle);
-  if (!started && !moveBlocked) CheckMove();
+  if (hero.commander || hero._status == RoleState::Attack) return;
+  const bool started = hero.CheckActionInState(RoleState::Idle);
+  if (!started && !moveBlocked) hero.CheckMove();
 }
 
-void PlayerEntity::AttackStep(float dt) {
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+void PlayerFrameSteps::AttackStep(float dt) {
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   if (!weapon) return;
   const InputController& input = Game::Input();
-  const InputCmd held = AttackCmd();
+  const InputCmd held = hero.AttackCmd();
   if (weapon->isLaser) {
-    if (ammo->isLaserEnd) return;
+    if (hero.ammo->isLaserEnd) return;
     if (!input.GetCmdStayPressing(held)) {
-      EndLaser();
+      hero.EndLaser();
       return;
     }
-    if (!TryFaceToControlDirection(false)) TryFaceToLockingTarget(false);
-    if (weapon->attackMp > 0 && std::floor(2 * (ammo->laserTime + dt)) > std::floor(2 * ammo->laserTime) &&
-        !TryConsumeMp(TruncateToInt(weapon->attackMp), /*showMsg=*/true, AttackActionType::None)) {
-      EndLaser();
+    if (!hero.TryFaceToControlDirection(false)) hero.TryFaceToLockingTarget(false);
+    if (weapon->attackMp > 0 &&
+        std::floor(2 * (hero.ammo->laserTime + dt)) > std::floor(2 * hero.ammo->laserTime) &&
+        !hero.TryConsumeMp(TruncateToInt(weapon->attackMp), /*showMsg=*/true, AttackActionType::None)) {
+      hero.EndLaser();
     }
-    ammo->laserTime += dt;
+    hero.ammo->laserTime += dt;
     return;
   }
 
-  const bool meleeCombo = currentUsingCombo && GameFunctions::IsMeleeDamage(currentUsingCombo->damageType);
-  if (weapon->isRanged && !meleeCombo && !isShootOut && !currentKeepDirection) {
-    TryFaceToControlOrLockingTarget(/*immediate=*/true);
+  const bool meleeCombo =
+      hero.currentUsingCombo && GameFunctions::IsMeleeDamage(hero.currentUsingCombo->damageType);
+  if (weapon->isRanged && !meleeCombo && !hero.isShootOut && !hero.currentKeepDirection) {
+    hero.TryFaceToControlOrLockingTarget(/*immediate=*/true);
   }
   float speed = weapon->moveSpeedAttacking;
-  if (IsAttacking() && currentUsingCombo && currentUsingCombo->controlMoveSpeed != 0) {
-    if (currentUsingCombo->controlMoveSpeed < 0) {
+  if (hero.IsAttacking() && hero.currentUsingCombo && hero.currentUsingCombo->controlMoveSpeed != 0) {
+    if (hero.currentUsingCombo->controlMoveSpeed < 0) {
       speed = 0;
     } else {
-      if (currentUsingCombo->faceToControlDirection) TryFaceToControlDirection(false);
-      speed = currentUsingCombo->controlMoveSpeed;
+      if (hero.currentUsingCombo->faceToControlDirection) hero.TryFaceToControlDirection(false);
+      speed = hero.currentUsingCombo->controlMoveSpeed;
     }
   }
   // A ChangeAttack effect whose data holds too few values leaves the speed alone.
-  if (EffectStatus* change = Effects().FindOneEffectByType(EffectTypeNew::ChangeAttack)) {
+  if (EffectStatus* change = hero.Effects().FindOneEffectByType(EffectTypeNew::ChangeAttack)) {
     const std::vector<float>& reserved = change->data->reserveFloatArray;
     if (reserved.size() > kChangeAttackSpeedIndex) speed = reserved[kChangeAttackSpeedIndex];
   }
   if (speed > 0) {
-    if (attackState->currentAttackWalkDisable) controllVelocity = Vec2(0);
-    SetTargetVelocity(speed * controllVelocity, DragType::NoDrag, AccType::Replace);
-    if (!attackState->isAttackFaced && !attackState->currentAttackWalkDisable)
-      TryFaceToControlOrLockingTarget(false);
-    if (IsZero(controllVelocity)) {
-      ClearAnimation(ObjectAnimation::WalkUp, 0.3f);
+    if (hero.attackState->currentAttackWalkDisable) hero.controllVelocity = Vec2(0);
+    hero.SetTargetVelocity(speed * hero.controllVelocity, DragType::NoDrag, AccType::Replace);
+    if (!hero.attackState->isAttackFaced && !hero.attackState->currentAttackWalkDisable)
+      hero.TryFaceToControlOrLockingTarget(false);
+    if (IsZero(hero.controllVelocity)) {
+      hero.ClearAnimation(ObjectAnimation::WalkUp, 0.3f);
     } else {
-      PlayAnimation(ObjectAnimation::WalkUp);
+      hero.PlayAnimation(ObjectAnimation::WalkUp);
     }
   }
-  if (CanWeaponAutoAttack()) {
-    if (speed <= 0 && (!lockingTarget || IsZero(targetDirection)) && !meleeCombo) {
-      TryFaceToControlDirection(false);
+  if (hero.CanWeaponAutoAttack()) {
+    if (speed <= 0 && (!hero.lockingTarget || IsZero(hero.targetDirection)) && !meleeCombo) {
+      hero.TryFaceToControlDirection(false);
     }
     if (!input.GetCmdStayPressing(held)) {
-      EndLoopAttack(/*showNoBullets=*/false, /*immediately=*/false);
-      if (isShootOut && weapon->isKeepBullet) {
-        for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
+      hero.EndLoopAttack(/*showNoBullets=*/false, /*immediately=*/false);
+      if (hero.isShootOut && weapon->isKeepBullet) {
+        for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
           if (bullet && !bullet->IsTrash()) bullet->DestroyThis(false);
         }
       }
     }
   }
-  ObjectSprite* sprite = SpriteController();
-  if (attackState->nextWaitComboPressTime > 0 && sprite &&
-      attackState->nextWaitComboPressTime - sprite->GetCurrentAnimationTime(0) <= kComboPreHintLead) {
-    TryShowComboPreHint(attackState->nextWaitComboHintIndex);
+  ObjectSprite* sprite = hero.SpriteController();
+  if (hero.attackState->nextWaitComboPressTime > 0 && sprite &&
+      hero.attackState->nextWaitComboPressTime - sprite->GetCurrentAnimationTime(0) <= kComboPreHintLead) {
+    hero.TryShowComboPreHint(hero.attackState->nextWaitComboHintIndex);
   }
 }
 
-void PlayerEntity::SkillStep(bool timeUp) {
-  if (pairState->isShiftingIn && statePassedTime >= ShiftTime && !pairState->isShiftShowCollider) {
-    pairState->isShiftShowCollider = true;
-    const CharacterData* character = characterData();
+void PlayerFrameSteps::SkillStep(bool timeUp) {
+  if (hero.pairState->isShiftingIn && hero.statePassedTime >= PlayerEntity::ShiftTime &&
+      !hero.pairState->isShiftShowCollider) {
+    hero.pairState->isShiftShowCollider = true;
+    const CharacterData* character = hero.characterData();
     const ShiftInMoveType move = character ? character->shiftInMove : ShiftInMoveType::None;
-    if (move != ShiftInMoveType::None) MoveTo(pairState->shiftInToPos);
-    Show(ShowPart::Collider);
-    if (move == ShiftInMoveType::Move && usingSkillNum == SkillNumShiftIn) {
-      SetTargetVelocity(Up() * ShiftSpeed, DragType::Slide, AccType::Replace);
+    if (move != ShiftInMoveType::None) hero.MoveTo(hero.pairState->shiftInToPos);
+    hero.Show(ShowPart::Collider);
+    if (move == ShiftInMoveType::Move && hero.usingSkillNum == PlayerEntity::SkillNumShiftIn) {
+      hero.SetTargetVelocity(hero.Up() * PlayerEntity::ShiftSpeed, DragType::Slide, AccType::Replace);
     } else if (move == ShiftInMoveType::MoveAndStop) {
-      SetTargetVelocity(Vec2(0), DragType::Default, AccType::Replace);
+      hero.SetTargetVelocity(Vec2(0), DragType::Default, AccType::Replace);
     }
   }
-  CheckUsingSkill();
-  if (skillRun->isAnimationInLoop && skillRun->animationLoopMaxTime > 0) {
-    const bool timeStop = usingSkill && usingSkill->HasFlag(SkillFlag::TimeStop);
-    skillRun->animationLoopPassedTime +=
+  hero.CheckUsingSkill();
+  if (hero.skillRun->isAnimationInLoop && hero.skillRun->animationLoopMaxTime > 0) {
+    const bool timeStop = hero.usingSkill && hero.usingSkill->HasFlag(SkillFlag::TimeStop);
+    hero.skillRun->animationLoopPassedTime +=
         timeStop ? engine::Clock::UnscaledDeltaTime() : engine::Clock::DeltaTime();
   }
   if (timeUp) {
-    TryDestroySkillControllingBullets();
-    GotoIdle();
+    hero.TryDestroySkillControllingBullets();
+    hero.GotoIdle();
     return;
   }
   // The check above may have ended the skill; then there is nothing to aim, but the specials still wait.
-  if (usingSkill && usingSkill->HasAction(SkillActionFlag::Cast) && !isShootOut && !currentKeepDirection &&
-      !skillRun->isSkillTargetSelected) {
-    TryFaceToControlOrLockingTarget(/*immediate=*/true);
+  if (hero.usingSkill && hero.usingSkill->HasAction(SkillActionFlag::Cast) && !hero.isShootOut &&
+      !hero.currentKeepDirection && !hero.skillRun->isSkillTargetSelected) {
+    hero.TryFaceToControlOrLockingTarget(/*immediate=*/true);
   }
-  CheckSpecialAction(0.2f);
-  CheckCharacterSpecialAction(0.2f);
+  hero.CheckSpecialAction(0.2f);
+  hero.CheckCharacterSpecialAction(0.2f);
 }
 
-void PlayerEntity::ShiftOutAttackStep() {
-  const PlayerEntity* partner = Partner();
+void PlayerFrameSteps::ShiftOutAttackStep() {
+  const PlayerEntity* partner = hero.Partner();
   if (!partner) return;
   const bool partnerEnding = partner->SubStatus == PlayerSubState::EndingBackupSkill ||
                              (partner->SubStatus == PlayerSubState::UsingBackupSkill &&
                               (partner->isCurrentStateEnding || partner->isCurrentAttackEnding)) ||
                              partner->_status == RoleState::AttackCharge;
-  if (partnerEnding) isCurrentStateEnding = true;
+  if (partnerEnding) hero.isCurrentStateEnding = true;
 }
 
 // Thrown weapons come back to the hand only all together.
-void PlayerEntity::CheckThrowedWeaponBack() {
-  std::erase_if(controllingBullets, [](const Ref<BulletEntity>& bullet) {
+void PlayerFrameSteps::CheckThrowedWeaponBack() {
+  std::erase_if(hero.controllingBullets, [](const Ref<BulletEntity>& bullet) {
     return !bullet || (bullet->IsTrash() && !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon));
   });
   int total = 0;
   int back = 0;
-  for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
-    if (!bullet || !ammo->bulletsInfo.contains(bullet) ||
+  for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
+    if (!bullet || !hero.ammo->bulletsInfo.contains(bullet) ||
         !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) {
       continue;
     }
     ++total;
     if (IsFlyingBack(*bullet)) {
-      if (Distance(bullet->Position2D(), Position2D()) < kThrowedWeaponCatchDistance &&
+      if (Distance(bullet->Position2D(), hero.Position2D()) < kThrowedWeaponCatchDistance &&
           !bullet->HaveStaticFlag(BulletStaticFlag::FollowCaster)) {
         ++back;
       }
-    } else if (const BulletInfo* info = FindBulletInfo(bullet.Get()); info && info->fromSkill) {
-      CheckUsingSkill(info->fromSkill);
+    } else if (const BulletInfo* info = hero.FindBulletInfo(bullet.Get()); info && info->fromSkill) {
+      hero.CheckUsingSkill(info->fromSkill);
     }
   }
   if (back < 1 || back != total) return;
-  for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
+  for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
     if (!bullet || !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
-    const BulletInfo* info = FindBulletInfo(bullet.Get());
+    const BulletInfo* info = hero.FindBulletInfo(bullet.Get());
     if (!info || !info->fromSkill) continue;
     const SkillPtr skill = info->fromSkill;
     bullet->DestroyThis(false);
-    IsMpLocking = false;
+    hero.IsMpLocking = false;
     skill->IsUsable = true;
-    WeaponBack();
+    hero.WeaponBack();
   }
-  std::erase_if(controllingBullets, [](const Ref<BulletEntity>& bullet) {
+  std::erase_if(hero.controllingBullets, [](const Ref<BulletEntity>& bullet) {
     return !bullet || bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon);
   });
 }
@@ -340,7 +348,7 @@ void PlayerEntity::FixedStepUpdate() {
   lastVelocity = GetVelocity();
   defence->defendingAttack.clear();
   const Vec3 position = Position();
-  const Vec3 moved = position - ToVec3(lastFixedUpdatePos, position.z);
+  const Vec3 moved = position - ToVec3(frameSteps->lastFixedUpdatePos, position.z);
   const bool catching =
       (_status == RoleState::Skill && usingSkill && usingSkill->HasFlag(SkillFlag::CollideCatch)) ||
       (currentUsingCombo && currentUsingCombo->isCatch);
@@ -350,7 +358,7 @@ void PlayerEntity::FixedStepUpdate() {
       if (Ref<RigidBody> body = caught->PhysicsBody()) body->MovePosition(caught->Position2D() + Vec2(moved));
     }
   }
-  lastFixedUpdatePos = Position2D();
+  frameSteps->lastFixedUpdatePos = Position2D();
   if (IsCameraFocusing()) UpdateCameraRealTarget(/*force=*/false, /*dontSmooth=*/false);
   CheckBulletSpread();
   SyncShiftOutPosition(/*force=*/false);
@@ -359,9 +367,9 @@ void PlayerEntity::FixedStepUpdate() {
 
 void PlayerEntity::LateFrameUpdate() {
   LateUpdateSkeleton();
-  ProcessLateEvents();
+  frameSteps->ProcessLateEvents();
   UpdateCrowdOutline(*this);
-  if (_status == RoleState::Skill && skillRun->isSkillRotating) SkillRotateStep(DeltaTime);
+  if (_status == RoleState::Skill && skillRun->isSkillRotating) frameSteps->SkillRotateStep(DeltaTime);
   if (GameController::IsInGamePhase()) {
     CheckBulletRecover();
     CheckSpecialSkillCdEnd();
@@ -371,26 +379,27 @@ void PlayerEntity::LateFrameUpdate() {
 }
 
 // Stab effects wait until the skeleton is posed, so that they start at the tip where it is now.
-void PlayerEntity::ProcessLateEvents() {
+void PlayerFrameSteps::ProcessLateEvents() {
   std::vector<int> tips;
-  tips.swap(skillRun->eventDatasForLateUpdate);
+  tips.swap(hero.skillRun->eventDatasForLateUpdate);
   for (int tip : tips) {
-    if (tip < 0 || tip >= static_cast<int>(swordTips.size()) || !swordTips[tip]) continue;
-    const Transform& at = *swordTips[tip];
-    CreateEffectObject({ResType::PrefabOtherEffect, "StabEffect"}, at.Position(), nullptr, at.Rotation());
+    if (tip < 0 || tip >= static_cast<int>(hero.swordTips.size()) || !hero.swordTips[tip]) continue;
+    const Transform& at = *hero.swordTips[tip];
+    hero.CreateEffectObject({ResType::PrefabOtherEffect, "StabEffect"}, at.Position(), nullptr,
+                            at.Rotation());
   }
 }
 
-void PlayerEntity::SkillRotateStep(float dt) {
-  if (skillRun->skillRotateMax && *skillRun->skillRotateMax <= 0) {
-    GotoIdle();
+void PlayerFrameSteps::SkillRotateStep(float dt) {
+  if (hero.skillRun->skillRotateMax && *hero.skillRun->skillRotateMax <= 0) {
+    hero.GotoIdle();
     return;
   }
-  const float turn = skillRun->skillRotateSpeed * dt;
-  Vec3 angles = EulerAngles();
+  const float turn = hero.skillRun->skillRotateSpeed * dt;
+  Vec3 angles = hero.EulerAngles();
   angles.z += turn;
-  SetEulerAngles(angles);
-  if (skillRun->skillRotateMax) *skillRun->skillRotateMax -= std::abs(turn);
+  hero.SetEulerAngles(angles);
+  if (hero.skillRun->skillRotateMax) *hero.skillRun->skillRotateMax -= std::abs(turn);
 }
 
 }  // namespace game

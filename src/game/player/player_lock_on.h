@@ -1,0 +1,27 @@
+// How a hero under the player's hand renews its lock each frame: the lock command switches the mode, and the
+// target is found again, by rules that the skill, the attack under way or the weapon give.
+#pragma once
+
+#include "game/player/player_entity.h"
+
+namespace game {
+
+struct PlayerLockOn {
+  using Combo = PlayerEntity::Combo;
+  using LockMode = PlayerEntity::LockMode;
+  using LockSearch = PlayerEntity::LockSearch;
+  struct LockRules;
+
+  explicit PlayerLockOn(PlayerEntity& owner) : hero(owner) {}
+
+  // Each frame under the player's control, after the input is read: the lock command switches the mode, and
+  // the lock is renewed.
+  void RefreshLock();
+  void UpdateLockMode();
+  void UpdateLockingTarget();
+  LockRules GetLockRules(const LockSearch& search, SkillState* skill);
+
+  PlayerEntity& hero;
+};
+
+}  // namespace game
