@@ -71,6 +71,9 @@ enum class PowerUpSource : int;
 
 class PlayerEntity final : public RoleEntity {
   ENGINE_CLASS(PlayerEntity)
+  friend struct PlayerDodge;
+  friend struct PlayerPair;
+  friend struct PlayerSummons;
 
   using SkillPtr = std::shared_ptr<SkillState>;
   using ItemPtr = std::shared_ptr<ItemData>;
@@ -1134,25 +1137,6 @@ class PlayerEntity final : public RoleEntity {
   void SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit);
   void OnAttackTrailTrigger(SwordTrailAutoEntity& trail, Collider& collider, bool flag);
 
-  // Roll (entity/roll.cpp)
-  void RollTick(float dt, bool timeUp);
-  void RollAttack();
-  void OnRollStart();
-  void OnRollEnd();
-  void ChangeToRollEnd();
-  void ChangeToRollEndWithLevel(int level);
-  void EndRollWithLevels();
-  void OnRollMoveOrStartInvincible();
-  void OnInvokePerfectRoll(AttackArea* attackArea);
-  void BeginRollBlinking(SkillPtr skillState);
-  void EndRollBlinking(SkillPtr skillState);
-  void BeginBlinkingAsBullet(SkillPtr skillState);
-  void TryRecoverBurnOnRoll();
-  void SetBlinkTarget(Vec2 target);
-  void MakeRollShort();
-  void OnRollAnimationPlayed(float animationDuration);
-  bool HaveExtraInvincible() const;
-
   // Life (entity/life.cpp)
   void SubscribeRecord();
   void UnsubscribeRecord();
@@ -1335,29 +1319,6 @@ class PlayerEntity final : public RoleEntity {
   void PlayCastSound(BulletEntity& bullet, bool createOnly);
   // A link with nothing to link to takes what the lock finds for it.
   BattleEntity* FindLinkTarget(BulletEntity& bullet);
-
-  // Pair
-  void FollowMeWithSummons(PlayerEntity* follow);
-  void TakeOverAim(const PlayerEntity& from);
-  // The share of a running fade-out that has passed, which it ends; 1 for a hero already hidden.
-  float TakeShiftFadeOutShare();
-  void PlaceForAssist(PlayerEntity& backupFor, Vec2 place);
-  void StepInForAssist();
-  void ShowAssist(float fadeOutShare);
-  void FailAssist();
-
-  // Summons
-  Vec3 FindSummonPosition(Vec3 around);
-  static std::string DescribeCellsAround(const MapData& map, IntVector2 centre,
-                                         std::function<int(IntVector2)> pathLength);
-  void KeepCopyCount(EffectStatus& fromEffect, PlayerEntity& copy);
-  void OrderPetAttack(EnemyEntity& pet, const SkillPtr& skillState);
-  PetSkillAttackStatus* FindPetAttack(EnemyEntity& pet);
-  // The commanded attack of a pet; one for a pet that is no longer listed does nothing.
-  void OnPetSkillAttackEnd(EnemyEntity& pet);
-  void OnPetSkillAttackCast(EnemyEntity& pet);
-  int OnPetSkillGetDamage(EnemyEntity& pet);
-  void OnPetSkillAttackHit(EnemyEntity& pet, BattleEntity* target);
 };
 
 }  // namespace game

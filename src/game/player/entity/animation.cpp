@@ -192,7 +192,7 @@ void PlayerEntity::OnAnimationComplete_Real(ObjectAnimation animation, std::stri
     const bool hasRoll01 = sprite && sprite->HaveAnimation("Roll01");
     if (EndsWith(name, "Roll") && sprite && (sprite->HaveAnimation("RollEnd") || hasRoll01)) {
       if (hasRoll01) {
-        EndRollWithLevels();
+        dodge->EndRollWithLevels();
       } else {
         dodge->isInRollPreEnd = true;
         skillRun->animationLoopPassedTime = 0;

@@ -137,10 +137,10 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       if (IsInRecovery()) {
         LogInfo("failed Blink!!");
       } else if (usingSkill && usingSkill->HasAction(SkillActionFlag::SpecialBlink)) {
-        OnRollMoveOrStartInvincible();
-        BeginRollBlinking(nullptr);
+        dodge->OnRollMoveOrStartInvincible();
+        dodge->BeginRollBlinking(nullptr);
       } else if (usingSkill && usingSkill->HasAction(SkillActionFlag::BlinkAsBullet)) {
-        BeginBlinkingAsBullet(nullptr);
+        dodge->BeginBlinkingAsBullet(nullptr);
       }
       return;
     case AnimationEvent::Ready:
@@ -240,7 +240,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     case AnimationEvent::FootStep: return OnFootStepEvent(event);
     case AnimationEvent::SprintInvincible: AddEffect(EffectId::PlayerRollInvincible); return;
     case AnimationEvent::SprintInvincibleEnd:
-      if (!HaveExtraInvincible()) ClearRollInvincible();
+      if (!dodge->HaveExtraInvincible()) ClearRollInvincible();
       return;
     case AnimationEvent::SnapFinger: {
       Transform* snap = sprite ? sprite->GetTransform().FindDescendant("SnapEffect") : nullptr;
@@ -277,7 +277,7 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
     case AnimationEvent::InvincibleEnd:
       if ((_status == RoleState::Skill || _status == RoleState::Roll) && usingSkill &&
           usingSkill->HasFlag(SkillFlag::EventInvincible) &&
-          (usingSkillNum != SkillNumRoll || !HaveExtraInvincible())) {
+          (usingSkillNum != SkillNumRoll || !dodge->HaveExtraInvincible())) {
         ClearRollInvincible();
       }
       return;
@@ -472,7 +472,7 @@ void PlayerEntity::OnMoveEvent(const AnimationEventInfo& event) {
     }
   }
   if (_status == RoleState::Roll) {
-    OnRollMoveOrStartInvincible();
+    dodge->OnRollMoveOrStartInvincible();
     if (EffectStatus* faster = Effects().FindOneEffectByType(EffectTypeNew::SpecialRollSpeed)) {
       speed *= faster->GetFloat(EffectParameter::EffectRatio);
     }
@@ -535,7 +535,7 @@ void PlayerEntity::StartSkillSprint(const AnimationEventInfo& event, Vec2 goal, 
                                               .thenMove = event.type == AnimationEvent::SprintAndMove
                                                               ? std::optional<TimedEvent>(event.data)
                                                               : std::nullopt};
-    SetBlinkTarget(goal);
+    dodge->SetBlinkTarget(goal);
     skillRun->blink.timeLeft = skillRun->blink.totalTime =
         usingSkillState->GetFloat(SkillParameter::DurationSprint);
     Hide(ShowPart::All);

@@ -56,10 +56,10 @@ ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 
 PlayerEntity::PlayerEntity()
     : attackState(std::make_unique<PlayerAttackState>()),
-      dodge(std::make_unique<PlayerDodge>()),
+      dodge(std::make_unique<PlayerDodge>(*this)),
       ammo(std::make_unique<PlayerAmmunition>()),
-      pairState(std::make_unique<PlayerPair>()),
-      summonState(std::make_unique<PlayerSummons>()),
+      pairState(std::make_unique<PlayerPair>(*this)),
+      summonState(std::make_unique<PlayerSummons>(*this)),
       skillSlots(std::make_unique<PlayerSkillSlots>()),
       skillRun(std::make_unique<PlayerSkillRun>()),
       defence(std::make_unique<PlayerDefence>()) {

@@ -19,6 +19,7 @@
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skill_run.h"
@@ -115,7 +116,7 @@ void PlayerEntity::FrameUpdate() {
 
   switch (_status) {
     case RoleState::Attack: AttackStep(dt); break;
-    case RoleState::Roll: RollTick(dt, timeUp); break;
+    case RoleState::Roll: dodge->RollTick(dt, timeUp); break;
     case RoleState::Skill: SkillStep(timeUp); break;
     case RoleState::ShiftOutAttack: ShiftOutAttackStep(); break;
     default:
