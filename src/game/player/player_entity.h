@@ -49,12 +49,15 @@ class SystemCommander;
 struct BackpackData;
 struct PetSkillAttackStatus;
 struct PlayerAmmunition;
+struct PlayerAnimationEvents;
 struct PlayerAttackState;
 struct PlayerDefence;
 struct PlayerDodge;
+struct PlayerHits;
 struct PlayerPair;
 struct PlayerSkillRun;
 struct PlayerSkillSlots;
+struct PlayerSpecials;
 struct PlayerSummons;
 struct CharacterData;
 struct InputCmdActionBinding;
@@ -71,8 +74,13 @@ enum class PowerUpSource : int;
 
 class PlayerEntity final : public RoleEntity {
   ENGINE_CLASS(PlayerEntity)
+  friend struct PlayerAmmunition;
+  friend struct PlayerAnimationEvents;
+  friend struct PlayerDefence;
   friend struct PlayerDodge;
+  friend struct PlayerHits;
   friend struct PlayerPair;
+  friend struct PlayerSpecials;
   friend struct PlayerSummons;
 
   using SkillPtr = std::shared_ptr<SkillState>;
@@ -710,16 +718,6 @@ class PlayerEntity final : public RoleEntity {
   // Whether the stick has just been pushed the other way, as a frozen or stunned hero struggles.
   static bool IsWaggle(Vec2 axis, Vec2 lastAxis);
 
-  // Counts recent damaging hits and the share of HP that they took; both drain over time.
-  struct HurtProtection {
-    // Answers whether this hit earns protection, and then starts counting afresh.
-    bool Add(int damage, int hpMax);
-    void Drain(float deltaTime);
-
-    float protectHitCount = 0;
-    float protectHurtRatio = 0;
-  };
-
   bool CanBeHurt = true;
   bool IsFakeDead = false;                                     // It lies waiting for an effect to revive it.
   ObjectAnimation defendingAnimation = ObjectAnimation::None;  // A guard that an animation holds up.
@@ -1056,10 +1054,8 @@ class PlayerEntity final : public RoleEntity {
     std::string text;
     float shownAt = 0;  // unscaled seconds
   };
-  struct HitInProgress;
   struct LockCandidates;
   struct LockRules;
-  struct Pattern;
 
   // An effect object from a template, optionally hung under a transform. Null when there is no template.
   RenderEntity* CreateEffectObject(const PrefabInfo& prefab, Vec3 position, Transform* parent = nullptr,
@@ -1109,34 +1105,6 @@ class PlayerEntity final : public RoleEntity {
   void ShowChargeEffectNow(const PrefabInfo& look, Combo combo);
   void GainMpInsteadOfCharge();
 
-  // Animation (entity/animation.cpp, entity/animation_events.cpp)
-  void OnAnimationEvent_Real(const AnimationEventInfo& event);
-  void OnAnimationComplete_Real(ObjectAnimation animation, std::string_view name, int track);
-  void OnAnimationPlay_Real(const AnimationChange& change);
-  void OnAnimationLoopingComplete_Real(ObjectAnimation animation, std::string_view name, int track);
-  bool OnTryAnimationLoopByEvent_Real(ObjectAnimation animation);
-  void OnAttackAnimationComplete();
-  void LateUpdateSkeleton();
-  void FaceTargetForEvent();
-  void FaceTargetOncePerAttack();
-  AudioUseType SwingAudio() const;
-  void OnShootEvent(const AnimationEventInfo& event);
-  void OnCastEvent(const AnimationEventInfo& event);
-  void OnMoveEvent(const AnimationEventInfo& event);
-  void OnSprintEvent(const AnimationEventInfo& event);
-  void OnSprintToWeaponEvent(const AnimationEventInfo& event);
-  void StartSkillSprint(const AnimationEventInfo& event, Vec2 goal, BattleEntity* target);
-  void OnEndEvent();
-  void OnCopyEvent(const AnimationEventInfo& event);
-  void OnParryEvent();
-  void OnFootStepEvent(const AnimationEventInfo& event);
-  void CheckBufferedAction();
-  bool IsLaterChargeHeld() const;
-
-  // Trails (entity/trails.cpp)
-  void SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit);
-  void OnAttackTrailTrigger(SwordTrailAutoEntity& trail, Collider& collider, bool flag);
-
   // Life (entity/life.cpp)
   void SubscribeRecord();
   void UnsubscribeRecord();
@@ -1152,15 +1120,10 @@ class PlayerEntity final : public RoleEntity {
   // Bodies in the files of their own subjects.
   void CheckInteractWithObject();
   void TestWeapon();
-  void CreateBulletReady(int index);
-  void TryCreateBulletReadyOnCharged();
-  // Makes a skill's bullets ahead, to be launched later; the second state's action pays the MP.
-  bool SkillCreateBullet(const SkillPtr& skillState, const SkillPtr& mpState, float time);
-  void SkillCreateBulletProcess(const SkillPtr& /*skillState*/) {}
   Routine CastSkillReadyBulletCoroutine(SkillPtr skillState, float time, bool createOnly, int castCount);
   Routine ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval);
   Routine SkillRepeatCastCoroutine(int interval);
-  void RealParryEnemyByEvent(EnemyEntity& enemy) { RealParryEnemy(&enemy, true); }
+  Routine WaitForRevive();
 
   // Each subject's own state, kept apart so that a change to one rebuilds only its own files.
   std::unique_ptr<PlayerAttackState> attackState;
@@ -1171,6 +1134,9 @@ class PlayerEntity final : public RoleEntity {
   std::unique_ptr<PlayerSkillSlots> skillSlots;
   std::unique_ptr<PlayerSkillRun> skillRun;
   std::unique_ptr<PlayerDefence> defence;
+  std::unique_ptr<PlayerAnimationEvents> animationEvents;
+  std::unique_ptr<PlayerHits> hitting;
+  std::unique_ptr<PlayerSpecials> specials;
 
   // Life and looks
   bool isInitialised = false;
@@ -1224,9 +1190,6 @@ class PlayerEntity final : public RoleEntity {
   void CheckEffectTypeChanging(EffectTypeNew type);
   void OnShiftFadeOutEnded();
 
-  // Defence
-  HurtProtection hurtProtection;
-
   // Starting attacks and skills
   bool UseAttackSkill(int skillNum, const SkillUse& use);
   void ResetBeforeAttack(int skillNum);
@@ -1251,13 +1214,6 @@ class PlayerEntity final : public RoleEntity {
   void FinishUse(const SkillUse& use);
   std::vector<SkillActionFlag> skillActions;  // Of the skill in use, in the order they run.
 
-  // Weapon forms and specials
-  void ApplyWeaponFormLook();
-  void BeginSpecialUp(int slot);
-  void EndSpecialUp(int slot);
-  bool CanUseSpecialCommands() const;
-  bool CheckDefendingSpecial(const SkillPtr& special, float time);
-
   // A running skill
   void MoveAlongBlink();
   void ContinueSprintAndBlink(const SkillState& skillState);
@@ -1270,55 +1226,6 @@ class PlayerEntity final : public RoleEntity {
 
   // Locking
   LockRules GetLockRules(const LockSearch& search, SkillState* skill);
-
-  // Hitting
-  void RecordBulletHit(BulletEntity* bullet, BattleEntity& target);
-  SkillPtr TriggerSkillsOnFirstHit(const AttackRecord& record);
-  EffectContext HitContext(const HitInProgress& hit, AttackActionType actionType) const;
-  void ApplyComboAndFreeze(HitInProgress& hit, AttackActionType actionType, int& damage);
-  Vec2 DamageDirection(const HitInProgress& hit) const;
-  void KnockEnemyBack(const HitInProgress& hit, bool catches);
-  void AddMagicEffect(const HitInProgress& hit, const WeaponMagicSetting* magic, bool fixedMagic);
-  void AddSkillEffectsAtTarget(const HitInProgress& hit);
-  void TryTriggerSkillEffectOnHit(const SkillPtr& skillState, EnemyEntity& enemy, Blow blow);
-  void TryTriggerSkillEffectOnKill(const SkillPtr& skillState, EnemyEntity& enemy, Blow blow);
-  void AddSkillSelfEffect(const SkillPtr& skillState, SkillParameter parameter);
-  float ScaleGain(EffectTypeNew type, float amount);
-  void CatchRole(RoleEntity& role);
-  bool OnTriggerEnterOrStayPassFromCatching(RoleEntity& held, Collider& collider);
-  // A skill that a first hit set off, whose ActionStarting waits for the damage to be known.
-  std::optional<std::pair<SkillPtr, AttackActionType>> pendingActionStarting;
-
-  // Being hit
-  void TryShareDamage(int& damage, const DamageInfo& hit, bool beforeDefence);
-  std::vector<BattleEntity*> ShareDamageTargets(EffectStatus& effect, BattleEntity* attackingEntity);
-  void CastShareDamageLink(BattleEntity& target, EffectStatus* fromEffect);
-  void TrySacrificeSummon(int& damage);
-  bool WaggleFree(EffectTypeNew type, float amount);
-  Transform* ShieldTransform() const;
-  bool IsParriedAlready(const SceneObject* attacker) const;
-  DamageResult GuardWithWeapon(SceneObject* attacker, BulletEntity* bullet, EffectStatus* protection,
-                               bool backed, Vec2 source, Vec2 hitPoint, int& damage);
-  DamageResult Riposte(SceneObject* attacker, BulletEntity* bullet, Vec2 source, Vec2 hitPoint, int& damage);
-  void ShowRecovered(int amount, bool isMp, bool showEffect);
-  Routine WaitForRevive();
-
-  // Bullets
-  void CreateBulletBar();
-  void SpreadFrom(BulletEntity* bullet, int attackId, const std::vector<Vec2>& points,
-                  const std::vector<const BattleEntity*>& direct,
-                  const std::vector<Ref<EffectStatus>>& spreads, float radius);
-  // Whether the blow may break an enemy bullet, before parrying and reflecting are counted.
-  bool MayBreakBullet(Blow blow, bool force);
-  void PlaceAtTargets(const SkillState& skill, std::vector<BulletGenningInfo>& pattern,
-                      TargetUses* targetUses, SkillShapeType shape, Vec2 origin, float radius);
-  std::vector<Vec2> FloorPointsNear(float range);
-  void EndCastLoop(const SkillDataNew& skill);
-  void ShowCircleRangeHint(Vec3 centre, float time, float radius);
-  void RecordBullet(BulletEntity& bullet, const BulletOrigin& origin);
-  void PlayCastSound(BulletEntity& bullet, bool createOnly);
-  // A link with nothing to link to takes what the lock finds for it.
-  BattleEntity* FindLinkTarget(BulletEntity& bullet);
 };
 
 }  // namespace game

@@ -92,7 +92,7 @@ void PlayerEntity::UpdateBulletBar() {
 
 void PlayerEntity::CheckBulletBarActive() {
   const int capacity = BulletCapacity();
-  if (capacity > 0 && !ammo->bulletBar) CreateBulletBar();
+  if (capacity > 0 && !ammo->bulletBar) ammo->CreateBulletBar();
   if (!ammo->bulletBar) return;
   const bool show =
       capacity >= 1 && !(data && data->IsRest()) && _status != RoleState::ShiftOutAttack && !IsBackup;
@@ -101,14 +101,14 @@ void PlayerEntity::CheckBulletBarActive() {
   if (bar.IsActive() != show) bar.SetActive(show);
 }
 
-void PlayerEntity::CreateBulletBar() {
+void PlayerAmmunition::CreateBulletBar() {
   UIIndex* hud = UIIndex::Instance();
   const Template* prefab = ResourceManager::GetResourceGO(ResType::PrefabUI, "PlayerBulletBarUI");
   if (!hud || !hud->rootToCreatePlayerStatus || !prefab) return;
   SceneObject& made = Instantiate(*prefab, {.parent = hud->rootToCreatePlayerStatus.Get()});
-  ammo->bulletBar = made.GetComponent<PlayerBulletBar>();
+  bulletBar = made.GetComponent<PlayerBulletBar>();
   if (auto* anchor = made.GetComponent<UIAnchorToSceneObject>())
-    anchor->SetToAnchor(mountedSceneObject.Get());
+    anchor->SetToAnchor(hero.mountedSceneObject.Get());
 }
 
 void PlayerEntity::CheckBulletRecover() {

@@ -28,14 +28,17 @@
 #include "game/level/objects/areas/trigger_collider.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
+#include "game/player/player_animation_events.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_hits.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skeleton.h"
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
+#include "game/player/player_specials.h"
 #include "game/player/player_summons.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -57,12 +60,15 @@ ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 PlayerEntity::PlayerEntity()
     : attackState(std::make_unique<PlayerAttackState>()),
       dodge(std::make_unique<PlayerDodge>(*this)),
-      ammo(std::make_unique<PlayerAmmunition>()),
+      ammo(std::make_unique<PlayerAmmunition>(*this)),
       pairState(std::make_unique<PlayerPair>(*this)),
       summonState(std::make_unique<PlayerSummons>(*this)),
       skillSlots(std::make_unique<PlayerSkillSlots>()),
       skillRun(std::make_unique<PlayerSkillRun>()),
-      defence(std::make_unique<PlayerDefence>()) {
+      defence(std::make_unique<PlayerDefence>(*this)),
+      animationEvents(std::make_unique<PlayerAnimationEvents>(*this)),
+      hitting(std::make_unique<PlayerHits>(*this)),
+      specials(std::make_unique<PlayerSpecials>(*this)) {
   ObjectType = RenderObjectType::Player;
   poolTiming = PoolTiming::None;
   attackState->recentUsedCombos.reserve(5);

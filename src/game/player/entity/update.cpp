@@ -17,6 +17,7 @@
 #include "game/player/entity/crowd_outline.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
+#include "game/player/player_animation_events.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
@@ -359,7 +360,7 @@ void PlayerEntity::FixedStepUpdate() {
 }
 
 void PlayerEntity::LateFrameUpdate() {
-  LateUpdateSkeleton();
+  animationEvents->LateUpdateSkeleton();
   ProcessLateEvents();
   UpdateCrowdOutline(*this);
   if (_status == RoleState::Skill && skillRun->isSkillRotating) SkillRotateStep(DeltaTime);
