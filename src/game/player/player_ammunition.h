@@ -59,6 +59,11 @@ struct PlayerAmmunition {
   void PlayCastSound(BulletEntity& bullet, bool createOnly);
   // A link with nothing to link to takes what the lock finds for it.
   BattleEntity* FindLinkTarget(BulletEntity& bullet);
+  void SetBulletAmount(int amount);
+  // Null for a bullet that is not this hero's.
+  const BulletInfo* FindBulletInfo(BulletEntity* bullet) const;
+  void EmitSkillParticle(ManualEmitParticleEntity& emitter, const SkillDataNew& skill, Vec3 at, Vec3 offset,
+                         BattleEntity* target);
 
   PlayerEntity& hero;
 };

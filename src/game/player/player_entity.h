@@ -54,6 +54,7 @@ struct PlayerAttackState;
 struct PlayerDefence;
 struct PlayerDodge;
 struct PlayerHits;
+struct PlayerItems;
 struct PlayerPair;
 struct PlayerSkillRun;
 struct PlayerSkillSlots;
@@ -79,6 +80,7 @@ class PlayerEntity final : public RoleEntity {
   friend struct PlayerDefence;
   friend struct PlayerDodge;
   friend struct PlayerHits;
+  friend struct PlayerItems;
   friend struct PlayerPair;
   friend struct PlayerSpecials;
   friend struct PlayerSummons;
@@ -729,7 +731,6 @@ class PlayerEntity final : public RoleEntity {
   // ---- Ammunition and bullets (entity/ammunition.cpp, entity/bullets.cpp, entity/bullet_hits.cpp) --------
 
   int BulletAmount() const;
-  void SetBulletAmount(int amount);
   // 0: the weapon needs none.
   int BulletCapacity() const;
   int BulletConsume() const;
@@ -754,8 +755,6 @@ class PlayerEntity final : public RoleEntity {
   void InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 angles, BattleEntity* target,
                          const BulletOrigin& origin, bool createOnly, Vec2 targetPos = Vec2(0));
   void SetBulletCallbacks(BulletEntity& bullet);
-  // Null for a bullet that is not this hero's.
-  const BulletInfo* FindBulletInfo(BulletEntity* bullet) const;
   // A blow meets an enemy's bullet; answers whether that was broken, blocked or sent back.
   bool AttackHitBullet(Blow blow, Collider& otherCollider, bool force);
   // Zero when there is nothing to send it at.
@@ -795,8 +794,6 @@ class PlayerEntity final : public RoleEntity {
                        bool isAttack = false, int shootPosIndex = 0);
   // Casts the pattern over the skill's cast time; a time or count of 0 is the skill's own.
   Routine CastSkillBulletCoroutine(SkillPtr skillState, float time, bool createOnly, int castCount);
-  void EmitSkillParticle(ManualEmitParticleEntity& emitter, const SkillDataNew& skill, Vec3 at, Vec3 offset,
-                         BattleEntity* target);
   Routine ChainBulletCoroutine(Ref<BattleEntity> target, SkillPtr fromSkill, Ref<EffectStatus> fromEffect,
                                Ref<BattleEntity> prevTarget, bool isFromNetwork);
   void StartChainBullet(BattleEntity* target, SkillPtr fromSkill, EffectStatus* fromEffect);
@@ -1118,7 +1115,6 @@ class PlayerEntity final : public RoleEntity {
   void ReturnStatusUi();
 
   // Bodies in the files of their own subjects.
-  void CheckInteractWithObject();
   void TestWeapon();
   Routine CastSkillReadyBulletCoroutine(SkillPtr skillState, float time, bool createOnly, int castCount);
   Routine ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval);
@@ -1136,6 +1132,7 @@ class PlayerEntity final : public RoleEntity {
   std::unique_ptr<PlayerDefence> defence;
   std::unique_ptr<PlayerAnimationEvents> animationEvents;
   std::unique_ptr<PlayerHits> hitting;
+  std::unique_ptr<PlayerItems> itemUse;
   std::unique_ptr<PlayerSpecials> specials;
 
   // Life and looks
@@ -1174,10 +1171,6 @@ class PlayerEntity final : public RoleEntity {
   int _beforeChangedHpMax = 0;
   std::array<int, 15> currentTestWeaponPassive{};  // by weapon type
   void TakeUpWeaponSetting(const OneWeaponTypeSetting& setting, bool zombieChange);
-  // A potion is left lying where the hero is already full.
-  bool RefuseFullPotion(Vec3 position, const ItemData& item, std::string_view key);
-  Ref<BubbleEntity> lastBubbleObj;
-  std::vector<InputCmdActionBinding> lastBubbleObjInteractActions;
 
   std::optional<FailMessage> lastFailMessage;
 

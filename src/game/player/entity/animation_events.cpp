@@ -345,7 +345,7 @@ void PlayerAnimationEvents::OnShootEvent(const AnimationEventInfo& event) {
     if (hero.attackState->attackSkillState) {
       int cost = hero.BulletConsume();
       if (!heavyShot && hero.currentUsingCombo) cost += hero.currentUsingCombo->chargeBulletConsumeAdd;
-      hero.SetBulletAmount(hero.BulletAmount() - cost);
+      hero.ammo->SetBulletAmount(hero.BulletAmount() - cost);
       hero.SkillCastBullet(hero.attackState->attackSkillState, event.data.intValue, /*dontConsumeMp=*/true,
                            /*isAttack=*/true, 0);
       cast = true;
@@ -370,7 +370,7 @@ void PlayerAnimationEvents::OnShootEvent(const AnimationEventInfo& event) {
     if (hasAmmunition) {
       int cost = hero.BulletConsume();
       if (hero.currentUsingCombo) cost += hero.currentUsingCombo->chargeBulletConsumeAdd;
-      hero.SetBulletAmount(hero.BulletAmount() - cost);
+      hero.ammo->SetBulletAmount(hero.BulletAmount() - cost);
       if (weapon && weapon->attackMp > 0 &&
           !hero.TryConsumeMp(TruncateToInt(weapon->attackMp), true, AttackActionType::None)) {
         hero.ammo->isLaserEnd = true;

@@ -33,7 +33,7 @@ bool PlayerAmmunition::MayBreakBullet(Blow blow, bool force) {
   if (force) return true;
   const OneWeaponTypeSetting* setting = hero.CurrentWeaponSetting();
   if (setting && setting->isDestroyBullet) {
-    const BulletInfo* info = hero.FindBulletInfo(blow.bullet);
+    const BulletInfo* info = FindBulletInfo(blow.bullet);
     const AttackArea* area = blow.bullet ? blow.bullet->GetAttackArea() : nullptr;
     if (info && info->fromEffect && area &&
         GameFunctions::IsMagicDamage(const_cast<AttackArea*>(area)->GetDamageType())) {

@@ -96,7 +96,7 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
     if (entry >= 0 && entry < static_cast<int>(pattern.size())) {
       const BulletGenningInfo& cast = pattern[entry];
       if (ManualEmitParticleEntity* emitter = ammo->currentSkillManualEmit.Get()) {
-        EmitSkillParticle(*emitter, skill, centre + cast.pos, cast.pos, Live(cast.target));
+        ammo->EmitSkillParticle(*emitter, skill, centre + cast.pos, cast.pos, Live(cast.target));
       } else {
         BulletEntity* bullet = CastOneSkillBullet(skillState, centre + cast.pos, cast.angle,
                                                   Live(cast.target), createOnly, cast.fromEffect.Get());
@@ -117,13 +117,13 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
 
 // A shot of the emitter falls on the target, and its landing strikes it; without a target it falls on its
 // point of the pattern, when that is away from the centre, and strikes nothing.
-void PlayerEntity::EmitSkillParticle(ManualEmitParticleEntity& emitter, const SkillDataNew& skill, Vec3 at,
-                                     Vec3 offset, BattleEntity* target) {
+void PlayerAmmunition::EmitSkillParticle(ManualEmitParticleEntity& emitter, const SkillDataNew& skill,
+                                         Vec3 at, Vec3 offset, BattleEntity* target) {
   if (target) {
     const Vec3 point = target->Position();
     LogInfo("{} Emit at target {} {},{}", hero::LevelTime(), target->Name(), point.x, point.y);
-    PlayAudioAtPosition(skill.audioCast, point);
-    emitter.Emit(Vec2(point), [self = Ref(this), struck = Ref(target)] {
+    hero.PlayAudioAtPosition(skill.audioCast, point);
+    emitter.Emit(Vec2(point), [self = Ref(&hero), struck = Ref(target)] {
       BattleEntity* reached = Live(struck);
       if (!self || !reached) return;
       self->OnAttackHitEnemy({}, dynamic_cast<EnemyEntity*>(reached), FirstCollider(*reached));
@@ -132,7 +132,7 @@ void PlayerEntity::EmitSkillParticle(ManualEmitParticleEntity& emitter, const Sk
   }
   if (LengthSquared(offset) < kLeastEmitOffsetSquared) return;
   LogInfo("{} Emit at null {},{}", hero::LevelTime(), at.x, at.y);
-  PlayAudioAtPosition(skill.audioCast, at);
+  hero.PlayAudioAtPosition(skill.audioCast, at);
   emitter.Emit(Vec2(at));
 }
 
@@ -231,7 +231,7 @@ void PlayerEntity::StartChainBullet(BattleEntity* target, SkillPtr fromSkill, Ef
 void PlayerEntity::TryDestroySkillThrowedWeapon() {
   for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
     if (!bullet || bullet->IsTrash() || !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
-    const BulletInfo* info = FindBulletInfo(bullet.Get());
+    const BulletInfo* info = ammo->FindBulletInfo(bullet.Get());
     if (!info || !info->fromSkill) continue;
     bullet->DestroyBullet();
     IsMpLocking = false;
@@ -246,7 +246,7 @@ void PlayerEntity::TryDestroySkillControllingBullets(SkillPtr skillState, bool i
   for (const Ref<BulletEntity>& held : std::vector(controllingBullets)) {
     BulletEntity* bullet = held.Get();
     if (!bullet) continue;
-    const BulletInfo* info = FindBulletInfo(bullet);
+    const BulletInfo* info = ammo->FindBulletInfo(bullet);
     if (!info || info->fromSkill != skillState) continue;
     if (!includeThrowed && bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
     std::erase(controllingBullets, held);

@@ -30,10 +30,10 @@ bool BulletResourceExists(const std::string& name) {
 
 }  // namespace
 
-const BulletInfo* PlayerEntity::FindBulletInfo(BulletEntity* bullet) const {
+const BulletInfo* PlayerAmmunition::FindBulletInfo(BulletEntity* bullet) const {
   if (!bullet) return nullptr;
-  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(bullet));
-  return found == ammo->bulletsInfo.end() ? nullptr : &found->second;
+  const auto found = bulletsInfo.find(Ref<BulletEntity>(bullet));
+  return found == bulletsInfo.end() ? nullptr : &found->second;
 }
 
 Transform& PlayerEntity::GetShootPosTrans(int index) {
@@ -224,7 +224,7 @@ void PlayerAmmunition::RecordBullet(BulletEntity& bullet, const BulletOrigin& or
   info.bullet = key;
   info.id = bullet.id;
   info.createTime = hero::LevelTime();
-  if (const BulletInfo* parent = hero.FindBulletInfo(origin.fromBullet.Get())) {
+  if (const BulletInfo* parent = FindBulletInfo(origin.fromBullet.Get())) {
     if (!info.fromSkill) info.fromSkill = parent->fromSkill;
     if (!info.fromEffect) info.fromEffect = parent->fromEffect;
     if (parent->fromAttackId >= 1) info.fromAttackId = parent->fromAttackId;
@@ -266,7 +266,7 @@ void PlayerEntity::OnBulletStartDestroy(BulletEntity& bullet) {
           bullet.GetPropertyAssetReference(BulletPropertyKey::GameObjectExplodePrefab)) {
     CastBullet(PrefabInfo(explosion), nullptr, {.fromBullet = &bullet});
   }
-  const BulletInfo* info = FindBulletInfo(&bullet);
+  const BulletInfo* info = ammo->FindBulletInfo(&bullet);
   if (info && info->fromSkill && info->fromSkill->Data()) ReleaseCatching(info->fromSkill->Data(), false);
 }
 
@@ -303,7 +303,7 @@ void PlayerEntity::BindBulletToCurrentAttackId(BulletEntity& bullet) {
 }
 
 AttackActionType PlayerEntity::GetBulletOrCurrentActionType(BulletEntity* bullet) const {
-  const BulletInfo* info = FindBulletInfo(bullet);
+  const BulletInfo* info = ammo->FindBulletInfo(bullet);
   if (info && info->fromAttackId > 0) {
     const auto found = attackState->attackIdStatus.find(info->fromAttackId);
     if (found != attackState->attackIdStatus.end() && found->second) return found->second->type;

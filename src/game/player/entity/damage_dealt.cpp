@@ -21,6 +21,7 @@
 #include "game/flow/progression/game_progression_system.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/game_functions.h"
+#include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
@@ -153,7 +154,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
   hitting->pendingActionStarting.reset();
 
   if (blow.bullet) {
-    const BulletInfo* info = FindBulletInfo(blow.bullet);
+    const BulletInfo* info = ammo->FindBulletInfo(blow.bullet);
     BulletEntity* parent = info ? info->fromBullet.Get() : nullptr;
     if (info) {
       hit.skill = info->fromSkill;

@@ -218,7 +218,7 @@ PlayerEntity::HitTypes PlayerEntity::GetHitTypes(Blow blow) const {
   if (!blow.bullet) {
     if (_status == RoleState::Attack) combo = currentUsingCombo;
     if (_status == RoleState::Skill && usingSkillState) skill = usingSkillState->Data();
-  } else if (const BulletInfo* info = FindBulletInfo(blow.bullet)) {
+  } else if (const BulletInfo* info = ammo->FindBulletInfo(blow.bullet)) {
     if (info->fromSkill) skill = info->fromSkill->Data();
     originEffect = info->fromEffect.Get();
     if (const auto found = attackState->attackIdStatus.find(info->fromAttackId);

@@ -34,6 +34,7 @@
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_hits.h"
+#include "game/player/player_items.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skeleton.h"
 #include "game/player/player_skill_run.h"
@@ -68,6 +69,7 @@ PlayerEntity::PlayerEntity()
       defence(std::make_unique<PlayerDefence>(*this)),
       animationEvents(std::make_unique<PlayerAnimationEvents>(*this)),
       hitting(std::make_unique<PlayerHits>(*this)),
+      itemUse(std::make_unique<PlayerItems>(*this)),
       specials(std::make_unique<PlayerSpecials>(*this)) {
   ObjectType = RenderObjectType::Player;
   poolTiming = PoolTiming::None;

@@ -22,6 +22,7 @@
 #include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_items.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/player_shift_controller.h"
@@ -164,7 +165,7 @@ void PlayerEntity::ControlStep(float dt) {
       !TryFaceToControlDirection(/*immediate=*/false)) {
     TryFaceToLockingTarget(false);
   }
-  if (!IsBackup && IsControlling()) CheckInteractWithObject();
+  if (!IsBackup && IsControlling()) itemUse->CheckInteractWithObject();
   bool moveBlocked = false;
   if (_status == RoleState::Defend) {
     CheckCharacterSpecialAction(0.2f);
@@ -316,14 +317,14 @@ void PlayerEntity::CheckThrowedWeaponBack() {
           !bullet->HaveStaticFlag(BulletStaticFlag::FollowCaster)) {
         ++back;
       }
-    } else if (const BulletInfo* info = FindBulletInfo(bullet.Get()); info && info->fromSkill) {
+    } else if (const BulletInfo* info = ammo->FindBulletInfo(bullet.Get()); info && info->fromSkill) {
       CheckUsingSkill(info->fromSkill);
     }
   }
   if (back < 1 || back != total) return;
   for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
     if (!bullet || !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
-    const BulletInfo* info = FindBulletInfo(bullet.Get());
+    const BulletInfo* info = ammo->FindBulletInfo(bullet.Get());
     if (!info || !info->fromSkill) continue;
     const SkillPtr skill = info->fromSkill;
     bullet->DestroyThis(false);
