@@ -49,16 +49,20 @@ class SystemCommander;
 struct BackpackData;
 struct PetSkillAttackStatus;
 struct PlayerAmmunition;
+struct PlayerAnimationEvents;
 struct PlayerAttackState;
 struct PlayerDefence;
 struct PlayerDisplay;
 struct PlayerDodge;
 struct PlayerFrameSteps;
+struct PlayerHits;
+struct PlayerItems;
 struct PlayerLifeCycle;
 struct PlayerLockOn;
 struct PlayerPair;
 struct PlayerSkillRun;
 struct PlayerSkillSlots;
+struct PlayerSpecials;
 struct PlayerSummons;
 struct PlayerSurroundings;
 struct CharacterData;
@@ -76,12 +80,21 @@ enum class PowerUpSource : int;
 
 class PlayerEntity final : public RoleEntity {
   ENGINE_CLASS(PlayerEntity)
+  friend struct PlayerAmmunition;
+  friend struct PlayerAnimationEvents;
   friend struct PlayerAttackState;
+  friend struct PlayerDefence;
+  friend struct PlayerDodge;
   friend struct PlayerFrameSteps;
+  friend struct PlayerHits;
+  friend struct PlayerItems;
   friend struct PlayerLifeCycle;
   friend struct PlayerLockOn;
+  friend struct PlayerPair;
   friend struct PlayerSkillRun;
   friend struct PlayerSkillSlots;
+  friend struct PlayerSpecials;
+  friend struct PlayerSummons;
   friend struct PlayerSurroundings;
 
   using SkillPtr = std::shared_ptr<SkillState>;
@@ -706,16 +719,6 @@ class PlayerEntity final : public RoleEntity {
   // Whether the stick has just been pushed the other way, as a frozen or stunned hero struggles.
   static bool IsWaggle(Vec2 axis, Vec2 lastAxis);
 
-  // Counts recent damaging hits and the share of HP that they took; both drain over time.
-  struct HurtProtection {
-    // Answers whether this hit earns protection, and then starts counting afresh.
-    bool Add(int damage, int hpMax);
-    void Drain(float deltaTime);
-
-    float protectHitCount = 0;
-    float protectHurtRatio = 0;
-  };
-
   bool CanBeHurt = true;
   bool IsFakeDead = false;                                     // It lies waiting for an effect to revive it.
   ObjectAnimation defendingAnimation = ObjectAnimation::None;  // A guard that an animation holds up.
@@ -727,7 +730,6 @@ class PlayerEntity final : public RoleEntity {
   // ---- Ammunition and bullets (entity/ammunition.cpp, entity/bullets.cpp, entity/bullet_hits.cpp) --------
 
   int BulletAmount() const;
-  void SetBulletAmount(int amount);
   // 0: the weapon needs none.
   int BulletCapacity() const;
   int BulletConsume() const;
@@ -752,8 +754,6 @@ class PlayerEntity final : public RoleEntity {
   void InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 angles, BattleEntity* target,
                          const BulletOrigin& origin, bool createOnly, Vec2 targetPos = Vec2(0));
   void SetBulletCallbacks(BulletEntity& bullet);
-  // Null for a bullet that is not this hero's.
-  const BulletInfo* FindBulletInfo(BulletEntity* bullet) const;
   // A blow meets an enemy's bullet; answers whether that was broken, blocked or sent back.
   bool AttackHitBullet(Blow blow, Collider& otherCollider, bool force);
   // Zero when there is nothing to send it at.
@@ -793,8 +793,6 @@ class PlayerEntity final : public RoleEntity {
                        bool isAttack = false, int shootPosIndex = 0);
   // Casts the pattern over the skill's cast time; a time or count of 0 is the skill's own.
   Routine CastSkillBulletCoroutine(SkillPtr skillState, float time, bool createOnly, int castCount);
-  void EmitSkillParticle(ManualEmitParticleEntity& emitter, const SkillDataNew& skill, Vec3 at, Vec3 offset,
-                         BattleEntity* target);
   Routine ChainBulletCoroutine(Ref<BattleEntity> target, SkillPtr fromSkill, Ref<EffectStatus> fromEffect,
                                Ref<BattleEntity> prevTarget, bool isFromNetwork);
   void StartChainBullet(BattleEntity* target, SkillPtr fromSkill, EffectStatus* fromEffect);
@@ -1047,9 +1045,7 @@ class PlayerEntity final : public RoleEntity {
   static constexpr float ShiftSpeed = 10;
   static constexpr int kNearSpan = 2 * NearDistance + 1;
 
-  struct HitInProgress;
   struct LockCandidates;
-  struct Pattern;
 
   // An effect object from a template, optionally hung under a transform. Null when there is no template.
   RenderEntity* CreateEffectObject(const PrefabInfo& prefab, Vec3 position, Transform* parent = nullptr,
@@ -1082,68 +1078,15 @@ class PlayerEntity final : public RoleEntity {
   void CheckChargedBefore();
   bool TryPlayChargeMidAnimation();
 
-  // Animation (entity/animation.cpp, entity/animation_events.cpp)
-  void OnAnimationEvent_Real(const AnimationEventInfo& event);
-  void OnAnimationComplete_Real(ObjectAnimation animation, std::string_view name, int track);
-  void OnAnimationPlay_Real(const AnimationChange& change);
-  void OnAnimationLoopingComplete_Real(ObjectAnimation animation, std::string_view name, int track);
-  bool OnTryAnimationLoopByEvent_Real(ObjectAnimation animation);
-  void OnAttackAnimationComplete();
-  void LateUpdateSkeleton();
-  void FaceTargetForEvent();
-  void FaceTargetOncePerAttack();
-  AudioUseType SwingAudio() const;
-  void OnShootEvent(const AnimationEventInfo& event);
-  void OnCastEvent(const AnimationEventInfo& event);
-  void OnMoveEvent(const AnimationEventInfo& event);
-  void OnSprintEvent(const AnimationEventInfo& event);
-  void OnSprintToWeaponEvent(const AnimationEventInfo& event);
-  void StartSkillSprint(const AnimationEventInfo& event, Vec2 goal, BattleEntity* target);
-  void OnEndEvent();
-  void OnCopyEvent(const AnimationEventInfo& event);
-  void OnParryEvent();
-  void OnFootStepEvent(const AnimationEventInfo& event);
-  void CheckBufferedAction();
-  bool IsLaterChargeHeld() const;
-
-  // Trails (entity/trails.cpp)
-  void SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit);
-  void OnAttackTrailTrigger(SwordTrailAutoEntity& trail, Collider& collider, bool flag);
-
-  // Roll (entity/roll.cpp)
-  void RollTick(float dt, bool timeUp);
-  void RollAttack();
-  void OnRollStart();
-  void OnRollEnd();
-  void ChangeToRollEnd();
-  void ChangeToRollEndWithLevel(int level);
-  void EndRollWithLevels();
-  void OnRollMoveOrStartInvincible();
-  void OnInvokePerfectRoll(AttackArea* attackArea);
-  void BeginRollBlinking(SkillPtr skillState);
-  void EndRollBlinking(SkillPtr skillState);
-  void BeginBlinkingAsBullet(SkillPtr skillState);
-  void TryRecoverBurnOnRoll();
-  void SetBlinkTarget(Vec2 target);
-  void MakeRollShort();
-  void OnRollAnimationPlayed(float animationDuration);
-  bool HaveExtraInvincible() const;
-
   // Life (entity/life.cpp)
   void HookSpriteCallbacks(ObjectSprite& sprite);
 
   // Bodies in the files of their own subjects.
-  void CheckInteractWithObject();
   void TestWeapon();
-  void CreateBulletReady(int index);
-  void TryCreateBulletReadyOnCharged();
-  // Makes a skill's bullets ahead, to be launched later; the second state's action pays the MP.
-  bool SkillCreateBullet(const SkillPtr& skillState, const SkillPtr& mpState, float time);
-  void SkillCreateBulletProcess(const SkillPtr& /*skillState*/) {}
   Routine CastSkillReadyBulletCoroutine(SkillPtr skillState, float time, bool createOnly, int castCount);
   Routine ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval);
   Routine SkillRepeatCastCoroutine(int interval);
-  void RealParryEnemyByEvent(EnemyEntity& enemy) { RealParryEnemy(&enemy, true); }
+  Routine WaitForRevive();
 
   // Each subject's own state, kept apart so that a change to one rebuilds only its own files.
   std::unique_ptr<PlayerAttackState> attackState;
@@ -1154,10 +1097,14 @@ class PlayerEntity final : public RoleEntity {
   std::unique_ptr<PlayerSkillSlots> skillSlots;
   std::unique_ptr<PlayerSkillRun> skillRun;
   std::unique_ptr<PlayerDefence> defence;
+  std::unique_ptr<PlayerAnimationEvents> animationEvents;
   std::unique_ptr<PlayerDisplay> display;
   std::unique_ptr<PlayerFrameSteps> frameSteps;
+  std::unique_ptr<PlayerHits> hitting;
+  std::unique_ptr<PlayerItems> itemUse;
   std::unique_ptr<PlayerLifeCycle> lifeCycle;
   std::unique_ptr<PlayerLockOn> lockOn;
+  std::unique_ptr<PlayerSpecials> specials;
   std::unique_ptr<PlayerSurroundings> surroundings;
 
   // Life and looks
@@ -1182,96 +1129,10 @@ class PlayerEntity final : public RoleEntity {
   int _beforeChangedHpMax = 0;
   std::array<int, 15> currentTestWeaponPassive{};  // by weapon type
   void TakeUpWeaponSetting(const OneWeaponTypeSetting& setting, bool zombieChange);
-  // A potion is left lying where the hero is already full.
-  bool RefuseFullPotion(Vec3 position, const ItemData& item, std::string_view key);
-  Ref<BubbleEntity> lastBubbleObj;
-  std::vector<InputCmdActionBinding> lastBubbleObjInteractActions;
 
   // Skill slots
   SessionPlayerInfo* PairInfo() const;
   void CheckEffectTypeChanging(EffectTypeNew type);
-
-  // Defence
-  HurtProtection hurtProtection;
-
-  // Weapon forms and specials
-  void ApplyWeaponFormLook();
-  void BeginSpecialUp(int slot);
-  void EndSpecialUp(int slot);
-  bool CanUseSpecialCommands() const;
-  bool CheckDefendingSpecial(const SkillPtr& special, float time);
-
-  // Hitting
-  void RecordBulletHit(BulletEntity* bullet, BattleEntity& target);
-  SkillPtr TriggerSkillsOnFirstHit(const AttackRecord& record);
-  EffectContext HitContext(const HitInProgress& hit, AttackActionType actionType) const;
-  void ApplyComboAndFreeze(HitInProgress& hit, AttackActionType actionType, int& damage);
-  Vec2 DamageDirection(const HitInProgress& hit) const;
-  void KnockEnemyBack(const HitInProgress& hit, bool catches);
-  void AddMagicEffect(const HitInProgress& hit, const WeaponMagicSetting* magic, bool fixedMagic);
-  void AddSkillEffectsAtTarget(const HitInProgress& hit);
-  void TryTriggerSkillEffectOnHit(const SkillPtr& skillState, EnemyEntity& enemy, Blow blow);
-  void TryTriggerSkillEffectOnKill(const SkillPtr& skillState, EnemyEntity& enemy, Blow blow);
-  void AddSkillSelfEffect(const SkillPtr& skillState, SkillParameter parameter);
-  float ScaleGain(EffectTypeNew type, float amount);
-  void CatchRole(RoleEntity& role);
-  bool OnTriggerEnterOrStayPassFromCatching(RoleEntity& held, Collider& collider);
-  // A skill that a first hit set off, whose ActionStarting waits for the damage to be known.
-  std::optional<std::pair<SkillPtr, AttackActionType>> pendingActionStarting;
-
-  // Being hit
-  void TryShareDamage(int& damage, const DamageInfo& hit, bool beforeDefence);
-  std::vector<BattleEntity*> ShareDamageTargets(EffectStatus& effect, BattleEntity* attackingEntity);
-  void CastShareDamageLink(BattleEntity& target, EffectStatus* fromEffect);
-  void TrySacrificeSummon(int& damage);
-  bool WaggleFree(EffectTypeNew type, float amount);
-  Transform* ShieldTransform() const;
-  bool IsParriedAlready(const SceneObject* attacker) const;
-  DamageResult GuardWithWeapon(SceneObject* attacker, BulletEntity* bullet, EffectStatus* protection,
-                               bool backed, Vec2 source, Vec2 hitPoint, int& damage);
-  DamageResult Riposte(SceneObject* attacker, BulletEntity* bullet, Vec2 source, Vec2 hitPoint, int& damage);
-  void ShowRecovered(int amount, bool isMp, bool showEffect);
-  Routine WaitForRevive();
-
-  // Bullets
-  void CreateBulletBar();
-  void SpreadFrom(BulletEntity* bullet, int attackId, const std::vector<Vec2>& points,
-                  const std::vector<const BattleEntity*>& direct,
-                  const std::vector<Ref<EffectStatus>>& spreads, float radius);
-  // Whether the blow may break an enemy bullet, before parrying and reflecting are counted.
-  bool MayBreakBullet(Blow blow, bool force);
-  void PlaceAtTargets(const SkillState& skill, std::vector<BulletGenningInfo>& pattern,
-                      TargetUses* targetUses, SkillShapeType shape, Vec2 origin, float radius);
-  std::vector<Vec2> FloorPointsNear(float range);
-  void EndCastLoop(const SkillDataNew& skill);
-  void ShowCircleRangeHint(Vec3 centre, float time, float radius);
-  void RecordBullet(BulletEntity& bullet, const BulletOrigin& origin);
-  void PlayCastSound(BulletEntity& bullet, bool createOnly);
-  // A link with nothing to link to takes what the lock finds for it.
-  BattleEntity* FindLinkTarget(BulletEntity& bullet);
-
-  // Pair
-  void FollowMeWithSummons(PlayerEntity* follow);
-  void TakeOverAim(const PlayerEntity& from);
-  // The share of a running fade-out that has passed, which it ends; 1 for a hero already hidden.
-  float TakeShiftFadeOutShare();
-  void PlaceForAssist(PlayerEntity& backupFor, Vec2 place);
-  void StepInForAssist();
-  void ShowAssist(float fadeOutShare);
-  void FailAssist();
-
-  // Summons
-  Vec3 FindSummonPosition(Vec3 around);
-  static std::string DescribeCellsAround(const MapData& map, IntVector2 centre,
-                                         std::function<int(IntVector2)> pathLength);
-  void KeepCopyCount(EffectStatus& fromEffect, PlayerEntity& copy);
-  void OrderPetAttack(EnemyEntity& pet, const SkillPtr& skillState);
-  PetSkillAttackStatus* FindPetAttack(EnemyEntity& pet);
-  // The commanded attack of a pet; one for a pet that is no longer listed does nothing.
-  void OnPetSkillAttackEnd(EnemyEntity& pet);
-  void OnPetSkillAttackCast(EnemyEntity& pet);
-  int OnPetSkillGetDamage(EnemyEntity& pet);
-  void OnPetSkillAttackHit(EnemyEntity& pet, BattleEntity* target);
 };
 
 }  // namespace game

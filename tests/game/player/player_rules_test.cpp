@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 
 namespace game {
@@ -96,7 +97,7 @@ TEST(PlayerAiming, TheAimTurnsATenthOfTheWayByAtLeastADegree) {
 }
 
 TEST(PlayerHurt, QuickHitsOrALargeShareOfHpEarnProtection) {
-  using Protection = PlayerEntity::HurtProtection;
+  using Protection = PlayerDefence::HurtProtection;
   const auto hitsEarnProtection = [](float gap) {
     Protection protection;
     bool earned = false;

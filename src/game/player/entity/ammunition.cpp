@@ -63,25 +63,25 @@ int PlayerEntity::BulletConsume() const {
   return std::max(1, data->BulletOverrideConsume());
 }
 
-void PlayerEntity::SetBulletAmount(int amount) {
-  if (static_cast<float>(amount) != ammo->_bulletAmount) {
-    if (ammo->_bulletAmount > static_cast<float>(amount))
-      ammo->_lastTimeUsedBullet = Clock::TimeSinceLevelLoad();
-    ammo->_bulletAmount = static_cast<float>(std::max(amount, 0));
-    if (BulletCapacity() < 1 || amount != 0) {
-      if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ClearAnimation(ObjectAnimation::NoBullet);
+void PlayerAmmunition::SetBulletAmount(int amount) {
+  if (static_cast<float>(amount) != _bulletAmount) {
+    if (_bulletAmount > static_cast<float>(amount)) _lastTimeUsedBullet = Clock::TimeSinceLevelLoad();
+    _bulletAmount = static_cast<float>(std::max(amount, 0));
+    if (hero.BulletCapacity() < 1 || amount != 0) {
+      if (Ref<ObjectSprite> sprite = hero.GetSpriteController())
+        sprite->ClearAnimation(ObjectAnimation::NoBullet);
     } else {
-      Effects().ProcessEffects(EffectTiming::BulletRunOut);
-      PlayAnimation(ObjectAnimation::NoBullet);
+      hero.Effects().ProcessEffects(EffectTiming::BulletRunOut);
+      hero.PlayAnimation(ObjectAnimation::NoBullet);
     }
   }
-  UpdateBulletBar();
+  hero.UpdateBulletBar();
 }
 
 bool PlayerEntity::TryReloadBullet(int amount) {
   const int added = std::min(amount, BulletCapacity() - BulletAmount());
   if (added < 1) return false;
-  SetBulletAmount(BulletAmount() + added);
+  ammo->SetBulletAmount(BulletAmount() + added);
   if (BulletAmount() >= BulletCapacity()) Effects().ProcessEffects(EffectTiming::BulletRecovered);
   return true;
 }
@@ -92,7 +92,7 @@ void PlayerEntity::UpdateBulletBar() {
 
 void PlayerEntity::CheckBulletBarActive() {
   const int capacity = BulletCapacity();
-  if (capacity > 0 && !ammo->bulletBar) CreateBulletBar();
+  if (capacity > 0 && !ammo->bulletBar) ammo->CreateBulletBar();
   if (!ammo->bulletBar) return;
   const bool show =
       capacity >= 1 && !(data && data->IsRest()) && _status != RoleState::ShiftOutAttack && !IsBackup;
@@ -101,14 +101,14 @@ void PlayerEntity::CheckBulletBarActive() {
   if (bar.IsActive() != show) bar.SetActive(show);
 }
 
-void PlayerEntity::CreateBulletBar() {
+void PlayerAmmunition::CreateBulletBar() {
   UIIndex* hud = UIIndex::Instance();
   const Template* prefab = ResourceManager::GetResourceGO(ResType::PrefabUI, "PlayerBulletBarUI");
   if (!hud || !hud->rootToCreatePlayerStatus || !prefab) return;
   SceneObject& made = Instantiate(*prefab, {.parent = hud->rootToCreatePlayerStatus.Get()});
-  ammo->bulletBar = made.GetComponent<PlayerBulletBar>();
+  bulletBar = made.GetComponent<PlayerBulletBar>();
   if (auto* anchor = made.GetComponent<UIAnchorToSceneObject>())
-    anchor->SetToAnchor(mountedSceneObject.Get());
+    anchor->SetToAnchor(hero.mountedSceneObject.Get());
 }
 
 void PlayerEntity::CheckBulletRecover() {

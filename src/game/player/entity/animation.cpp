@@ -11,6 +11,7 @@
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/player/player_ammunition.h"
+#include "game/player/player_animation_events.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
@@ -102,11 +103,11 @@ bool PlayerEntity::TryResumeAnimationLoopPause() {
 }
 
 // While game time stands still for a skill, its animation still runs.
-void PlayerEntity::LateUpdateSkeleton() {
-  if (_status != RoleState::Skill) return;
-  const bool timeStop = usingSkill && usingSkill->HasFlag(SkillFlag::TimeStop);
-  if (!isSelectingSkillTarget && !timeStop) return;
-  if (ObjectSprite* sprite = SpriteController()) sprite->ManuallyUpdate(/*realTime=*/true);
+void PlayerAnimationEvents::LateUpdateSkeleton() {
+  if (hero._status != RoleState::Skill) return;
+  const bool timeStop = hero.usingSkill && hero.usingSkill->HasFlag(SkillFlag::TimeStop);
+  if (!hero.isSelectingSkillTarget && !timeStop) return;
+  if (ObjectSprite* sprite = hero.SpriteController()) sprite->ManuallyUpdate(/*realTime=*/true);
 }
 
 void PlayerEntity::HookSpriteCallbacks(ObjectSprite& sprite) {
@@ -123,14 +124,15 @@ void PlayerEntity::HookSpriteCallbacks(ObjectSprite& sprite) {
   sprite.OnTryAnimationLoopByEvent = [self = Ref(this)](ObjectAnimation animation, bool /*isFrameHold*/) {
     if (!self) return false;
     bool repeat = false;
-    Guarded("OnTryAnimationLoopByEvent", [&] { repeat = self->OnTryAnimationLoopByEvent_Real(animation); });
+    Guarded("OnTryAnimationLoopByEvent",
+            [&] { repeat = self->animationEvents->OnTryAnimationLoopByEvent_Real(animation); });
     return repeat;
   };
   sprite.OnAnimationLoopingComplete = [self = Ref(this)](ObjectAnimation animation, std::string_view name,
                                                          int track) {
     if (self) {
       Guarded("OnAnimationLoopingComplete",
-              [&] { self->OnAnimationLoopingComplete_Real(animation, name, track); });
+              [&] { self->animationEvents->OnAnimationLoopingComplete_Real(animation, name, track); });
     }
   };
 }
@@ -140,7 +142,7 @@ void PlayerEntity::OnAnimationEvent(const AnimationEventInfo& event) {
     LogWarning("!IsMounted but OnAnimationEvent {} {}", DescribeEnum(event.animation).name, event.name);
     return;
   }
-  Guarded("OnAnimationEvent", [&] { OnAnimationEvent_Real(event); });
+  Guarded("OnAnimationEvent", [&] { animationEvents->OnAnimationEvent_Real(event); });
 }
 
 void PlayerEntity::OnAnimationComplete(ObjectAnimation animation, std::string_view name, int track) {
@@ -148,185 +150,189 @@ void PlayerEntity::OnAnimationComplete(ObjectAnimation animation, std::string_vi
     LogWarning("!IsMounted but OnAnimationComplete {}", DescribeEnum(animation).name);
     return;
   }
-  Guarded("OnAnimationComplete", [&] { OnAnimationComplete_Real(animation, name, track); });
+  Guarded("OnAnimationComplete", [&] { animationEvents->OnAnimationComplete_Real(animation, name, track); });
 }
 
 void PlayerEntity::OnAnimationPlay(const AnimationChange& change) {
-  Guarded("OnAnimationPlay", [&] { OnAnimationPlay_Real(change); });
+  Guarded("OnAnimationPlay", [&] { animationEvents->OnAnimationPlay_Real(change); });
 }
 
-void PlayerEntity::OnAnimationPlay_Real(const AnimationChange& change) {
-  RoleEntity::OnAnimationPlay(change);
-  skillRun->isAnimationInLoop = false;
-  skillRun->animationLoopMaxTime = 0;
-  if (change.oldAnimation == defendingAnimation) defendingAnimation = ObjectAnimation::None;
+void PlayerAnimationEvents::OnAnimationPlay_Real(const AnimationChange& change) {
+  hero.RoleEntity::OnAnimationPlay(change);
+  hero.skillRun->isAnimationInLoop = false;
+  hero.skillRun->animationLoopMaxTime = 0;
+  if (change.oldAnimation == hero.defendingAnimation) hero.defendingAnimation = ObjectAnimation::None;
 }
 
-void PlayerEntity::OnAnimationComplete_Real(ObjectAnimation animation, std::string_view name, int track) {
+void PlayerAnimationEvents::OnAnimationComplete_Real(ObjectAnimation animation, std::string_view name,
+                                                     int track) {
   const bool inState = [&] {
     switch (animation) {
-      case ObjectAnimation::Attack: return _status == RoleState::Attack;
-      case ObjectAnimation::Skill: return _status == RoleState::Skill || _status == RoleState::Roll;
+      case ObjectAnimation::Attack: return hero._status == RoleState::Attack;
+      case ObjectAnimation::Skill: return hero._status == RoleState::Skill || hero._status == RoleState::Roll;
       default: return false;
     }
   }();
   bool checked = false;  // The rows after which the hurt and the upper skill are looked at.
   if (animation == ObjectAnimation::Attack && inState) {
     OnAttackAnimationComplete();
-  } else if (animation == ObjectAnimation::Skill && _status == RoleState::Skill) {
-    if (!usingSkill || usingSkill->loop == AnimationLoop::Keep) return;
+  } else if (animation == ObjectAnimation::Skill && hero._status == RoleState::Skill) {
+    if (!hero.usingSkill || hero.usingSkill->loop == AnimationLoop::Keep) return;
     if (name.find("Ready") != std::string_view::npos) {
       std::string next(name);
       next.erase(next.find("Ready"), std::string_view("Ready").size());
-      if (mountedSceneObject) mountedSceneObject->name = next;
-      if (SpriteController() && SpriteController()->HaveAnimation(next)) {
-        PlayAnimation(ObjectAnimation::Skill,
-                      {.loop = usingSkill->loop, .name = next, .noMix = true, .speed = kReadySkillSpeed});
+      if (hero.mountedSceneObject) hero.mountedSceneObject->name = next;
+      if (hero.SpriteController() && hero.SpriteController()->HaveAnimation(next)) {
+        hero.PlayAnimation(
+            ObjectAnimation::Skill,
+            {.loop = hero.usingSkill->loop, .name = next, .noMix = true, .speed = kReadySkillSpeed});
         return;
       }
     }
-    if (!usingSkill->HasAction(SkillActionFlag::Transform)) SkillFocusEnd();
-    CheckSkillNext();
-  } else if (animation == ObjectAnimation::Skill && _status == RoleState::Roll) {
-    ObjectSprite* sprite = SpriteController();
+    if (!hero.usingSkill->HasAction(SkillActionFlag::Transform)) hero.SkillFocusEnd();
+    hero.CheckSkillNext();
+  } else if (animation == ObjectAnimation::Skill && hero._status == RoleState::Roll) {
+    ObjectSprite* sprite = hero.SpriteController();
     const bool hasRoll01 = sprite && sprite->HaveAnimation("Roll01");
     if (EndsWith(name, "Roll") && sprite && (sprite->HaveAnimation("RollEnd") || hasRoll01)) {
       if (hasRoll01) {
-        EndRollWithLevels();
+        hero.dodge->EndRollWithLevels();
       } else {
-        dodge->isInRollPreEnd = true;
-        skillRun->animationLoopPassedTime = 0;
+        hero.dodge->isInRollPreEnd = true;
+        hero.skillRun->animationLoopPassedTime = 0;
       }
     } else {
-      GotoIdle();
+      hero.GotoIdle();
     }
-  } else if (animation == ObjectAnimation::AttackAfterRoll && _status == RoleState::RollAttack) {
-    GotoIdle();
-  } else if (_status == RoleState::SpecialAttack) {
-    GotoIdle();
+  } else if (animation == ObjectAnimation::AttackAfterRoll && hero._status == RoleState::RollAttack) {
+    hero.GotoIdle();
+  } else if (hero._status == RoleState::SpecialAttack) {
+    hero.GotoIdle();
     checked = true;
-  } else if (animation == ObjectAnimation::Defend && _status == RoleState::Defend) {
-    if (usingDefendSkillState && usingDefendSkillState->Data() &&
-        usingDefendSkillState->Data()->HasAction(SkillActionFlag::SpecialParry)) {
-      GotoIdle();
+  } else if (animation == ObjectAnimation::Defend && hero._status == RoleState::Defend) {
+    if (hero.usingDefendSkillState && hero.usingDefendSkillState->Data() &&
+        hero.usingDefendSkillState->Data()->HasAction(SkillActionFlag::SpecialParry)) {
+      hero.GotoIdle();
     }
-  } else if (animation == ObjectAnimation::Parry && _status == RoleState::Parry) {
-    GotoIdle();
-  } else if (animation == ObjectAnimation::ShiftOut && _status == RoleState::ShiftOut) {
-    Hide(ShowPart::All);
-  } else if (animation == ObjectAnimation::WeaponBack && _status == RoleState::WeaponBack) {
-    GotoIdle();
-  } else if (animation == ObjectAnimation::ShiftBack && _status == RoleState::Idle) {
-    PlayAnimation(ObjectAnimation::Idle);
+  } else if (animation == ObjectAnimation::Parry && hero._status == RoleState::Parry) {
+    hero.GotoIdle();
+  } else if (animation == ObjectAnimation::ShiftOut && hero._status == RoleState::ShiftOut) {
+    hero.Hide(ShowPart::All);
+  } else if (animation == ObjectAnimation::WeaponBack && hero._status == RoleState::WeaponBack) {
+    hero.GotoIdle();
+  } else if (animation == ObjectAnimation::ShiftBack && hero._status == RoleState::Idle) {
+    hero.PlayAnimation(ObjectAnimation::Idle);
   } else if (animation == ObjectAnimation::AttackPre) {
-    OnAttackPreComplete();
-  } else if (animation == ObjectAnimation::Revive && _status == RoleState::Revive) {
-    GotoIdle();
+    hero.OnAttackPreComplete();
+  } else if (animation == ObjectAnimation::Revive && hero._status == RoleState::Revive) {
+    hero.GotoIdle();
   } else {
-    if (animation != ObjectAnimation::Idle && _status == RoleState::Idle && !IsStaggered(*this)) {
-      PlayAnimation(ObjectAnimation::Idle);
+    if (animation != ObjectAnimation::Idle && hero._status == RoleState::Idle && !IsStaggered(hero)) {
+      hero.PlayAnimation(ObjectAnimation::Idle);
     }
     checked = true;
   }
   if (!checked) return;
   if (animation == ObjectAnimation::Hurt) {
     std::string bare(name);
-    const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+    const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
     if (weapon && !weapon->animationPrefix.empty() && bare.starts_with(weapon->animationPrefix)) {
       bare.erase(0, weapon->animationPrefix.size());
     }
-    RoleEntity::OnAnimationComplete(animation, bare, track);
+    hero.RoleEntity::OnAnimationComplete(animation, bare, track);
   } else if (animation == ObjectAnimation::SkillUp) {
-    usingUpperSkillState = nullptr;
-    if (ObjectSprite* sprite = SpriteController()) sprite->ClearAnimation(track);
+    hero.usingUpperSkillState = nullptr;
+    if (ObjectSprite* sprite = hero.SpriteController()) sprite->ClearAnimation(track);
   }
 }
 
 // The decisions of an attack's end: loop again, end a loop, or let the state end.
-void PlayerEntity::OnAttackAnimationComplete() {
-  AttackRecord record = GetCurrentAttackStatus();
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  if (record && CanWeaponAutoAttack()) {
+void PlayerAnimationEvents::OnAttackAnimationComplete() {
+  AttackRecord record = hero.GetCurrentAttackStatus();
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
+  if (record && hero.CanWeaponAutoAttack()) {
     if (record->loopState == AttackActionLoopState::Loop) {
-      EndLoopAttack(false, true);
+      hero.EndLoopAttack(false, true);
       return;
     }
     if (record->loopState == AttackActionLoopState::None) {
-      if (IsBulletsEmpty()) {
-        EndLoopAttack(true, true);
+      if (hero.IsBulletsEmpty()) {
+        hero.EndLoopAttack(true, true);
         return;
       }
-      if (CanComboAutoAttack()) {
-        StartLoopAttack();
+      if (hero.CanComboAutoAttack()) {
+        hero.StartLoopAttack();
         return;
       }
     }
   } else if (record && weapon && weapon->isKeepAttack) {
-    EndLoopAttack(false, true);
+    hero.EndLoopAttack(false, true);
     return;
   }
-  isCurrentStateEnding = true;
-  if (aiCommander) aiCommander->OnAttackAnimationEnd();
+  hero.isCurrentStateEnding = true;
+  if (hero.aiCommander) hero.aiCommander->OnAttackAnimationEnd();
 }
 
-void PlayerEntity::OnAnimationLoopingComplete_Real(ObjectAnimation animation, std::string_view /*name*/,
-                                                   int /*track*/) {
-  if (animation != ObjectAnimation::Attack || _status != RoleState::Attack) return;
-  AttackRecord record = GetCurrentAttackStatus();
+void PlayerAnimationEvents::OnAnimationLoopingComplete_Real(ObjectAnimation animation,
+                                                            std::string_view /*name*/, int /*track*/) {
+  if (animation != ObjectAnimation::Attack || hero._status != RoleState::Attack) return;
+  AttackRecord record = hero.GetCurrentAttackStatus();
   if (!record || record->loopState != AttackActionLoopState::Loop) return;
-  if (IsBulletsEmpty()) {
-    EndLoopAttack(true, true);
-  } else if (!CanComboAutoAttack()) {
-    EndLoopAttack(false, true);
+  if (hero.IsBulletsEmpty()) {
+    hero.EndLoopAttack(true, true);
+  } else if (!hero.CanComboAutoAttack()) {
+    hero.EndLoopAttack(false, true);
   } else {
-    attackState->isAttackFaced = false;
-    AttackRecord next = StartNewAttackId(AttackActionType::LightAttack, SkillNumAttack, currentUsingCombo);
+    hero.attackState->isAttackFaced = false;
+    AttackRecord next = hero.StartNewAttackId(AttackActionType::LightAttack, PlayerEntity::SkillNumAttack,
+                                              hero.currentUsingCombo);
     next->loopState = AttackActionLoopState::Loop;
   }
 }
 
-bool PlayerEntity::OnTryAnimationLoopByEvent_Real(ObjectAnimation animation) {
-  if (!skillRun->isAnimationInLoop) {
-    if (_status == RoleState::Skill) {
-      skillRun->animationLoopMaxTime =
-          usingSkillState ? usingSkillState->GetFloat(SkillParameter::DurationLoop) : 0;
-      skillRun->animationLoopPassedTime = 0;
+bool PlayerAnimationEvents::OnTryAnimationLoopByEvent_Real(ObjectAnimation animation) {
+  if (!hero.skillRun->isAnimationInLoop) {
+    if (hero._status == RoleState::Skill) {
+      hero.skillRun->animationLoopMaxTime =
+          hero.usingSkillState ? hero.usingSkillState->GetFloat(SkillParameter::DurationLoop) : 0;
+      hero.skillRun->animationLoopPassedTime = 0;
     }
-    skillRun->isAnimationInLoop = true;
+    hero.skillRun->isAnimationInLoop = true;
   }
   bool repeat = true;
-  if (animation == ObjectAnimation::Skill && usingSkill && usingSkillState) {
-    if (usingSkill->HasParam(SkillParameter::CountLoop)) {
-      ++skillRun->loopCount;
-      repeat = skillRun->loopCount < usingSkillState->GetInt(SkillParameter::CountLoop);
+  if (animation == ObjectAnimation::Skill && hero.usingSkill && hero.usingSkillState) {
+    if (hero.usingSkill->HasParam(SkillParameter::CountLoop)) {
+      ++hero.skillRun->loopCount;
+      repeat = hero.skillRun->loopCount < hero.usingSkillState->GetInt(SkillParameter::CountLoop);
     }
-    if (Effects().HaveEffect(EffectTypeNew::SkillRepeat) &&
-        usingSkill->HasParam(SkillParameter::RepeatCastOnLoop)) {
-      ammo->skillRepeatCastCoroutine =
-          StartRoutine(SkillRepeatCastCoroutine(usingSkillState->GetInt(SkillParameter::RepeatCastOnLoop)));
+    if (hero.Effects().HaveEffect(EffectTypeNew::SkillRepeat) &&
+        hero.usingSkill->HasParam(SkillParameter::RepeatCastOnLoop)) {
+      hero.ammo->skillRepeatCastCoroutine = hero.StartRoutine(
+          hero.SkillRepeatCastCoroutine(hero.usingSkillState->GetInt(SkillParameter::RepeatCastOnLoop)));
     }
-    if (usingSkill->HasAction(SkillActionFlag::SpecialRoll)) {
-      if (dodge->rollAnimationLongAddTime > 0) {
-        skillRun->animationLoopMaxTime = dodge->rollAnimationLongAddTime;
-        skillRun->animationLoopPassedTime = 0;
-        dodge->isRollAnimationLooping = skillRun->isAnimationInLoop = true;
-        LogInfo("isRollAnimationLooping {}", dodge->isRollAnimationLooping);
-        LogInfo("animationLoopMaxTime {}", skillRun->animationLoopMaxTime);
+    if (hero.usingSkill->HasAction(SkillActionFlag::SpecialRoll)) {
+      if (hero.dodge->rollAnimationLongAddTime > 0) {
+        hero.skillRun->animationLoopMaxTime = hero.dodge->rollAnimationLongAddTime;
+        hero.skillRun->animationLoopPassedTime = 0;
+        hero.dodge->isRollAnimationLooping = hero.skillRun->isAnimationInLoop = true;
+        LogInfo("isRollAnimationLooping {}", hero.dodge->isRollAnimationLooping);
+        LogInfo("animationLoopMaxTime {}", hero.skillRun->animationLoopMaxTime);
       } else {
         repeat = false;
       }
     }
   }
-  if (_status == RoleState::Attack) {
-    if (IsBulletsEmpty()) {
-      ShowFailMessageML(MLKey::game_battle_noArrow);
-      if (ObjectSprite* sprite = SpriteController()) sprite->BreakLoop(0);
+  if (hero._status == RoleState::Attack) {
+    if (hero.IsBulletsEmpty()) {
+      hero.ShowFailMessageML(MLKey::game_battle_noArrow);
+      if (ObjectSprite* sprite = hero.SpriteController()) sprite->BreakLoop(0);
       return false;
     }
-    StartNewAttackId(AttackActionType::LightAttack, SkillNumAttack, currentUsingCombo);
+    hero.StartNewAttackId(AttackActionType::LightAttack, PlayerEntity::SkillNumAttack,
+                          hero.currentUsingCombo);
   }
   if (!repeat) {
-    if (ObjectSprite* sprite = SpriteController()) sprite->BreakLoop(0);
+    if (ObjectSprite* sprite = hero.SpriteController()) sprite->BreakLoop(0);
   }
   return repeat;
 }

@@ -20,6 +20,7 @@
 #include "game/level/objects/hints/skill_hint_entity.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
+#include "game/player/player_animation_events.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
@@ -63,105 +64,108 @@ std::optional<int> ParseInt(std::string_view text) {
 
 }  // namespace
 
-void PlayerEntity::FaceTargetForEvent() {
-  if (!(_status == RoleState::Skill && skillRun->isSkillTargetSelected))
-    TryFaceToControlOrLockingTarget(/*immediate=*/true);
-  attackState->isAttackFaced = true;
+void PlayerAnimationEvents::FaceTargetForEvent() {
+  if (!(hero._status == RoleState::Skill && hero.skillRun->isSkillTargetSelected))
+    hero.TryFaceToControlOrLockingTarget(/*immediate=*/true);
+  hero.attackState->isAttackFaced = true;
 }
 
-void PlayerEntity::FaceTargetOncePerAttack() {
-  if (!attackState->isAttackFaced) FaceTargetForEvent();
+void PlayerAnimationEvents::FaceTargetOncePerAttack() {
+  if (!hero.attackState->isAttackFaced) FaceTargetForEvent();
 }
 
-AudioUseType PlayerEntity::SwingAudio() const {
-  if (currentUsingCombo && currentUsingCombo->audioType != AudioUseType::None)
-    return currentUsingCombo->audioType;
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+AudioUseType PlayerAnimationEvents::SwingAudio() const {
+  if (hero.currentUsingCombo && hero.currentUsingCombo->audioType != AudioUseType::None)
+    return hero.currentUsingCombo->audioType;
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   if (weapon && weapon->attackAudioType != AudioUseType::None) return weapon->attackAudioType;
   return AudioUseType::Attack;
 }
 
 // A buffered press may start the next step as soon as an event opens it.
-void PlayerEntity::CheckBufferedAction() {
-  if (!commander && !IsCopy()) CheckActionInState(_status, false, false, isCurrentAttackEnding);
+void PlayerAnimationEvents::CheckBufferedAction() {
+  if (!hero.commander && !hero.IsCopy())
+    hero.CheckActionInState(hero._status, false, false, hero.isCurrentAttackEnding);
 }
 
-bool PlayerEntity::IsLaterChargeHeld() const {
-  if (_status != RoleState::Attack || isChargeReleasing || !currentUsingCombo) return false;
-  return !currentUsingCombo->nextLaterChargeCombos.empty() &&
+bool PlayerAnimationEvents::IsLaterChargeHeld() const {
+  if (hero._status != RoleState::Attack || hero.isChargeReleasing || !hero.currentUsingCombo) return false;
+  return !hero.currentUsingCombo->nextLaterChargeCombos.empty() &&
          Game::Input().GetCmdStayPressing(InputCmd::Attack);
 }
 
-void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
-  RoleEntity::OnAnimationEvent(event);
+void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& event) {
+  hero.RoleEntity::OnAnimationEvent(event);
   const TimedEvent& value = event.data;
-  ObjectSprite* sprite = SpriteController();
-  const Transform* swingAt = obj ? obj->swingSfxPos.Get() : nullptr;
+  ObjectSprite* sprite = hero.SpriteController();
+  const Transform* swingAt = hero.obj ? hero.obj->swingSfxPos.Get() : nullptr;
   switch (event.type) {
     case AnimationEvent::Goto: {
-      const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-      if (_status == RoleState::Attack && weapon && weapon->isLaser && ammo->isLaserEnd) return;
+      const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
+      if (hero._status == RoleState::Attack && weapon && weapon->isLaser && hero.ammo->isLaserEnd) return;
       if (sprite) sprite->AnimationGotoFrame(value.intValue, 0, kEventFps);
       return;
     }
     case AnimationEvent::Attack: {
       FaceTargetOncePerAttack();
-      if (_status == RoleState::Attack) PlayAudio(SwingAudio(), 1, swingAt);
-      isAttackOut = true;
-      if (AttackRecord record = GetCurrentAttackStatus()) {
+      if (hero._status == RoleState::Attack) hero.PlayAudio(SwingAudio(), 1, swingAt);
+      hero.isAttackOut = true;
+      if (AttackRecord record = hero.GetCurrentAttackStatus()) {
         for (const SkillPtr& skill : AttackActionStatus::Skills(record->activeSkills)) {
-          SkillCastBullet(skill, 0, /*dontConsumeMp=*/true, /*isAttack=*/false, 0);
+          hero.SkillCastBullet(skill, 0, /*dontConsumeMp=*/true, /*isAttack=*/false, 0);
         }
       }
-      if (_status == RoleState::Attack || _status == RoleState::RollAttack) {
+      if (hero._status == RoleState::Attack || hero._status == RoleState::RollAttack) {
         const std::shared_ptr<ItemData> weapon =
-            data->Equipping() ? data->Equipping()->CurrentWeapon() : nullptr;
-        Effects().ProcessEffects(EffectTiming::AttackAction,
-                                 {.target = lockingTarget.Get(), .checkEquip = weapon.get()});
+            hero.data->Equipping() ? hero.data->Equipping()->CurrentWeapon() : nullptr;
+        hero.Effects().ProcessEffects(EffectTiming::AttackAction,
+                                      {.target = hero.lockingTarget.Get(), .checkEquip = weapon.get()});
       }
       return;
     }
     case AnimationEvent::Shoot: return OnShootEvent(event);
     case AnimationEvent::Cast: return OnCastEvent(event);
     case AnimationEvent::CastEnd:
-      if (_status != RoleState::Skill) return;
-      if (usingSkill && usingSkill->HasParam(SkillParameter::CastDefend)) defence->_isSkillDefending = false;
-      if (skillRun->skillCastingEffect) DestroyEffect(skillRun->skillCastingEffect.Get());
+      if (hero._status != RoleState::Skill) return;
+      if (hero.usingSkill && hero.usingSkill->HasParam(SkillParameter::CastDefend))
+        hero.defence->_isSkillDefending = false;
+      if (hero.skillRun->skillCastingEffect)
+        PlayerEntity::DestroyEffect(hero.skillRun->skillCastingEffect.Get());
       return;
     case AnimationEvent::Move: return OnMoveEvent(event);
-    case AnimationEvent::EndMove: StopMove(); return;
+    case AnimationEvent::EndMove: hero.StopMove(); return;
     case AnimationEvent::Parry: return OnParryEvent();
-    case AnimationEvent::ParryStartMakeDamage: defence->isParryingStartMakeDamage = true; return;
+    case AnimationEvent::ParryStartMakeDamage: hero.defence->isParryingStartMakeDamage = true; return;
     case AnimationEvent::Blink:
       LogInfo("{} AnimationEvent.Blink", LevelTime());
-      if (IsInRecovery()) {
+      if (hero.IsInRecovery()) {
         LogInfo("failed Blink!!");
-      } else if (usingSkill && usingSkill->HasAction(SkillActionFlag::SpecialBlink)) {
-        OnRollMoveOrStartInvincible();
-        BeginRollBlinking(nullptr);
-      } else if (usingSkill && usingSkill->HasAction(SkillActionFlag::BlinkAsBullet)) {
-        BeginBlinkingAsBullet(nullptr);
+      } else if (hero.usingSkill && hero.usingSkill->HasAction(SkillActionFlag::SpecialBlink)) {
+        hero.dodge->OnRollMoveOrStartInvincible();
+        hero.dodge->BeginRollBlinking(nullptr);
+      } else if (hero.usingSkill && hero.usingSkill->HasAction(SkillActionFlag::BlinkAsBullet)) {
+        hero.dodge->BeginBlinkingAsBullet(nullptr);
       }
       return;
     case AnimationEvent::Ready:
-    case AnimationEvent::Flash: return ShowUltraSkillFlashAndPauseForSelect();
+    case AnimationEvent::Flash: return hero.ShowUltraSkillFlashAndPauseForSelect();
     case AnimationEvent::Rotate:
-      skillRun->isSkillRotating = true;
-      skillRun->skillRotateMax =
+      hero.skillRun->isSkillRotating = true;
+      hero.skillRun->skillRotateMax =
           value.intValue >= 1 ? std::optional<float>(value.intValue * 360.f) : std::nullopt;
       return;
-    case AnimationEvent::RotateEnd: skillRun->isSkillRotating = false; return;
-    case AnimationEvent::StabTrail: skillRun->eventDatasForLateUpdate.push_back(value.intValue); return;
-    case AnimationEvent::NextStep: TrySkillNextStep(); return;
-    case AnimationEvent::KeepDirection: currentKeepDirection = true; return;
+    case AnimationEvent::RotateEnd: hero.skillRun->isSkillRotating = false; return;
+    case AnimationEvent::StabTrail: hero.skillRun->eventDatasForLateUpdate.push_back(value.intValue); return;
+    case AnimationEvent::NextStep: hero.TrySkillNextStep(); return;
+    case AnimationEvent::KeepDirection: hero.currentKeepDirection = true; return;
     case AnimationEvent::ResetTime:
-      if (_status == RoleState::Skill && usingSkillState &&
-          usingSkillState->GetFloat(SkillParameter::DurationCast) > 0) {
-        stateLeftTime = usingSkillState->GetFloat(SkillParameter::DurationCast);
-        isCurrentStateEnding = false;
+      if (hero._status == RoleState::Skill && hero.usingSkillState &&
+          hero.usingSkillState->GetFloat(SkillParameter::DurationCast) > 0) {
+        hero.stateLeftTime = hero.usingSkillState->GetFloat(SkillParameter::DurationCast);
+        hero.isCurrentStateEnding = false;
       }
       return;
-    case AnimationEvent::WeaponOut: return WeaponOut();
+    case AnimationEvent::WeaponOut: return hero.WeaponOut();
     case AnimationEvent::TimeStopEnd:
       if (GameController* controller = GameController::Instance()) {
         controller->EndTimeSlow(TimeSlowType::SkillTimeStop);
@@ -169,436 +173,447 @@ void PlayerEntity::OnAnimationEvent_Real(const AnimationEventInfo& event) {
       }
       return;
     case AnimationEvent::CreateBullet:
-      if (IsSkill(_status) && usingSkillState)
-        SkillCreateBullet(usingSkillState, usingSkillState, value.floatValue);
+      if (PlayerEntity::IsSkill(hero._status) && hero.usingSkillState)
+        hero.ammo->SkillCreateBullet(hero.usingSkillState, hero.usingSkillState, value.floatValue);
       return;
     case AnimationEvent::BulletGo:
-      if (IsSkill(_status) && usingSkillState) {
-        ammo->skillBulletGoingCoroutine =
-            StartRoutine(CastSkillReadyBulletCoroutine(usingSkillState, value.floatValue, false, 0));
+      if (PlayerEntity::IsSkill(hero._status) && hero.usingSkillState) {
+        hero.ammo->skillBulletGoingCoroutine = hero.StartRoutine(
+            hero.CastSkillReadyBulletCoroutine(hero.usingSkillState, value.floatValue, false, 0));
       }
       return;
     case AnimationEvent::Sprint:
     case AnimationEvent::SprintAndMove: return OnSprintEvent(event);
     case AnimationEvent::SprintBack:
-      if (usingSkill && usingSkill->HasFlag(SkillFlag::LookFromStartPos)) {
-        FaceDirection(skillRun->skillStartPosition - Position2D(), {.immediate = true});
-        SetPositionSmoothCamera(skillRun->skillStartPosition);
+      if (hero.usingSkill && hero.usingSkill->HasFlag(SkillFlag::LookFromStartPos)) {
+        hero.FaceDirection(hero.skillRun->skillStartPosition - hero.Position2D(), {.immediate = true});
+        hero.SetPositionSmoothCamera(hero.skillRun->skillStartPosition);
       }
       return;
     case AnimationEvent::EndBullet:
-      TryDestroySkillControllingBullets(nullptr, /*includeThrowed=*/true);
+      hero.TryDestroySkillControllingBullets(nullptr, /*includeThrowed=*/true);
       return;
     case AnimationEvent::ResetHit:
-      for (AttackArea* area : GetViewComponentsInChildren<AttackArea>(/*includeInactive=*/true))
+      for (AttackArea* area : hero.GetViewComponentsInChildren<AttackArea>(/*includeInactive=*/true))
         area->Clear();
       return;
-    case AnimationEvent::SlowDown: GetSpeedController().SetDrag(DragType::Default); return;
-    case AnimationEvent::DefendEnd: defendingAnimation = ObjectAnimation::None; return;
-    case AnimationEvent::FakeWeaponOut: return FakeWeaponOut();
+    case AnimationEvent::SlowDown: hero.GetSpeedController().SetDrag(DragType::Default); return;
+    case AnimationEvent::DefendEnd: hero.defendingAnimation = ObjectAnimation::None; return;
+    case AnimationEvent::FakeWeaponOut: return hero.FakeWeaponOut();
     case AnimationEvent::SpecialBegin:
     case AnimationEvent::SpecialEnd: {
       const std::optional<int> num = ParseInt(event.Word(1));
       if (!num) return;
-      event.type == AnimationEvent::SpecialBegin ? TryBeginSpecialChangeAttack(*num)
-                                                 : TryEndSpecialChangeAttack(*num);
+      event.type == AnimationEvent::SpecialBegin ? hero.TryBeginSpecialChangeAttack(*num)
+                                                 : hero.TryEndSpecialChangeAttack(*num);
       return;
     }
     case AnimationEvent::Copy: return OnCopyEvent(event);
     case AnimationEvent::AttackFace:
-      if (attackState->isAttackFaced && value.intValue != 1) return;
+      if (hero.attackState->isAttackFaced && value.intValue != 1) return;
       FaceTargetForEvent();
       return;
     case AnimationEvent::EndAttack:
-      isCurrentAttackEnding = true;
-      lastAttackEndTime = LevelTime();
-      if (aiCommander && commander == aiCommander) aiCommander->OnAttackAnimationEnd();
+      hero.isCurrentAttackEnding = true;
+      hero.lastAttackEndTime = LevelTime();
+      if (hero.aiCommander && hero.commander == hero.aiCommander) hero.aiCommander->OnAttackAnimationEnd();
       CheckBufferedAction();
       return;
     case AnimationEvent::End: return OnEndEvent();
     case AnimationEvent::AttackNextHeavy:
-      if (currentUsingCombo && currentUsingCombo->nextWaitCombo) {
-        ShowComboRealHint(attackState->nextWaitComboHintIndex);
-        attackState->lastAttackToHeavyTime = LevelTime();
-        canUseWaitCombo = true;
+      if (hero.currentUsingCombo && hero.currentUsingCombo->nextWaitCombo) {
+        hero.ShowComboRealHint(hero.attackState->nextWaitComboHintIndex);
+        hero.attackState->lastAttackToHeavyTime = LevelTime();
+        hero.canUseWaitCombo = true;
       }
       CheckBufferedAction();
       return;
     case AnimationEvent::ToCharge:
       if (!IsLaterChargeHeld()) return;
-      GotoState(RoleState::AttackCharge);
-      PlayAnimation(
+      hero.GotoState(RoleState::AttackCharge);
+      hero.PlayAnimation(
           ObjectAnimation::AttackPre,
-          {.name = currentUsingCombo->nextLaterChargeCombos.front()->GetLaterChargeAnimationName()});
+          {.name = hero.currentUsingCombo->nextLaterChargeCombos.front()->GetLaterChargeAnimationName()});
       return;
     case AnimationEvent::CanAttack:
-      isCurrentAttackEnding = true;
+      hero.isCurrentAttackEnding = true;
       CheckBufferedAction();
       return;
-    case AnimationEvent::AttackWalkEnable: attackState->currentAttackWalkDisable = false; return;
-    case AnimationEvent::AttackWalkDisable: attackState->currentAttackWalkDisable = true; return;
+    case AnimationEvent::AttackWalkEnable: hero.attackState->currentAttackWalkDisable = false; return;
+    case AnimationEvent::AttackWalkDisable: hero.attackState->currentAttackWalkDisable = true; return;
     case AnimationEvent::FootStep: return OnFootStepEvent(event);
-    case AnimationEvent::SprintInvincible: AddEffect(EffectId::PlayerRollInvincible); return;
+    case AnimationEvent::SprintInvincible: hero.AddEffect(EffectId::PlayerRollInvincible); return;
     case AnimationEvent::SprintInvincibleEnd:
-      if (!HaveExtraInvincible()) ClearRollInvincible();
+      if (!hero.dodge->HaveExtraInvincible()) hero.ClearRollInvincible();
       return;
     case AnimationEvent::SnapFinger: {
       Transform* snap = sprite ? sprite->GetTransform().FindDescendant("SnapEffect") : nullptr;
       if (!snap) return;
-      CreateEffectObject({ResType::PrefabOtherEffect, "SnapFinger"}, snap->Position());
-      PlayAudioAtPosition(AudioUseType::SnapFinger, snap->Position(), kSnapVolume);
+      hero.CreateEffectObject({ResType::PrefabOtherEffect, "SnapFinger"}, snap->Position());
+      hero.PlayAudioAtPosition(AudioUseType::SnapFinger, snap->Position(), kSnapVolume);
       return;
     }
     case AnimationEvent::BulletReady: {
       const std::optional<int> index = ParseInt(event.Word(1));
       if (!index) return;
       if (value.intValue == 1) {
-        ammo->bulletReadysToCreateOnCharged.push_back(*index);
+        hero.ammo->bulletReadysToCreateOnCharged.push_back(*index);
       } else {
-        CreateBulletReady(*index);
+        hero.ammo->CreateBulletReady(*index);
       }
       return;
     }
     case AnimationEvent::BulletReadyEnd:
-      if (const std::optional<int> index = ParseInt(event.Word(1))) TryEndBulletReady(*index);
+      if (const std::optional<int> index = ParseInt(event.Word(1))) hero.TryEndBulletReady(*index);
       return;
     case AnimationEvent::AttackSfx: {
       AudioUseType sound = SwingAudio();
-      if (usingSkill && usingSkill->audioCast != AudioUseType::None) sound = usingSkill->audioCast;
-      PlayAudio(sound, 1, swingAt);
+      if (hero.usingSkill && hero.usingSkill->audioCast != AudioUseType::None)
+        sound = hero.usingSkill->audioCast;
+      hero.PlayAudio(sound, 1, swingAt);
       return;
     }
     case AnimationEvent::Invincible:
-      if ((_status == RoleState::Skill || _status == RoleState::Roll) && usingSkill &&
-          usingSkill->HasFlag(SkillFlag::EventInvincible)) {
-        AddRollInvincible();
+      if ((hero._status == RoleState::Skill || hero._status == RoleState::Roll) && hero.usingSkill &&
+          hero.usingSkill->HasFlag(SkillFlag::EventInvincible)) {
+        hero.AddRollInvincible();
       }
       return;
     case AnimationEvent::InvincibleEnd:
-      if ((_status == RoleState::Skill || _status == RoleState::Roll) && usingSkill &&
-          usingSkill->HasFlag(SkillFlag::EventInvincible) &&
-          (usingSkillNum != SkillNumRoll || !HaveExtraInvincible())) {
-        ClearRollInvincible();
+      if ((hero._status == RoleState::Skill || hero._status == RoleState::Roll) && hero.usingSkill &&
+          hero.usingSkill->HasFlag(SkillFlag::EventInvincible) &&
+          (hero.usingSkillNum != PlayerEntity::SkillNumRoll || !hero.dodge->HaveExtraInvincible())) {
+        hero.ClearRollInvincible();
       }
       return;
     case AnimationEvent::StartCharge:
-      if (!usingSkill || usingSkill->useType != SkillUseType::Charge) return;
-      attackState->isChargeStarted = true;
-      if (usingSkill->HasAction(SkillActionFlag::ChargeMp))
-        ShowChargeEffect(11, nullptr, 0, /*dontShowFlash=*/true);
+      if (!hero.usingSkill || hero.usingSkill->useType != SkillUseType::Charge) return;
+      hero.attackState->isChargeStarted = true;
+      if (hero.usingSkill->HasAction(SkillActionFlag::ChargeMp))
+        hero.ShowChargeEffect(11, nullptr, 0, /*dontShowFlash=*/true);
       return;
     case AnimationEvent::Charge:
-      if (IsLaterChargeHeld()) GotoState(RoleState::AttackCharge);
-      if (_status == RoleState::AttackCharge && !isChargeReleasing && sprite) {
+      if (IsLaterChargeHeld()) hero.GotoState(RoleState::AttackCharge);
+      if (hero._status == RoleState::AttackCharge && !hero.isChargeReleasing && sprite) {
         sprite->PauseAnimation(PauseReason(RoleState::AttackCharge));
       }
       return;
     case AnimationEvent::Transform:
-      isInWeaponSecondForm ? TryTransformToDefaultForm() : TryTransformToSecondForm();
+      hero.isInWeaponSecondForm ? hero.TryTransformToDefaultForm() : hero.TryTransformToSecondForm();
       return;
     case AnimationEvent::SprintToWeapon: return OnSprintToWeaponEvent(event);
     default: return;
   }
 }
 
-void PlayerEntity::OnShootEvent(const AnimationEventInfo& event) {
-  isShootOut = true;
-  ++attackState->currentAttackShootCount;
+void PlayerAnimationEvents::OnShootEvent(const AnimationEventInfo& event) {
+  hero.isShootOut = true;
+  ++hero.attackState->currentAttackShootCount;
   FaceTargetOncePerAttack();
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  AttackRecord record = GetCurrentAttackStatus();
-  const bool hasAmmunition = BulletCapacity() < 1 || BulletAmount() >= 1;
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
+  AttackRecord record = hero.GetCurrentAttackStatus();
+  const bool hasAmmunition = hero.BulletCapacity() < 1 || hero.BulletAmount() >= 1;
   bool cast = false;
   bool heavyShot = false;
   if (hasAmmunition) {
-    if (CanComboAutoAttack() && currentUsingCombo) {
+    if (hero.CanComboAutoAttack() && hero.currentUsingCombo) {
       Combo heavy = nullptr;
-      for (Combo next : currentUsingCombo->nextCombos) {
+      for (Combo next : hero.currentUsingCombo->nextCombos) {
         if (!next || next->type != WeaponComboType::Charge || next->chargeCount <= 0) continue;
-        const bool due = attackState->currentAttackShootCount % next->chargeCount == 0 ||
-                         (IsBackup && next == pairState->_backupComboSetting);
+        const bool due = hero.attackState->currentAttackShootCount % next->chargeCount == 0 ||
+                         (hero.IsBackup && next == hero.pairState->_backupComboSetting);
         if (due && (!heavy || next->level > heavy->level)) heavy = next;
       }
-      if (heavy && GetCurrentComboSkill(heavy)) {
+      if (heavy && hero.GetCurrentComboSkill(heavy)) {
         heavyShot = true;
-        attackState->attackSkillState->Use(1, 0);
-        skillRun->hasSkillCastOut = false;
-        ShowChargeFlash(heavy->level, Position(), SkillNumAttack);
-        Effects().ProcessEffects(EffectTiming::ActionStarting, {.target = FacingTarget.Get(),
-                                                                .reserved = attackState->_attackId,
-                                                                .action = AttackActionType::HeavyAttack});
+        hero.attackState->attackSkillState->Use(1, 0);
+        hero.skillRun->hasSkillCastOut = false;
+        hero.ShowChargeFlash(heavy->level, hero.Position(), PlayerEntity::SkillNumAttack);
+        hero.Effects().ProcessEffects(EffectTiming::ActionStarting,
+                                      {.target = hero.FacingTarget.Get(),
+                                       .reserved = hero.attackState->_attackId,
+                                       .action = AttackActionType::HeavyAttack});
       } else {
-        GetCurrentComboSkill(nullptr);
+        hero.GetCurrentComboSkill(nullptr);
       }
     } else {
-      if (currentUsingCombo && currentUsingCombo->type == WeaponComboType::RollAttack) {
-        ShowChargeFlash(1, Position(), SkillNumAttack);
+      if (hero.currentUsingCombo && hero.currentUsingCombo->type == WeaponComboType::RollAttack) {
+        hero.ShowChargeFlash(1, hero.Position(), PlayerEntity::SkillNumAttack);
       }
-      GetCurrentComboSkill(nullptr);
+      hero.GetCurrentComboSkill(nullptr);
     }
-    if (attackState->attackSkillState) {
-      int cost = BulletConsume();
-      if (!heavyShot && currentUsingCombo) cost += currentUsingCombo->chargeBulletConsumeAdd;
-      SetBulletAmount(BulletAmount() - cost);
-      SkillCastBullet(attackState->attackSkillState, event.data.intValue, /*dontConsumeMp=*/true,
-                      /*isAttack=*/true, 0);
+    if (hero.attackState->attackSkillState) {
+      int cost = hero.BulletConsume();
+      if (!heavyShot && hero.currentUsingCombo) cost += hero.currentUsingCombo->chargeBulletConsumeAdd;
+      hero.ammo->SetBulletAmount(hero.BulletAmount() - cost);
+      hero.SkillCastBullet(hero.attackState->attackSkillState, event.data.intValue, /*dontConsumeMp=*/true,
+                           /*isAttack=*/true, 0);
       cast = true;
     }
   }
   if (!cast && record) {
     for (const SkillPtr& skill : AttackActionStatus::Skills(record->activeSkills)) {
-      cast |= SkillCastBullet(skill, 0, true, false, 0);
+      cast |= hero.SkillCastBullet(skill, 0, true, false, 0);
     }
   }
   if (weapon && !weapon->defaultBulletPrefab) {
     int index = 0;
-    for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
+    for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
       // A bullet that has ended by itself is not thrown again.
       if (!bullet || bullet->IsTrash() || !bullet->HaveProperty(BulletPropertyKey::PlayerControlAttack))
         continue;
-      StartRoutine(ShootThrowedWeaponCoroutine(bullet, index++, kThrowedWeaponShotInterval));
+      hero.StartRoutine(hero.ShootThrowedWeaponCoroutine(bullet, index++, kThrowedWeaponShotInterval));
       cast = true;
     }
   }
   if (!cast) {
     if (hasAmmunition) {
-      int cost = BulletConsume();
-      if (currentUsingCombo) cost += currentUsingCombo->chargeBulletConsumeAdd;
-      SetBulletAmount(BulletAmount() - cost);
+      int cost = hero.BulletConsume();
+      if (hero.currentUsingCombo) cost += hero.currentUsingCombo->chargeBulletConsumeAdd;
+      hero.ammo->SetBulletAmount(hero.BulletAmount() - cost);
       if (weapon && weapon->attackMp > 0 &&
-          !TryConsumeMp(TruncateToInt(weapon->attackMp), true, AttackActionType::None)) {
-        ammo->isLaserEnd = true;
+          !hero.TryConsumeMp(TruncateToInt(weapon->attackMp), true, AttackActionType::None)) {
+        hero.ammo->isLaserEnd = true;
       } else {
-        GetAttackBulletPrefabInfo(/*asTrigger=*/true, /*affectByEffect=*/true);
-        const std::vector<BulletEntity*> bullets = CastSkillBullet(nullptr, 0, /*isAttack=*/true, 0);
+        hero.GetAttackBulletPrefabInfo(/*asTrigger=*/true, /*affectByEffect=*/true);
+        const std::vector<BulletEntity*> bullets = hero.CastSkillBullet(nullptr, 0, /*isAttack=*/true, 0);
         if (weapon && weapon->isLaser && !bullets.empty()) {
-          ammo->laserBullet = bullets[bullets.size() / 2];
-          ammo->laserTime = 0;
-          ammo->isLaserEnd = false;
+          hero.ammo->laserBullet = bullets[bullets.size() / 2];
+          hero.ammo->laserTime = 0;
+          hero.ammo->isLaserEnd = false;
         }
       }
     } else {
-      EndLoopAttack(/*showNoBullets=*/true, /*immediately=*/false);
-      ShowFailMessageML(MLKey::game_battle_noArrow);
+      hero.EndLoopAttack(/*showNoBullets=*/true, /*immediately=*/false);
+      hero.ShowFailMessageML(MLKey::game_battle_noArrow);
     }
   }
-  const std::shared_ptr<ItemData> item = data->Equipping() ? data->Equipping()->CurrentWeapon() : nullptr;
-  Effects().ProcessEffects(EffectTiming::AttackAction,
-                           {.target = lockingTarget.Get(), .checkEquip = item.get()});
+  const std::shared_ptr<ItemData> item =
+      hero.data->Equipping() ? hero.data->Equipping()->CurrentWeapon() : nullptr;
+  hero.Effects().ProcessEffects(EffectTiming::AttackAction,
+                                {.target = hero.lockingTarget.Get(), .checkEquip = item.get()});
 }
 
-void PlayerEntity::OnCastEvent(const AnimationEventInfo& event) {
+void PlayerAnimationEvents::OnCastEvent(const AnimationEventInfo& event) {
   SkillPtr skill;
-  if ((_status == RoleState::Defend || _status == RoleState::Roll || _status == RoleState::Skill) &&
-      usingSkillState) {
-    skill = usingSkillState;
-  } else if (IsAttacking()) {
-    if ((skill = GetCurrentComboSkill(nullptr))) {
-      usingSkill = skill->Data();
-      usingSkillState = skill;
+  if ((hero._status == RoleState::Defend || hero._status == RoleState::Roll ||
+       hero._status == RoleState::Skill) &&
+      hero.usingSkillState) {
+    skill = hero.usingSkillState;
+  } else if (hero.IsAttacking()) {
+    if ((skill = hero.GetCurrentComboSkill(nullptr))) {
+      hero.usingSkill = skill->Data();
+      hero.usingSkillState = skill;
     }
   }
   if (!skill || !skill->Data()) {
-    const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-    if (_status == RoleState::SpecialAttack && weapon && weapon->specialAction == SpecialAction::Shield) {
+    const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
+    if (hero._status == RoleState::SpecialAttack && weapon &&
+        weapon->specialAction == SpecialAction::Shield) {
       auto* shield = ObjectsManager::Instance()->CreateObject<Bullet>(
-          {ResType::PrefabOtherEffect, "MageShield"}, Position());
+          {ResType::PrefabOtherEffect, "MageShield"}, hero.Position());
       if (BulletEntity* bullet = shield ? GetEntity<BulletEntity>(&shield->Object()) : nullptr) {
-        bullet->Init({.position = Position(), .team = Team::Player, .caster = this});
-        bullet->OnHitCollider = [self = Ref(this)](AttackArea* area, BulletEntity& from, Collider& other) {
+        bullet->Init({.position = hero.Position(), .team = Team::Player, .caster = &hero});
+        bullet->OnHitCollider = [self = Ref(&hero)](AttackArea* area, BulletEntity& from, Collider& other) {
           return self ? self->OnMageShieldHitCollider(area, from, other) : DamageResult::Pass;
         };
         bullet->Go();
       }
-    } else if (_status == RoleState::Defend && usingDefendSkillState && usingDefendSkillState->Data()) {
-      PlayAudio(usingDefendSkillState->Data()->audioCast);
-      TryCreateSkillEffect(usingDefendSkillState, Position(), /*asChild=*/true, /*dontSetTime=*/true);
+    } else if (hero._status == RoleState::Defend && hero.usingDefendSkillState &&
+               hero.usingDefendSkillState->Data()) {
+      hero.PlayAudio(hero.usingDefendSkillState->Data()->audioCast);
+      hero.TryCreateSkillEffect(hero.usingDefendSkillState, hero.Position(), /*asChild=*/true,
+                                /*dontSetTime=*/true);
     }
     return;
   }
   const SkillDataNew& data = *skill->Data();
-  PlayAudio(data.audioCast);
-  EndSelectSkillTarget();
-  if (data.HasParam(SkillParameter::CastDefend)) defence->_isSkillDefending = true;
+  hero.PlayAudio(data.audioCast);
+  hero.EndSelectSkillTarget();
+  if (data.HasParam(SkillParameter::CastDefend)) hero.defence->_isSkillDefending = true;
   if (data.HasAction(SkillActionFlag::Buff)) {
-    ProcessSkillBuff(skill, false, false);
+    hero.ProcessSkillBuff(skill, false, false);
   } else if (data.HasAction(SkillActionFlag::PetAttack)) {
-    ProcessSkillPetAttack(skill);
+    hero.ProcessSkillPetAttack(skill);
   } else if (data.HasAction(SkillActionFlag::Attract)) {
-    ProcessSkillAttract(skill);
+    hero.ProcessSkillAttract(skill);
   } else if (data.HasAction(SkillActionFlag::Summon)) {
     if (data.prefab.empty()) return;
-    const CharacterData* character = characterData();
+    const CharacterData* character = hero.characterData();
     const PrefabInfo prefab(character ? character->GetSkeletonPrefabResType() : ResType::CharacterSkeleton,
                             data.prefab);
     const int count = skill->GetInt(SkillParameter::CountCast);
     for (int i = 0; i < count; ++i) {
-      if (EnemyEntity* unit =
-              SummonFromPrefab(prefab, nullptr, skill, skill->GetFloat(SkillParameter::DurationEffect))) {
+      if (EnemyEntity* unit = hero.SummonFromPrefab(prefab, nullptr, skill,
+                                                    skill->GetFloat(SkillParameter::DurationEffect))) {
         skill->Summons.emplace_back(unit);
       }
     }
   } else if (data.useType == SkillUseType::Charge) {
-    attackState->isChargeCastEvented = true;
-    if (isChargeReleasing) CastChargeBullet();
+    hero.attackState->isChargeCastEvented = true;
+    if (hero.isChargeReleasing) hero.CastChargeBullet();
   } else if (data.HasAction(SkillActionFlag::Hit)) {
-    SkillCastAttackPrefab(skill);
+    hero.SkillCastAttackPrefab(skill);
   } else {
-    SkillCastBullet(skill, event.data.intValue, false, false, ParseInt(event.Word(1)).value_or(0));
+    hero.SkillCastBullet(skill, event.data.intValue, false, false, ParseInt(event.Word(1)).value_or(0));
   }
 }
 
-void PlayerEntity::OnMoveEvent(const AnimationEventInfo& event) {
-  if (_status == RoleState::Parry) LogInfo("hey");
+void PlayerAnimationEvents::OnMoveEvent(const AnimationEventInfo& event) {
+  if (hero._status == RoleState::Parry) LogInfo("hey");
   FaceTargetOncePerAttack();
-  Vec2 direction = Up();
+  Vec2 direction = hero.Up();
   const int kind = event.data.intValue;
   float speed = event.data.floatValue;
-  const SkillDataNew* roll = dodge->usingRollSkillState ? dodge->usingRollSkillState->Data() : nullptr;
-  if (_status == RoleState::Roll && (!roll || !roll->HasParam(SkillParameter::SpecialRollByEvent))) return;
-  if (_status == RoleState::Roll && roll->HasParam(SkillParameter::DashSpeed)) {
-    speed = dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+  const SkillDataNew* roll =
+      hero.dodge->usingRollSkillState ? hero.dodge->usingRollSkillState->Data() : nullptr;
+  if (hero._status == RoleState::Roll && (!roll || !roll->HasParam(SkillParameter::SpecialRollByEvent)))
+    return;
+  if (hero._status == RoleState::Roll && roll->HasParam(SkillParameter::DashSpeed)) {
+    speed = hero.dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
     if (roll->HasParam(SkillParameter::DashBack)) speed = -speed;
   } else if (speed == 0 || kind > 3) {
     speed = 0;
-    if (_status == RoleState::Attack && !isAttackMoved) {
-      speed = currentUsingCombo ? currentUsingCombo->dashSpeed : 0;
-    } else if (_status == RoleState::Parry) {
+    if (hero._status == RoleState::Attack && !hero.isAttackMoved) {
+      speed = hero.currentUsingCombo ? hero.currentUsingCombo->dashSpeed : 0;
+    } else if (hero._status == RoleState::Parry) {
       if (!roll) return;
-      speed = dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
-    } else if (_status == RoleState::Skill) {
-      if (!usingSkillState) return;
-      speed = usingSkillState->GetFloat(SkillParameter::DashSpeed);
+      speed = hero.dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+    } else if (hero._status == RoleState::Skill) {
+      if (!hero.usingSkillState) return;
+      speed = hero.usingSkillState->GetFloat(SkillParameter::DashSpeed);
     }
   }
-  if (_status == RoleState::Roll) {
-    OnRollMoveOrStartInvincible();
-    if (EffectStatus* faster = Effects().FindOneEffectByType(EffectTypeNew::SpecialRollSpeed)) {
+  if (hero._status == RoleState::Roll) {
+    hero.dodge->OnRollMoveOrStartInvincible();
+    if (EffectStatus* faster = hero.Effects().FindOneEffectByType(EffectTypeNew::SpecialRollSpeed)) {
       speed *= faster->GetFloat(EffectParameter::EffectRatio);
     }
-    if (!isAttackMoved) PlayAudio(AudioUseType::Roll);
+    if (!hero.isAttackMoved) hero.PlayAudio(AudioUseType::Roll);
   }
-  isAttackMoved = true;
-  AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
-  if (CurrentAnimation() == ObjectAnimation::Hurt) direction = -direction;
+  hero.isAttackMoved = true;
+  hero.AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+  if (hero.CurrentAnimation() == ObjectAnimation::Hurt) direction = -direction;
   Vec2 velocity = direction * speed;
   DragType drag = DashDrag(kind);
   if (kind == 4 || kind == 5) {
-    if (event.data.floatValue > 0) MoveInstant(direction * event.data.floatValue);
+    if (event.data.floatValue > 0) hero.MoveInstant(direction * event.data.floatValue);
     if (kind == 4) velocity = Vec2(0);
     drag = DragType::Slide;
   }
-  if (!hero::IsZero(velocity)) SetTargetVelocity(velocity, drag, AccType::Replace);
+  if (!hero::IsZero(velocity)) hero.SetTargetVelocity(velocity, drag, AccType::Replace);
 }
 
-void PlayerEntity::OnSprintEvent(const AnimationEventInfo& event) {
-  if (!usingSkill || !usingSkillState) return;
-  const SkillDataNew& skill = *usingSkill;
-  if (skill.HasFlag(SkillFlag::RandomFindTarget)) lockingEnemy = nullptr;
+void PlayerAnimationEvents::OnSprintEvent(const AnimationEventInfo& event) {
+  if (!hero.usingSkill || !hero.usingSkillState) return;
+  const SkillDataNew& skill = *hero.usingSkill;
+  if (skill.HasFlag(SkillFlag::RandomFindTarget)) hero.lockingEnemy = nullptr;
   const bool fromStart = skill.HasFlag(SkillFlag::LookFromStartPos);
-  const Vec2 lookFrom = fromStart ? skillRun->skillStartPosition : Position2D();
-  const float reach = usingSkillState->GetFloat(SkillParameter::RangeReachTarget);
+  const Vec2 lookFrom = fromStart ? hero.skillRun->skillStartPosition : hero.Position2D();
+  const float reach = hero.usingSkillState->GetFloat(SkillParameter::RangeReachTarget);
   for (int tries = kSprintTries; tries > 0; --tries) {
-    if (!lockingEnemy || lockingEnemy->IsDead()) {
-      LockSearch search;
+    if (!hero.lockingEnemy || hero.lockingEnemy->IsDead()) {
+      PlayerEntity::LockSearch search;
       if (fromStart) search.pivot = lookFrom;
-      CheckLocking(search);
+      hero.CheckLocking(search);
     }
-    EnemyEntity* enemy = lockingEnemy.Get();
+    EnemyEntity* enemy = hero.lockingEnemy.Get();
     if (!enemy || (reach < 0 && enemy->HaveStaticFlag(ObjectStaticFlag::Huge))) break;
     const float sign = reach < 0 ? -1.f : 1.f;
-    const Vec2 goal = enemy->Position2D() + enemy->Up() * (reach + sign * (Size() + enemy->Size()) / 2);
+    const Vec2 goal = enemy->Position2D() + enemy->Up() * (reach + sign * (hero.Size() + enemy->Size()) / 2);
     const Vec2 toGoal = goal - enemy->Position2D();
-    if (!Physics::CircleCast(enemy->Position2D(), Size(), Normalized(toGoal), Length(toGoal),
+    if (!Physics::CircleCast(enemy->Position2D(), hero.Size(), Normalized(toGoal), Length(toGoal),
                              Layers::Mask({"Wall"}))) {
       LogInfo("{} Try sprint ok {}", LevelTime(), tries);
       StartSkillSprint(event, goal, enemy);
       return;
     }
-    lockingEnemy = nullptr;
+    hero.lockingEnemy = nullptr;
   }
   LogInfo("Try sprint failed ");
-  skillRun->skillCount = 0;
-  RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+  hero.skillRun->skillCount = 0;
+  hero.RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
   if (!skill.HasParam(SkillParameter::CountLoop) && !skill.HasParam(SkillParameter::DurationLoop)) {
-    GotoIdle();
-  } else if (ObjectSprite* sprite = SpriteController()) {
+    hero.GotoIdle();
+  } else if (ObjectSprite* sprite = hero.SpriteController()) {
     sprite->BreakLoop(0);
   }
 }
 
-void PlayerEntity::StartSkillSprint(const AnimationEventInfo& event, Vec2 goal, BattleEntity* target) {
-  skillRun->skillSprintGotoPos = goal;
-  if (usingSkill && usingSkill->HasParam(SkillParameter::DurationSprint)) {
-    CanBeHurt = false;
-    skillRun->sprint = PlayerSkillRun::Sprint{.target = target,
-                                              .thenMove = event.type == AnimationEvent::SprintAndMove
-                                                              ? std::optional<TimedEvent>(event.data)
-                                                              : std::nullopt};
-    SetBlinkTarget(goal);
-    skillRun->blink.timeLeft = skillRun->blink.totalTime =
-        usingSkillState->GetFloat(SkillParameter::DurationSprint);
-    Hide(ShowPart::All);
-    if (ObjectSprite* sprite = SpriteController()) sprite->PauseAnimation("SkillSprint");
+void PlayerAnimationEvents::StartSkillSprint(const AnimationEventInfo& event, Vec2 goal,
+                                             BattleEntity* target) {
+  hero.skillRun->skillSprintGotoPos = goal;
+  if (hero.usingSkill && hero.usingSkill->HasParam(SkillParameter::DurationSprint)) {
+    hero.CanBeHurt = false;
+    hero.skillRun->sprint = PlayerSkillRun::Sprint{.target = target,
+                                                   .thenMove = event.type == AnimationEvent::SprintAndMove
+                                                                   ? std::optional<TimedEvent>(event.data)
+                                                                   : std::nullopt};
+    hero.dodge->SetBlinkTarget(goal);
+    hero.skillRun->blink.timeLeft = hero.skillRun->blink.totalTime =
+        hero.usingSkillState->GetFloat(SkillParameter::DurationSprint);
+    hero.Hide(ShowPart::All);
+    if (ObjectSprite* sprite = hero.SpriteController()) sprite->PauseAnimation("SkillSprint");
     return;
   }
-  skillRun->skillSprintLastTarget = dynamic_cast<EnemyEntity*>(target);
-  SetPositionSmoothCamera(goal);
-  if (target) FaceToAttackTarget(target, /*immediate=*/true);
+  hero.skillRun->skillSprintLastTarget = dynamic_cast<EnemyEntity*>(target);
+  hero.SetPositionSmoothCamera(goal);
+  if (target) hero.FaceToAttackTarget(target, /*immediate=*/true);
   if (event.type == AnimationEvent::SprintAndMove) OnMoveEvent(event);
 }
 
-void PlayerEntity::OnSprintToWeaponEvent(const AnimationEventInfo& event) {
-  if (!usingSkillState) return;
-  const auto thrown = std::ranges::find_if(controllingBullets, [](const Ref<BulletEntity>& bullet) {
+void PlayerAnimationEvents::OnSprintToWeaponEvent(const AnimationEventInfo& event) {
+  if (!hero.usingSkillState) return;
+  const auto thrown = std::ranges::find_if(hero.controllingBullets, [](const Ref<BulletEntity>& bullet) {
     return bullet && !bullet->IsTrash() && bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon);
   });
-  if (thrown == controllingBullets.end()) return;
-  Vec2 offset = (*thrown)->Position2D() - Position2D();
-  const float most = usingSkillState->GetFloat(SkillParameter::DashDistance);
+  if (thrown == hero.controllingBullets.end()) return;
+  Vec2 offset = (*thrown)->Position2D() - hero.Position2D();
+  const float most = hero.usingSkillState->GetFloat(SkillParameter::DashDistance);
   if (Length(offset) > most) offset = Normalized(offset) * most;
-  const Vec2 goal = GetTargetPosOfBlinkMove(offset);
-  PlayAudio(AudioUseType::BlinkStart);
+  const Vec2 goal = hero.GetTargetPosOfBlinkMove(offset);
+  hero.PlayAudio(AudioUseType::BlinkStart);
   StartSkillSprint(event, goal, nullptr);
-  TryDestroySkillThrowedWeapon();
+  hero.TryDestroySkillThrowedWeapon();
 }
 
-void PlayerEntity::OnEndEvent() {
-  isCurrentStateEnding = true;
-  const ObjectAnimation current = CurrentAnimation();
-  const bool attackEnds = _status == RoleState::Attack && current == ObjectAnimation::Attack;
-  const bool skillEnds = (_status == RoleState::Roll || _status == RoleState::Skill) &&
+void PlayerAnimationEvents::OnEndEvent() {
+  hero.isCurrentStateEnding = true;
+  const ObjectAnimation current = hero.CurrentAnimation();
+  const bool attackEnds = hero._status == RoleState::Attack && current == ObjectAnimation::Attack;
+  const bool skillEnds = (hero._status == RoleState::Roll || hero._status == RoleState::Skill) &&
                          (current == ObjectAnimation::Roll || current == ObjectAnimation::Skill);
   if (attackEnds || skillEnds) {
-    if (isAttackMoved) {
-      RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
-      isAttackMoved = false;
+    if (hero.isAttackMoved) {
+      hero.RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+      hero.isAttackMoved = false;
     }
-    GetSpeedController().StopMove(/*isSelfOnly=*/true);
-    lastAttackEndTime = LevelTime();
-    if (aiCommander && commander == aiCommander) aiCommander->OnAttackAnimationEnd();
-    GotoIdle();
+    hero.GetSpeedController().StopMove(/*isSelfOnly=*/true);
+    hero.lastAttackEndTime = LevelTime();
+    if (hero.aiCommander && hero.commander == hero.aiCommander) hero.aiCommander->OnAttackAnimationEnd();
+    hero.GotoIdle();
   }
-  if (SubStatus == PlayerSubState::UsingBackupSkill || SubStatus == PlayerSubState::EndingBackupSkill) {
-    PlayerEntity* partner = Partner();
+  if (hero.SubStatus == PlayerSubState::UsingBackupSkill ||
+      hero.SubStatus == PlayerSubState::EndingBackupSkill) {
+    PlayerEntity* partner = hero.Partner();
     if (partner && !partner->CheckActionInState(partner->_status, true))
-      StartEndingBackupSkill(/*isByEndEvent=*/true);
+      hero.StartEndingBackupSkill(/*isByEndEvent=*/true);
   }
 }
 
-void PlayerEntity::OnCopyEvent(const AnimationEventInfo& event) {
-  if (IsCopy()) return;
+void PlayerAnimationEvents::OnCopyEvent(const AnimationEventInfo& event) {
+  if (hero.IsCopy()) return;
   const int wanted = event.data.intValue;
   if (wanted < 0) return;
   const int count = wanted == 0 ? 1 : wanted;
   const float spread = event.data.floatValue;
-  ObjectSprite* sprite = SpriteController();
+  ObjectSprite* sprite = hero.SpriteController();
   for (int i = 0; i < count; ++i) {
     const float angle = count > 1 ? spread * i / (count - 1) - spread / 2 : -spread / 2;
-    PlayerEntity* copy = CopySelf(nullptr, nullptr, angle);
+    PlayerEntity* copy = hero.CopySelf(nullptr, nullptr, angle);
     if (!copy) continue;
-    if (AiCommander* ai = copy->GetAiCommander(); ai && currentUsingCombo) {
-      ai->Attack(currentUsingCombo->num);
+    if (AiCommander* ai = copy->GetAiCommander(); ai && hero.currentUsingCombo) {
+      ai->Attack(hero.currentUsingCombo->num);
       ai->Update();
     }
     if (ObjectSprite* copySprite = copy->SpriteController(); copySprite && sprite) {
@@ -609,28 +624,28 @@ void PlayerEntity::OnCopyEvent(const AnimationEventInfo& event) {
 }
 
 // Parrying runs effects and damage that can change the list, and its attackers may have ended.
-void PlayerEntity::OnParryEvent() {
-  if (defence->parryingAttackers.empty()) return;
-  ShowDefendEffect(/*isParry=*/true);
-  Effects().ParryEnhanceReturnDamage(0, static_cast<float>(Attack()));
-  for (const Ref<SceneObject>& attacker : std::vector(defence->parryingAttackers)) {
+void PlayerAnimationEvents::OnParryEvent() {
+  if (hero.defence->parryingAttackers.empty()) return;
+  hero.ShowDefendEffect(/*isParry=*/true);
+  hero.Effects().ParryEnhanceReturnDamage(0, static_cast<float>(hero.Attack()));
+  for (const Ref<SceneObject>& attacker : std::vector(hero.defence->parryingAttackers)) {
     if (!attacker) continue;
     auto* enemy = FindEntityInParent<EnemyEntity>(attacker.Get());
-    if (enemy && !enemy->IsTrash()) RealParryEnemy(enemy, true);
+    if (enemy && !enemy->IsTrash()) hero.RealParryEnemy(enemy, true);
   }
 }
 
-void PlayerEntity::OnFootStepEvent(const AnimationEventInfo& event) {
+void PlayerAnimationEvents::OnFootStepEvent(const AnimationEventInfo& event) {
   const std::string_view side = event.Word(1);
   Transform* at = nullptr;
   if (side == "L" || side == "R") {
-    if (skeletonSprite)
-      at = side == "L" ? skeletonSprite->FindAndCreateFootStepLPos()
-                       : skeletonSprite->FindAndCreateFootStepRPos();
+    if (hero.skeletonSprite)
+      at = side == "L" ? hero.skeletonSprite->FindAndCreateFootStepLPos()
+                       : hero.skeletonSprite->FindAndCreateFootStepRPos();
   } else if (!side.empty()) {
     return;
   }
-  PlayAudio(AudioUseType::FootStep, event.data.floatValue, at);
+  hero.PlayAudio(AudioUseType::FootStep, event.data.floatValue, at);
 }
 
 }  // namespace game

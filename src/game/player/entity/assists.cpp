@@ -61,60 +61,62 @@ bool PlayerEntity::IsInBackupSkillNotEnding() const {
   return SubStatus == PlayerSubState::UsingBackupSkill && !isCurrentStateEnding && !isCurrentAttackEnding;
 }
 
-float PlayerEntity::TakeShiftFadeOutShare() {
-  if (!IsShowing(ShowPart::Renderer)) return 1;
-  EffectStatus* fading = Effects().FindEffect(static_cast<int>(EffectId::ShiftFadeOut));
+float PlayerPair::TakeShiftFadeOutShare() {
+  if (!hero.IsShowing(ShowPart::Renderer)) return 1;
+  EffectStatus* fading = hero.Effects().FindEffect(static_cast<int>(EffectId::ShiftFadeOut));
   if (!fading) return 0;
   const float share = fading->timeMax > 0 ? fading->time / fading->timeMax : 0;
-  Effects().RemoveEffect(fading);
+  hero.Effects().RemoveEffect(fading);
   return share;
 }
 
-void PlayerEntity::PlaceForAssist(PlayerEntity& backupFor, Vec2 place) {
-  SetPositionSmoothCamera(place);
-  TakeOverUnstuckRecords(backupFor);
-  if (skeletonSprite) skeletonSprite->ResetTrail();
-  FaceDirection(backupFor.Direction(), {.immediate = true});
+void PlayerPair::PlaceForAssist(PlayerEntity& backupFor, Vec2 place) {
+  hero.SetPositionSmoothCamera(place);
+  hero.TakeOverUnstuckRecords(backupFor);
+  if (hero.skeletonSprite) hero.skeletonSprite->ResetTrail();
+  hero.FaceDirection(backupFor.Direction(), {.immediate = true});
   TakeOverAim(backupFor);
-  isCurrentLockingForward = backupFor.isCurrentLockingForward;
-  controllFaceDirection = backupFor.controllFaceDirection;
-  controllMoveDirection = backupFor.controllMoveDirection;
+  hero.isCurrentLockingForward = backupFor.isCurrentLockingForward;
+  hero.controllFaceDirection = backupFor.controllFaceDirection;
+  hero.controllMoveDirection = backupFor.controllMoveDirection;
 }
 
-void PlayerEntity::StepInForAssist() {
-  TryFaceToControlOrLockingTarget(/*immediate=*/false);
+void PlayerPair::StepInForAssist() {
+  hero.TryFaceToControlOrLockingTarget(/*immediate=*/false);
   // A partner called again while still leaving its last assist is in play already.
-  if (!IsActive()) SetActive(true);
-  if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation(kEndingBackupSkillPause);
-  if (data) data->SetRest(false);
-  SetAsPlayerControl();
-  CheckBulletBarActive();
+  if (!hero.IsActive()) hero.SetActive(true);
+  if (Ref<ObjectSprite> sprite = hero.GetSpriteController())
+    sprite->ResumeAnimation(PlayerEntity::kEndingBackupSkillPause);
+  if (hero.data) hero.data->SetRest(false);
+  hero.SetAsPlayerControl();
+  hero.CheckBulletBarActive();
 }
 
-void PlayerEntity::ShowAssist(float fadeOutShare) {
-  Show(ShowPart::All);
-  const CharacterData* character = characterData();
+void PlayerPair::ShowAssist(float fadeOutShare) {
+  hero.Show(ShowPart::All);
+  const CharacterData* character = hero.characterData();
   if (character && character->supportEffect >= 1) {
-    AddEffect(character->supportEffect, {.level = 0});
+    hero.AddEffect(character->supportEffect, {.level = 0});
   } else {
-    AddEffect(EffectId::BackupSkill, {.level = 0});
+    hero.AddEffect(EffectId::BackupSkill, {.level = 0});
   }
   if (fadeOutShare > 0) {
-    AddEffect(EffectId::ShiftFadeIn, {.level = 0,
-                                      .timeOverride = ShiftFadeInTime,
-                                      .timeStart = ShiftFadeInStartTime(fadeOutShare, ShiftFadeInTime)});
+    hero.AddEffect(EffectId::ShiftFadeIn,
+                   {.level = 0,
+                    .timeOverride = PlayerEntity::ShiftFadeInTime,
+                    .timeStart = ShiftFadeInStartTime(fadeOutShare, PlayerEntity::ShiftFadeInTime)});
   }
 }
 
-void PlayerEntity::FailAssist() {
-  SetActive(false);
-  SubStatus = PlayerSubState::None;
+void PlayerPair::FailAssist() {
+  hero.SetActive(false);
+  hero.SubStatus = PlayerSubState::None;
 }
 
 bool PlayerEntity::UseBackupSkill(PlayerEntity& backupFor, bool isMainAlreadyShiftOut, bool isDual) {
   if (!CanUseBackupAttack()) return false;
   isCurrentDual = isDual;
-  const float fadeOutShare = TakeShiftFadeOutShare();
+  const float fadeOutShare = pairState->TakeShiftFadeOutShare();
   SubStatus = PlayerSubState::UsingBackupSkill;
 
   Vec2 place = backupFor.Position2D();
@@ -129,14 +131,14 @@ bool PlayerEntity::UseBackupSkill(PlayerEntity& backupFor, bool isMainAlreadyShi
   if (isDual && standsApart && controller && controller->map) {
     place = controller->map->PointToCenterPosition(backupFor.GetSummonRandomFollowPoint());
   }
-  if (!isMainAlreadyShiftOut) PlaceForAssist(backupFor, place);
-  StepInForAssist();
+  if (!isMainAlreadyShiftOut) pairState->PlaceForAssist(backupFor, place);
+  pairState->StepInForAssist();
 
   if (!UseSkill(SkillNumBackup, {.isBackup = true})) {
-    FailAssist();
+    pairState->FailAssist();
     return false;
   }
-  ShowAssist(fadeOutShare);
+  pairState->ShowAssist(fadeOutShare);
   return true;
 }
 
@@ -150,18 +152,18 @@ bool PlayerEntity::UseBackupAttack(PlayerEntity& backupFor, int fromComboNum, We
     SetWeaponComboSetting({.type = fromComboType, .num = fromComboNum});
     lastAttackEndTime = mainAttackEndTime;
   }
-  const float fadeOutShare = TakeShiftFadeOutShare();
+  const float fadeOutShare = pairState->TakeShiftFadeOutShare();
   SubStatus = PlayerSubState::UsingBackupSkill;
-  if (!isMainAlreadyShiftOut) PlaceForAssist(backupFor, backupFor.Position2D());
-  StepInForAssist();
+  if (!isMainAlreadyShiftOut) pairState->PlaceForAssist(backupFor, backupFor.Position2D());
+  pairState->StepInForAssist();
 
   if (isCharge) {
     ChargeAttack();
   } else if (!UseSkill(SkillNumAttack, {.isBackup = true})) {
-    FailAssist();
+    pairState->FailAssist();
     return false;
   }
-  ShowAssist(fadeOutShare);
+  pairState->ShowAssist(fadeOutShare);
   StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseBackupSkill, GetCharacterId());
   return true;
 }

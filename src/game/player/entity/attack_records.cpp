@@ -3,6 +3,7 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 
@@ -103,7 +104,7 @@ void PlayerAttackState::AttackActionEnd(int attackId) {
 
 int PlayerEntity::GetAttackId(BulletEntity* bullet) const {
   if (!bullet) return attackState->_attackId;
-  const BulletInfo* info = FindBulletInfo(bullet);
+  const BulletInfo* info = ammo->FindBulletInfo(bullet);
   return info && info->fromAttackId >= 1 ? info->fromAttackId : -1;
 }
 

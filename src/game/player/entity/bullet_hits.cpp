@@ -11,6 +11,7 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/geometry.h"
+#include "game/player/player_ammunition.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
@@ -28,9 +29,9 @@ Vec2 UnitTowards(Vec2 from, Vec2 to) {
 
 }  // namespace
 
-bool PlayerEntity::MayBreakBullet(Blow blow, bool force) {
+bool PlayerAmmunition::MayBreakBullet(Blow blow, bool force) {
   if (force) return true;
-  const OneWeaponTypeSetting* setting = CurrentWeaponSetting();
+  const OneWeaponTypeSetting* setting = hero.CurrentWeaponSetting();
   if (setting && setting->isDestroyBullet) {
     const BulletInfo* info = FindBulletInfo(blow.bullet);
     const AttackArea* area = blow.bullet ? blow.bullet->GetAttackArea() : nullptr;
@@ -38,24 +39,25 @@ bool PlayerEntity::MayBreakBullet(Blow blow, bool force) {
         GameFunctions::IsMagicDamage(const_cast<AttackArea*>(area)->GetDamageType())) {
       return false;
     }
-    Effects().ProcessEffects(EffectTiming::AttackParryBullet, {.target = blow.bullet});
+    hero.Effects().ProcessEffects(EffectTiming::AttackParryBullet, {.target = blow.bullet});
     return true;
   }
-  const SkillDataNew* using_ = usingSkillState && usingSkill ? usingSkillState->Data() : nullptr;
+  const SkillDataNew* using_ =
+      hero.usingSkillState && hero.usingSkill ? hero.usingSkillState->Data() : nullptr;
   if (!using_) {
-    if (usingDefendSkillState && usingDefendSkillState->Data()) {
-      return usingDefendSkillState->Data()->HasFlag(SkillFlag::DestroyBullet);
+    if (hero.usingDefendSkillState && hero.usingDefendSkillState->Data()) {
+      return hero.usingDefendSkillState->Data()->HasFlag(SkillFlag::DestroyBullet);
     }
-    return !FindEffectsForBulletOrCurrent(EffectTypeNew::AttackParryBullet, blow.bullet).empty();
+    return !hero.FindEffectsForBulletOrCurrent(EffectTypeNew::AttackParryBullet, blow.bullet).empty();
   }
   if (using_->HasFlag(SkillFlag::DestroyBullet)) return true;
-  if (using_->HasParam(SkillParameter::CastDefend) && IsDefending()) {
-    AddEffect(EffectId::PlayerHurtParryFlash, {.level = 0});
+  if (using_->HasParam(SkillParameter::CastDefend) && hero.IsDefending()) {
+    hero.AddEffect(EffectId::PlayerHurtParryFlash, {.level = 0});
     return true;
   }
   if (using_->HasParam(SkillParameter::EffectAtSelf)) {
     const EffectDataNew* passive =
-        DataManager::Instance().GetEffectPassive(usingSkillState->GetInt(SkillParameter::EffectAtSelf));
+        DataManager::Instance().GetEffectPassive(hero.usingSkillState->GetInt(SkillParameter::EffectAtSelf));
     return passive && passive->type == EffectTypeNew::ResistBullet;
   }
   return false;
@@ -63,7 +65,7 @@ bool PlayerEntity::MayBreakBullet(Blow blow, bool force) {
 
 bool PlayerEntity::AttackHitBullet(Blow blow, Collider& otherCollider, bool force) {
   BulletEntity* other = FindEntityInParent<BulletEntity>(&otherCollider);
-  bool destroy = MayBreakBullet(blow, force);
+  bool destroy = ammo->MayBreakBullet(blow, force);
   bool reflect = false;
   if (_status == RoleState::Parry) {
     reflect = destroy = true;

@@ -113,7 +113,7 @@ std::vector<BulletGenningInfo> PlayerEntity::GenSkillBulletPosAndAngles(SkillPtr
     pattern[0] = {
         .pos = Vec3(origin + base, 0), .angle = baseAngles, .target = lockingTarget, .powerRatio = 1};
   } else if (shape == SkillShapeType::ToTarget || shape == SkillShapeType::AtTarget) {
-    PlaceAtTargets(*skill, pattern, targetUses, shape, origin, Length(base));
+    ammo->PlaceAtTargets(*skill, pattern, targetUses, shape, origin, Length(base));
   } else {
     const float step = shape == SkillShapeType::Fan ? spread / static_cast<float>(count - 1)
                                                     : -360.f / static_cast<float>(count);
@@ -183,25 +183,26 @@ std::vector<BulletGenningInfo> PlayerEntity::GenSkillBulletPosAndAngles(SkillPtr
   return pattern;
 }
 
-void PlayerEntity::PlaceAtTargets(const SkillState& skill, std::vector<BulletGenningInfo>& pattern,
-                                  TargetUses* targetUses, SkillShapeType shape, Vec2 origin, float radius) {
+void PlayerAmmunition::PlaceAtTargets(const SkillState& skill, std::vector<BulletGenningInfo>& pattern,
+                                      TargetUses* targetUses, SkillShapeType shape, Vec2 origin,
+                                      float radius) {
   const SkillDataNew* data = skill.Data();
   const auto has = [data](SkillParameter key) { return data && data->HasParam(key); };
   const float range = skill.GetFloat(SkillParameter::RangeFindTarget);
-  const Vec3 self = Position();
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+  const Vec3 self = hero.Position();
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   const bool breaksAll = weapon && weapon->isDestroyBullet;
 
   std::vector<BattleEntity*> candidates;
   for (BulletEntity* bullet :
-       GameFunctions::GetObjectsNearExactly<BulletEntity>(RenderObjectType::Bullet, self, range, team)) {
+       GameFunctions::GetObjectsNearExactly<BulletEntity>(RenderObjectType::Bullet, self, range, hero.team)) {
     if (bullet->IsBattleActive() &&
         (breaksAll || bullet->HaveStaticFlag(BulletStaticFlag::DestroyByAttack))) {
       candidates.push_back(bullet);
     }
   }
   for (EnemyEntity* enemy :
-       GameFunctions::GetObjectsNearExactly<EnemyEntity>(RenderObjectType::Enemy, self, range, team)) {
+       GameFunctions::GetObjectsNearExactly<EnemyEntity>(RenderObjectType::Enemy, self, range, hero.team)) {
     candidates.push_back(enemy);
   }
   const int count = static_cast<int>(pattern.size());
@@ -299,14 +300,14 @@ void PlayerEntity::PlaceAtTargets(const SkillState& skill, std::vector<BulletGen
   }
 }
 
-std::vector<Vec2> PlayerEntity::FloorPointsNear(float range) {
+std::vector<Vec2> PlayerAmmunition::FloorPointsNear(float range) {
   std::vector<Vec2> points;
   GameController* controller = GameController::Instance();
   const MapData* map = controller ? controller->map.get() : nullptr;
   if (!map) return points;
   for (const auto& near : controller->GetPointsNearPlayerInView()) {
     const Vec2 centre = map->PointToCenterPosition(near.point);
-    if (Length(centre - Position2D()) <= range && map->IsFloor(near.point)) points.push_back(centre);
+    if (Length(centre - hero.Position2D()) <= range && map->IsFloor(near.point)) points.push_back(centre);
   }
   return points;
 }

@@ -67,7 +67,7 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
   if (pivot == SkillPivotType::Target && lockingEnemy) {
     centre = lockingEnemy->Position();
     if (shape == SkillShapeType::Circle)
-      ShowCircleRangeHint(centre, time, skillState->GetFloat(SkillParameter::RangeRadius));
+      ammo->ShowCircleRangeHint(centre, time, skillState->GetFloat(SkillParameter::RangeRadius));
   }
   int noTargetWait = 0;
   int shift = 0;
@@ -95,7 +95,7 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
     if (entry >= 0 && entry < static_cast<int>(pattern.size())) {
       const BulletGenningInfo& cast = pattern[entry];
       if (ManualEmitParticleEntity* emitter = ammo->currentSkillManualEmit.Get()) {
-        EmitSkillParticle(*emitter, skill, centre + cast.pos, cast.pos, Live(cast.target));
+        ammo->EmitSkillParticle(*emitter, skill, centre + cast.pos, cast.pos, Live(cast.target));
       } else {
         BulletEntity* bullet = CastOneSkillBullet(skillState, centre + cast.pos, cast.angle,
                                                   Live(cast.target), createOnly, cast.fromEffect.Get());
@@ -110,19 +110,19 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
     }
     if (endAnimation && endAnimationCast && castCount == i + 2) PlaySkillAnimation(skillState, "End");
   }
-  EndCastLoop(skill);
+  ammo->EndCastLoop(skill);
   co_await NextFrame();
 }
 
 // A shot of the emitter falls on the target, and its landing strikes it; without a target it falls on its
 // point of the pattern, when that is away from the centre, and strikes nothing.
-void PlayerEntity::EmitSkillParticle(ManualEmitParticleEntity& emitter, const SkillDataNew& skill, Vec3 at,
-                                     Vec3 offset, BattleEntity* target) {
+void PlayerAmmunition::EmitSkillParticle(ManualEmitParticleEntity& emitter, const SkillDataNew& skill,
+                                         Vec3 at, Vec3 offset, BattleEntity* target) {
   if (target) {
     const Vec3 point = target->Position();
     LogInfo("{} Emit at target {} {},{}", hero::LevelTime(), target->Name(), point.x, point.y);
-    PlayAudioAtPosition(skill.audioCast, point);
-    emitter.Emit(Vec2(point), [self = Ref(this), struck = Ref(target)] {
+    hero.PlayAudioAtPosition(skill.audioCast, point);
+    emitter.Emit(Vec2(point), [self = Ref(&hero), struck = Ref(target)] {
       BattleEntity* reached = Live(struck);
       if (!self || !reached) return;
       self->OnAttackHitEnemy({}, dynamic_cast<EnemyEntity*>(reached), FirstCollider(*reached));
@@ -131,22 +131,22 @@ void PlayerEntity::EmitSkillParticle(ManualEmitParticleEntity& emitter, const Sk
   }
   if (LengthSquared(offset) < kLeastEmitOffsetSquared) return;
   LogInfo("{} Emit at null {},{}", hero::LevelTime(), at.x, at.y);
-  PlayAudioAtPosition(skill.audioCast, at);
+  hero.PlayAudioAtPosition(skill.audioCast, at);
   emitter.Emit(Vec2(at));
 }
 
-void PlayerEntity::EndCastLoop(const SkillDataNew& skill) {
-  Ref<ObjectSprite> sprite = GetSpriteController();
+void PlayerAmmunition::EndCastLoop(const SkillDataNew& skill) {
+  Ref<ObjectSprite> sprite = hero.GetSpriteController();
   if (!sprite) return;
   if (sprite->GetCurrentAnimationOriginName() == skill.animation &&
       (sprite->IsCurrentAnimationLoop() || sprite->IsCurrentInEventLoop())) {
     sprite->BreakLoop();
   } else {
-    TryResumeAnimationLoopPause();
+    hero.TryResumeAnimationLoopPause();
   }
 }
 
-void PlayerEntity::ShowCircleRangeHint(Vec3 centre, float time, float radius) {
+void PlayerAmmunition::ShowCircleRangeHint(Vec3 centre, float time, float radius) {
   ObjectsManager* objects = ObjectsManager::Instance();
   RenderObject* view =
       objects ? objects->CreateObject(ResType::PrefabOtherEffect, "CircleRangeHint", centre) : nullptr;
@@ -230,7 +230,7 @@ void PlayerEntity::StartChainBullet(BattleEntity* target, SkillPtr fromSkill, Ef
 void PlayerEntity::TryDestroySkillThrowedWeapon() {
   for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
     if (!bullet || bullet->IsTrash() || !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
-    const BulletInfo* info = FindBulletInfo(bullet.Get());
+    const BulletInfo* info = ammo->FindBulletInfo(bullet.Get());
     if (!info || !info->fromSkill) continue;
     bullet->DestroyBullet();
     IsMpLocking = false;
@@ -245,7 +245,7 @@ void PlayerEntity::TryDestroySkillControllingBullets(SkillPtr skillState, bool i
   for (const Ref<BulletEntity>& held : std::vector(controllingBullets)) {
     BulletEntity* bullet = held.Get();
     if (!bullet) continue;
-    const BulletInfo* info = FindBulletInfo(bullet);
+    const BulletInfo* info = ammo->FindBulletInfo(bullet);
     if (!info || info->fromSkill != skillState) continue;
     if (!includeThrowed && bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
     std::erase(controllingBullets, held);
@@ -280,16 +280,16 @@ PrefabInfo PlayerEntity::GetBulletReadyPrefabInfo(bool affectByEffect) {
   return PrefabInfo(ResType::PrefabBullet, name);
 }
 
-void PlayerEntity::CreateBulletReady(int index) {
-  TryEndBulletReady(index);
-  if (index < 0 || !skeletonSprite) return;
+void PlayerAmmunition::CreateBulletReady(int index) {
+  hero.TryEndBulletReady(index);
+  if (index < 0 || !hero.skeletonSprite) return;
   // The index comes from an event's name: a point that the skeleton lacks shows nothing.
-  const SkeletonSprite::Anchors& points = skeletonSprite->FindAndCreateBulletReadyPoses();
+  const SkeletonSprite::Anchors& points = hero.skeletonSprite->FindAndCreateBulletReadyPoses();
   if (index >= static_cast<int>(points.size()) || !points[index]) return;
   Transform& point = *points[index];
-  RenderEntity* made = CreateEffectObject(GetBulletReadyPrefabInfo(true), point.Position(), &point);
-  if (static_cast<int>(ammo->bulletReadys.size()) <= index) ammo->bulletReadys.resize(index + 1);
-  ammo->bulletReadys[index] = dynamic_cast<SkillEffectEntity*>(made);
+  RenderEntity* made = hero.CreateEffectObject(hero.GetBulletReadyPrefabInfo(true), point.Position(), &point);
+  if (static_cast<int>(bulletReadys.size()) <= index) bulletReadys.resize(index + 1);
+  bulletReadys[index] = dynamic_cast<SkillEffectEntity*>(made);
 }
 
 void PlayerEntity::TryEndBulletReady(int index) {
@@ -304,10 +304,10 @@ void PlayerEntity::TryEndBulletReady(int index) {
   ammo->bulletReadys[index] = nullptr;
 }
 
-void PlayerEntity::TryCreateBulletReadyOnCharged() {
-  if (ammo->bulletReadysToCreateOnCharged.empty()) return;
-  for (int index : std::vector(ammo->bulletReadysToCreateOnCharged)) CreateBulletReady(index);
-  ammo->bulletReadysToCreateOnCharged.clear();
+void PlayerAmmunition::TryCreateBulletReadyOnCharged() {
+  if (bulletReadysToCreateOnCharged.empty()) return;
+  for (int index : std::vector(bulletReadysToCreateOnCharged)) CreateBulletReady(index);
+  bulletReadysToCreateOnCharged.clear();
 }
 
 }  // namespace game
@@ -336,15 +336,16 @@ Routine PlayerEntity::CastSkillReadyBulletCoroutine(SkillPtr skillState, float t
       if (wait > 0) co_await Seconds(wait);
     }
   }
-  if (skill) EndCastLoop(*skill);
+  if (skill) ammo->EndCastLoop(*skill);
   co_await NextFrame();
 }
 
-bool PlayerEntity::SkillCreateBullet(const SkillPtr& skillState, const SkillPtr& mpState, float time) {
+bool PlayerAmmunition::SkillCreateBullet(const SkillPtr& skillState, const SkillPtr& mpState, float time) {
   const SkillDataNew* skill = skillState ? skillState->Data() : nullptr;
   if (!skill) return false;
   const AttackActionType action = mpState ? mpState->Action : skillState->Action;
-  if (skill->useType == SkillUseType::Active && !TryConsumeMp(skillState->MP(), /*showMsg=*/true, action)) {
+  if (skill->useType == SkillUseType::Active &&
+      !hero.TryConsumeMp(skillState->MP(), /*showMsg=*/true, action)) {
     return false;
   }
   if (!skill->HasAction(SkillActionFlag::Cast) && !skill->HasAction(SkillActionFlag::CastWeapon) &&
@@ -352,7 +353,8 @@ bool PlayerEntity::SkillCreateBullet(const SkillPtr& skillState, const SkillPtr&
     return false;
   }
   if (time > 0 && skillState->GetInt(SkillParameter::CountCast) > 1) {
-    ammo->skillCreatingBulletCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, time, true, 0));
+    skillCreatingBulletCoroutine =
+        hero.StartRoutine(hero.CastSkillBulletCoroutine(skillState, time, true, 0));
   }
   return true;
 }

@@ -71,7 +71,7 @@ void PlayerEntity::CheckBulletSpread() {
       direct.push_back(hit->target.Get());
       hit->spreaded = true;
     }
-    SpreadFrom(bullet.Get(), attackId, points, direct, spreads, radius);
+    ammo->SpreadFrom(bullet.Get(), attackId, points, direct, spreads, radius);
     if (!waiting && (!bullet || bullet->IsTrash() || bullet->IsDead())) finished.push_back(bullet);
   }
   for (const Ref<BulletEntity>& bullet : finished) {
@@ -79,14 +79,14 @@ void PlayerEntity::CheckBulletSpread() {
   }
 }
 
-void PlayerEntity::SpreadFrom(BulletEntity* bullet, int attackId, const std::vector<Vec2>& points,
-                              const std::vector<const BattleEntity*>& direct,
-                              const std::vector<Ref<EffectStatus>>& spreads, float radius) {
+void PlayerAmmunition::SpreadFrom(BulletEntity* bullet, int attackId, const std::vector<Vec2>& points,
+                                  const std::vector<const BattleEntity*>& direct,
+                                  const std::vector<Ref<EffectStatus>>& spreads, float radius) {
   if (points.empty()) return;
   AttackActionType action = AttackActionType::None;
   if (attackId >= 1) {
-    const auto found = attackState->attackIdStatus.find(attackId);
-    if (found != attackState->attackIdStatus.end() && found->second) action = found->second->type;
+    const auto found = hero.attackState->attackIdStatus.find(attackId);
+    if (found != hero.attackState->attackIdStatus.end() && found->second) action = found->second->type;
   }
   OrderedMap<BattleEntity*, Collider*> candidates;
   const auto gather = [&](float within, LayerMask layers) {
@@ -104,7 +104,7 @@ void PlayerEntity::SpreadFrom(BulletEntity* bullet, int attackId, const std::vec
 
   float spreadRadius = 0;
   float spreadRatio = 0;
-  const PlayerPassiveController& effects = Effects();
+  const PlayerPassiveController& effects = hero.Effects();
   for (const Ref<EffectStatus>& spread : spreads) {
     if (!spread || !effects.CheckActionMatch(*spread, action)) continue;
     spreadRadius = std::max(spreadRadius, spread->GetFloat(EffectParameter::EffectValue));
@@ -114,9 +114,9 @@ void PlayerEntity::SpreadFrom(BulletEntity* bullet, int attackId, const std::vec
     gather(spreadRadius, Layers::Mask({"EnemyTrigger", "EnemyAttack", "Object", "Wall"}));
     for (auto& [entity, collider] : OrderedMap<BattleEntity*, Collider*>(candidates)) {
       if (auto* enemy = dynamic_cast<EnemyEntity*>(entity)) {
-        OnAttackHitEnemy(blow, enemy, collider, spreadRatio);
+        hero.OnAttackHitEnemy(blow, enemy, collider, spreadRatio);
       } else if (auto* object = dynamic_cast<DestroyableEntity*>(entity)) {
-        OnAttackHitObject(blow, object, collider, spreadRatio);
+        hero.OnAttackHitObject(blow, object, collider, spreadRatio);
       }
     }
   }
@@ -128,7 +128,7 @@ void PlayerEntity::SpreadFrom(BulletEntity* bullet, int attackId, const std::vec
     }
     const std::vector<bool> shown = SpreadHitEffectsShown(static_cast<int>(candidates.size()));
     for (size_t i = 0; i < objects.size(); ++i) {
-      OnAttackHitObject(blow, objects[i].first, objects[i].second, 1, /*noHitEffects=*/!shown[i]);
+      hero.OnAttackHitObject(blow, objects[i].first, objects[i].second, 1, /*noHitEffects=*/!shown[i]);
     }
   }
 }

@@ -29,10 +29,10 @@ bool BulletResourceExists(const std::string& name) {
 
 }  // namespace
 
-const BulletInfo* PlayerEntity::FindBulletInfo(BulletEntity* bullet) const {
+const BulletInfo* PlayerAmmunition::FindBulletInfo(BulletEntity* bullet) const {
   if (!bullet) return nullptr;
-  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(bullet));
-  return found == ammo->bulletsInfo.end() ? nullptr : &found->second;
+  const auto found = bulletsInfo.find(Ref<BulletEntity>(bullet));
+  return found == bulletsInfo.end() ? nullptr : &found->second;
 }
 
 Transform& PlayerEntity::GetShootPosTrans(int index) {
@@ -124,37 +124,38 @@ BulletEntity* PlayerEntity::CastBullet(const PrefabInfo& prefab, Vec3 position, 
   auto* bullet = dynamic_cast<BulletEntity*>(made);
   if (!bullet) return nullptr;
   if (isTrigerringDamageTypeByEffect) bullet->OverrideDamageType = trigerringDamageType;
-  PlayCastSound(*bullet, createOnly);
+  ammo->PlayCastSound(*bullet, createOnly);
   if (const EffectStatus* area = Effects().TryTriggerOneEffectByType(EffectTypeNew::BulletAttackArea)) {
     Vec3 scale = bullet->LocalScale();
     scale.x *= area->GetFloat(EffectParameter::EffectRatio);
     bullet->SetLocalScale(scale);
   }
-  if (!target && bullet->Type() == BulletType::Link) target = FindLinkTarget(*bullet);
+  if (!target && bullet->Type() == BulletType::Link) target = ammo->FindLinkTarget(*bullet);
   InitCastingBullet(*bullet, position, angles, target, origin, createOnly);
   return bullet;
 }
 
-void PlayerEntity::PlayCastSound(BulletEntity& bullet, bool createOnly) {
+void PlayerAmmunition::PlayCastSound(BulletEntity& bullet, bool createOnly) {
   const bool hasStartSound = bullet.View().audioStart != AudioUseType::None;
   if (!((!hasStartSound && bullet.HaveProperty(BulletPropertyKey::Speed)) ||
         bullet.HaveProperty(BulletPropertyKey::MaxSpeed))) {
     return;
   }
   if (createOnly) {
-    const SkillDataNew* skill = usingSkillState ? usingSkillState->Data() : nullptr;
+    const SkillDataNew* skill = hero.usingSkillState ? hero.usingSkillState->Data() : nullptr;
     if (skill && skill->audioCast != AudioUseType::None)
-      PlayAudioAtPosition(skill->audioCast, bullet.Position());
+      hero.PlayAudioAtPosition(skill->audioCast, bullet.Position());
   } else {
-    PlayAudioFollow(AudioUseType::BowShot, 1, bullet.mountedTransform.Get());
+    hero.PlayAudioFollow(AudioUseType::BowShot, 1, bullet.mountedTransform.Get());
   }
 }
 
-BattleEntity* PlayerEntity::FindLinkTarget(BulletEntity& bullet) {
-  CheckLocking({.range = bullet.GetPropertyFloat(BulletPropertyKey::LimitDistance), .forBullet = &bullet});
-  if (lockingBullet) return lockingBullet.Get();
-  if (lockingEnemy) return lockingEnemy.Get();
-  return lockingObj.Get();
+BattleEntity* PlayerAmmunition::FindLinkTarget(BulletEntity& bullet) {
+  hero.CheckLocking(
+      {.range = bullet.GetPropertyFloat(BulletPropertyKey::LimitDistance), .forBullet = &bullet});
+  if (hero.lockingBullet) return hero.lockingBullet.Get();
+  if (hero.lockingEnemy) return hero.lockingEnemy.Get();
+  return hero.lockingObj.Get();
 }
 
 void PlayerEntity::InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 angles, BattleEntity* target,
@@ -173,7 +174,7 @@ void PlayerEntity::InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 a
         PrefabInfo(flash), at ? at->GetTransform().Position() : bullet.Position(), bullet.Rotation());
   }
   if (bullet.Type() == BulletType::Laser) bullet.SetParent(mountedTransform.Get());
-  RecordBullet(bullet, origin);
+  ammo->RecordBullet(bullet, origin);
 
   const SkillState* skill = origin.fromSkill.get();
   const SkillDataNew* skillData = skill ? skill->Data() : nullptr;
@@ -214,9 +215,9 @@ void PlayerEntity::InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 a
   if (!createOnly) bullet.Go();
 }
 
-void PlayerEntity::RecordBullet(BulletEntity& bullet, const BulletOrigin& origin) {
+void PlayerAmmunition::RecordBullet(BulletEntity& bullet, const BulletOrigin& origin) {
   const Ref<BulletEntity> key(&bullet);
-  if (ammo->bulletsInfo.contains(key)) return;
+  if (bulletsInfo.contains(key)) return;
   BulletInfo info;
   static_cast<BulletOrigin&>(info) = origin;
   info.bullet = key;
@@ -227,10 +228,10 @@ void PlayerEntity::RecordBullet(BulletEntity& bullet, const BulletOrigin& origin
     if (!info.fromEffect) info.fromEffect = parent->fromEffect;
     if (parent->fromAttackId >= 1) info.fromAttackId = parent->fromAttackId;
   }
-  if (!info.fromEffect && info.fromAttackId == 0) info.fromAttackId = attackState->_attackId;
+  if (!info.fromEffect && info.fromAttackId == 0) info.fromAttackId = hero.attackState->_attackId;
   const int attackId = info.fromAttackId;
-  ammo->bulletsInfo.insert_or_assign(key, std::move(info));
-  if (attackId > 0) BindBulletToAttackId(bullet, attackId);
+  bulletsInfo.insert_or_assign(key, std::move(info));
+  if (attackId > 0) hero.BindBulletToAttackId(bullet, attackId);
 }
 
 void PlayerEntity::SetBulletCallbacks(BulletEntity& bullet) {
@@ -264,7 +265,7 @@ void PlayerEntity::OnBulletStartDestroy(BulletEntity& bullet) {
           bullet.GetPropertyAssetReference(BulletPropertyKey::GameObjectExplodePrefab)) {
     CastBullet(PrefabInfo(explosion), nullptr, {.fromBullet = &bullet});
   }
-  const BulletInfo* info = FindBulletInfo(&bullet);
+  const BulletInfo* info = ammo->FindBulletInfo(&bullet);
   if (info && info->fromSkill && info->fromSkill->Data()) ReleaseCatching(info->fromSkill->Data(), false);
 }
 
@@ -301,7 +302,7 @@ void PlayerEntity::BindBulletToCurrentAttackId(BulletEntity& bullet) {
 }
 
 AttackActionType PlayerEntity::GetBulletOrCurrentActionType(BulletEntity* bullet) const {
-  const BulletInfo* info = FindBulletInfo(bullet);
+  const BulletInfo* info = ammo->FindBulletInfo(bullet);
   if (info && info->fromAttackId > 0) {
     const auto found = attackState->attackIdStatus.find(info->fromAttackId);
     if (found != attackState->attackIdStatus.end() && found->second) return found->second->type;

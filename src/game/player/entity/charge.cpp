@@ -6,6 +6,7 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/fx/audio/audio_manager.h"
+#include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
@@ -154,7 +155,7 @@ void PlayerAttackState::ChargeTick(float dt) {
     }
   }
   if (oldLevel == 0 && reachedStep && hero.chargePhase >= 1) {
-    hero.TryCreateBulletReadyOnCharged();
+    hero.ammo->TryCreateBulletReadyOnCharged();
     hero.TryPlayChargeMidAnimation();
   }
   if (hero.chargePhase == 1 && count == 2) {

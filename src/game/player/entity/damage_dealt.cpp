@@ -21,10 +21,12 @@
 #include "game/flow/progression/game_progression_system.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/game_functions.h"
+#include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_hits.h"
 #include "game/player/player_skill_slots.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -64,7 +66,7 @@ SwordTrailAutoEntity* TrailOf(AttackArea* area) {
 }  // namespace
 
 // The state of one blow while it is worked out.
-struct PlayerEntity::HitInProgress {
+struct PlayerHits::HitInProgress {
   Blow blow;
   EnemyEntity& enemy;
   SkillPtr skill;
@@ -73,7 +75,7 @@ struct PlayerEntity::HitInProgress {
   int attackId = 0;
   float freezeTime = 0;
   int freezeLevel = 0;
-  DamageDealt dealt;
+  PlayerEntity::DamageDealt dealt;
 };
 
 int PlayerEntity::GetSkillMainDamage(int attack, const SkillState& skill) const {
@@ -102,18 +104,18 @@ EffectStatus* PlayerEntity::AddEffectToTarget(BattleEntity& target, const Effect
 }
 
 // Before its first hit, an action can set off the switched-on skills that ride on it.
-PlayerEntity::SkillPtr PlayerEntity::TriggerSkillsOnFirstHit(const AttackRecord& record) {
+PlayerEntity::SkillPtr PlayerHits::TriggerSkillsOnFirstHit(const AttackRecord& record) {
   SkillPtr newlyTriggered;
   if (!record->haveHit && !record->activeSkills.empty()) {
     for (const SkillPtr& active : std::vector(record->activeSkills)) {
       const SkillDataNew* skill = active ? active->Data() : nullptr;
       if (!skill || !skill->HasAction(SkillActionFlag::Hit)) continue;
       bool paid = false;
-      if (IsOwnSkillState(active)) {
-        paid = TryConsumeMp(active->MP(), false, AttackActionType::None, false);
+      if (hero.IsOwnSkillState(active)) {
+        paid = hero.TryConsumeMp(active->MP(), false, AttackActionType::None, false);
         if (paid) LogInfo("actionStatus.AddTriggeredSkill {}", skill->name);
-      } else if (shifter && !shifter->IsSingle) {
-        paid = TryConsumeMp(active->MP(), false, AttackActionType::None, /*checkOnly=*/true);
+      } else if (hero.shifter && !hero.shifter->IsSingle) {
+        paid = hero.TryConsumeMp(active->MP(), false, AttackActionType::None, /*checkOnly=*/true);
       }
       if (!paid) continue;
       record->AddTriggeredSkill(active);
@@ -130,12 +132,12 @@ PlayerEntity::SkillPtr PlayerEntity::TriggerSkillsOnFirstHit(const AttackRecord&
   if (newlyTriggered && newlyTriggered->CDTriggerPassive <= 0) {
     newlyTriggered->CDTriggerPassive = newlyTriggered->GetFloat(SkillParameter::CdTriggerPassive);
     AttackActionType type = AttackActionType::None;
-    PlayerEntity* back = shifter ? shifter->GetBackPlayer() : nullptr;
-    if (newlyTriggered == skillSlots->_weaponSkillStates[0]) {
+    PlayerEntity* back = hero.shifter ? hero.shifter->GetBackPlayer() : nullptr;
+    if (newlyTriggered == hero.skillSlots->_weaponSkillStates[0]) {
       type = AttackActionType::NormalSkill;
-    } else if (newlyTriggered == skillSlots->_ultraSkillState) {
+    } else if (newlyTriggered == hero.skillSlots->_ultraSkillState) {
       type = AttackActionType::UltraSkill;
-    } else if (back && back != this && shifter && !shifter->IsSingle &&
+    } else if (back && back != &hero && hero.shifter && !hero.shifter->IsSingle &&
                newlyTriggered == back->GetNormalSkill()) {
       type = AttackActionType::Support;
     }
@@ -146,13 +148,13 @@ PlayerEntity::SkillPtr PlayerEntity::TriggerSkillsOnFirstHit(const AttackRecord&
 
 PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity& enemy,
                                                           Collider* enemyCollider, float spreadRatio) {
-  HitInProgress hit{.blow = blow, .enemy = enemy};
+  PlayerHits::HitInProgress hit{.blow = blow, .enemy = enemy};
   const DebugSettings& debug = DebugSettings::Instance();
   int damage = debug.setAttack ? TruncateToInt(debug.setAttackValue) : Attack();
-  pendingActionStarting.reset();
+  hitting->pendingActionStarting.reset();
 
   if (blow.bullet) {
-    const BulletInfo* info = FindBulletInfo(blow.bullet);
+    const BulletInfo* info = ammo->FindBulletInfo(blow.bullet);
     BulletEntity* parent = info ? info->fromBullet.Get() : nullptr;
     if (info) {
       hit.skill = info->fromSkill;
@@ -177,16 +179,16 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
     }
     damage = extra + blow.bullet->GetCurrentDamage(base) + blow.bullet->GetExtraDamage();
     if (blow.bullet->HaveStaticFlag(BulletStaticFlag::NoDamage)) {
-      TryTriggerSkillEffectOnHit(hit.skill, enemy, blow);
+      hitting->TryTriggerSkillEffectOnHit(hit.skill, enemy, blow);
       hit.dealt.result = DamageResult::Pass;
       return hit.dealt;
     }
-    if (!hit.skill && hit.record) hit.skill = TriggerSkillsOnFirstHit(hit.record);
+    if (!hit.skill && hit.record) hit.skill = hitting->TriggerSkillsOnFirstHit(hit.record);
     Effects().ProcessEffects(EffectTiming::BulletHitEnemy, {.target = &enemy, .bullet = blow.bullet});
   } else {
     if (_status == RoleState::Parry) {
       hit.skill = usingDefendSkillState;
-      const bool listed = IsParriedAlready(enemy.mountedSceneObject);
+      const bool listed = defence->IsParriedAlready(enemy.mountedSceneObject);
       if (!defence->isParryingStartMakeDamage && listed) {
         hit.dealt.result = DamageResult::Pass;
         return hit.dealt;
@@ -212,7 +214,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
     hit.attackId = attackState->_attackId;
     hit.record = GetCurrentAttackStatus();
     if (!hit.skill && hit.record) {
-      hit.skill = TriggerSkillsOnFirstHit(hit.record);
+      hit.skill = hitting->TriggerSkillsOnFirstHit(hit.record);
       if (hit.skill && hit.skill->Data()) LogInfo("fromSkill = {}", hit.skill->Data()->name);
     }
     if (hit.skill && hit.skill->Data()) {
@@ -235,12 +237,13 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
                    : 0;
     }
   }
-  if (pendingActionStarting) {
-    Effects().ProcessEffects(EffectTiming::ActionStarting, {.target = &enemy,
-                                                            .fromSkill = pendingActionStarting->first.get(),
-                                                            .fromEffect = hit.originEffect,
-                                                            .action = pendingActionStarting->second});
-    pendingActionStarting.reset();
+  if (hitting->pendingActionStarting) {
+    Effects().ProcessEffects(EffectTiming::ActionStarting,
+                             {.target = &enemy,
+                              .fromSkill = hitting->pendingActionStarting->first.get(),
+                              .fromEffect = hit.originEffect,
+                              .action = hitting->pendingActionStarting->second});
+    hitting->pendingActionStarting.reset();
   }
   const AttackActionType actionType = hit.record ? hit.record->type : AttackActionType::None;
   if (spreadRatio > 0) damage = FloorToInt(damage * spreadRatio);
@@ -257,12 +260,12 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
       CheckPassiveController().RemoveEffect(stealth);
   }
 
-  ApplyComboAndFreeze(hit, actionType, damage);
-  enemy.TakingDamageFromDireciton(DamageDirection(hit));
+  hitting->ApplyComboAndFreeze(hit, actionType, damage);
+  enemy.TakingDamageFromDireciton(hitting->DamageDirection(hit));
 
   EffectPower power;
   if (!enemy.IsSleep())
-    power = Effects().ProcessEffects(EffectTiming::CalcDamage, HitContext(hit, actionType));
+    power = Effects().ProcessEffects(EffectTiming::CalcDamage, hitting->HitContext(hit, actionType));
   hit.dealt.isForceKill = power.IsKill();
   if (power.ratio >= 2) {
     hit.dealt.critical = CriticalLevel::L;
@@ -321,9 +324,9 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
     return hit.dealt;
   } else if (result == DamageResult::Receive) {
     const bool rollKnocks = _status == RoleState::Roll && HaveEffect(EffectTypeNew::SpecialRollKnock);
-    const EffectContext context = HitContext(hit, actionType);
+    const EffectContext context = hitting->HitContext(hit, actionType);
     if (damage >= 1 || rollKnocks) {
-      KnockEnemyBack(hit, catches);
+      hitting->KnockEnemyBack(hit, catches);
       Effects().ProcessEffects(EffectTiming::Hit, context);
     }
     if (enemy.IsDead()) {
@@ -335,25 +338,26 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
           main->Effects().ProcessEffects(EffectTiming::Kill, asSupport);
         }
       }
-      TryTriggerSkillEffectOnKill(hit.skill, enemy, blow);
+      hitting->TryTriggerSkillEffectOnKill(hit.skill, enemy, blow);
       StatisticsManager::Instance().CommonRecord(RecordItem::PlayerKillEnemy,
                                                  enemy.monsterData ? enemy.monsterData->id : 0);
       Game::Progression().OnPlayerKillEnemy(enemy);
     }
   }
-  AddMagicEffect(hit, magic, fixedMagic);
-  AddSkillEffectsAtTarget(hit);
+  hitting->AddMagicEffect(hit, magic, fixedMagic);
+  hitting->AddSkillEffectsAtTarget(hit);
   if (catches) TryCatchRole(&enemy, /*includeTeam=*/false);
   return hit.dealt;
 }
 
 // The circumstances of a blow, as the effects of its damage, hit and kill see them.
-EffectContext PlayerEntity::HitContext(const HitInProgress& hit, AttackActionType actionType) const {
-  const std::shared_ptr<ItemData> weapon = data->Equipping() ? data->Equipping()->CurrentWeapon() : nullptr;
+EffectContext PlayerHits::HitContext(const HitInProgress& hit, AttackActionType actionType) const {
+  const std::shared_ptr<ItemData> weapon =
+      hero.data->Equipping() ? hero.data->Equipping()->CurrentWeapon() : nullptr;
   return {.target = &hit.enemy,
           .fromSkill = hit.skill.get(),
           .fromEffect = hit.originEffect,
-          .attacker = mountedSceneObject,
+          .attacker = hero.mountedSceneObject,
           .attackArea = hit.blow.area,
           .reserved = hit.attackId,
           .checkEquip = weapon.get(),  // The equipment keeps it.
@@ -367,14 +371,14 @@ int PlayerEntity::ScaleDealtDamage(int damage, float ratio) {
   return product;
 }
 
-void PlayerEntity::ApplyComboAndFreeze(HitInProgress& hit, AttackActionType actionType, int& damage) {
+void PlayerHits::ApplyComboAndFreeze(HitInProgress& hit, AttackActionType actionType, int& damage) {
   const GameConst& rules = Game::Const();
   const bool byCombo =
       actionType == AttackActionType::LightAttack || actionType == AttackActionType::HeavyAttack ||
       actionType == AttackActionType::RollAttack || actionType == AttackActionType::CharacterSpecial;
   Combo combo = hit.record ? hit.record->comboSetting : nullptr;
   if (byCombo && combo) {
-    if (!(hit.skill && hit.skill == attackState->attackSkillState))
+    if (!(hit.skill && hit.skill == hero.attackState->attackSkillState))
       damage = TruncateToInt(damage * combo->powerRatio);
     if (hit.record->heavyLevel > combo->level && hit.record->extraPhasePower > 0) {
       damage = TruncateToInt(damage * hit.record->extraPhasePower);
@@ -386,7 +390,7 @@ void PlayerEntity::ApplyComboAndFreeze(HitInProgress& hit, AttackActionType acti
     hit.freezeLevel = kDefaultFreezeLevel;
     hit.freezeTime = kDefaultFreezeTime;
   }
-  const EffectPower freeze = Effects().ProcessEffects(EffectTiming::CalcAttackFreeze);
+  const EffectPower freeze = hero.Effects().ProcessEffects(EffectTiming::CalcAttackFreeze);
   hit.freezeTime *= freeze.ratio;
   hit.freezeLevel += freeze.value;
 
@@ -413,7 +417,7 @@ void PlayerEntity::ApplyComboAndFreeze(HitInProgress& hit, AttackActionType acti
     if (skill.HasParam(SkillParameter::FreezeTime))
       hit.freezeTime = hit.skill->GetFloat(SkillParameter::FreezeTime);
   }
-  if (const PowerUpStatus* talent = GetOneTalentByMetaType(EffectSubType::MetaFreezeAttack)) {
+  if (const PowerUpStatus* talent = hero.GetOneTalentByMetaType(EffectSubType::MetaFreezeAttack)) {
     const float chance = talent->GetFloat(EffectParameter::Chance);
     if (chance == 0 || Random::Value() < chance)
       hit.freezeLevel += talent->GetInt(EffectParameter::EffectValue);
@@ -421,10 +425,10 @@ void PlayerEntity::ApplyComboAndFreeze(HitInProgress& hit, AttackActionType acti
   hit.freezeLevel = std::min(hit.freezeLevel, rules.MaxPlayerFreezeLevel);
 }
 
-Vec2 PlayerEntity::DamageDirection(const HitInProgress& hit) const {
-  Vec2 direction = Normalized(Position2D() - hit.enemy.Position2D());
+Vec2 PlayerHits::DamageDirection(const HitInProgress& hit) const {
+  Vec2 direction = Normalized(hero.Position2D() - hit.enemy.Position2D());
   const bool straight =
-      _status == RoleState::Attack && currentUsingCombo && currentUsingCombo->isStraightAttack;
+      hero._status == RoleState::Attack && hero.currentUsingCombo && hero.currentUsingCombo->isStraightAttack;
   if (!straight && hit.blow.area) {
     if (const SwordTrailAutoEntity* trail = TrailOf(hit.blow.area); trail && trail->IsCurve()) {
       direction = Rotated(Normalized(trail->Position2D() - hit.enemy.Position2D()),
@@ -436,12 +440,12 @@ Vec2 PlayerEntity::DamageDirection(const HitInProgress& hit) const {
   return UnitOrZero(direction);
 }
 
-void PlayerEntity::KnockEnemyBack(const HitInProgress& hit, bool catches) {
+void PlayerHits::KnockEnemyBack(const HitInProgress& hit, bool catches) {
   const bool skillKnocks =
       hit.skill && hit.skill->Data() && hit.skill->Data()->HasParam(SkillParameter::KnockSpeed);
   float speed = skillKnocks ? hit.skill->GetFloat(SkillParameter::KnockSpeed) : 0;
   Vec2 direction{0};
-  SceneObject* knocker = mountedSceneObject;
+  SceneObject* knocker = hero.mountedSceneObject;
   bool byBody = true;
   if (BulletEntity* bullet = hit.blow.bullet; bullet && speed == 0) {
     const bool hasOwn = bullet->HaveProperty(BulletPropertyKey::KnockSpeed) ||
@@ -459,7 +463,7 @@ void PlayerEntity::KnockEnemyBack(const HitInProgress& hit, bool catches) {
         speed = bullet->GetPropertyFloat(BulletPropertyKey::KnockSpeedRatio) * bulletSpeed;
       }
       if (EffectStatus* boost =
-              CheckPassiveController().FindOneEffectByType(EffectTypeNew::BulletKnockSpeed)) {
+              hero.CheckPassiveController().FindOneEffectByType(EffectTypeNew::BulletKnockSpeed)) {
         if (boost->HasParam(EffectParameter::EffectRatio))
           speed *= boost->GetFloat(EffectParameter::EffectRatio);
         speed += boost->GetFloat(EffectParameter::EffectValue);
@@ -470,12 +474,13 @@ void PlayerEntity::KnockEnemyBack(const HitInProgress& hit, bool catches) {
     }
   }
   if (byBody && speed == 0) {
-    const float carried = std::min(Length(GetVelocity()), kMaxCarriedSpeed);
-    if (IsAttacking() && currentUsingCombo) {
-      speed = currentUsingCombo->knockSpeed < 0 ? 0 : std::max(carried, currentUsingCombo->knockSpeed);
-    } else if (_status == RoleState::Roll) {
-      EffectStatus* roll = CheckPassiveController().FindOneEffectByType(EffectTypeNew::SpecialRollKnock);
-      speed = roll ? roll->GetFloat(EffectParameter::EffectRatio) * Length(GetVelocity()) +
+    const float carried = std::min(Length(hero.GetVelocity()), kMaxCarriedSpeed);
+    if (hero.IsAttacking() && hero.currentUsingCombo) {
+      speed =
+          hero.currentUsingCombo->knockSpeed < 0 ? 0 : std::max(carried, hero.currentUsingCombo->knockSpeed);
+    } else if (hero._status == RoleState::Roll) {
+      EffectStatus* roll = hero.CheckPassiveController().FindOneEffectByType(EffectTypeNew::SpecialRollKnock);
+      speed = roll ? roll->GetFloat(EffectParameter::EffectRatio) * Length(hero.GetVelocity()) +
                          roll->GetFloat(EffectParameter::EffectValue)
                    : 0;
     } else {
@@ -483,46 +488,46 @@ void PlayerEntity::KnockEnemyBack(const HitInProgress& hit, bool catches) {
     }
   }
   if (LengthSquared(direction) < kTinySquared) {
-    direction = hit.enemy.Position2D() - Position2D();
-    direction = LengthSquared(direction) < kTinySquared ? Up() : Normalized(direction);
+    direction = hit.enemy.Position2D() - hero.Position2D();
+    direction = LengthSquared(direction) < kTinySquared ? hero.Up() : Normalized(direction);
   }
   if (catches || speed <= 0) return;
   hit.enemy.BeenKnockBack(knocker, {.speed = speed,
                                     .direction = direction,
-                                    .onKnockBackToWall = [self = Ref<PlayerEntity>(this)](
+                                    .onKnockBackToWall = [self = Ref<PlayerEntity>(&hero)](
                                                              RoleEntity& other, const Contact& contact) {
                                       if (self) self->OnKnockBackOtherToWall(other, contact);
                                     }});
 }
 
-void PlayerEntity::AddMagicEffect(const HitInProgress& hit, const WeaponMagicSetting* magic,
-                                  bool fixedMagic) {
+void PlayerHits::AddMagicEffect(const HitInProgress& hit, const WeaponMagicSetting* magic, bool fixedMagic) {
   if (!magic || magic->effectDamage <= 0) return;
   float chance;
   std::optional<EffectSource> source;
   if (hit.skill) {
     chance = fixedMagic ? magic->weaponSkill : magic->chanceSkill;
-    source = EffectSource(*hit.skill, id);
+    source = EffectSource(*hit.skill, hero.id);
   } else if (hit.originEffect) {
     chance = hit.originEffect->HasParam(EffectParameter::MagicEffectChance)
                  ? hit.originEffect->GetFloat(EffectParameter::MagicEffectChance)
              : fixedMagic ? 0
                           : magic->chanceEffect;
-    source = EffectSource(*hit.originEffect, id);
+    source = EffectSource(*hit.originEffect, hero.id);
   } else {
     chance = fixedMagic ? magic->weaponAttack : magic->chanceAttack;
   }
   if (chance > 0) {
-    const EffectStatus* rate = CheckPassiveController().FindOneEffectByType(EffectTypeNew::MagicTriggerRate);
+    const EffectStatus* rate =
+        hero.CheckPassiveController().FindOneEffectByType(EffectTypeNew::MagicTriggerRate);
     chance *= 1 + (rate ? rate->GetFloat(EffectParameter::EffectRatio) : 0);
   }
   if (Random::Value() > chance) return;
   if (const EffectDataNew* effect = DataManager::Instance().GetEffectNew(magic->effectDamage)) {
-    AddEffectToTarget(hit.enemy, effect, {.level = 0, .source = source});
+    hero.AddEffectToTarget(hit.enemy, effect, {.level = 0, .source = source});
   }
 }
 
-void PlayerEntity::AddSkillEffectsAtTarget(const HitInProgress& hit) {
+void PlayerHits::AddSkillEffectsAtTarget(const HitInProgress& hit) {
   if (hit.skill && hit.skill->Data()) {
     const SkillState& skill = *hit.skill;
     const SkillDataNew& data = *skill.Data();
@@ -533,7 +538,7 @@ void PlayerEntity::AddSkillEffectsAtTarget(const HitInProgress& hit) {
       if (data.HasParam(SkillParameter::EffectAtTargetSpread)) {
         const float range = skill.GetFloat(SkillParameter::EffectAtTargetSpread);
         for (BattleEntity* near : GameFunctions::GetBattleObjectsNearExactly(
-                 RenderObjectType::Enemy, hit.enemy.Position(), range, team, {.includeHide = true})) {
+                 RenderObjectType::Enemy, hit.enemy.Position(), range, hero.team, {.includeHide = true})) {
           if (near != &hit.enemy && !near->IsDead()) targets.push_back(near);
         }
       }
@@ -552,46 +557,47 @@ void PlayerEntity::AddSkillEffectsAtTarget(const HitInProgress& hit) {
           if (hit.record->CheckHaveAddEffect(target, effectId, hit.skill.get())) continue;
           hit.record->RecordAddEffect(target, effectId, hit.skill.get());
         }
-        AddEffectToTarget(*target, effect,
-                          {.level = skill.Level(),
-                           .timeOverride = time,
-                           .stack = stack,
-                           .source = EffectSource(skill, id)});
+        hero.AddEffectToTarget(*target, effect,
+                               {.level = skill.Level(),
+                                .timeOverride = time,
+                                .stack = stack,
+                                .source = EffectSource(skill, hero.id)});
       }
     }
     TryTriggerSkillEffectOnHit(hit.skill, hit.enemy, hit.blow);
   } else if (hit.blow.bullet && hit.originEffect) {
     for (int linked : hit.originEffect->FindLinkEffects(LinkEffectType::AddToTarget)) {
       if (const EffectDataNew* effect = DataManager::Instance().GetEffectNew(linked)) {
-        AddEffectToTarget(hit.enemy, effect,
-                          {.level = hit.originEffect->level, .source = EffectSource(*hit.originEffect, id)});
+        hero.AddEffectToTarget(
+            hit.enemy, effect,
+            {.level = hit.originEffect->level, .source = EffectSource(*hit.originEffect, hero.id)});
       }
     }
   }
 }
 
-void PlayerEntity::TryTriggerSkillEffectOnHit(const SkillPtr& skillState, EnemyEntity& enemy, Blow blow) {
+void PlayerHits::TryTriggerSkillEffectOnHit(const SkillPtr& skillState, EnemyEntity& enemy, Blow blow) {
   if (!skillState || !skillState->Data()) return;
   const SkillDataNew& skill = *skillState->Data();
   if (skill.HasParam(SkillParameter::EffectTrigger)) {
     if (const EffectDataNew* passive =
             DataManager::Instance().GetEffectNew(skillState->GetInt(SkillParameter::EffectTrigger))) {
-      Effects().ActOnce(*passive, skillState->Level(), &enemy,
-                        {.target = &enemy, .attackArea = blow.area, .bullet = blow.bullet});
+      hero.Effects().ActOnce(*passive, skillState->Level(), &enemy,
+                             {.target = &enemy, .attackArea = blow.area, .bullet = blow.bullet});
     }
   }
   AddSkillSelfEffect(skillState, SkillParameter::EffectAtSelfOnHit);
 }
 
-void PlayerEntity::TryTriggerSkillEffectOnKill(const SkillPtr& skillState, EnemyEntity& /*enemy*/,
-                                               Blow /*blow*/) {
+void PlayerHits::TryTriggerSkillEffectOnKill(const SkillPtr& skillState, EnemyEntity& /*enemy*/,
+                                             Blow /*blow*/) {
   AddSkillSelfEffect(skillState, SkillParameter::EffectAtSelfOnKill);
 }
 
-void PlayerEntity::AddSkillSelfEffect(const SkillPtr& skillState, SkillParameter parameter) {
+void PlayerHits::AddSkillSelfEffect(const SkillPtr& skillState, SkillParameter parameter) {
   if (!skillState || !skillState->Data() || !skillState->Data()->HasParam(parameter)) return;
   if (const EffectDataNew* effect = DataManager::Instance().GetEffectNew(skillState->GetInt(parameter))) {
-    AddEffect(effect, {.level = skillState->Level(), .source = EffectSource(*skillState, id)});
+    hero.AddEffect(effect, {.level = skillState->Level(), .source = EffectSource(*skillState, hero.id)});
   }
 }
 
@@ -607,8 +613,8 @@ void PlayerEntity::GainMpEpAfterMakeDamage(const AttackActionStatus* record) {
 }
 
 // The share of an effect that triggers: its ratio, when it has one, and then its value.
-float PlayerEntity::ScaleGain(EffectTypeNew type, float amount) {
-  if (EffectStatus* gain = Effects().TryTriggerOneEffectByType(type)) {
+float PlayerHits::ScaleGain(EffectTypeNew type, float amount) {
+  if (EffectStatus* gain = hero.Effects().TryTriggerOneEffectByType(type)) {
     if (gain->HasParam(EffectParameter::EffectRatio)) amount *= gain->GetFloat(EffectParameter::EffectRatio);
     amount += gain->GetFloat(EffectParameter::EffectValue);
   }
@@ -620,7 +626,8 @@ void PlayerEntity::GainMpAfterMakeDamageReal(float amount) {
     if (PlayerEntity* other = Partner()) other->GainMpAfterMakeDamageReal(amount);
     return;
   }
-  RecoverMp(ScaleGain(EffectTypeNew::MpGain, amount), /*dontShowNumber=*/true, /*showRecoverEffect=*/false);
+  RecoverMp(hitting->ScaleGain(EffectTypeNew::MpGain, amount), /*dontShowNumber=*/true,
+            /*showRecoverEffect=*/false);
 }
 
 void PlayerEntity::GainEpAfterMakeDamageReal(float amount) {
@@ -629,7 +636,7 @@ void PlayerEntity::GainEpAfterMakeDamageReal(float amount) {
     return;
   }
   if (!GetUltraSkill() || !shifter || !shifter->playerInfo) return;
-  shifter->playerInfo->FillUltraEnergy(ScaleGain(EffectTypeNew::EpGain, amount) / 100);
+  shifter->playerInfo->FillUltraEnergy(hitting->ScaleGain(EffectTypeNew::EpGain, amount) / 100);
 }
 
 void PlayerEntity::TryCatchRole(RoleEntity* role, bool includeTeam) {
@@ -638,18 +645,18 @@ void PlayerEntity::TryCatchRole(RoleEntity* role, bool includeTeam) {
                           [&](const Ref<RoleEntity>& held) { return held.Get() == role; }))
     return;
   if ((!includeTeam && role->team == team) || role->HaveStaticFlag(ObjectStaticFlag::NoMove)) return;
-  CatchRole(*role);
+  hitting->CatchRole(*role);
 }
 
-void PlayerEntity::CatchRole(RoleEntity& role) {
-  attackState->caughtRoles.emplace_back(&role);
-  role.CatchedByOther([self = Ref<PlayerEntity>(this)](RoleEntity& held, Collider& collider) {
-    return self ? self->OnTriggerEnterOrStayPassFromCatching(held, collider) : false;
+void PlayerHits::CatchRole(RoleEntity& role) {
+  hero.attackState->caughtRoles.emplace_back(&role);
+  role.CatchedByOther([self = Ref<PlayerEntity>(&hero)](RoleEntity& held, Collider& collider) {
+    return self ? self->hitting->OnTriggerEnterOrStayPassFromCatching(held, collider) : false;
   });
 }
 
-bool PlayerEntity::OnTriggerEnterOrStayPassFromCatching(RoleEntity& /*held*/, Collider& collider) {
-  TryCatchRole(FindEntityInParent<RoleEntity>(&collider), false);
+bool PlayerHits::OnTriggerEnterOrStayPassFromCatching(RoleEntity& /*held*/, Collider& collider) {
+  hero.TryCatchRole(FindEntityInParent<RoleEntity>(&collider), false);
   return true;
 }
 

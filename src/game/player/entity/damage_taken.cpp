@@ -111,7 +111,7 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
                                                          .attackArea = hit.attackArea,
                                                          .reserved = damage});
   const bool isParrying = LevelAccess::LevelTime() <= defence->parryEndTime || _status == RoleState::Parry;
-  if (!isParrying && damage > 1) TryShareDamage(damage, hit, /*beforeDefence=*/true);
+  if (!isParrying && damage > 1) defence->TryShareDamage(damage, hit, /*beforeDefence=*/true);
 
   if (IsPhysicalForDefence(type)) {
     damage = GameFunctions::CalcDamageByDef(damage, 0, data->Def());
@@ -151,9 +151,9 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
   damage = std::max(damage, 0);
 
   if (!summons.empty() && Effects().TryTriggerOneEffectByType(EffectTypeNew::ResistDamageByKillSummon)) {
-    TrySacrificeSummon(damage);
+    defence->TrySacrificeSummon(damage);
   }
-  if (damage > 1) TryShareDamage(damage, hit, /*beforeDefence=*/false);
+  if (damage > 1) defence->TryShareDamage(damage, hit, /*beforeDefence=*/false);
   if (damage <= 0) return result;
 
   DamageInfo landed = hit;
@@ -170,29 +170,29 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
 }
 
 // A summon that dies in the hero's stead takes the whole blow.
-void PlayerEntity::TrySacrificeSummon(int& damage) {
+void PlayerDefence::TrySacrificeSummon(int& damage) {
   std::vector<EnemyEntity*> candidates;
-  for (EnemyEntity* pet : LiveSummons(summons)) {
+  for (EnemyEntity* pet : LiveSummons(hero.summons)) {
     const bool evil = pet->HaveStaticFlag(ObjectStaticFlag::SummonedEvil);
     if (!evil || pet->HaveStaticFlag(ObjectStaticFlag::SummonedSmallEvil)) candidates.push_back(pet);
   }
   CommonFunctions::Shuffle(candidates);
   for (EnemyEntity* pet : candidates) {
     int none = 0;
-    if (pet->Kill(none, mountedSceneObject) != DamageResult::Receive) continue;
+    if (pet->Kill(none, hero.mountedSceneObject) != DamageResult::Receive) continue;
     CastShareDamageLink(*pet, nullptr);
     damage = 0;
     return;
   }
 }
 
-void PlayerEntity::CastShareDamageLink(BattleEntity& target, EffectStatus* fromEffect) {
-  CastBullet(PrefabInfo(ResType::PrefabSkillEffect, "ShareDamageLink"), &target,
-             BulletOrigin{.fromEffect = fromEffect});
+void PlayerDefence::CastShareDamageLink(BattleEntity& target, EffectStatus* fromEffect) {
+  hero.CastBullet(PrefabInfo(ResType::PrefabSkillEffect, "ShareDamageLink"), &target,
+                  BulletOrigin{.fromEffect = fromEffect});
 }
 
-std::vector<BattleEntity*> PlayerEntity::ShareDamageTargets(EffectStatus& effect,
-                                                            BattleEntity* attackingEntity) {
+std::vector<BattleEntity*> PlayerDefence::ShareDamageTargets(EffectStatus& effect,
+                                                             BattleEntity* attackingEntity) {
   std::vector<BattleEntity*> targets;
   const EffectTargetType targetType = effect.data->target;
   if (targetType == EffectTargetType::Pet) {
@@ -200,7 +200,7 @@ std::vector<BattleEntity*> PlayerEntity::ShareDamageTargets(EffectStatus& effect
       return source.sourceType == EffectSourceType::None;
     };
     const bool anySource = std::ranges::any_of(effect.effectSources, ofNoSource);
-    for (const std::shared_ptr<SummonUnit>& unit : summons) {
+    for (const std::shared_ptr<SummonUnit>& unit : hero.summons) {
       EnemyEntity* pet = unit ? unit->unit.Get() : nullptr;
       if (!pet || pet->IsTrash() || pet->IsDead()) continue;
       const auto bySkill = [&](const EffectSource& source) {
@@ -210,12 +210,12 @@ std::vector<BattleEntity*> PlayerEntity::ShareDamageTargets(EffectStatus& effect
       if (anySource || std::ranges::any_of(effect.effectSources, bySkill)) targets.push_back(pet);
     }
   } else if (targetType == EffectTargetType::Clone) {
-    for (const Ref<PlayerEntity>& clone : clones) {
+    for (const Ref<PlayerEntity>& clone : hero.clones) {
       if (clone && !clone->IsTrash() && !clone->IsDead()) targets.push_back(clone.Get());
     }
   } else {
-    BattleEntity* around = attackingEntity ? attackingEntity : lockingTarget.Get();
-    for (BattleEntity* target : Effects().TargetsOf(effect, around)) {
+    BattleEntity* around = attackingEntity ? attackingEntity : hero.lockingTarget.Get();
+    for (BattleEntity* target : hero.Effects().TargetsOf(effect, around)) {
       if (dynamic_cast<RoleEntity*>(target)) targets.push_back(target);
     }
   }
@@ -227,28 +227,28 @@ PlayerEntity::DamageShare PlayerEntity::SplitShare(int damage, float ratio, int 
   return {.share = share, .part = targets > 0 ? share / targets : 0};
 }
 
-void PlayerEntity::TryShareDamage(int& damage, const DamageInfo& hit, bool beforeDefence) {
+void PlayerDefence::TryShareDamage(int& damage, const DamageInfo& hit, bool beforeDefence) {
   const EffectTypeNew type = beforeDefence ? EffectTypeNew::DamageTransfer : EffectTypeNew::ShareDamage;
-  for (const Ref<EffectStatus>& effect : Effects().TryTriggerAllEffectsByType(type)) {
+  for (const Ref<EffectStatus>& effect : hero.Effects().TryTriggerAllEffectsByType(type)) {
     if (!effect || effect->IsEnd) continue;
     const std::vector<BattleEntity*> targets = ShareDamageTargets(*effect, hit.attackingBattleObject);
     if (targets.empty()) continue;
-    effect->RecordTriggerEvent(attackState->_attackId);
-    const auto [share, part] =
-        SplitShare(damage, effect->GetFloat(EffectParameter::EffectRatio), static_cast<int>(targets.size()));
+    effect->RecordTriggerEvent(hero.attackState->_attackId);
+    const auto [share, part] = PlayerEntity::SplitShare(
+        damage, effect->GetFloat(EffectParameter::EffectRatio), static_cast<int>(targets.size()));
     damage -= share;
     int handedOut = 0;
     for (BattleEntity* target : targets) {
       if (share != 0 && handedOut >= share) break;
-      if (DebugSettings::Instance().enableFakeGod && target->team == team) continue;
+      if (DebugSettings::Instance().enableFakeGod && target->team == hero.team) continue;
       CastShareDamageLink(*target, effect.Get());
       int taken = part;
       const DamageResult result =
           target->TakeDamage(taken, {.freezeTime = hit.freezeTime, .freezeLevel = hit.freezeLevel});
       handedOut += part;
       auto* enemy = dynamic_cast<EnemyEntity*>(target);
-      if (result == DamageResult::Receive && enemy && enemy->team != team) {
-        ShowVfxSfxOnHitEnemy(enemy, enemy->Position(), {.result = result, .damage = taken}, {});
+      if (result == DamageResult::Receive && enemy && enemy->team != hero.team) {
+        hero.ShowVfxSfxOnHitEnemy(enemy, enemy->Position(), {.result = result, .damage = taken}, {});
       }
       if (share == 0) break;
     }
@@ -319,7 +319,7 @@ int PlayerEntity::CheckHurtFreeze(int damage, const DamageInfo& hit) {
     game->ShakeScreenS();
     game->VibrateGamePadForTime(kLightHitVibration, kLightHitVibrationTime);
   }
-  if (hurtProtection.Add(damage, HpMax())) {
+  if (defence->hurtProtection.Add(damage, HpMax())) {
     AddHurtEffect({.timeHurt = resisting ? 0 : hit.freezeTime,
                    .isDefend = hit.isDefend,
                    .level = resisting ? PlayerHurtProtectStandLevel : PlayerHurtProtectLevel,
@@ -329,22 +329,25 @@ int PlayerEntity::CheckHurtFreeze(int damage, const DamageInfo& hit) {
   return hurtLevel;
 }
 
-bool PlayerEntity::HurtProtection::Add(int damage, int hpMax) {
+bool PlayerDefence::HurtProtection::Add(int damage, int hpMax) {
   protectHitCount += 1;
   protectHurtRatio += static_cast<float>(damage) / std::max(hpMax, 1);
-  if (RoundToInt(protectHitCount) < ProtectMaxHit && protectHurtRatio < ProtectMaxRatio) return false;
+  if (RoundToInt(protectHitCount) < PlayerEntity::ProtectMaxHit &&
+      protectHurtRatio < PlayerEntity::ProtectMaxRatio)
+    return false;
   protectHitCount = 0;
   protectHurtRatio = 0;
   return true;
 }
 
-void PlayerEntity::HurtProtection::Drain(float deltaTime) {
-  if (protectHitCount > 0) protectHitCount = std::max(0.f, protectHitCount - deltaTime * ProtectHitDropSpeed);
+void PlayerDefence::HurtProtection::Drain(float deltaTime) {
+  if (protectHitCount > 0)
+    protectHitCount = std::max(0.f, protectHitCount - deltaTime * PlayerEntity::ProtectHitDropSpeed);
   if (protectHurtRatio > 0)
-    protectHurtRatio = std::max(0.f, protectHurtRatio - deltaTime * ProtectRatioDropSpeed);
+    protectHurtRatio = std::max(0.f, protectHurtRatio - deltaTime * PlayerEntity::ProtectRatioDropSpeed);
 }
 
-void PlayerEntity::UpdateHurtProtect() { hurtProtection.Drain(DeltaTime); }
+void PlayerEntity::UpdateHurtProtect() { defence->hurtProtection.Drain(DeltaTime); }
 
 void PlayerEntity::AddHurtEffect(const HurtRequest& hurt) {
   if (IsDead() || GetPropertyFloat(ObjectPropertyKey::TimeHurt) <= 0) return;
@@ -425,27 +428,27 @@ int PlayerEntity::PassiveTakenDamage(int damage, EffectPower power) {
 }
 
 // The stick, waggled from side to side, wears a freeze or a stun down.
-bool PlayerEntity::WaggleFree(EffectTypeNew type, float amount) {
-  const Vec2 axis = GetAxisLRemoveDeadZone(0);
-  const bool waggled = IsWaggle(axis, defence->lastAxis);
+bool PlayerDefence::WaggleFree(EffectTypeNew type, float amount) {
+  const Vec2 axis = hero.GetAxisLRemoveDeadZone(0);
+  const bool waggled = PlayerEntity::IsWaggle(axis, lastAxis);
   if (waggled) {
-    Shake(axis, 0, 1);
-    CheckPassiveController().AddEffectTime(type, amount);
+    hero.Shake(axis, 0, 1);
+    hero.CheckPassiveController().AddEffectTime(type, amount);
   }
-  defence->lastAxis = axis;
+  lastAxis = axis;
   return waggled;
 }
 
 bool PlayerEntity::CheckFrozen() {
   if (!HaveEffect(EffectTypeNew::Frozen)) return false;
   if (aiCommander && commander.get() == static_cast<IRoleCommander*>(aiCommander.get())) return true;
-  WaggleFree(EffectTypeNew::Frozen, kFrozenWaggleAmount);
+  defence->WaggleFree(EffectTypeNew::Frozen, kFrozenWaggleAmount);
   return true;
 }
 
 void PlayerEntity::CheckStunRecover() {
   if (commander || IsCopy() || !HaveEffect(EffectTypeNew::Stun)) return;
-  WaggleFree(EffectTypeNew::Stun, StunRecoverAmount);
+  defence->WaggleFree(EffectTypeNew::Stun, StunRecoverAmount);
 }
 
 }  // namespace game

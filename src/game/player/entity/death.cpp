@@ -110,18 +110,18 @@ void PlayerEntity::Revive() {
   defence->haveCalledLose = false;
 }
 
-void PlayerEntity::ShowRecovered(int amount, bool isMp, bool showEffect) {
+void PlayerDefence::ShowRecovered(int amount, bool isMp, bool showEffect) {
   if (GameController* game = GameController::Instance()) {
     game->ShowFloatText(fmt::format("+{0}", amount),
-                        isMp ? FloatTextStyle::RecoverMp : FloatTextStyle::RecoverHp, Position2D());
+                        isMp ? FloatTextStyle::RecoverMp : FloatTextStyle::RecoverHp, hero.Position2D());
   }
-  if (showEffect) AddEffect(isMp ? EffectId::PlayerRecoverMp : EffectId::PlayerRecoverHp);
+  if (showEffect) hero.AddEffect(isMp ? EffectId::PlayerRecoverMp : EffectId::PlayerRecoverHp);
 }
 
 void PlayerEntity::RecoverHp(int amount, bool showRecoverEffect) {
   if (IsDead()) return;
   data->RecoverHp(amount);
-  ShowRecovered(amount, false, showRecoverEffect);
+  defence->ShowRecovered(amount, false, showRecoverEffect);
   TryRecoverPoison();
   StatisticsManager::Instance().CommonRecord(RecordItem::PlayerRecoverHP, {}, {}, amount);
 }
@@ -131,7 +131,7 @@ int PlayerEntity::RecoverHpRatio(float ratio, bool showEffect) {
   const int before = data->Hp();
   data->RecoverHpRatio(ratio);
   const int gained = data->Hp() - before;
-  ShowRecovered(gained, false, showEffect);
+  defence->ShowRecovered(gained, false, showEffect);
   TryRecoverPoison();
   StatisticsManager::Instance().CommonRecord(RecordItem::PlayerRecoverHP, {}, {}, gained);
   return gained;
@@ -162,7 +162,7 @@ void PlayerEntity::TryRecoverPoison() {
 void PlayerEntity::RecoverMp(float amount, bool dontShowNumber, bool showRecoverEffect) {
   data->RecoverMp(amount);
   if (!dontShowNumber) {
-    ShowRecovered(TruncateToInt(amount), true, showRecoverEffect);
+    defence->ShowRecovered(TruncateToInt(amount), true, showRecoverEffect);
   } else if (showRecoverEffect) {
     AddEffect(EffectId::PlayerRecoverMp);
   }

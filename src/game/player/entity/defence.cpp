@@ -59,13 +59,13 @@ void PlayerEntity::RecordDefending(EnemyEntity* enemy, float time) {
   if (enemy) defence->defendingAttack[Ref<EnemyEntity>(enemy)] = time;
 }
 
-Transform* PlayerEntity::ShieldTransform() const {
-  return skeletonSprite ? skeletonSprite->GetTransform().FindDescendant("Shield") : nullptr;
+Transform* PlayerDefence::ShieldTransform() const {
+  return hero.skeletonSprite ? hero.skeletonSprite->GetTransform().FindDescendant("Shield") : nullptr;
 }
 
 void PlayerEntity::ShowDefendEffect(bool isParry, bool isFallback, std::optional<Vec2> hitPosition) {
   Vec2 soundAt = hitPosition.value_or(Position2D());
-  if (Transform* shield = ShieldTransform(); shield && ObjectsManager::Instance()) {
+  if (Transform* shield = defence->ShieldTransform(); shield && ObjectsManager::Instance()) {
     const char* name = isParry ? "DefendEffectGreen" : isFallback ? "DefendEffect3" : "DefendEffect2";
     ObjectsManager::Instance()->CreateObject(ResType::PrefabOtherEffect, name, shield->Position(),
                                              {.rotation = Rotation()});
@@ -75,7 +75,7 @@ void PlayerEntity::ShowDefendEffect(bool isParry, bool isFallback, std::optional
 }
 
 void PlayerEntity::ShowDefendReadyEffect() {
-  Transform* shield = ShieldTransform();
+  Transform* shield = defence->ShieldTransform();
   if (!shield || !ObjectsManager::Instance()) return;
   ObjectsManager::Instance()->CreateObject(ResType::PrefabOtherEffect, "DefendReadyEffect",
                                            shield->Position(), {.rotation = Rotation()});
@@ -133,16 +133,15 @@ DamageResult PlayerEntity::TryPassOrDefendOrParry(SceneObject* attacker, AttackA
   return TryDefendOrParry(attacker, area, damage);
 }
 
-bool PlayerEntity::IsParriedAlready(const SceneObject* attacker) const {
-  return std::ranges::any_of(defence->parryingAttackers, [&](const Ref<SceneObject>& listed) {
-    return listed && listed.Get() == attacker;
-  });
+bool PlayerDefence::IsParriedAlready(const SceneObject* attacker) const {
+  return std::ranges::any_of(
+      parryingAttackers, [&](const Ref<SceneObject>& listed) { return listed && listed.Get() == attacker; });
 }
 
 DamageResult PlayerEntity::TryDefendOrParry(SceneObject* attacker, AttackArea* area, int& damage) {
   EffectStatus* protection = nullptr;
   bool isAutoParry = false;
-  if (!IsDefending() && (_status != RoleState::Parry || IsParriedAlready(attacker))) {
+  if (!IsDefending() && (_status != RoleState::Parry || defence->IsParriedAlready(attacker))) {
     protection =
         Effects().TryTriggerTopEffectByType(EffectTypeNew::ChargeDefendPassive, EffectParameter::EffectRatio);
     if (!protection) {
@@ -155,7 +154,7 @@ DamageResult PlayerEntity::TryDefendOrParry(SceneObject* attacker, AttackArea* a
     }
     if (!protection) {
       if ((defendingAnimation != ObjectAnimation::None || _status == RoleState::Parry) &&
-          IsParriedAlready(attacker)) {
+          defence->IsParriedAlready(attacker)) {
         damage = 0;
         return DamageResult::Parry;
       }
@@ -180,63 +179,64 @@ DamageResult PlayerEntity::TryDefendOrParry(SceneObject* attacker, AttackArea* a
   if (afterWindow && isAutoParry && _status != RoleState::Parry) {
     TryTransformToDefaultFormAndDestroyThrowing(/*dontPlayWeaponBack=*/false);
   } else if (afterWindow && _status != RoleState::Parry) {
-    return GuardWithWeapon(attacker, bullet, protection, backed, source, hitPoint, damage);
+    return defence->GuardWithWeapon(attacker, bullet, protection, backed, source, hitPoint, damage);
   }
-  return Riposte(attacker, bullet, source, hitPoint, damage);
+  return defence->Riposte(attacker, bullet, source, hitPoint, damage);
 }
 
-DamageResult PlayerEntity::GuardWithWeapon(SceneObject* attacker, BulletEntity* bullet,
-                                           EffectStatus* protection, bool backed, Vec2 source, Vec2 hitPoint,
-                                           int& damage) {
-  const SkillPtr special = GetCharacterSpecialSkill();
+DamageResult PlayerDefence::GuardWithWeapon(SceneObject* attacker, BulletEntity* bullet,
+                                            EffectStatus* protection, bool backed, Vec2 source, Vec2 hitPoint,
+                                            int& damage) {
+  const SkillPtr special = hero.GetCharacterSpecialSkill();
   const bool specialDefends =
       special && special->Data() && special->Data()->HasAction(SkillActionFlag::SpecialDefend);
-  const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+  const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   if ((!backed && !specialDefends) || !weapon) return DamageResult::Receive;
   const WeaponDefendSetting& guard = weapon->defendSetting;
 
   bool fellBack = false;
-  if (defence->chargeDefendFreeCount < 1) {
+  if (chargeDefendFreeCount < 1) {
     int cost = TruncateToInt(guard.mpPerHit);
     if (protection) cost = CeilToInt(protection->GetFloat(EffectParameter::EffectRatio) * cost);
     for (const Ref<EffectStatus>& reduce :
-         Effects().TryTriggerAllEffectsByType(EffectTypeNew::ChargeDefendReduceMp)) {
+         hero.Effects().TryTriggerAllEffectsByType(EffectTypeNew::ChargeDefendReduceMp)) {
       const float ratio = reduce->GetFloat(EffectParameter::EffectRatio);
       const float value = reduce->GetFloat(EffectParameter::EffectValue);
       cost = value > 0 ? TruncateToInt(ratio * cost) - TruncateToInt(value) : TruncateToInt(ratio * cost);
       cost = std::max(cost, 0);
     }
-    if (!TryConsumeMp(cost, false, AttackActionType::None)) {
-      ShowDefendEffect(false, true, hitPoint);
-      defence->_isCurrentDefendFallback = true;
-      damage = GuardedDamage(damage, guard.fallbackDamageScale);
+    if (!hero.TryConsumeMp(cost, false, AttackActionType::None)) {
+      hero.ShowDefendEffect(false, true, hitPoint);
+      _isCurrentDefendFallback = true;
+      damage = PlayerEntity::GuardedDamage(damage, guard.fallbackDamageScale);
       fellBack = true;
     }
   } else {
-    --defence->chargeDefendFreeCount;
+    --chargeDefendFreeCount;
   }
   if (!fellBack) {
-    damage = GuardedDamage(damage, guard.damageScale);
-    ShowDefendEffect(guard.parry, false, hitPoint);
+    damage = PlayerEntity::GuardedDamage(damage, guard.damageScale);
+    hero.ShowDefendEffect(guard.parry, false, hitPoint);
     if (guard.parry) {
-      if (!bullet) RealParryEnemy(GetEntity<EnemyEntity>(attacker), true);
+      if (!bullet) hero.RealParryEnemy(GetEntity<EnemyEntity>(attacker), true);
       return DamageResult::Parry;
     }
   }
-  const Vec2 away = Position2D() - source;
-  BeenKnockBack(attacker, {.speed = guard.defendImpactSpeed, .direction = Normalized(away)});
+  const Vec2 away = hero.Position2D() - source;
+  hero.BeenKnockBack(attacker, {.speed = guard.defendImpactSpeed, .direction = Normalized(away)});
   return DamageResult::Defend;
 }
 
-DamageResult PlayerEntity::Riposte(SceneObject* attacker, BulletEntity* bullet, Vec2 source, Vec2 hitPoint,
-                                   int& damage) {
-  if (!defence->parryShowed) ShowDefendEffect(true, false, hitPoint);
+DamageResult PlayerDefence::Riposte(SceneObject* attacker, BulletEntity* bullet, Vec2 source, Vec2 hitPoint,
+                                    int& damage) {
+  if (!parryShowed) hero.ShowDefendEffect(true, false, hitPoint);
   SceneObject* parried = bullet && bullet->mountedSceneObject ? bullet->mountedSceneObject.Get() : attacker;
-  defence->parryingAttackers.emplace_back(parried);
-  if (_status != RoleState::Parry) {
-    if (const SkillPtr special = GetCharacterSpecialSkill(); HasDefendingAction(special)) special->ClearCD();
+  parryingAttackers.emplace_back(parried);
+  if (hero._status != RoleState::Parry) {
+    if (const SkillPtr special = hero.GetCharacterSpecialSkill(); HasDefendingAction(special))
+      special->ClearCD();
     if (GameController* game = GameController::Instance()) {
-      const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+      const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
       game->ShowHitEffect({.pos = source,
                            .actionType = HitEffectActionType::Parry,
                            .hitStopType = HitEffectActionType::Parry,
@@ -244,7 +244,7 @@ DamageResult PlayerEntity::Riposte(SceneObject* attacker, BulletEntity* bullet, 
                            .shake = true,
                            .hue = weapon ? weapon->hitEffectHue : Color::Clear()});
     }
-    GotoState(RoleState::Parry);
+    hero.GotoState(RoleState::Parry);
   }
   damage = 0;
   return DamageResult::Parry;

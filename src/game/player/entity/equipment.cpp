@@ -14,6 +14,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/select_from_two_entity.h"
+#include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
@@ -69,7 +70,7 @@ void PlayerEntity::EquipWeapon(const ItemPtr& weapon) {
     TakeUpWeaponSetting(*setting, previousType == WeaponType::Zombie || type == WeaponType::Zombie);
   }
 
-  if (setting && setting->isRanged) SetBulletAmount(std::min(BulletAmount(), BulletCapacity()));
+  if (setting && setting->isRanged) ammo->SetBulletAmount(std::min(BulletAmount(), BulletCapacity()));
   CheckBulletBarActive();
   ResetWeaponComboSetting();
   TryTriggerDamageType();

@@ -24,6 +24,7 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_hits.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/battle/destroyable_object.h"
@@ -112,10 +113,10 @@ void PlayerEntity::OnKnockBackOtherToWall(RoleEntity& other, const Contact& cont
   OnAttackHitEnemy({}, enemy, enemy->GetHurtArea(), weapon->hitWallDamageRatio, &contact);
 }
 
-void PlayerEntity::RecordBulletHit(BulletEntity* bullet, BattleEntity& target) {
+void PlayerHits::RecordBulletHit(BulletEntity* bullet, BattleEntity& target) {
   if (!bullet) return;
-  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(bullet));
-  if (found == ammo->bulletsInfo.end()) return;
+  const auto found = hero.ammo->bulletsInfo.find(Ref<BulletEntity>(bullet));
+  if (found == hero.ammo->bulletsInfo.end()) return;
   found->second.hits.push_back({.time = Clock::Time(), .pos = target.Position2D(), .target = &target});
 }
 
@@ -126,7 +127,7 @@ DamageResult PlayerEntity::OnAttackHitEnemy(Blow blow, EnemyEntity* enemy, Colli
     return DamageResult::None;
   }
   if (!blow.bullet) ShowWeaponHitEffect();
-  if (blow.bullet && spreadRatio == 0) RecordBulletHit(blow.bullet, *enemy);
+  if (blow.bullet && spreadRatio == 0) hitting->RecordBulletHit(blow.bullet, *enemy);
 
   DamageDealt dealt = MakeDamageToEnemy(blow, *enemy, enemyCollider, spreadRatio);
   if (dealt.result != DamageResult::Receive && dealt.result != DamageResult::NetworkUnknown)
@@ -217,7 +218,7 @@ PlayerEntity::HitTypes PlayerEntity::GetHitTypes(Blow blow) const {
   if (!blow.bullet) {
     if (_status == RoleState::Attack) combo = currentUsingCombo;
     if (_status == RoleState::Skill && usingSkillState) skill = usingSkillState->Data();
-  } else if (const BulletInfo* info = FindBulletInfo(blow.bullet)) {
+  } else if (const BulletInfo* info = ammo->FindBulletInfo(blow.bullet)) {
     if (info->fromSkill) skill = info->fromSkill->Data();
     originEffect = info->fromEffect.Get();
     if (const auto found = attackState->attackIdStatus.find(info->fromAttackId);
@@ -337,7 +338,7 @@ DamageResult PlayerEntity::OnAttackHitObject(Blow blow, DestroyableEntity* objec
   Vec2 point;
   if (blow.bullet) {
     point = spreadRatio != 0 ? object->Position2D() : BulletHitPoint(*this, *blow.bullet, *object);
-    if (spreadRatio == 0) RecordBulletHit(blow.bullet, *object);
+    if (spreadRatio == 0) hitting->RecordBulletHit(blow.bullet, *object);
   } else {
     point = Vec2(GetAttackAreaContactColliderPoints(blow.area, collider));
   }
@@ -439,7 +440,7 @@ void PlayerEntity::TriggerEnter(Collider& other) {
   if (_status != RoleState::Parry) return;
   EnemyEntity* enemy = FindEntityInParent<EnemyEntity>(&other);
   if (!enemy || !enemy->usingAiCommander || enemy->usingAiCommander->Status() != AIState::RealAttack) return;
-  if (!IsParriedAlready(enemy->mountedSceneObject)) {
+  if (!defence->IsParriedAlready(enemy->mountedSceneObject)) {
     const SkillPtr special = GetCharacterSpecialSkill();
     const SkillDataNew* skill = special ? special->Data() : nullptr;
     if (skill && (skill->HasAction(SkillActionFlag::SpecialDefend) ||

@@ -15,6 +15,7 @@
 #include "game/level/objects/interactables/bubble_entity.h"
 #include "game/level/objects/interactables/npc_entity.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_items.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/storage/records/save_data.h"
@@ -117,7 +118,7 @@ bool PlayerEntity::CheckItemShouldTrigger(const ItemData& item) {
   return true;
 }
 
-bool PlayerEntity::RefuseFullPotion(Vec3 position, const ItemData& item, std::string_view key) {
+bool PlayerItems::RefuseFullPotion(Vec3 position, const ItemData& item, std::string_view key) {
   if (item.type == ItemType::Potion) {
     AudioManager::PlayRandomSfx(AudioUseType::ItemDropPotion, Vec2(position));
     if (GameController* controller = GameController::Instance()) {
@@ -142,7 +143,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
       OnEquipChanged();
       return true;
     case Usage::RecoverMp: {
-      if (Mp() >= MpMax()) return RefuseFullPotion(position, item, "game_item_mpFullMsg");
+      if (Mp() >= MpMax()) return itemUse->RefuseFullPotion(position, item, "game_item_mpFullMsg");
       if (checkOnly) return true;
       const int before = Mp();
       const int amount = PotionAmount(item);
@@ -160,7 +161,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
       break;
     }
     case Usage::RecoverHp: {
-      if (Hp() >= HpMax()) return RefuseFullPotion(position, item, "game_item_hpFullMsg");
+      if (Hp() >= HpMax()) return itemUse->RefuseFullPotion(position, item, "game_item_hpFullMsg");
       if (checkOnly) return true;
       const int percent = PotionAmount(item);
       const int gained = RecoverHpRatio(static_cast<float>(percent) / 100, /*showEffect=*/false);
@@ -190,19 +191,19 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
 
 namespace game {
 
-void PlayerEntity::CheckInteractWithObject() {
-  if (IsCopy() || !GameController::IsInGamePhase()) return;
+void PlayerItems::CheckInteractWithObject() {
+  if (hero.IsCopy() || !GameController::IsInGamePhase()) return;
   BubbleEntity* current = BubbleEntity::Current();
   // An object freed while current leaves an empty reference, and its commands still bound.
   const bool bound = lastBubbleObj || !lastBubbleObjInteractActions.empty();
-  if (bound && (!lastBubbleObj || lastBubbleObj.Get() != current)) EndListenToInteractCmd();
+  if (bound && (!lastBubbleObj || lastBubbleObj.Get() != current)) hero.EndListenToInteractCmd();
   if (current && current != lastBubbleObj.Get() && current->CanInteract) {
     if (InputController* input = InputController::Instance()) {
-      for (BubbleEntity::InteractAction& action : current->GenerateInteractActions(*this)) {
+      for (BubbleEntity::InteractAction& action : current->GenerateInteractActions(hero)) {
         const InputCmdActionBinding binding = action.cmd;
         const MLString desc = action.desc;
         input->StartListenToCmd(
-            binding.target.set, binding.target.cmd, this, [action = std::move(action)] { action.Invoke(); },
+            binding.target.set, binding.target.cmd, &hero, [action = std::move(action)] { action.Invoke(); },
             desc, binding.isHold ? CmdListenerType::Hold : CmdListenerType::Down);
         lastBubbleObjInteractActions.push_back(binding);
       }
@@ -213,13 +214,13 @@ void PlayerEntity::CheckInteractWithObject() {
 
 void PlayerEntity::EndListenToInteractCmd() {
   if (InputController* input = InputController::Instance()) {
-    for (const InputCmdActionBinding& binding : lastBubbleObjInteractActions) {
+    for (const InputCmdActionBinding& binding : itemUse->lastBubbleObjInteractActions) {
       input->EndListenToCmd(binding.target.set, binding.target.cmd, this,
                             binding.isHold ? CmdListenerType::Hold : CmdListenerType::Down);
     }
   }
-  lastBubbleObjInteractActions.clear();
-  lastBubbleObj = nullptr;
+  itemUse->lastBubbleObjInteractActions.clear();
+  itemUse->lastBubbleObj = nullptr;
 }
 
 }  // namespace game

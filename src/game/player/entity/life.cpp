@@ -28,18 +28,22 @@
 #include "game/level/objects/areas/trigger_collider.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
+#include "game/player/player_animation_events.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_display.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_frame_steps.h"
+#include "game/player/player_hits.h"
+#include "game/player/player_items.h"
 #include "game/player/player_life_cycle.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skeleton.h"
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
+#include "game/player/player_specials.h"
 #include "game/player/player_summons.h"
 #include "game/player/player_surroundings.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -61,17 +65,21 @@ ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 
 PlayerEntity::PlayerEntity()
     : attackState(std::make_unique<PlayerAttackState>(*this)),
-      dodge(std::make_unique<PlayerDodge>()),
-      ammo(std::make_unique<PlayerAmmunition>()),
-      pairState(std::make_unique<PlayerPair>()),
-      summonState(std::make_unique<PlayerSummons>()),
+      dodge(std::make_unique<PlayerDodge>(*this)),
+      ammo(std::make_unique<PlayerAmmunition>(*this)),
+      pairState(std::make_unique<PlayerPair>(*this)),
+      summonState(std::make_unique<PlayerSummons>(*this)),
       skillSlots(std::make_unique<PlayerSkillSlots>(*this)),
       skillRun(std::make_unique<PlayerSkillRun>(*this)),
-      defence(std::make_unique<PlayerDefence>()),
+      defence(std::make_unique<PlayerDefence>(*this)),
+      animationEvents(std::make_unique<PlayerAnimationEvents>(*this)),
       display(std::make_unique<PlayerDisplay>()),
       frameSteps(std::make_unique<PlayerFrameSteps>(*this)),
+      hitting(std::make_unique<PlayerHits>(*this)),
+      itemUse(std::make_unique<PlayerItems>(*this)),
       lifeCycle(std::make_unique<PlayerLifeCycle>(*this)),
       lockOn(std::make_unique<PlayerLockOn>(*this)),
+      specials(std::make_unique<PlayerSpecials>(*this)),
       surroundings(std::make_unique<PlayerSurroundings>(*this)) {
   ObjectType = RenderObjectType::Player;
   poolTiming = PoolTiming::None;

@@ -46,22 +46,22 @@ void PlayerEntity::SetAsMain() {
   RebindWeaponEffects();
 }
 
-void PlayerEntity::FollowMeWithSummons(PlayerEntity* follow) {
-  for (const std::shared_ptr<SummonUnit>& summon : GetSummons()) {
+void PlayerPair::FollowMeWithSummons(PlayerEntity* follow) {
+  for (const std::shared_ptr<SummonUnit>& summon : hero.GetSummons()) {
     if (summon && summon->unit && !summon->unit->IsDead()) summon->unit->masterPlayer = follow;
   }
 }
 
-void PlayerEntity::TakeOverAim(const PlayerEntity& from) {
-  lockingTarget = from.lockingTarget;
-  lockingEnemy = from.lockingEnemy;
-  lockingTargetTrans = from.lockingTargetTrans;
+void PlayerPair::TakeOverAim(const PlayerEntity& from) {
+  hero.lockingTarget = from.lockingTarget;
+  hero.lockingEnemy = from.lockingEnemy;
+  hero.lockingTargetTrans = from.lockingTargetTrans;
 }
 
 void PlayerEntity::ShiftIn(PlayerEntity& shiftWith, bool withSkill, bool isForAttack) {
   InterruptBackupSkill();
-  TakeOverAim(shiftWith);
-  FollowMeWithSummons(this);
+  pairState->TakeOverAim(shiftWith);
+  pairState->FollowMeWithSummons(this);
   SetRotation(shiftWith.Rotation());
   FaceDirection(Direction(), {.immediate = true});
 
@@ -107,7 +107,7 @@ void PlayerEntity::ShiftIn(PlayerEntity& shiftWith, bool withSkill, bool isForAt
 }
 
 void PlayerEntity::ShiftOut() {
-  FollowMeWithSummons(shifter ? shifter->GetBackPlayer() : nullptr);
+  pairState->FollowMeWithSummons(shifter ? shifter->GetBackPlayer() : nullptr);
   SetAsSystemControl();
   if (sysCommander) sysCommander->status = SystemCommander::State::None;
   if (!IsDead()) {
@@ -126,7 +126,7 @@ void PlayerEntity::ShiftOut() {
 
 void PlayerEntity::ShiftOutAttack() {
   if (_status == RoleState::ShiftOutAttack) return;
-  FollowMeWithSummons(shifter ? shifter->GetBackPlayer() : nullptr);
+  pairState->FollowMeWithSummons(shifter ? shifter->GetBackPlayer() : nullptr);
   if (!IsDead()) {
     Hide(ShowPart::Collider);
     GotoState(RoleState::ShiftOutAttack);

@@ -67,8 +67,8 @@ PlayerEntity::SkillPtr PlayerEntity::GetRollSkill() {
   return skillSlots->_rollSkillState;
 }
 
-bool PlayerEntity::HaveExtraInvincible() const {
-  return Effects().HaveEffect(EffectTypeNew::SpecialExtraInvincible);
+bool PlayerDodge::HaveExtraInvincible() const {
+  return hero.Effects().HaveEffect(EffectTypeNew::SpecialExtraInvincible);
 }
 
 void PlayerEntity::Roll(bool interupt) {
@@ -95,7 +95,7 @@ void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interup
   FaceDirection(direction, {.immediate = true});
   dodge->isRollBlinking = dodge->isRollAnimationLooping = dodge->currentRollIsShort = dodge->isInRollPreEnd =
       dodge->isInRollPost = false;
-  TryRecoverBurnOnRoll();
+  dodge->TryRecoverBurnOnRoll();
   if (skill.HasAction(SkillActionFlag::SpecialRoll)) {
     AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
     const float timeLeft = stateLeftTime;
@@ -138,8 +138,8 @@ void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interup
     stateLeftTime = 0;
     SetTargetVelocity(Vec2(0), DragType::Default, AccType::Default);
   }
-  if (HaveExtraInvincible() || (skill.HasParam(SkillParameter::TimeInvincibleStart) &&
-                                skillState->GetFloat(SkillParameter::TimeInvincibleStart) == 0)) {
+  if (dodge->HaveExtraInvincible() || (skill.HasParam(SkillParameter::TimeInvincibleStart) &&
+                                       skillState->GetFloat(SkillParameter::TimeInvincibleStart) == 0)) {
     AddRollInvincible();
   }
   canUseWaitCombo = false;
@@ -147,99 +147,98 @@ void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interup
 }
 
 // The roll's animation has started: a held roll loops it until the dash time, a tapped one for less.
-void PlayerEntity::OnRollAnimationPlayed(float animationDuration) {
-  dodge->rollAnimationOriginalTime = animationDuration;
-  const float dash = dodge->usingRollSkillState && dodge->usingRollSkill &&
-                             dodge->usingRollSkill->HasParam(SkillParameter::DurationDash)
-                         ? dodge->usingRollSkillState->GetFloat(SkillParameter::DurationDash)
-                         : kDefaultDashDuration;
-  dodge->rollAnimationLongAddTime = std::max(0.f, dash - animationDuration);
-  dodge->rollAnimationShortAddTime = std::max(0.f, dash * RollShortTimeRatio - animationDuration);
+void PlayerDodge::OnRollAnimationPlayed(float animationDuration) {
+  rollAnimationOriginalTime = animationDuration;
+  const float dash =
+      usingRollSkillState && usingRollSkill && usingRollSkill->HasParam(SkillParameter::DurationDash)
+          ? usingRollSkillState->GetFloat(SkillParameter::DurationDash)
+          : kDefaultDashDuration;
+  rollAnimationLongAddTime = std::max(0.f, dash - animationDuration);
+  rollAnimationShortAddTime = std::max(0.f, dash * RollShortTimeRatio - animationDuration);
 }
 
-void PlayerEntity::MakeRollShort() {
-  dodge->currentRollIsShort = true;
-  if (dodge->usingRollSkillState)
-    dodge->usingRollSkillState->CDForward((1 - RollShortCdRatio) *
-                                          dodge->usingRollSkillState->CurrentCDMax());
+void PlayerDodge::MakeRollShort() {
+  currentRollIsShort = true;
+  if (usingRollSkillState)
+    usingRollSkillState->CDForward((1 - RollShortCdRatio) * usingRollSkillState->CurrentCDMax());
 }
 
-void PlayerEntity::RollTick(float dt, bool timeUp) {
+void PlayerDodge::RollTick(float dt, bool timeUp) {
   if (timeUp) {
-    CanBeHurt = true;
-    if (!CheckActionInState(RoleState::Roll, /*isEnding=*/true)) GotoIdle();
+    hero.CanBeHurt = true;
+    if (!hero.CheckActionInState(RoleState::Roll, /*isEnding=*/true)) hero.GotoIdle();
     return;
   }
-  if (dodge->isRollBlinking) {
-    skillRun->blink.timeLeft -= dt;
-    if (usingSkillState) CheckUsingSkill();
-    if (skillRun->blink.timeLeft <= 0) {
+  if (isRollBlinking) {
+    hero.skillRun->blink.timeLeft -= dt;
+    if (hero.usingSkillState) hero.CheckUsingSkill();
+    if (hero.skillRun->blink.timeLeft <= 0) {
       EndRollBlinking(nullptr);
-      GotoIdle();
+      hero.GotoIdle();
     }
     return;
   }
-  if (!usingSkill || !usingSkill->HasAction(SkillActionFlag::SpecialRoll) || !usingSkillState) return;
-  if (!dodge->isInRollPost) {
-    if (dodge->rollAnimationLongAddTime > 0 && dodge->isInRollPreEnd) skillRun->animationLoopPassedTime += dt;
-    if (dodge->rollAnimationShortAddTime < dodge->rollAnimationLongAddTime && !dodge->currentRollIsShort &&
-        (!dodge->isInRollPreEnd || skillRun->animationLoopPassedTime <= dodge->rollAnimationShortAddTime) &&
+  if (!hero.usingSkill || !hero.usingSkill->HasAction(SkillActionFlag::SpecialRoll) || !hero.usingSkillState)
+    return;
+  if (!isInRollPost) {
+    if (rollAnimationLongAddTime > 0 && isInRollPreEnd) hero.skillRun->animationLoopPassedTime += dt;
+    if (rollAnimationShortAddTime < rollAnimationLongAddTime && !currentRollIsShort &&
+        (!isInRollPreEnd || hero.skillRun->animationLoopPassedTime <= rollAnimationShortAddTime) &&
         !RollHeld()) {
       MakeRollShort();
     }
-    if (dodge->isInRollPreEnd && dodge->rollAnimationLongAddTime > 0) {
-      if (skillRun->animationLoopPassedTime >= dodge->rollAnimationLongAddTime) {
+    if (isInRollPreEnd && rollAnimationLongAddTime > 0) {
+      if (hero.skillRun->animationLoopPassedTime >= rollAnimationLongAddTime) {
         ChangeToRollEnd();
-      } else if (skillRun->animationLoopPassedTime >= dodge->rollAnimationShortAddTime &&
-                 dodge->currentRollIsShort) {
-        GetSpeedController().SetDrag(DragType::Default);
+      } else if (hero.skillRun->animationLoopPassedTime >= rollAnimationShortAddTime && currentRollIsShort) {
+        hero.GetSpeedController().SetDrag(DragType::Default);
         ChangeToRollEnd();
       }
     }
   }
-  const SkillDataNew& skill = *usingSkill;
+  const SkillDataNew& skill = *hero.usingSkill;
   if (skill.HasParam(SkillParameter::TimeInvincibleStart) &&
       skill.HasParam(SkillParameter::TimeInvincibleEnd)) {
-    if (statePassedTime >= usingSkillState->GetFloat(SkillParameter::TimeInvincibleStart) &&
-        !isCurrentStateEnding && !isRollingInvincible) {
-      AddRollInvincible();
+    if (hero.statePassedTime >= hero.usingSkillState->GetFloat(SkillParameter::TimeInvincibleStart) &&
+        !hero.isCurrentStateEnding && !hero.isRollingInvincible) {
+      hero.AddRollInvincible();
     }
-    if (statePassedTime >= usingSkillState->GetFloat(SkillParameter::TimeInvincibleEnd) &&
-        isRollingInvincible) {
-      if (!HaveExtraInvincible()) ClearRollInvincible();
-      isCurrentStateEnding = true;
+    if (hero.statePassedTime >= hero.usingSkillState->GetFloat(SkillParameter::TimeInvincibleEnd) &&
+        hero.isRollingInvincible) {
+      if (!HaveExtraInvincible()) hero.ClearRollInvincible();
+      hero.isCurrentStateEnding = true;
     }
   }
 }
 
-void PlayerEntity::EndRollWithLevels() {
-  if (!RollHeld() && !dodge->currentRollIsShort) MakeRollShort();
-  dodge->isInRollPreEnd = false;
-  ChangeToRollEndWithLevel(dodge->currentRollIsShort ? kShortRollEnd : kLongRollEnd);
+void PlayerDodge::EndRollWithLevels() {
+  if (!RollHeld() && !currentRollIsShort) MakeRollShort();
+  isInRollPreEnd = false;
+  ChangeToRollEndWithLevel(currentRollIsShort ? kShortRollEnd : kLongRollEnd);
 }
 
-void PlayerEntity::ChangeToRollEndWithLevel(int level) {
-  dodge->isInRollPreEnd = false;
-  dodge->isInRollPost = true;
-  PlayAnimation(ObjectAnimation::Skill, {.name = fmt::format("Roll{:02}", level), .noMix = true});
-  if (dodge->usingRollSkill && dodge->usingRollSkill->HasParam(SkillParameter::DashSpeed) &&
-      dodge->usingRollSkillState) {
-    SetTargetVelocity(Up() * dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed), DragType::Slide,
-                      AccType::Replace);
+void PlayerDodge::ChangeToRollEndWithLevel(int level) {
+  isInRollPreEnd = false;
+  isInRollPost = true;
+  hero.PlayAnimation(ObjectAnimation::Skill, {.name = fmt::format("Roll{:02}", level), .noMix = true});
+  if (usingRollSkill && usingRollSkill->HasParam(SkillParameter::DashSpeed) && usingRollSkillState) {
+    hero.SetTargetVelocity(hero.Up() * usingRollSkillState->GetFloat(SkillParameter::DashSpeed),
+                           DragType::Slide, AccType::Replace);
   }
 }
 
-void PlayerEntity::ChangeToRollEnd() {
-  dodge->isInRollPreEnd = false;
-  dodge->isInRollPost = true;
-  PlayAnimation(ObjectAnimation::Skill, {.name = "RollEnd", .noMix = true});
+void PlayerDodge::ChangeToRollEnd() {
+  isInRollPreEnd = false;
+  isInRollPost = true;
+  hero.PlayAnimation(ObjectAnimation::Skill, {.name = "RollEnd", .noMix = true});
 }
 
-void PlayerEntity::RollAttack() {
-  isAttackMoved = false;
-  ResetWeaponComboSetting();
-  PlayAnimation(ObjectAnimation::AttackAfterRoll);
-  if (!isAttackMoved) SetTargetVelocity(GetVelocity() * 0.5f, DragType::NoDrag, AccType::Replace);
+void PlayerDodge::RollAttack() {
+  hero.isAttackMoved = false;
+  hero.ResetWeaponComboSetting();
+  hero.PlayAnimation(ObjectAnimation::AttackAfterRoll);
+  if (!hero.isAttackMoved)
+    hero.SetTargetVelocity(hero.GetVelocity() * 0.5f, DragType::NoDrag, AccType::Replace);
 }
 
 void PlayerEntity::AddRollInvincible() {
@@ -247,7 +246,7 @@ void PlayerEntity::AddRollInvincible() {
   const bool blinks =
       dodge->usingRollSkill && dodge->usingRollSkill->HasAction(SkillActionFlag::SpecialBlink);
   AddEffect(blinks ? EffectId::PlayerBlinkInvincible : EffectId::PlayerRollInvincible, {.level = 0});
-  OnRollMoveOrStartInvincible();
+  dodge->OnRollMoveOrStartInvincible();
 }
 
 void PlayerEntity::ClearRollInvincible() {
@@ -259,36 +258,36 @@ void PlayerEntity::ClearRollInvincible() {
   RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
 }
 
-void PlayerEntity::OnRollMoveOrStartInvincible() {
-  if (dodge->isCurrentPerfectRollDetecting) return;
-  dodge->isCurrentPerfectRollDetecting = true;
-  if (!Effects().HaveEffectsByTiming(EffectTiming::PerfectRoll)) return;
-  if (dodge->perfectRollDetector) dodge->perfectRollDetector->DestroyThis(true);
-  dodge->perfectRollDetector =
-      CreateEffectObject({ResType::PrefabOtherEffect, "AttackDetectTrigger"}, Position());
-  if (!dodge->perfectRollDetector) return;
-  if (auto* detector = dodge->perfectRollDetector->GetViewComponentInChildren<AttackDetectTrigger>()) {
-    detector->OnContactAttackArea = [self = Ref(this)](AttackDetectTrigger&, AttackArea& area) {
+void PlayerDodge::OnRollMoveOrStartInvincible() {
+  if (isCurrentPerfectRollDetecting) return;
+  isCurrentPerfectRollDetecting = true;
+  if (!hero.Effects().HaveEffectsByTiming(EffectTiming::PerfectRoll)) return;
+  if (perfectRollDetector) perfectRollDetector->DestroyThis(true);
+  perfectRollDetector =
+      hero.CreateEffectObject({ResType::PrefabOtherEffect, "AttackDetectTrigger"}, hero.Position());
+  if (!perfectRollDetector) return;
+  if (auto* detector = perfectRollDetector->GetViewComponentInChildren<AttackDetectTrigger>()) {
+    detector->OnContactAttackArea = [self = Ref(&hero)](AttackDetectTrigger&, AttackArea& area) {
       // Only a roll that has not been hurt since it started counts.
       if (self && self->lastTakeDamageTimePoint < self->dodge->lastRollStartTimePoint)
-        self->OnInvokePerfectRoll(&area);
+        self->dodge->OnInvokePerfectRoll(&area);
     };
   }
 }
 
-void PlayerEntity::OnInvokePerfectRoll(AttackArea* attackArea) {
-  Effects().ProcessEffects(EffectTiming::PerfectRoll, {.attackArea = attackArea});
+void PlayerDodge::OnInvokePerfectRoll(AttackArea* attackArea) {
+  hero.Effects().ProcessEffects(EffectTiming::PerfectRoll, {.attackArea = attackArea});
 }
 
-void PlayerEntity::OnRollStart() { dodge->isCurrentPerfectRollDetecting = false; }
+void PlayerDodge::OnRollStart() { isCurrentPerfectRollDetecting = false; }
 
-void PlayerEntity::OnRollEnd() {
-  if (dodge->perfectRollDetector) dodge->perfectRollDetector->DestroyThis();
-  dodge->perfectRollDetector = nullptr;
+void PlayerDodge::OnRollEnd() {
+  if (perfectRollDetector) perfectRollDetector->DestroyThis();
+  perfectRollDetector = nullptr;
 }
 
-void PlayerEntity::TryRecoverBurnOnRoll() {
-  PlayerPassiveController& effects = Effects();
+void PlayerDodge::TryRecoverBurnOnRoll() {
+  PlayerPassiveController& effects = hero.Effects();
   if (!effects.HaveEffectTag(EffectTag::Burn)) return;
   for (const Ref<EffectStatus>& burn : effects.FindEffectsByTag(EffectTag::Burn)) {
     if (burn && burn->timeMax > 0) effects.RemoveEffect(burn.Get());
@@ -296,28 +295,32 @@ void PlayerEntity::TryRecoverBurnOnRoll() {
 }
 
 // The blink starts where the hero stands now, whatever skill or sprint sets its end.
-void PlayerEntity::SetBlinkTarget(Vec2 target) {
-  skillRun->blink.from = Position2D();
-  skillRun->blink.to = target;
+void PlayerDodge::SetBlinkTarget(Vec2 target) {
+  hero.skillRun->blink.from = hero.Position2D();
+  hero.skillRun->blink.to = target;
 }
 
-void PlayerEntity::BeginRollBlinking(SkillPtr skillState) {
-  dodge->isRollBlinking = true;
-  if (!skillState) skillState = usingSkillState;
+void PlayerDodge::BeginRollBlinking(SkillPtr skillState) {
+  isRollBlinking = true;
+  if (!skillState) skillState = hero.usingSkillState;
   if (!skillState) {
-    CanBeHurt = false;
+    hero.CanBeHurt = false;
     return;
   }
-  const Vec2 direction = IsZero(controllMoveDirection) ? Up() : Normalized(controllMoveDirection);
-  SetBlinkTarget(GetTargetPosOfBlinkMove(direction * skillState->GetFloat(SkillParameter::DashDistance)));
-  if (ObjectSprite* sprite = SpriteController()) sprite->PauseAnimation("RollBlinking");
-  CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, Position());
-  PlayAudio(AudioUseType::BlinkStart);
-  skillRun->blink.timeLeft = skillRun->blink.totalTime = skillState->GetFloat(SkillParameter::DurationDash);
+  const Vec2 direction =
+      IsZero(hero.controllMoveDirection) ? hero.Up() : Normalized(hero.controllMoveDirection);
+  SetBlinkTarget(
+      hero.GetTargetPosOfBlinkMove(direction * skillState->GetFloat(SkillParameter::DashDistance)));
+  if (ObjectSprite* sprite = hero.SpriteController()) sprite->PauseAnimation("RollBlinking");
+  hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, hero.Position());
+  hero.PlayAudio(AudioUseType::BlinkStart);
+  hero.skillRun->blink.timeLeft = hero.skillRun->blink.totalTime =
+      skillState->GetFloat(SkillParameter::DurationDash);
   if (skillState->Data() && skillState->Data()->HasParam(SkillParameter::ControlMoveSpeed)) {
-    CreateEffectObject({ResType::PrefabOtherEffect, "BlinkMid"}, Position(), mountedTransform.Get());
+    hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkMid"}, hero.Position(),
+                            hero.mountedTransform.Get());
   }
-  CanBeHurt = false;
+  hero.CanBeHurt = false;
 }
 
 Vec2 PlayerEntity::GetTargetPosOfBlinkMove(Vec2 targetMove) const {
@@ -331,45 +334,47 @@ Vec2 PlayerEntity::GetTargetPosOfBlinkMove(Vec2 targetMove) const {
 }
 
 // Leaving the roll has already forgotten the skill in use; the roll's own state still says how it moves.
-void PlayerEntity::EndRollBlinking(SkillPtr skillState) {
-  dodge->isRollBlinking = false;
-  if (!skillState) skillState = usingSkill && usingSkillState ? usingSkillState : dodge->usingRollSkillState;
-  ObjectSprite* sprite = SpriteController();
+void PlayerDodge::EndRollBlinking(SkillPtr skillState) {
+  isRollBlinking = false;
+  if (!skillState)
+    skillState = hero.usingSkill && hero.usingSkillState ? hero.usingSkillState : usingRollSkillState;
+  ObjectSprite* sprite = hero.SpriteController();
   if (sprite) sprite->AnimationGotoEventFrame(AnimationEvent::BlinkEnd);
   const bool steered =
       skillState && skillState->Data() && skillState->Data()->HasParam(SkillParameter::ControlMoveSpeed);
   if (!steered) {
-    if (skeletonSprite) skeletonSprite->ManuallyRecordTrail();
-    SetPositionSmoothCamera(skillRun->blink.to);
+    if (hero.skeletonSprite) hero.skeletonSprite->ManuallyRecordTrail();
+    hero.SetPositionSmoothCamera(hero.skillRun->blink.to);
   }
   if (sprite) sprite->ResumeAnimation("RollBlinking");
-  CreateEffectObject({ResType::PrefabOtherEffect, "BlinkB"}, Position());
-  PlayAudio(AudioUseType::BlinkEnd);
-  CanBeHurt = true;
+  hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkB"}, hero.Position());
+  hero.PlayAudio(AudioUseType::BlinkEnd);
+  hero.CanBeHurt = true;
 }
 
-void PlayerEntity::BeginBlinkingAsBullet(SkillPtr skillState) {
-  EndSelectSkillTarget();
-  skillRun->isBlinking = true;
-  if (!skillState) skillState = usingSkillState;
+void PlayerDodge::BeginBlinkingAsBullet(SkillPtr skillState) {
+  hero.EndSelectSkillTarget();
+  hero.skillRun->isBlinking = true;
+  if (!skillState) skillState = hero.usingSkillState;
   if (!skillState) {
-    CanBeHurt = false;
+    hero.CanBeHurt = false;
     return;
   }
-  const Vec2 from = Position2D();
-  const Vec2 offset = currentSkillTargetPos - from;
+  const Vec2 from = hero.Position2D();
+  const Vec2 offset = hero.currentSkillTargetPos - from;
   const float length = Length(offset);
   Vec2 target = from + offset;
   if (const auto hit =
-          Physics::CircleCast(from, Size(), Normalized(offset), length, Layers::Mask({"Wall"}))) {
+          Physics::CircleCast(from, hero.Size(), Normalized(offset), length, Layers::Mask({"Wall"}))) {
     target = from + Normalized(offset) * hit->distance;
   }
   SetBlinkTarget(target);
-  currentSkillTargetPos = target;
-  Hide(ShowPart::Renderer);
-  CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, Position());
-  skillRun->blink.timeLeft = skillRun->blink.totalTime = skillState->GetFloat(SkillParameter::DurationDash);
-  CanBeHurt = false;
+  hero.currentSkillTargetPos = target;
+  hero.Hide(ShowPart::Renderer);
+  hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, hero.Position());
+  hero.skillRun->blink.timeLeft = hero.skillRun->blink.totalTime =
+      skillState->GetFloat(SkillParameter::DurationDash);
+  hero.CanBeHurt = false;
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_specials.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -30,31 +31,31 @@ bool IsDefendingSpecial(const SkillDataNew& skill) {
 
 }  // namespace
 
-void PlayerEntity::ApplyWeaponFormLook() {
-  auto* sprite = dynamic_cast<SkeletonSprite*>(GetSpriteController().Get());
-  const OneWeaponTypeSetting* inUse = CurrentWeaponSetting();
+void PlayerSpecials::ApplyWeaponFormLook() {
+  auto* sprite = dynamic_cast<SkeletonSprite*>(hero.GetSpriteController().Get());
+  const OneWeaponTypeSetting* inUse = hero.CurrentWeaponSetting();
   if (sprite) {
     sprite->animationPrefix = inUse ? inUse->animationPrefix : std::string();
-    sprite->defaultAnimationPrefix = isInWeaponSecondForm && _currentWeaponSetting
-                                         ? _currentWeaponSetting->animationPrefix
+    sprite->defaultAnimationPrefix = hero.isInWeaponSecondForm && hero._currentWeaponSetting
+                                         ? hero._currentWeaponSetting->animationPrefix
                                          : std::string();
   }
-  attackState->_currentWeaponInitialCombo = inUse ? inUse->GetInitialComboForCurrentLevel() : nullptr;
-  CheckSkillChange();
+  hero.attackState->_currentWeaponInitialCombo = inUse ? inUse->GetInitialComboForCurrentLevel() : nullptr;
+  hero.CheckSkillChange();
 }
 
 void PlayerEntity::TryTransformToSecondForm() {
   if (!_currentWeaponSettingTransform) return;
   Effects().ProcessEffects(EffectTiming::TransformActively);
   isInWeaponSecondForm = true;
-  ApplyWeaponFormLook();
+  specials->ApplyWeaponFormLook();
 }
 
 void PlayerEntity::TryTransformToDefaultForm() {
   if (!isInWeaponSecondForm) return;
   Effects().ProcessEffects(EffectTiming::TransformBackActively);
   isInWeaponSecondForm = false;
-  ApplyWeaponFormLook();
+  specials->ApplyWeaponFormLook();
 }
 
 void PlayerEntity::TryTransformToDefaultFormAndDestroyThrowing(bool dontPlayWeaponBack) {
@@ -77,17 +78,17 @@ void PlayerEntity::TryBeginSpecialChangeAttack(int onEventIndex) {
   if (onEventIndex < 0) {
     for (int slot = 0; slot < PlayerAttackState::MaxSpecialUpCount; ++slot) {
       if (attackState->specialUps[slot].status == PlayerAttackState::SpecialUp::Status::Begun)
-        BeginSpecialUp(slot);
+        specials->BeginSpecialUp(slot);
     }
   } else if (onEventIndex < PlayerAttackState::MaxSpecialUpCount) {
     attackState->specialUps[onEventIndex].status = PlayerAttackState::SpecialUp::Status::Begun;
-    BeginSpecialUp(onEventIndex);
+    specials->BeginSpecialUp(onEventIndex);
   }
   TryTriggerRapierSpecialAttack();
 }
 
-void PlayerEntity::BeginSpecialUp(int slot) {
-  const AttackRecord record = GetCurrentAttackStatus();
+void PlayerSpecials::BeginSpecialUp(int slot) {
+  const AttackRecord record = hero.GetCurrentAttackStatus();
   if (!record || record->triggeredSkills.empty()) return;
   SkillPtr skill;
   for (const SkillPtr& triggered : record->triggeredSkills) {
@@ -98,20 +99,20 @@ void PlayerEntity::BeginSpecialUp(int slot) {
     }
   }
   if (!skill) return;
-  usingSkill = skill->Data();
-  usingSkillState = skill;
-  usingUpperSkillState = skill;
-  skillAnimationIndex = 0;
-  attackState->specialUps[slot].track = PlaySkillAnimation(skill, std::to_string(slot), slot);
+  hero.usingSkill = skill->Data();
+  hero.usingSkillState = skill;
+  hero.usingUpperSkillState = skill;
+  hero.skillAnimationIndex = 0;
+  hero.attackState->specialUps[slot].track = hero.PlaySkillAnimation(skill, std::to_string(slot), slot);
   float ratio = 1;
-  if (EffectStatus* quicker = Effects().TryTriggerTopEffectByType(EffectTypeNew::SpecialAnimationUpTime,
-                                                                  EffectParameter::EffectRatio)) {
+  if (EffectStatus* quicker = hero.Effects().TryTriggerTopEffectByType(EffectTypeNew::SpecialAnimationUpTime,
+                                                                       EffectParameter::EffectRatio)) {
     ratio = quicker->GetFloat(EffectParameter::EffectRatio);
   }
-  if (ObjectSprite* sprite = GetSpriteController().Get()) {
+  if (ObjectSprite* sprite = hero.GetSpriteController().Get()) {
     sprite->ChangeAnimationSpeed(0, ratio > 0 ? kBaseTrackSlowdown / ratio : kBaseTrackSlowdown);
   }
-  Effects().ProcessEffects(EffectTiming::RealBeginSpecial);
+  hero.Effects().ProcessEffects(EffectTiming::RealBeginSpecial);
 }
 
 void PlayerEntity::TryEndSpecialChangeAttack(int onEventIndex) {
@@ -119,22 +120,22 @@ void PlayerEntity::TryEndSpecialChangeAttack(int onEventIndex) {
     for (int slot = 0; slot < PlayerAttackState::MaxSpecialUpCount; ++slot) {
       if (attackState->specialUps[slot].status != PlayerAttackState::SpecialUp::Status::Begun) continue;
       attackState->specialUps[slot].status = PlayerAttackState::SpecialUp::Status::Ended;
-      EndSpecialUp(slot);
+      specials->EndSpecialUp(slot);
     }
   } else if (onEventIndex < PlayerAttackState::MaxSpecialUpCount) {
     attackState->specialUps[onEventIndex].status = PlayerAttackState::SpecialUp::Status::Ended;
-    EndSpecialUp(onEventIndex);
+    specials->EndSpecialUp(onEventIndex);
   }
 }
 
-void PlayerEntity::EndSpecialUp(int slot) {
-  ObjectSprite* sprite = GetSpriteController().Get();
-  if (attackState->specialUps[slot].track > 0) {
-    if (sprite) sprite->ClearAnimation(attackState->specialUps[slot].track);
-    attackState->specialUps[slot].track = -1;
+void PlayerSpecials::EndSpecialUp(int slot) {
+  ObjectSprite* sprite = hero.GetSpriteController().Get();
+  if (hero.attackState->specialUps[slot].track > 0) {
+    if (sprite) sprite->ClearAnimation(hero.attackState->specialUps[slot].track);
+    hero.attackState->specialUps[slot].track = -1;
   }
   const bool anyPlaying = std::ranges::any_of(
-      attackState->specialUps, [](const PlayerAttackState::SpecialUp& up) { return up.track > 0; });
+      hero.attackState->specialUps, [](const PlayerAttackState::SpecialUp& up) { return up.track > 0; });
   if (!anyPlaying && sprite) sprite->ChangeAnimationSpeed(0, 1);
 }
 
@@ -178,12 +179,12 @@ void PlayerEntity::SpecialAttack() {
                 {.loop = AnimationLoop::Default, .noMix = true, .speed = GetAttackAnimationSpeed()});
 }
 
-bool PlayerEntity::CanUseSpecialCommands() const {
-  return SubStatus == PlayerSubState::None && !IsCopy() && !isZombie;
+bool PlayerSpecials::CanUseSpecialCommands() const {
+  return hero.SubStatus == PlayerSubState::None && !hero.IsCopy() && !hero.isZombie;
 }
 
 bool PlayerEntity::CheckSpecialAction(float time) {
-  if (!CanUseSpecialCommands() || !GetRollSkill()) return false;
+  if (!specials->CanUseSpecialCommands() || !GetRollSkill()) return false;
   InputController* input = InputController::Instance();
   if (!input || !input->GetCmdDown(InputCmd::Roll, time)) return false;
   input->ConsumeCmd(InputCmd::Roll);
@@ -192,12 +193,12 @@ bool PlayerEntity::CheckSpecialAction(float time) {
 }
 
 bool PlayerEntity::CheckCharacterSpecialAction(float time) {
-  if (!CanUseSpecialCommands()) return false;
+  if (!specials->CanUseSpecialCommands()) return false;
   const SkillPtr special = GetCharacterSpecialSkill();
   const SkillDataNew* skill = special ? special->Data() : nullptr;
   if (!skill) return false;
   InputController* input = InputController::Instance();
-  if (IsDefendingSpecial(*skill)) return CheckDefendingSpecial(special, time);
+  if (IsDefendingSpecial(*skill)) return specials->CheckDefendingSpecial(special, time);
 
   const bool joinsAttack = skill->HasAction(SkillActionFlag::SpecialChangeAttack) &&
                            (_status == RoleState::AttackPre || _status == RoleState::AttackCharge ||
@@ -208,11 +209,11 @@ bool PlayerEntity::CheckCharacterSpecialAction(float time) {
   return true;
 }
 
-bool PlayerEntity::CheckDefendingSpecial(const SkillPtr& special, float time) {
+bool PlayerSpecials::CheckDefendingSpecial(const SkillPtr& special, float time) {
   const SkillDataNew& skill = *special->Data();
   InputController* input = InputController::Instance();
   const bool pressing = input && input->GetCmdPressDownOrPressing(InputCmd::CharacterSpecial);
-  if (_status != RoleState::Defend && pressing) {
+  if (hero._status != RoleState::Defend && pressing) {
     const bool show = input->GetCmdDown(InputCmd::CharacterSpecial, time);
     input->ConsumeCmd(InputCmd::CharacterSpecial);
     if (special->IsInCD()) return false;
@@ -223,37 +224,38 @@ bool PlayerEntity::CheckDefendingSpecial(const SkillPtr& special, float time) {
       cost = std::max(1, FloorToInt(special->GetFloat(SkillParameter::MpTimeConsume) / kPerMinute));
     } else {
       special->Use();
-      UseDefendOrParrySkill(special);
+      hero.UseDefendOrParrySkill(special);
       return true;
     }
-    if (TryConsumeMp(cost, show, AttackActionType::CharacterSpecial, /*checkOnly=*/true)) {
+    if (hero.TryConsumeMp(cost, show, AttackActionType::CharacterSpecial, /*checkOnly=*/true)) {
       special->Use(1);
-      UseDefendOrParrySkill(special);
+      hero.UseDefendOrParrySkill(special);
       return true;
     }
     if (!show) return false;
     special->Use();
-    defence->parryShowed = false;
-    GotoState(RoleState::Parry);
+    hero.defence->parryShowed = false;
+    hero.GotoState(RoleState::Parry);
     return true;
   }
-  if (_status != RoleState::Defend && special != usingDefendSkillState) return false;
-  const bool holds = skill.HasAction(SkillActionFlag::SpecialParry) ||
-                     (pressing && (!skill.HasParam(SkillParameter::DurationEffect) || stateLeftTime > 0));
+  if (hero._status != RoleState::Defend && special != hero.usingDefendSkillState) return false;
+  const bool holds =
+      skill.HasAction(SkillActionFlag::SpecialParry) ||
+      (pressing && (!skill.HasParam(SkillParameter::DurationEffect) || hero.stateLeftTime > 0));
   if (holds) {
     if (skill.HasParam(SkillParameter::ControlMoveSpeed)) {
-      const Vec2 velocity = controllVelocity * special->GetFloat(SkillParameter::ControlMoveSpeed);
-      SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
-      if (LengthSquared(controllVelocity) < kStillSpeed) {
-        ClearAnimation(ObjectAnimation::WalkUp, kWalkUpFadeTime);
+      const Vec2 velocity = hero.controllVelocity * special->GetFloat(SkillParameter::ControlMoveSpeed);
+      hero.SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
+      if (LengthSquared(hero.controllVelocity) < kStillSpeed) {
+        hero.ClearAnimation(ObjectAnimation::WalkUp, kWalkUpFadeTime);
       } else {
-        UpdateWalkAnimation(RoleState::None, false, true, velocity);
+        hero.UpdateWalkAnimation(RoleState::None, false, true, velocity);
       }
     }
     return true;
   }
-  if (multiplayer) multiplayer->DoSomething(RoleAction::StopDefend);
-  GotoIdle();
+  if (hero.multiplayer) hero.multiplayer->DoSomething(RoleAction::StopDefend);
+  hero.GotoIdle();
   return false;
 }
 

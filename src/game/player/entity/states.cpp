@@ -138,12 +138,12 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
       break;
     case RoleState::Roll:
       if (GetPassiveController()) Effects().ProcessEffects(EffectTiming::AfterRoll);
-      OnRollEnd();
+      dodge->OnRollEnd();
       if (!different) return;
       usingSkill = {};
       CanBeHurt = true;
       StopMove();
-      if (dodge->isRollBlinking) EndRollBlinking(nullptr);
+      if (dodge->isRollBlinking) dodge->EndRollBlinking(nullptr);
       ClearRollInvincible();
       if (dodge->rollAttackArea && dodge->rollAttackArea->Object().IsActive()) {
         dodge->rollAttackArea->Object().SetActive(false);
@@ -226,7 +226,7 @@ void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
       if (!usingSkill) usingSkill = dodge->usingRollSkill;
       dodge->isCurrentPerfectRollDetecting = false;
       break;
-    case RoleState::RollAttack: RollAttack(); break;
+    case RoleState::RollAttack: dodge->RollAttack(); break;
     case RoleState::SpecialAttack: SpecialAttack(); break;
     case RoleState::Transform:
       TryTransformToDefaultForm();

@@ -36,6 +36,26 @@ constexpr float kCopyPush = 5;
 
 bool IsGone(const EnemyEntity* unit) { return !unit || unit->IsDead() || unit->IsTrash(); }
 
+// The cells about a summon that found no place, for the log: walls, floor, or the path length to each.
+std::string DescribeCellsAround(const MapData& map, IntVector2 centre,
+                                std::function<int(IntVector2)> pathLength) {
+  std::string lines;
+  for (int dy = kSummonPlacingReach; dy >= -kSummonPlacingReach; --dy) {
+    for (int dx = -kSummonPlacingReach; dx <= kSummonPlacingReach; ++dx) {
+      const IntVector2 point{centre.x + dx, centre.y + dy};
+      if (!map.IsValidPoint(point)) {
+        lines += pathLength ? " *" : " *";
+      } else if (pathLength) {
+        lines += fmt::format(" {}", pathLength(point));
+      } else {
+        lines += map.IsFloor(point) ? " ." : " #";
+      }
+    }
+    lines += '\n';
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::optional<IntVector2> FindSummonCell(IntVector2 from, FunctionRef<bool(IntVector2)> isFloor,
@@ -58,10 +78,10 @@ IntVector2 ChooseFollowPoint(std::span<const IntVector2> points, IntVector2 fall
   return points[draw(static_cast<int>(points.size()))];
 }
 
-Vec3 PlayerEntity::FindSummonPosition(Vec3 around) {
+Vec3 PlayerSummons::FindSummonPosition(Vec3 around) {
   const GameController* controller = GameController::Instance();
   const MapData* map = controller ? controller->map.get() : nullptr;
-  if (Dot(around, around) < 1e-10f) around = Position();
+  if (Dot(around, around) < 1e-10f) around = hero.Position();
   if (!map) return around;
   const IntVector2 start = map->PositionToPoint(around);
   LevelGeneratorNew* generator = controller->levelGen.Get();
@@ -80,29 +100,10 @@ Vec3 PlayerEntity::FindSummonPosition(Vec3 around) {
   return Vec3(map->PointToCenterPosition(cell.value_or(start)), 0);
 }
 
-std::string PlayerEntity::DescribeCellsAround(const MapData& map, IntVector2 centre,
-                                              std::function<int(IntVector2)> pathLength) {
-  std::string lines;
-  for (int dy = kSummonPlacingReach; dy >= -kSummonPlacingReach; --dy) {
-    for (int dx = -kSummonPlacingReach; dx <= kSummonPlacingReach; ++dx) {
-      const IntVector2 point{centre.x + dx, centre.y + dy};
-      if (!map.IsValidPoint(point)) {
-        lines += pathLength ? " *" : " *";
-      } else if (pathLength) {
-        lines += fmt::format(" {}", pathLength(point));
-      } else {
-        lines += map.IsFloor(point) ? " ." : " #";
-      }
-    }
-    lines += '\n';
-  }
-  return lines;
-}
-
 EnemyEntity* PlayerEntity::SummonFromPrefab(const PrefabInfo& prefab, EffectStatus* fromPassive,
                                             const SkillPtr& fromSkill, float time,
                                             std::optional<Vec3> position) {
-  const Vec3 at = position ? *position : FindSummonPosition(Vec3(0));
+  const Vec3 at = position ? *position : summonState->FindSummonPosition(Vec3(0));
   if (GetSummons().empty()) GetSummonFollowPoints(/*force=*/false);
   ObjectsManager* objects = ObjectsManager::Instance();
   RenderObject* view = objects ? objects->CreateObject(prefab, at) : nullptr;
@@ -222,7 +223,7 @@ PlayerEntity* PlayerEntity::CopySelf(const SkillPtr& fromSkill, EffectStatus* fr
     const std::vector<int> linked = fromEffect->FindLinkEffects(LinkEffectType::AddToTarget);
     if (!linked.empty()) copyEffect = design.GetEffectPassive(linked.front());
     duration = fromEffect->GetFloat(EffectParameter::EffectValue);
-    KeepCopyCount(*fromEffect, *copy);
+    summonState->KeepCopyCount(*fromEffect, *copy);
   } else {
     copyEffect = design.GetEffectPassive(kAttackCopyEffect);
     duration = 1;
@@ -246,15 +247,15 @@ PlayerEntity* PlayerEntity::CopySelf(const SkillPtr& fromSkill, EffectStatus* fr
   return copy;
 }
 
-void PlayerEntity::KeepCopyCount(EffectStatus& fromEffect, PlayerEntity& copy) {
+void PlayerSummons::KeepCopyCount(EffectStatus& fromEffect, PlayerEntity& copy) {
   const int countMax = fromEffect.GetInt(EffectParameter::CountMax);
   if (countMax <= 0) return;
-  std::vector<Ref<PlayerEntity>>& made = summonState->effectClones[Ref<EffectStatus>(&fromEffect)];
+  std::vector<Ref<PlayerEntity>>& made = effectClones[Ref<EffectStatus>(&fromEffect)];
   made.emplace_back(&copy);
   while (static_cast<int>(made.size()) > countMax) {
     const Ref<PlayerEntity> oldest = made.front();
     made.erase(made.begin());
-    std::erase(clones, oldest);
+    std::erase(hero.clones, oldest);
     if (oldest) oldest->DestroyThis();
   }
 }
@@ -299,27 +300,30 @@ void PlayerEntity::ProcessSkillPetAttack(const SkillPtr& skillState) {
     if (IsGone(pet)) continue;
     summonState->petAttackStatus.insert_or_assign(
         held, PetSkillAttackStatus{.skillState = skillState, .count = count - 1, .isAttacking = true});
-    OrderPetAttack(*pet, skillState);
+    summonState->OrderPetAttack(*pet, skillState);
   }
 }
 
-void PlayerEntity::OrderPetAttack(EnemyEntity& pet, const SkillPtr& skillState) {
-  const Ref<PlayerEntity> self(this);
+void PlayerSummons::OrderPetAttack(EnemyEntity& pet, const SkillPtr& skillState) {
+  const Ref<PlayerEntity> self(&hero);
   pet.ManualAttack({
       .index = skillState->Data()->GetInt(SkillParameter::PetAttackNum, 0),
-      .target = lockingEnemy.Get(),
+      .target = hero.lockingEnemy.Get(),
       .onEnd =
           [self](EnemyEntity* unit) {
-            if (self && unit) self->OnPetSkillAttackEnd(*unit);
+            if (self && unit) self->summonState->OnPetSkillAttackEnd(*unit);
           },
       .onHit =
           [self](EnemyEntity* unit, BattleEntity* target) {
-            if (self && unit) self->OnPetSkillAttackHit(*unit, target);
+            if (self && unit) self->summonState->OnPetSkillAttackHit(*unit, target);
           },
-      .getDamage = [self](EnemyEntity* unit) { return self && unit ? self->OnPetSkillGetDamage(*unit) : 0; },
+      .getDamage =
+          [self](EnemyEntity* unit) {
+            return self && unit ? self->summonState->OnPetSkillGetDamage(*unit) : 0;
+          },
       .onCast =
           [self](EnemyEntity* unit) {
-            if (self && unit) self->OnPetSkillAttackCast(*unit);
+            if (self && unit) self->summonState->OnPetSkillAttackCast(*unit);
           },
   });
 }
@@ -330,34 +334,34 @@ void PlayerEntity::CheckPetSkillAttack() {
     if (IsGone(pet.Get()) || status.isAttacking || status.count < 1) continue;
     --status.count;
     status.isAttacking = true;
-    OrderPetAttack(*pet, status.skillState);
+    summonState->OrderPetAttack(*pet, status.skillState);
   }
 }
 
-PetSkillAttackStatus* PlayerEntity::FindPetAttack(EnemyEntity& pet) {
-  const auto found = summonState->petAttackStatus.find(Ref<EnemyEntity>(&pet));
-  return found == summonState->petAttackStatus.end() ? nullptr : &found->second;
+PetSkillAttackStatus* PlayerSummons::FindPetAttack(EnemyEntity& pet) {
+  const auto found = petAttackStatus.find(Ref<EnemyEntity>(&pet));
+  return found == petAttackStatus.end() ? nullptr : &found->second;
 }
 
-void PlayerEntity::OnPetSkillAttackEnd(EnemyEntity& pet) {
+void PlayerSummons::OnPetSkillAttackEnd(EnemyEntity& pet) {
   if (PetSkillAttackStatus* status = FindPetAttack(pet)) status->isAttacking = false;
 }
 
-void PlayerEntity::OnPetSkillAttackCast(EnemyEntity& pet) {
+void PlayerSummons::OnPetSkillAttackCast(EnemyEntity& pet) {
   const PetSkillAttackStatus* status = FindPetAttack(pet);
   if (!status || !status->skillState) return;
   const SkillDataNew* skill = status->skillState->Data();
-  if (skill && skill->HasAction(SkillActionFlag::Attract)) ProcessSkillAttract(status->skillState);
+  if (skill && skill->HasAction(SkillActionFlag::Attract)) hero.ProcessSkillAttract(status->skillState);
 }
 
-int PlayerEntity::OnPetSkillGetDamage(EnemyEntity& pet) {
+int PlayerSummons::OnPetSkillGetDamage(EnemyEntity& pet) {
   const PetSkillAttackStatus* status = FindPetAttack(pet);
   const SkillDataNew* skill = status && status->skillState ? status->skillState->Data() : nullptr;
   if (!skill || !skill->HavePower()) return pet.Attack();
   return status->skillState->GetDamage(pet.Attack());
 }
 
-void PlayerEntity::OnPetSkillAttackHit(EnemyEntity& pet, BattleEntity* target) {
+void PlayerSummons::OnPetSkillAttackHit(EnemyEntity& pet, BattleEntity* target) {
   const PetSkillAttackStatus* status = FindPetAttack(pet);
   auto* role = dynamic_cast<RoleEntity*>(target);
   if (!status || !status->skillState || !role || !status->skillState->Data()) return;

@@ -10,6 +10,7 @@
 #include "game/devtools/debug_settings.h"
 #include "game/effects/passive_controller.h"
 #include "game/fx/beams/lightning_trail_particle.h"
+#include "game/player/player_animation_events.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/roles/role/role_entity.h"
@@ -31,14 +32,14 @@ bool IsSkillUp(const std::vector<Ref<SwordTrailAutoEntity>>& skillUp, const Swor
 
 }  // namespace
 
-void PlayerEntity::SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit) {
+void PlayerAnimationEvents::SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit) {
   if (trail.IsMounted()) trail.mountedSceneObject->SetLayer(Layers::IndexOf(PlayerAttackLayer));
   trail.SetCollideWithlayers(
       AttackingColliderLayers(),
-      [self = Ref(this)](AttackArea& area, Collider& other) {
+      [self = Ref(&hero)](AttackArea& area, Collider& other) {
         return self ? self->OnAttackAreaHitCollider(area, other) : DamageResult::Pass;
       },
-      [self = Ref(this)](AttackArea& area) {
+      [self = Ref(&hero)](AttackArea& area) {
         return self ? self->OnGetWeaponDamageType(area) : DamageType::Melee;
       },
       laterHit);
@@ -49,13 +50,13 @@ SwordTrailAutoEntity* PlayerEntity::StartTrail(const TrailStart& start) {
   plain.laterHit = false;
   SwordTrailAutoEntity* trail = RoleEntity::StartTrail(plain);
   if (!trail) return nullptr;
-  SetUpTrailCollision(*trail, start.laterHit);
+  animationEvents->SetUpTrailCollision(*trail, start.laterHit);
   // The waves beside a swing only show; the swing itself hits.
   const SwordTrailRenderType renderType = SwordTrailShapeExtension::ToRenderTypeWithDefault(start.shape);
   if (Trails* subs = TryGetCurrentSubTrails(start.num, renderType)) {
     for (const Ref<SwordTrailAutoEntity>& sub : *subs) {
       if (!sub) continue;
-      SetUpTrailCollision(*sub, start.laterHit);
+      animationEvents->SetUpTrailCollision(*sub, start.laterHit);
       sub->SetEnableCollision(false);
     }
   }
@@ -67,7 +68,7 @@ SwordTrailAutoEntity* PlayerEntity::PrepareTrail(int num, SwordTrailRenderType r
   EndTrail(num, renderType);
   SwordTrailAutoEntity* trail = GetTrail(num, renderType, {}, suffix);
   if (!trail) return nullptr;
-  SetUpTrailCollision(*trail, /*laterHit=*/false);
+  animationEvents->SetUpTrailCollision(*trail, /*laterHit=*/false);
   trail->PrepareTrail();
   return trail;
 }
@@ -144,7 +145,7 @@ const SkeletonAttackTrailFrames* PlayerEntity::GetCurrentAniTrailData(int num) c
   return trail == animation->trails.end() ? nullptr : &*trail;
 }
 
-void PlayerEntity::OnAttackTrailTrigger(SwordTrailAutoEntity& trail, Collider& collider, bool flag) {
+void PlayerAnimationEvents::OnAttackTrailTrigger(SwordTrailAutoEntity& trail, Collider& collider, bool flag) {
   const RoleEntity* role = FindEntityInParent<RoleEntity>(&collider);
   LogInfo("OnAttackTrailTrigger {} {} {}", trail.Name(), role ? role->Name() : std::string(), flag);
 }

@@ -17,10 +17,13 @@
 #include "game/player/entity/crowd_outline.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
+#include "game/player/player_animation_events.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_frame_steps.h"
+#include "game/player/player_items.h"
 #include "game/player/player_life_cycle.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
@@ -118,7 +121,7 @@ void PlayerEntity::FrameUpdate() {
 
   switch (_status) {
     case RoleState::Attack: frameSteps->AttackStep(dt); break;
-    case RoleState::Roll: RollTick(dt, timeUp); break;
+    case RoleState::Roll: dodge->RollTick(dt, timeUp); break;
     case RoleState::Skill: frameSteps->SkillStep(timeUp); break;
     case RoleState::ShiftOutAttack: frameSteps->ShiftOutAttackStep(); break;
     default:
@@ -167,7 +170,7 @@ void PlayerFrameSteps::ControlStep(float dt) {
       !hero.TryFaceToControlDirection(/*immediate=*/false)) {
     hero.TryFaceToLockingTarget(false);
   }
-  if (!hero.IsBackup && hero.IsControlling()) hero.CheckInteractWithObject();
+  if (!hero.IsBackup && hero.IsControlling()) hero.itemUse->CheckInteractWithObject();
   bool moveBlocked = false;
   if (hero._status == RoleState::Defend) {
     hero.CheckCharacterSpecialAction(0.2f);
@@ -322,14 +325,14 @@ void PlayerFrameSteps::CheckThrowedWeaponBack() {
           !bullet->HaveStaticFlag(BulletStaticFlag::FollowCaster)) {
         ++back;
       }
-    } else if (const BulletInfo* info = hero.FindBulletInfo(bullet.Get()); info && info->fromSkill) {
+    } else if (const BulletInfo* info = hero.ammo->FindBulletInfo(bullet.Get()); info && info->fromSkill) {
       hero.CheckUsingSkill(info->fromSkill);
     }
   }
   if (back < 1 || back != total) return;
   for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
     if (!bullet || !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
-    const BulletInfo* info = hero.FindBulletInfo(bullet.Get());
+    const BulletInfo* info = hero.ammo->FindBulletInfo(bullet.Get());
     if (!info || !info->fromSkill) continue;
     const SkillPtr skill = info->fromSkill;
     bullet->DestroyThis(false);
@@ -366,7 +369,7 @@ void PlayerEntity::FixedStepUpdate() {
 }
 
 void PlayerEntity::LateFrameUpdate() {
-  LateUpdateSkeleton();
+  animationEvents->LateUpdateSkeleton();
   frameSteps->ProcessLateEvents();
   UpdateCrowdOutline(*this);
   if (_status == RoleState::Skill && skillRun->isSkillRotating) frameSteps->SkillRotateStep(DeltaTime);
