@@ -15,15 +15,11 @@ target_link_libraries(packager PRIVATE PkgConfig::xml PkgConfig::ffmpeg)
 # under the packager's identity, a digest of all that makes it but its input: the sources of the packager and
 # of the engine that it links, the compiler and the libraries' versions. Both builds' packagers make the same
 # bytes (the slow steps are optimised in each, and no build fuses a multiply with an add), so they share it.
-if(DEFINED ENV{XDG_CACHE_HOME})
-  set(content_cache_default $ENV{XDG_CACHE_HOME}/duskmere/content)
-else()
-  set(content_cache_default $ENV{HOME}/.cache/duskmere/content)
-endif()
-set(DUSKMERE_CONTENT_CACHE ${content_cache_default} CACHE PATH "The packager's cache, which checkouts share")
+set(DUSKMERE_CONTENT_CACHE ${duskmere_shared_cache}/content
+    CACHE PATH "The packager's cache, which checkouts share")
 file(GLOB_RECURSE packager_inputs CONFIGURE_DEPENDS tools/packager/* src/engine/*)
-list(APPEND packager_inputs ${PROJECT_SOURCE_DIR}/cmake/content.cmake ${PROJECT_SOURCE_DIR}/cmake/toolchain.cmake
-     ${PROJECT_SOURCE_DIR}/CMakePresets.json)
+list(APPEND packager_inputs ${PROJECT_SOURCE_DIR}/cmake/content.cmake
+     ${PROJECT_SOURCE_DIR}/cmake/toolchain.cmake ${PROJECT_SOURCE_DIR}/CMakePresets.json)
 list(JOIN packager_inputs "\n" packager_input_list)
 file(CONFIGURE OUTPUT packager_inputs.txt CONTENT "${packager_input_list}")
 set(packager_libraries "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
@@ -34,9 +30,11 @@ foreach(variable IN LISTS variables)
 endforeach()
 add_custom_command(
   OUTPUT packager_identity.txt
-  COMMAND ${CMAKE_COMMAND} -DLIST=packager_inputs.txt -DROOT=${PROJECT_SOURCE_DIR} "-DEXTRA=${packager_libraries}"
-          -DOUTPUT=packager_identity.txt -P ${PROJECT_SOURCE_DIR}/cmake/packager_identity.cmake
-  DEPENDS ${packager_inputs} ${PROJECT_BINARY_DIR}/packager_inputs.txt ${PROJECT_SOURCE_DIR}/cmake/packager_identity.cmake
+  COMMAND ${CMAKE_COMMAND} -DLIST=packager_inputs.txt -DROOT=${PROJECT_SOURCE_DIR}
+          "-DEXTRA=${packager_libraries}" -DOUTPUT=packager_identity.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/packager_identity.cmake
+  DEPENDS ${packager_inputs} ${PROJECT_BINARY_DIR}/packager_inputs.txt
+          ${PROJECT_SOURCE_DIR}/cmake/packager_identity.cmake
   COMMENT "Naming the packager")
 
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS content/*)
