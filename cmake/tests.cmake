@@ -134,13 +134,14 @@ set_tests_properties(LostDisplay PROPERTIES TIMEOUT 300 LABELS display COST 6)
 
 # The web view's tests that open real pages need a display, which the test programs above never have: here
 # they get one of their own. Its server numbers itself, so that they run beside each other and beside the
-# tests of another build.
+# tests of another build. Each runs all its program's cases that need a display, one after another, so it has
+# as long as one case of the programs above.
 set(display_costs 7 35 70)
 foreach(tests engine_tests sdk_tests game_tests)
   list(POP_FRONT display_costs cost)
   add_test(NAME WebViewOnDisplay.${tests}
            COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/on_a_display.sh" "$<TARGET_FILE:${tests}>"
                    "--gtest_filter=Displayed*")
-  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 300 LABELS display COST ${cost}
+  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 600 LABELS display COST ${cost}
                        ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
