@@ -22,25 +22,25 @@ duskmere_target(game_tests engine game sdk test_support GTest::gmock)
 duskmere_sources(sdk_test_sources tests/sdk)
 add_executable(sdk_tests ${sdk_test_sources})
 duskmere_target(sdk_tests engine sdk test_support GTest::gmock)
-# The distribution tests run the configuration tool as a person would.
-add_dependencies(sdk_tests distro_config)
+# The distribution tests run the configuration tool as a person would (which the tests' programs below
+# build, so that the tests compile beside it).
 
 # The content's own test reads the sources for the names that they spell out. It finds them at run time, so
 # that the object file is the same in every checkout and comes from the shared cache.
 # The tests that need a display run below, on a display of their own, and not here, where they could only
 # skip.
 foreach(tests engine_tests game_tests sdk_tests)
-  add_dependencies(${tests} packaged_content)
   gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-Displayed*"
                        PROPERTIES TIMEOUT 600 ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 
-# What the tests run: their programs and the programs that their cases start (the exchanges' matrix kills the
-# game itself, found beside the tests), which `./dev test` builds for a chosen few cases. The game is no
-# dependency of the test programs, so that its optimising link runs beside theirs.
+# What the tests run: their programs, the programs that their cases start (the exchanges' matrix kills the
+# game itself, found beside the tests) and the packaged content, which `./dev test` builds for a chosen few
+# cases. Neither the game nor the content is a dependency of the test programs, so that the game's optimising
+# link and the packaging run beside the compiling and linking of the tests.
 add_custom_target(test_programs)
 add_dependencies(test_programs engine_tests game_tests sdk_tests service_peer_tests duskmere service_peer
-                 distro_config)
+                 distro_config packaged_content)
 
 duskmere_sources(bench_sources bench)
 # The allocation counter, so that a benchmark can report allocations per frame, and the tests' way into a level.
@@ -134,13 +134,14 @@ set_tests_properties(LostDisplay PROPERTIES TIMEOUT 300 LABELS display COST 6)
 
 # The web view's tests that open real pages need a display, which the test programs above never have: here
 # they get one of their own. Its server numbers itself, so that they run beside each other and beside the
-# tests of another build.
+# tests of another build. Each runs all its program's cases that need a display, one after another, so it has
+# as long as one case of the programs above.
 set(display_costs 7 35 70)
 foreach(tests engine_tests sdk_tests game_tests)
   list(POP_FRONT display_costs cost)
   add_test(NAME WebViewOnDisplay.${tests}
            COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/on_a_display.sh" "$<TARGET_FILE:${tests}>"
                    "--gtest_filter=Displayed*")
-  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 300 LABELS display COST ${cost}
+  set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 600 LABELS display COST ${cost}
                        ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()

@@ -36,11 +36,22 @@ option(DUSKMERE_LTO "Optimise the game and the benchmarks across their sources a
 if(DUSKMERE_LTO)
   add_compile_options(-flto=thin -ffat-lto-objects)
 endif()
+# The caches that every checkout on the machine shares, as they share ccache's.
+if(DEFINED ENV{XDG_CACHE_HOME})
+  set(duskmere_shared_cache $ENV{XDG_CACHE_HOME}/duskmere)
+else()
+  set(duskmere_shared_cache $ENV{HOME}/.cache/duskmere)
+endif()
+# What the optimising link makes of each source is kept under a digest of the code and of how it was optimised,
+# so that a relink, or a new clone's first link, optimises again only what a change reaches. The cache keeps
+# what a week's links used, up to 4 GB.
+set(DUSKMERE_LTO_CACHE ${duskmere_shared_cache}/thinlto
+    CACHE PATH "The optimising link's cache, which checkouts share")
 function(duskmere_optimised_link target)
   if(DUSKMERE_LTO)
-    # With a cache of its own in the build folder, a relink optimises again only what a change reaches.
     target_link_options(${target} PRIVATE -flto=thin -fuse-ld=lld-19 -Wl,--fat-lto-objects
-                        -Wl,--thinlto-cache-dir=lto-cache)
+                        -Wl,--thinlto-cache-dir=${DUSKMERE_LTO_CACHE}
+                        -Wl,--thinlto-cache-policy=prune_after=168h:cache_size_bytes=4g)
   endif()
 endfunction()
 include_directories(src ${PROJECT_BINARY_DIR})

@@ -43,14 +43,19 @@ expect 2 $data --headless "{not json"
 expect 2 --data-dir
 expect 2 $data --headless "testArgs:{not json"
 
-# The first game waits on its title, headless, for as long as nobody quits it.
+# The first game waits on its title, headless, for as long as nobody quits it. The second starts once the
+# first holds the folder's lock, which the system's list of locks tells without taking it: on a busy machine
+# the first may not even have made the folder yet, and a try at the lock could take it from under the game.
 "$game" $data --headless >"$folder/first.out" 2>&1 &
 first=$!
 tries=0
-while flock -n "$folder/data/game.lock" true 2>/dev/null && [ $tries -lt 300 ]; do
+while ! grep -q "FLOCK  *ADVISORY  *WRITE  *$first " /proc/locks && kill -0 $first 2>/dev/null &&
+  [ $tries -lt 300 ]; do
   sleep 0.1
   tries=$((tries + 1))
 done
+# A second game with the folder to itself would wait on its title for ever.
+kill -0 $first 2>/dev/null || { echo "FAILED: the first game ended: $(tail -3 "$folder/first.out")"; exit 1; }
 expect 3 $data --headless
 grep -q 'another game is using the data folder' "$folder/err" || { echo "FAILED: the second start said: $(cat "$folder/err")"; failed=1; }
 sleep 1

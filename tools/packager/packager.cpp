@@ -1,6 +1,9 @@
 #include "packager/packager.h"
 
+#include <unistd.h>
+
 #include <fstream>
+#include <thread>
 
 #include "engine/reflect/json.h"
 
@@ -32,6 +35,30 @@ void Overwrite(const Path& path, std::string_view bytes) {
     throw std::runtime_error("cannot write " + path.string());
 }
 
+// Removes the results used longest ago, past the first `limit` bytes of the latest. Another packager's entry
+// on its way in is left alone.
+void Prune(const Path& folder, std::uintmax_t limit) {
+  struct Entry {
+    fs::file_time_type used;
+    std::uintmax_t size;
+    Path path;
+  };
+  std::vector<Entry> entries;
+  std::error_code error;
+  for (const fs::directory_entry& file : fs::directory_iterator(folder, error)) {
+    if (file.path().extension() == ".tmp") continue;
+    std::error_code gone;
+    Entry entry{file.last_write_time(gone), file.file_size(gone), file.path()};
+    if (!gone) entries.push_back(std::move(entry));
+  }
+  std::ranges::sort(entries, std::ranges::greater{}, &Entry::used);
+  std::uintmax_t kept = 0;
+  for (const Entry& entry : entries) {
+    kept += entry.size;
+    if (kept > limit) fs::remove(entry.path, error);
+  }
+}
+
 }  // namespace
 
 std::string Source::ReadText() const {
@@ -40,8 +67,11 @@ std::string Source::ReadText() const {
   return std::move(*text);
 }
 
-Package::Package(Path sourceFolder, Path outputFolder)
-    : sourceDir(std::move(sourceFolder)), outputDir(std::move(outputFolder)) {
+Package::Package(Path sourceFolder, Path outputFolder, Path cacheFolder, std::string identityOfTheMaking)
+    : sourceDir(std::move(sourceFolder)),
+      outputDir(std::move(outputFolder)),
+      cacheDir(std::move(cacheFolder)),
+      identity(std::move(identityOfTheMaking)) {
   for (const auto& pack : fs::directory_iterator(sourceDir / "assets")) {
     for (const auto& file : fs::recursive_directory_iterator(pack)) {
       if (!file.is_regular_file()) continue;
@@ -64,11 +94,18 @@ void Package::Write(const std::string& file, std::string_view bytes) {
 }
 
 std::string Package::Cached(std::string_view input, engine::FunctionRef<std::string()> make) {
-  const Path path = Path(outputDir).concat("-cache") / engine::Assets::IdOf(input);
-  if (std::optional<std::string> cached = engine::ReadTextFile(path)) return std::move(*cached);
+  const Path path = cacheDir / engine::Assets::IdOf(identity + "\n" + std::string(input));
+  if (std::optional<std::string> cached = engine::ReadTextFile(path)) {
+    // Used now, so that it outlives the results that no packaging has asked for since.
+    std::error_code ignored;
+    fs::last_write_time(path, fs::file_time_type::clock::now(), ignored);
+    return std::move(*cached);
+  }
   std::string made = make();
-  // Renamed into place, so that an interrupted build leaves no half entry.
-  const Path temporary = Path(path).concat(".tmp");
+  // Renamed into place, so that an interrupted build leaves no half entry; the temporary's name is this
+  // process's and thread's own, as another checkout's packager may be making the same entry.
+  const Path temporary = Path(path).concat(
+      fmt::format(".{}-{}.tmp", ::getpid(), std::hash<std::thread::id>{}(std::this_thread::get_id())));
   Overwrite(temporary, made);
   fs::rename(temporary, path);
   return made;
@@ -80,7 +117,7 @@ void Package::Add(std::string address, std::string loader, std::string file,
       {address, engine::Assets::IdOf(address), std::move(loader), std::move(file), std::move(labels)});
 }
 
-void Package::Finish() {
+void Package::Finish(std::uintmax_t cacheLimit) {
   for (const PlainKind& kind : kPlainKinds) {
     for (const Source& source : Take(kind.ending)) {
       const std::string text = source.ReadText();
@@ -95,6 +132,7 @@ void Package::Finish() {
   const auto twice = std::ranges::adjacent_find(entries, {}, &engine::AssetEntry::address);
   if (twice != entries.end()) throw std::runtime_error("two assets have the address " + twice->address);
   Overwrite(outputDir / engine::Assets::kCatalogueFile, engine::ToJson(entries));
+  Prune(cacheDir, cacheLimit);
 }
 
 }  // namespace packager

@@ -23,7 +23,10 @@ struct Source {
 // The folder being written. Whatever throws ends the build with its message.
 class Package {
  public:
-  Package(Path sourceDir, Path outputDir);
+  // The slow results go into `cacheDir`, each under `identity` and its input: the identity names all that
+  // made them but their inputs, so that every checkout whose packager would make the same can share the
+  // folder.
+  Package(Path sourceDir, Path outputDir, Path cacheDir, std::string identity);
 
   const Path& SourceDir() const { return sourceDir; }
   const Path& OutputDir() const { return outputDir; }
@@ -40,12 +43,15 @@ class Package {
   // Enters an asset in the catalogue. `loader` names its engine::AssetLoader.
   void Add(std::string address, std::string loader, std::string file, std::vector<std::string> labels);
 
-  // Takes what no step took as plain files, and writes the catalogue.
-  void Finish();
+  // Takes what no step took as plain files, and writes the catalogue. The cache then keeps only the latest
+  // results that fit in `cacheLimit` bytes.
+  void Finish(std::uintmax_t cacheLimit);
 
  private:
   Path sourceDir;
   Path outputDir;
+  Path cacheDir;
+  std::string identity;
   std::vector<Source> sources;
   std::vector<engine::AssetEntry> entries;
 };
