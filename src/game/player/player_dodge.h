@@ -24,8 +24,8 @@ struct PlayerDodge {
   Ref<RenderEntity> perfectRollDetector;
   bool isCurrentPerfectRollDetecting = false;
   float lastRollStartTimePoint = 0;
-  float rollAnimationLongAddTime =
-      0;  // How much longer than its animation a held roll lasts, and a tapped one.
+  // How much longer than its animation a held roll lasts, and a tapped one.
+  float rollAnimationLongAddTime = 0;
   float rollAnimationShortAddTime = 0;
   float rollAnimationOriginalTime = 0;
   bool currentRollIsShort = false;

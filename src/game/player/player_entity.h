@@ -1,8 +1,8 @@
 // A hero. Input becomes an action in the pair controller, every action starts in UseSkill, every change of
 // state goes through GotoState, and from there the events of the animation time what happens.
 //
-// Each section below is one source file under entity/. Each attack or skill carries an attack id, whose
-// AttackActionStatus ties its hits, bullets and costs together.
+// Each section below names the source files under entity/ that hold its bodies. Each attack or skill carries
+// an attack id, whose AttackActionStatus ties its hits, bullets and costs together.
 #pragma once
 
 #include <array>
