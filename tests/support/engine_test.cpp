@@ -61,11 +61,12 @@ bool EngineTest::StepUntil(FunctionRef<bool()> condition, float seconds) {
   return true;
 }
 
-bool EngineTest::WaitFor(const std::function<bool()>& condition, double realSeconds) {
+bool EngineTest::WaitFor(const std::function<bool()>& condition, double realSeconds,
+                         std::chrono::milliseconds step) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
   while (!condition() && std::chrono::steady_clock::now() < end && !Application::HasQuit()) {
     Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(step);
   }
   return condition();
 }

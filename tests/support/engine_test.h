@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -27,10 +28,14 @@ class EngineTest : public testing::Test {
   static void StepSeconds(float seconds);
   // Answers false when the condition still fails after that many seconds of frames.
   [[nodiscard]] static bool StepUntil(FunctionRef<bool()> condition, float seconds = 10);
-  // Runs frames a millisecond apart, as the game waits for a server, until the condition holds, that many
-  // seconds of the wall clock have passed, or the program has quit; answers whether it holds. A whole game
-  // waiting for a peer on a loaded machine takes its time, so the bound is generous.
-  static bool WaitFor(const std::function<bool()>& condition, double realSeconds = 30);
+  // Runs frames `step` apart, a millisecond as the game waits for a server, until the condition holds, that
+  // many seconds of the wall clock have passed, or the program has quit; answers whether it holds. A whole
+  // game waiting for a peer on a loaded machine takes its time, so the bound is generous.
+  static bool WaitFor(const std::function<bool()>& condition, double realSeconds = 30,
+                      std::chrono::milliseconds step = std::chrono::milliseconds(1));
+  // The step for waiting on a browser, which runs in processes of its own on the wall clock, whatever the
+  // frames' simulated one says, and is left the cores between frames.
+  static constexpr std::chrono::milliseconds kBrowserStep{5};
 
   // Instantiates a template written in the test.
   static SceneObject& Spawn(std::string_view json);

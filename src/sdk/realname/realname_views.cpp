@@ -2,11 +2,9 @@
 
 #include <vector>
 
-#include "engine/assets/assets.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/platform/devices.h"
-#include "engine/platform/gamepad.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
@@ -37,7 +35,7 @@ engine::Ref<engine::SceneObject> Node(engine::SceneObject& root, std::string_vie
 template <class View>
 View* Create(std::string_view path) {
   engine::Canvas* canvas = CommonUIUtils::GetSDKCanvas();
-  const auto* prefab = engine::Assets::Load<engine::Template>(std::string(path) + ".prefab");
+  const engine::Template* prefab = LoadTemplate(path);
   if (!canvas || !prefab) {
     engine::LogError("[MT] the template {} is missing", path);
     return nullptr;
@@ -46,44 +44,17 @@ View* Create(std::string_view path) {
   return &object.AddComponent<View>();
 }
 
-// The window that takes the keys and the pad: the one shown last that is still open.
-engine::Ref<engine::Component>& TopWindow() {
-  static engine::Ref<engine::Component> top;
-  return top;
-}
-
-struct Asked {
-  bool next = false, previous = false, press = false;
-};
-
-Asked AskedThisFrame() {
-  using engine::Keyboard;
-  using engine::KeyCode;
-  const bool shift = Keyboard::IsHeld(KeyCode::LeftShift) || Keyboard::IsHeld(KeyCode::RightShift);
-  Asked asked{.next = Keyboard::WentDownOrRepeated(KeyCode::DownArrow) ||
-                      Keyboard::WentDownOrRepeated(KeyCode::RightArrow) ||
-                      (Keyboard::WentDown(KeyCode::Tab) && !shift),
-              .previous = Keyboard::WentDownOrRepeated(KeyCode::UpArrow) ||
-                          Keyboard::WentDownOrRepeated(KeyCode::LeftArrow) ||
-                          (Keyboard::WentDown(KeyCode::Tab) && shift),
-              .press = Keyboard::WentDown(KeyCode::Return) || Keyboard::WentDown(KeyCode::KeypadEnter) ||
-                       Keyboard::WentDown(KeyCode::Space)};
-  if (const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active()) {
-    using engine::GamepadControl;
-    asked.next |=
-        pad->Get(GamepadControl::DPadDown).WentDown() || pad->Get(GamepadControl::DPadRight).WentDown();
-    asked.previous |=
-        pad->Get(GamepadControl::DPadUp).WentDown() || pad->Get(GamepadControl::DPadLeft).WentDown();
-    asked.press |= pad->Get(GamepadControl::Action1).WentDown();
-  }
-  return asked;
+// The real-name windows in the order shown; the one on top takes the keys and the pad.
+WindowStack& Windows() {
+  static WindowStack windows;
+  return windows;
 }
 
 // Walks the window's controls in their order with the arrows, Tab and the D-pad; Enter, Space or the pad's
 // south button presses a button or starts typing into a field. A field being typed into keeps the keys,
 // except Tab, which ends the typing and moves on.
 void Navigate(const engine::Component& window, const std::vector<engine::Selectable*>& order) {
-  if (TopWindow().Get() != &window || order.empty()) return;
+  if (!Windows().IsTop(window) || order.empty()) return;
   std::vector<engine::Selectable*> usable;
   for (engine::Selectable* control : order) {
     if (control && control->Object().IsActive() && control->IsInteractable()) usable.push_back(control);
@@ -98,7 +69,7 @@ void Navigate(const engine::Component& window, const std::vector<engine::Selecta
     if (!engine::Keyboard::WentDown(engine::KeyCode::Tab)) return;
     typing->EndTyping();
   }
-  const Asked asked = AskedThisFrame();
+  const AskedKeys asked = AskedThisFrame();
   if (current == usable.size()) {
     if (asked.next || asked.previous || asked.press) usable.front()->Select();
     return;
@@ -164,7 +135,7 @@ ENGINE_DESCRIBE(RealNameGuideView) { type.Base<engine::Component>(); }
 // The notice.
 
 bool AnyWindowTakesInput() {
-  const engine::Component* top = TopWindow().Get();
+  const engine::Component* top = Windows().Top();
   return top && top->Object().IsActive();
 }
 
@@ -178,7 +149,7 @@ AntiAddictionView* AntiAddictionView::Show(const std::string& desc, bool justSho
   view->RefreshDesc(desc);
   view->Object().SetActive(true);
   view->GetTransform().SetAsLastSibling();
-  TopWindow() = engine::Ref<engine::Component>(view);
+  Windows().Push(*view);
   view->Refresh();
   return view;
 }
@@ -252,7 +223,7 @@ VerifyRealNameView* VerifyRealNameView::Show() {
   } else {
     view = Create<VerifyRealNameView>(kTemplate);
   }
-  if (view) TopWindow() = engine::Ref<engine::Component>(view);
+  if (view) Windows().Push(*view);
   return view;
 }
 
@@ -379,7 +350,7 @@ VerifyRealNameViewVietnam* VerifyRealNameViewVietnam::Show() {
   if (!view) view = Create<VerifyRealNameViewVietnam>(kTemplate);
   if (!view) return nullptr;
   view->Object().SetActive(true);
-  TopWindow() = engine::Ref<engine::Component>(view);
+  Windows().Push(*view);
   return view;
 }
 

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
-#include <thread>
 
 #include "support/engine_test.h"
 #include "support/on_display.h"
@@ -52,20 +51,7 @@ TEST_F(HeadlessWebViewTest, AHeadlessRunOpensNoPage) {
 }
 
 // These open real pages and need a display; the headless runs skip them.
-class DisplayedWebViewTest : public OnDisplay<EngineTest> {
- protected:
-  // The browser runs in processes of its own, on the wall clock, whatever the frames' simulated one says.
-  static bool PumpUntil(FunctionRef<bool()> condition,
-                        std::chrono::seconds longest = std::chrono::seconds(30)) {
-    auto end = std::chrono::steady_clock::now() + longest;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
-};
+class DisplayedWebViewTest : public OnDisplay<EngineTest> {};
 
 TEST_F(DisplayedWebViewTest, APeerPageLoadsTalksAndAnswersScripts) {
   service_peer::Options options;
@@ -86,11 +72,11 @@ TEST_F(DisplayedWebViewTest, APeerPageLoadsTalksAndAnswersScripts) {
   std::string url = "https://localhost:" + std::to_string(peer->Port()) + "/pages/webview-test";
   ASSERT_TRUE(view->Load(url));
   view->Show();
-  ASSERT_TRUE(PumpUntil([&] { return !messages.empty() || !errors.empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !messages.empty() || !errors.empty(); }, 30, kBrowserStep));
   ASSERT_TRUE(errors.empty()) << errors.front();
   EXPECT_EQ(messages.front().path, "loaded");
   EXPECT_EQ(messages.front().args["greeting"], "hello, web view");
-  ASSERT_TRUE(PumpUntil([&] { return !finished.empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !finished.empty(); }, 30, kBrowserStep));
   EXPECT_EQ(finished.front(), std::make_pair(200, url));
 
   auto requests = peer->Requests();
@@ -101,7 +87,7 @@ TEST_F(DisplayedWebViewTest, APeerPageLoadsTalksAndAnswersScripts) {
   std::optional<WebScriptResult> sum, failure;
   view->Evaluate("add(20, 22)", [&](WebScriptResult result) { sum = result; });
   view->Evaluate("nothingHere()", [&](WebScriptResult result) { failure = result; });
-  ASSERT_TRUE(PumpUntil([&] { return sum && failure; }));
+  ASSERT_TRUE(WaitFor([&] { return sum && failure; }, 30, kBrowserStep));
   EXPECT_EQ(sum->code, "0");
   EXPECT_EQ(sum->value, "42");
   EXPECT_NE(failure->code, "0");
@@ -110,8 +96,8 @@ TEST_F(DisplayedWebViewTest, APeerPageLoadsTalksAndAnswersScripts) {
   std::optional<WebScriptResult> left;
   view->Evaluate("location.href = 'file:///etc/passwd'; 'asked'",
                  [&](WebScriptResult result) { left = result; });
-  ASSERT_TRUE(PumpUntil([&] { return left.has_value(); }));
-  EXPECT_FALSE(PumpUntil([&] { return view->Url() != url; }, std::chrono::seconds(2)));
+  ASSERT_TRUE(WaitFor([&] { return left.has_value(); }, 30, kBrowserStep));
+  EXPECT_FALSE(WaitFor([&] { return view->Url() != url; }, 2, kBrowserStep));
   EXPECT_EQ(finished.size(), 1u);
 }
 
@@ -135,7 +121,7 @@ TEST_F(DisplayedWebViewTest, OnlyWebPagesOpenAndAForeignAuthorityIsRefused) {
   view->onLoadError = [&](int, const std::string& message, const std::string&) { errors.push_back(message); };
   view->onPageFinished = [&](int, const std::string&) { finished = true; };
   ASSERT_TRUE(view->Load(peer.Url() + "/pages/webview-test"));
-  ASSERT_TRUE(PumpUntil([&] { return !errors.empty() || finished; }));
+  ASSERT_TRUE(WaitFor([&] { return !errors.empty() || finished; }, 30, kBrowserStep));
   EXPECT_FALSE(finished);
   EXPECT_TRUE(peer->Requests().empty());
 }

@@ -5,8 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include <thread>
-
 #include "engine/web/web_view.h"
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/accounts/accounts_fixture.h"
@@ -89,18 +87,9 @@ class DisplayedAccountPagesTest : public engine::OnDisplay<AccountsTest> {
   }
 
   // The browser lives on the wall clock.
-  static bool PumpUntil(const std::function<bool()>& condition, int seconds = 30) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
   static void PumpFor(int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
+    WaitFor([&] { return std::chrono::steady_clock::now() > end; }, 30, kBrowserStep);
   }
   std::optional<service_peer::RecordedRequest> Request(std::string_view path) {
     for (const auto& request : Peer().Requests()) {
@@ -135,20 +124,21 @@ TEST_F(DisplayedAccountPagesTest, TheBindingPageGetsTheSessionOnItsOwnOriginAlon
   EXPECT_TRUE(webview->IsShowing());
 
   // The loading page gets the cookie and leads to the binding page, which the peer sees with the session.
-  ASSERT_TRUE(PumpUntil([&] { return Request("/bind-phone").has_value(); }));
+  ASSERT_TRUE(WaitFor([&] { return Request("/bind-phone").has_value(); }, 30, kBrowserStep));
   EXPECT_FALSE(Request("/loading")->Header("Cookie"));
   EXPECT_EQ(Request("/bind-phone")->Header("Cookie"), "session=" + token);
   EXPECT_EQ(Request("/bind-phone")->query, "distroId=distro-1");
-  ASSERT_TRUE(PumpUntil([&] { return LogCount("执行 JS 成功") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return LogCount("执行 JS 成功") == 1; }, 30, kBrowserStep));
   Screenshot("bind-phone.png");
 
   // A second page while this one shows opens nothing.
   AccountWebPage::Open(AccountWebPage::Kind::BindEmail, webview, base, "distro-1", token, false);
   EXPECT_EQ(LogCount("Webview Is Already Open"), 1);
 
-  ASSERT_TRUE(PumpUntil([&] { return !loaded.empty() && loaded.back().starts_with(base + "/bind-phone"); }));
+  ASSERT_TRUE(WaitFor([&] { return !loaded.empty() && loaded.back().starts_with(base + "/bind-phone"); }, 30,
+                      kBrowserStep));
   webview->EvaluateJavaScript("bind('" + phone + "', '" + LastCode(phone) + "')");
-  ASSERT_TRUE(PumpUntil([&] { return !bindings.empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !bindings.empty(); }, 30, kBrowserStep));
   EXPECT_EQ(bindings[0].first, "0");
   EXPECT_EQ(nlohmann::json::parse(bindings[0].second).at("phone"), phone);
   EXPECT_EQ(state->State.User.Phone, phone);
@@ -157,7 +147,8 @@ TEST_F(DisplayedAccountPagesTest, TheBindingPageGetsTheSessionOnItsOwnOriginAlon
   const std::string elsewhere =
       "http://127.0.0.1:" + std::to_string(Peer().HttpPort()) + "/account/elsewhere";
   webview->EvaluateJavaScript("location.href = '" + elsewhere + "'");
-  ASSERT_TRUE(PumpUntil([&] { return LogCount("ignored a message from a page of another origin") >= 1; }));
+  ASSERT_TRUE(WaitFor([&] { return LogCount("ignored a message from a page of another origin") >= 1; }, 30,
+                      kBrowserStep));
   const auto seen = Request("/account/elsewhere/seen");
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->query, "cookie=");
@@ -173,7 +164,7 @@ TEST_F(DisplayedAccountPagesTest, TheBindingPageGetsTheSessionOnItsOwnOriginAlon
   EXPECT_EQ(bindings.size(), 1u);
   EXPECT_FALSE(webview->IsShowing());
   webview->ShowOrCreateWebview(base + "/pages/webview-test");
-  ASSERT_TRUE(PumpUntil([&] { return Request("/pages/webview-test").has_value(); }));
+  ASSERT_TRUE(WaitFor([&] { return Request("/pages/webview-test").has_value(); }, 30, kBrowserStep));
   PumpFor(1000);
   webview->EvaluateJavaScript("location.href = 'duskmere://refresh-token'");
   PumpFor(500);
@@ -182,7 +173,7 @@ TEST_F(DisplayedAccountPagesTest, TheBindingPageGetsTheSessionOnItsOwnOriginAlon
 
   // A binding page closed without an answer reports the cancel.
   AccountWebPage::Open(AccountWebPage::Kind::BindEmail, webview, base, "distro-1", token, false);
-  ASSERT_TRUE(PumpUntil([&] { return Request("/bind-email").has_value(); }));
+  ASSERT_TRUE(WaitFor([&] { return Request("/bind-email").has_value(); }, 30, kBrowserStep));
   webview->Close();
   ASSERT_EQ(bindings.size(), 2u);
   EXPECT_EQ(bindings[1], (std::pair<std::string, std::string>{"2", "Cancel"}));
@@ -192,12 +183,12 @@ TEST_F(DisplayedAccountPagesTest, TheDeletionPageSignsThePlayerOutAndStaysOpen) 
   std::vector<bool> logouts;
   SdkEvents::LogoutAction.Subscribe([&](bool success) { logouts.push_back(success); });
   AccountWebPage::Open(AccountWebPage::Kind::LogOff, webview, base, "distro-1", token, false);
-  ASSERT_TRUE(PumpUntil([&] { return Request("/new-logoff-account").has_value(); }));
+  ASSERT_TRUE(WaitFor([&] { return Request("/new-logoff-account").has_value(); }, 30, kBrowserStep));
   EXPECT_EQ(Request("/new-logoff-account")->Header("Cookie"), "session=" + token);
-  ASSERT_TRUE(PumpUntil([&] { return LogCount("执行 JS 成功") == 2; }));  // after each load
+  ASSERT_TRUE(WaitFor([&] { return LogCount("执行 JS 成功") == 2; }, 30, kBrowserStep));  // after each load
   Screenshot("logoff.png");
   webview->EvaluateJavaScript("logoff()");
-  ASSERT_TRUE(PumpUntil([&] { return !logouts.empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !logouts.empty(); }, 30, kBrowserStep));
   EXPECT_FALSE(state->HasLoggedIn());
   EXPECT_TRUE(webview->IsShowing());
   webview->Close();
@@ -236,17 +227,20 @@ TEST_F(DisplayedAccountPagesTest, TheDeletionPageComesInTheGamesLanguage) {
     core->Context->SetGameLang(language);
     Peer().ClearRequests();
     AccountWebPage::Open(AccountWebPage::Kind::LogOff, webview, base, "distro-1", token, false);
-    ASSERT_TRUE(PumpUntil([&] { return Request("/new-logoff-account").has_value(); }));
+    ASSERT_TRUE(WaitFor([&] { return Request("/new-logoff-account").has_value(); }, 30, kBrowserStep));
     const std::string asked = Request("/new-logoff-account")->Header("Accept-Language").value_or("");
     EXPECT_THAT(asked, testing::StartsWith(std::string(language) == "English" ? "en" : "zh")) << asked;
     std::optional<std::string> shown;
-    ASSERT_TRUE(PumpUntil([&] {
-      webview->EvaluateJavaScript(
-          "document.title",
-          [&](WebViewClient&, WebViewClient::JSEvaluateResult result) { shown = result.Extra; });
-      PumpFor(100);
-      return shown == title;
-    })) << shown.value_or("");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          webview->EvaluateJavaScript(
+              "document.title",
+              [&](WebViewClient&, WebViewClient::JSEvaluateResult result) { shown = result.Extra; });
+          PumpFor(100);
+          return shown == title;
+        },
+        30, kBrowserStep))
+        << shown.value_or("");
     webview->Close();
   }
 }
@@ -271,26 +265,28 @@ TEST_F(DisplayedAccountPagesTest, EveryPageFitsTheGamesWindowInBothLanguages) {
       } else {
         webview->ShowOrCreateWebview(base + path);
       }
-      ASSERT_TRUE(PumpUntil([&] { return Request(path).has_value(); }));
+      ASSERT_TRUE(WaitFor([&] { return Request(path).has_value(); }, 30, kBrowserStep));
       std::optional<std::string> shown;
-      ASSERT_TRUE(PumpUntil([&] {
-        webview->EvaluateJavaScript(
-            "(function () {"
-            "  const title = document.querySelector('h1');"
-            "  if (!title || document.readyState !== 'complete' || location.pathname !== '" +
-                path +
-                "') return '';"
-                "  const range = document.createRange();"
-                "  range.selectNodeContents(title);"
-                "  const tops = new Set(Array.from(range.getClientRects(), (r) => Math.round(r.top)));"
-                "  const lines = tops.size;"
-                "  const fits = document.documentElement.scrollWidth <= window.innerWidth;"
-                "  return lines + (fits ? ' line, fits' : ' lines, too wide');"
-                "})()",
-            [&](WebViewClient&, WebViewClient::JSEvaluateResult result) { shown = result.Extra; });
-        PumpFor(100);
-        return shown && !shown->empty();
-      }));
+      ASSERT_TRUE(WaitFor(
+          [&] {
+            webview->EvaluateJavaScript(
+                "(function () {"
+                "  const title = document.querySelector('h1');"
+                "  if (!title || document.readyState !== 'complete' || location.pathname !== '" +
+                    path +
+                    "') return '';"
+                    "  const range = document.createRange();"
+                    "  range.selectNodeContents(title);"
+                    "  const tops = new Set(Array.from(range.getClientRects(), (r) => Math.round(r.top)));"
+                    "  const lines = tops.size;"
+                    "  const fits = document.documentElement.scrollWidth <= window.innerWidth;"
+                    "  return lines + (fits ? ' line, fits' : ' lines, too wide');"
+                    "})()",
+                [&](WebViewClient&, WebViewClient::JSEvaluateResult result) { shown = result.Extra; });
+            PumpFor(100);
+            return shown && !shown->empty();
+          },
+          30, kBrowserStep));
       EXPECT_EQ(shown, "1 line, fits");
       webview->Close();
     }

@@ -1,5 +1,6 @@
 #include "sdk/kit/config/sdk_config_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -93,6 +94,12 @@ const GameConfig* SdkConfigManager::BuildsGameConfig() {
   } catch (const std::invalid_argument&) {
     return nullptr;
   }
+}
+
+bool SdkConfigManager::BuildListsSdk(EngineSdkType type) {
+  const GameConfig* config = BuildsGameConfig();
+  return config && std::ranges::any_of(config->Distro.BuildConfig.engineSdks,
+                                       [type](const EngineSdkInfo& each) { return each.sdkType == type; });
 }
 
 void SdkConfigManager::SetGameConfig(std::shared_ptr<GameConfig> config) {

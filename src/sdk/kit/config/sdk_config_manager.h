@@ -22,6 +22,8 @@ class SdkConfigManager {
   static GameConfig* gameConfig();
   // The same, but none for a build without a distribution, which lists no SDK.
   static const GameConfig* BuildsGameConfig();
+  // Whether the distribution lists an SDK of this type; never for a build without one.
+  static bool BuildListsSdk(EngineSdkType type);
   static void SetGameConfig(std::shared_ptr<GameConfig> config);
   // The project's configuration; an empty one when the folder has none.
   static ProjectConfig* projectConfig();

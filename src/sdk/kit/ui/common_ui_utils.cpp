@@ -1,13 +1,9 @@
 #include "sdk/kit/ui/common_ui_utils.h"
 
-#include "engine/assets/assets.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "engine/platform/devices.h"
-#include "engine/platform/gamepad.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scenes.h"
-#include "engine/scene/template.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ui_rect.h"
 #include "sdk/kit/ui/ui_parts.h"
@@ -31,37 +27,9 @@ engine::Ref<T> Part(engine::SceneObject& root, std::string_view path) {
   return FindPart<T>(root, path, "[MT] ");
 }
 
-// The content keeps templates under their path with the ".prefab" ending.
-const engine::Template* LoadTemplate(std::string_view path) {
-  return engine::Assets::Load<engine::Template>(std::string(path) + ".prefab");
-}
-
-// What the pad and the keyboard ask of a popup this frame.
-struct Asked {
-  bool confirm = false, cancel = false, move = false;
-};
-
-Asked AskedThisFrame() {
-  using engine::Keyboard;
-  using engine::KeyCode;
-  Asked asked{.confirm = Keyboard::WentDown(KeyCode::Return) || Keyboard::WentDown(KeyCode::KeypadEnter) ||
-                         Keyboard::WentDown(KeyCode::Space),
-              .cancel = Keyboard::WentDown(KeyCode::Escape),
-              .move = Keyboard::WentDownOrRepeated(KeyCode::LeftArrow) ||
-                      Keyboard::WentDownOrRepeated(KeyCode::RightArrow) || Keyboard::WentDown(KeyCode::Tab)};
-  if (const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active()) {
-    using engine::GamepadControl;
-    asked.confirm |= pad->Get(GamepadControl::Action1).WentDown();
-    asked.cancel |= pad->Get(GamepadControl::Action2).WentDown();
-    asked.move |=
-        pad->Get(GamepadControl::DPadLeft).WentDown() || pad->Get(GamepadControl::DPadRight).WentDown();
-  }
-  return asked;
-}
-
 // The popup opened last takes the keys; those beneath wait for it.
-std::vector<engine::Ref<QVPopWindowView>>& OpenPopups() {
-  static std::vector<engine::Ref<QVPopWindowView>> popups;
+WindowStack& OpenPopups() {
+  static WindowStack popups;
   return popups;
 }
 
@@ -123,13 +91,13 @@ QVPopWindowView* CommonUIUtils::ShowWindowTwoButton(const std::string& title, co
   auto& view = popup.AddComponent<QVPopWindowView>();
   view.Init(title, content, confirmLabel, cancelLabel, PopWindowType::DoubleOption, std::move(onConfirm),
             std::move(onCancel));
-  OpenPopups().emplace_back(&view);
+  OpenPopups().Push(view);
   return &view;
 }
 
 bool CommonUIUtils::AnyPopupOpen() {
-  return std::ranges::any_of(
-      OpenPopups(), [](const engine::Ref<QVPopWindowView>& view) { return view && !view->IsClosed(); });
+  return OpenPopups().Any(
+      [](const engine::Component& popup) { return !static_cast<const QVPopWindowView&>(popup).IsClosed(); });
 }
 
 void QVPopWindowView::OnCreate() {
@@ -178,13 +146,12 @@ void QVPopWindowView::OnStart() {
 }
 
 void QVPopWindowView::OnFrame() {
-  std::erase_if(OpenPopups(), [](const engine::Ref<QVPopWindowView>& view) { return !view; });
-  if (closed || OpenPopups().empty() || OpenPopups().back().Get() != this) return;
-  const Asked asked = AskedThisFrame();
-  if (asked.move && type == PopWindowType::DoubleOption && m_confirmBtn && m_cancelBtn) {
+  if (closed || !OpenPopups().IsTop(*this)) return;
+  const AskedKeys asked = AskedThisFrame();
+  if (asked.sideways && type == PopWindowType::DoubleOption && m_confirmBtn && m_cancelBtn) {
     (m_confirmBtn->IsSelected() ? static_cast<engine::Selectable&>(*m_cancelBtn) : *m_confirmBtn).Select();
   }
-  if (asked.confirm) {
+  if (asked.press) {
     if (type == PopWindowType::DoubleOption && m_cancelBtn && m_cancelBtn->IsSelected()) {
       Cancel();
     } else {

@@ -121,9 +121,7 @@ bool AdMediationWrapper::Enable() {
   Wrapper& wrapper = TheWrapper();
   const std::scoped_lock locked(wrapper.lock);
   if (!wrapper.enable) {
-    const GameConfig* config = SdkConfigManager::BuildsGameConfig();
-    wrapper.enable = config && std::ranges::any_of(config->Distro.BuildConfig.engineSdks,
-                                                   [](const auto& each) { return each.sdkType == SdkType; });
+    wrapper.enable = SdkConfigManager::BuildListsSdk(SdkType);
   }
   return *wrapper.enable;
 }

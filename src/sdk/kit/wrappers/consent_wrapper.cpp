@@ -64,14 +64,7 @@ std::shared_ptr<ConsentSdk> Sdk() {
 
 }  // namespace
 
-bool ConsentWrapper::Enable() {
-  const GameConfig* config = SdkConfigManager::BuildsGameConfig();
-  if (!config) return false;
-  for (const EngineSdkInfo& each : config->Distro.BuildConfig.engineSdks) {
-    if (each.sdkType == EngineSdkType::Consent) return true;
-  }
-  return false;
-}
+bool ConsentWrapper::Enable() { return SdkConfigManager::BuildListsSdk(EngineSdkType::Consent); }
 
 void ConsentWrapper::Install(std::shared_ptr<ConsentSdk> sdk) {
   const std::scoped_lock locked(TheFlow().lock);

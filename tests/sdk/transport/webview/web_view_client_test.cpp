@@ -154,16 +154,6 @@ class DisplayedWebViewClientTest : public engine::OnDisplay<engine::EngineTest> 
   std::string PageUrl() {
     return "https://localhost:" + std::to_string((*peer)->Port()) + "/pages/webview-test";
   }
-  // The browser lives on the wall clock, whatever the frames' simulated one says.
-  static bool PumpUntil(engine::FunctionRef<bool()> condition) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
   std::optional<service_peer::ScopedPeer> peer;
 };
 
@@ -190,7 +180,7 @@ TEST_F(DisplayedWebViewClientTest, APeerPageOpensTalksAnswersAndClosesAfterTheSh
 
   client.ShowOrCreateWebview(PageUrl());
   EXPECT_TRUE(client.IsShowing());
-  ASSERT_TRUE(PumpUntil([&] { return messages.size() == 1 && events.size() >= 2; }));
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 1 && events.size() >= 2; }, 30, kBrowserStep));
   EXPECT_EQ(messages[0].Scheme, "duskmere");
   EXPECT_EQ(messages[0].Path, "loaded");
   EXPECT_EQ(messages[0].Args["greeting"], "hello, web view");
@@ -204,21 +194,23 @@ TEST_F(DisplayedWebViewClientTest, APeerPageOpensTalksAnswersAndClosesAfterTheSh
 
   std::optional<Result> sum;
   client.EvaluateJavaScript("add(2, 3)", [&](WebViewClient&, Result result) { sum = result; });
-  ASSERT_TRUE(PumpUntil([&] { return sum.has_value(); }));
+  ASSERT_TRUE(WaitFor([&] { return sum.has_value(); }, 30, kBrowserStep));
   EXPECT_TRUE(sum->IsOk);
   EXPECT_EQ(sum->ResultCode, "0");
   EXPECT_EQ(sum->Extra, "5");
 
   if (const char* shot = std::getenv("DUSKMERE_WEBVIEW_SCREENSHOT")) {
-    PumpUntil([start = std::chrono::steady_clock::now()] {
-      return std::chrono::steady_clock::now() - start > std::chrono::seconds(2);
-    });
+    WaitFor(
+        [start = std::chrono::steady_clock::now()] {
+          return std::chrono::steady_clock::now() - start > std::chrono::seconds(2);
+        },
+        30, kBrowserStep);
     EXPECT_EQ(std::system(("import -window root " + std::string(shot)).c_str()), 0);
   }
 
   // The page's own link asks to close.
   client.EvaluateJavaScript("document.getElementById('close').click()");
-  ASSERT_TRUE(PumpUntil([&] { return messages.size() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 2; }, 30, kBrowserStep));
   // The page's message and its finished load race each other; the close comes after both.
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(std::set<std::string>(events.begin(), events.begin() + 2),
@@ -236,7 +228,7 @@ TEST_F(DisplayedWebViewClientTest, CustomDataArrivesDecryptedAndBrokenDataArrive
   client.OnJSMessageReceived.Subscribe(
       [&](WebViewClient&, const WebViewClient::JSMessage& message) { messages.push_back(message); });
   client.ShowOrCreateWebview(PageUrl());
-  ASSERT_TRUE(PumpUntil([&] { return messages.size() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 1; }, 30, kBrowserStep));
 
   const std::string& key = KitSettings::Get().webviewCustomDataKey;
   ASSERT_EQ(key.size(), 16u);
@@ -249,9 +241,9 @@ TEST_F(DisplayedWebViewClientTest, CustomDataArrivesDecryptedAndBrokenDataArrive
 
   ExpectError("custom data does not decrypt");
   client.EvaluateJavaScript("location.href = 'duskmere://bound?promote_custom_data=" + data + "&kind=phone'");
-  ASSERT_TRUE(PumpUntil([&] { return messages.size() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 2; }, 30, kBrowserStep));
   client.EvaluateJavaScript("location.href = 'duskmere://bound?promote_custom_data=broken'");
-  ASSERT_TRUE(PumpUntil([&] { return messages.size() == 3; }));
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 3; }, 30, kBrowserStep));
 
   EXPECT_EQ(messages[1].Args["data"], plain);
   EXPECT_EQ(messages[1].Args["kind"], "phone");
@@ -295,7 +287,7 @@ TEST_F(DisplayedWebViewClientTest, APageThatAsksToCloseStaysWhileAHandlerSaysNo)
       [&](WebViewClient&, const WebViewClient::JSMessage& message) { paths.push_back(message.Path); });
   client.ShowOrCreateWebview(PageUrl(),
                              OverrideWebviewSetting{.WebviewOrientation = WebviewOrientation::Portrait});
-  ASSERT_TRUE(PumpUntil([&] { return !paths.empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !paths.empty(); }, 30, kBrowserStep));
   // Hiding keeps the page showing; showing it again brings the window back.
   EXPECT_TRUE(client.Hide());
   EXPECT_FALSE(client.GetPluginWebView()->Visible());
@@ -304,14 +296,14 @@ TEST_F(DisplayedWebViewClientTest, APageThatAsksToCloseStaysWhileAHandlerSaysNo)
   EXPECT_TRUE(client.GetPluginWebView()->Visible());
 
   client.EvaluateJavaScript("window.close()");
-  ASSERT_TRUE(PumpUntil([&] { return asked == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return asked == 1; }, 30, kBrowserStep));
   EXPECT_TRUE(client.IsShowing());
   EXPECT_NE(client.GetPluginWebView(), nullptr);
   EXPECT_EQ(WebViewClient::RequestedScreenRotation(), ScreenRotation::Portrait);
 
   allow = true;
   client.EvaluateJavaScript("window.close()");
-  ASSERT_TRUE(PumpUntil([&] { return asked == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return asked == 2; }, 30, kBrowserStep));
   EXPECT_FALSE(client.IsShowing());
   EXPECT_EQ(client.GetPluginWebView(), nullptr);
   EXPECT_EQ(WebViewClient::RequestedScreenRotation(), ScreenRotation::AutoRotation);
