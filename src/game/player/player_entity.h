@@ -280,7 +280,8 @@ class PlayerEntity final : public RoleEntity {
   static constexpr float MaxLockRange = 16;  // while the lock is held
   static constexpr float AttackRangeWidthRatio = 0.7f;
 
-  // Answers a bullet or an enemy; a breakable thing goes only to `lockingObj`, or to a bullet's search.
+  // Answers a bullet or an enemy; a breakable thing goes only to `lockOn->lockingObj`, or to a bullet's
+  // search.
   BattleEntity* CheckLocking(const LockSearch& search);
   BattleEntity* CheckLocking() { return CheckLocking(LockSearch()); }
   bool IsInAttackingRange(Vec2 targetPos, Vec2 controlDirection, float range, Vec2 pivot) const;
@@ -291,13 +292,7 @@ class PlayerEntity final : public RoleEntity {
   bool TryFaceToControlOrLockingTarget(bool immediate);
   bool CheckHaveValidTarget(const SkillPtr& skill);
 
-  LockMode lockMode = LockMode::LockOff;
-  Ref<BulletEntity> lockingBullet;
-  Ref<EnemyEntity> lockingEnemy;
-  Ref<DestroyableEntity> lockingObj;
-  Ref<BattleEntity> lockingTarget;
-  Ref<Transform> lockingTargetTrans;
-  bool isCurrentLockingForward = false;  // It lies where the hero aims, and is not merely the nearest.
+  std::unique_ptr<PlayerLockOn> lockOn;  // What is locked, and how (player_lock_on.h).
   float EffectTargetDistance = 3;
 
   // ---- Combos (entity/combos.cpp) ------------------------------------------------------------------------
@@ -1103,7 +1098,6 @@ class PlayerEntity final : public RoleEntity {
   std::unique_ptr<PlayerHits> hitting;
   std::unique_ptr<PlayerItems> itemUse;
   std::unique_ptr<PlayerLifeCycle> lifeCycle;
-  std::unique_ptr<PlayerLockOn> lockOn;
   std::unique_ptr<PlayerSpecials> specials;
   std::unique_ptr<PlayerSurroundings> surroundings;
 

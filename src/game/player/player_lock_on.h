@@ -22,6 +22,15 @@ struct PlayerLockOn {
   LockRules GetLockRules(const LockSearch& search, SkillState* skill);
 
   PlayerEntity& hero;
+
+  // The lock itself: what is locked, and how it was found.
+  LockMode lockMode = LockMode::LockOff;
+  Ref<BulletEntity> lockingBullet;
+  Ref<EnemyEntity> lockingEnemy;
+  Ref<DestroyableEntity> lockingObj;
+  Ref<BattleEntity> lockingTarget;
+  Ref<Transform> lockingTargetTrans;
+  bool isCurrentLockingForward = false;  // It lies where the hero aims, and is not merely the nearest.
 };
 
 }  // namespace game

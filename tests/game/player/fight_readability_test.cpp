@@ -21,6 +21,7 @@
 #include "game/level/level_play.h"
 #include "game/player/entity/crowd_outline.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
 #include "game/ui/run/hud/float_text_entity.h"
@@ -72,7 +73,7 @@ TEST_F(FightReadability, MonstersAreLitAndFramedByTheLock) {
   const Vec2 from = hero.Position2D();
   Game::Input().GetGameTestInputDevice().ClickCmd(InputCmd::Attack, 0.05f, 0.05f);
   StepSeconds(0.1f);
-  ASSERT_EQ(hero.lockingTarget.Get(), &monster);
+  ASSERT_EQ(hero.lockOn->lockingTarget.Get(), &monster);
   const TargetCursor& cursor = Deref(Deref(UIIndex::Instance()).lockingEffect.Get());
   ASSERT_TRUE(cursor.Object().IsActive());
   const Camera& camera = Deref(Camera::Main());
@@ -94,7 +95,7 @@ TEST_F(FightReadability, ABlowAtNothingDashesAtItsStepsWholeSpeed) {
   StepSeconds(0.5f);
   Game::Input().GetGameTestInputDevice().ClickCmd(InputCmd::Attack, 0.05f, 0.05f);
   ASSERT_TRUE(StepUntil([&] { return hero.IsAttacking() && hero.currentUsingCombo; }, 1));
-  ASSERT_FALSE(hero.lockingTarget) << "nothing to strike";
+  ASSERT_FALSE(hero.lockOn->lockingTarget) << "nothing to strike";
   const float dashSpeed = hero.currentUsingCombo->dashSpeed;
   ASSERT_GT(dashSpeed, 0) << "the first blow steps forward";
   const TimedEvent data{.name = "Move"};
@@ -142,7 +143,7 @@ TEST_F(FightReadability, UpCloseTheLockFadesOverTheHeroAndNumbersRiseBesideHer) 
     const Vec2 at = hero.Position2D();
     monster.SetPosition(at + side * (hero.Size() + monster.Size() + 0.05f));
     monster.PauseForSeconds(10);
-    hero.lockingTarget = &monster;
+    hero.lockOn->lockingTarget = &monster;
     // They fade at their pace, however many times a frame they are placed.
     Step(1);
     ASSERT_TRUE(cursor.Object().IsActive());
@@ -181,7 +182,7 @@ TEST_F(FightReadability, UpCloseTheLockFadesOverTheHeroAndNumbersRiseBesideHer) 
 
     quiet();
     monster.SetPosition(at + side * 3.f);
-    hero.lockingTarget = &monster;
+    hero.lockOn->lockingTarget = &monster;
     StepSeconds(0.4f);
     ASSERT_TRUE(cursor.Object().IsActive());
     EXPECT_FLOAT_EQ(cursor.Opacity(), 1) << "the brackets are whole again a few steps off";

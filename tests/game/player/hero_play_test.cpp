@@ -24,6 +24,7 @@
 #include "game/input/input_controller.h"
 #include "game/level/objects/traps/trap_entity.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
@@ -819,7 +820,7 @@ TEST_F(HeroPlay, ASprintSaysWhetherItFoundAFoeToLandBefore) {
   hero.GotoIdle();
   Step(2);
   Dummy(3);
-  hero.lockingEnemy = nullptr;
+  hero.lockOn->lockingEnemy = nullptr;
   LinesHolding ok(" Try sprint ok ");
   LinesHolding failed("Try sprint failed ");
   sprint();

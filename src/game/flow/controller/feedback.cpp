@@ -19,6 +19,7 @@
 #include "game/fx/scenery/blood_color_setter.h"
 #include "game/fx/skill_effect.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/ui_controller.h"
@@ -168,7 +169,7 @@ void GameController::ShowPlayerLockingEffect() {
   UIIndex* index = UIIndex::Instance();
   TargetCursor* cursor = index ? index->lockingEffect.Get() : nullptr;
   PlayerEntity* player = MyPlayer();
-  BattleEntity* target = player ? player->lockingTarget.Get() : nullptr;
+  BattleEntity* target = player ? player->lockOn->lockingTarget.Get() : nullptr;
   if (target && target->IsTrash()) target = nullptr;
   if (cursor) {
     if (target && !dynamic_cast<DestroyableEntity*>(target)) {

@@ -25,6 +25,7 @@
 #include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -118,8 +119,8 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
       if (hero._status == RoleState::Attack || hero._status == RoleState::RollAttack) {
         const std::shared_ptr<ItemData> weapon =
             hero.data->Equipping() ? hero.data->Equipping()->CurrentWeapon() : nullptr;
-        hero.Effects().ProcessEffects(EffectTiming::AttackAction,
-                                      {.target = hero.lockingTarget.Get(), .checkEquip = weapon.get()});
+        hero.Effects().ProcessEffects(EffectTiming::AttackAction, {.target = hero.lockOn->lockingTarget.Get(),
+                                                                   .checkEquip = weapon.get()});
       }
       return;
     }
@@ -391,7 +392,7 @@ void PlayerAnimationEvents::OnShootEvent(const AnimationEventInfo& event) {
   const std::shared_ptr<ItemData> item =
       hero.data->Equipping() ? hero.data->Equipping()->CurrentWeapon() : nullptr;
   hero.Effects().ProcessEffects(EffectTiming::AttackAction,
-                                {.target = hero.lockingTarget.Get(), .checkEquip = item.get()});
+                                {.target = hero.lockOn->lockingTarget.Get(), .checkEquip = item.get()});
 }
 
 void PlayerAnimationEvents::OnCastEvent(const AnimationEventInfo& event) {
@@ -507,17 +508,17 @@ void PlayerAnimationEvents::OnMoveEvent(const AnimationEventInfo& event) {
 void PlayerAnimationEvents::OnSprintEvent(const AnimationEventInfo& event) {
   if (!hero.usingSkill || !hero.usingSkillState) return;
   const SkillDataNew& skill = *hero.usingSkill;
-  if (skill.HasFlag(SkillFlag::RandomFindTarget)) hero.lockingEnemy = nullptr;
+  if (skill.HasFlag(SkillFlag::RandomFindTarget)) hero.lockOn->lockingEnemy = nullptr;
   const bool fromStart = skill.HasFlag(SkillFlag::LookFromStartPos);
   const Vec2 lookFrom = fromStart ? hero.skillRun->skillStartPosition : hero.Position2D();
   const float reach = hero.usingSkillState->GetFloat(SkillParameter::RangeReachTarget);
   for (int tries = kSprintTries; tries > 0; --tries) {
-    if (!hero.lockingEnemy || hero.lockingEnemy->IsDead()) {
+    if (!hero.lockOn->lockingEnemy || hero.lockOn->lockingEnemy->IsDead()) {
       PlayerEntity::LockSearch search;
       if (fromStart) search.pivot = lookFrom;
       hero.CheckLocking(search);
     }
-    EnemyEntity* enemy = hero.lockingEnemy.Get();
+    EnemyEntity* enemy = hero.lockOn->lockingEnemy.Get();
     if (!enemy || (reach < 0 && enemy->HaveStaticFlag(ObjectStaticFlag::Huge))) break;
     const float sign = reach < 0 ? -1.f : 1.f;
     const Vec2 goal = enemy->Position2D() + enemy->Up() * (reach + sign * (hero.Size() + enemy->Size()) / 2);
@@ -528,7 +529,7 @@ void PlayerAnimationEvents::OnSprintEvent(const AnimationEventInfo& event) {
       StartSkillSprint(event, goal, enemy);
       return;
     }
-    hero.lockingEnemy = nullptr;
+    hero.lockOn->lockingEnemy = nullptr;
   }
   LogInfo("Try sprint failed ");
   hero.skillRun->skillCount = 0;

@@ -16,6 +16,7 @@
 #include "game/level/generation/map/map_data.h"
 #include "game/player/assist_rules.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
@@ -76,7 +77,7 @@ void PlayerPair::PlaceForAssist(PlayerEntity& backupFor, Vec2 place) {
   if (hero.skeletonSprite) hero.skeletonSprite->ResetTrail();
   hero.FaceDirection(backupFor.Direction(), {.immediate = true});
   TakeOverAim(backupFor);
-  hero.isCurrentLockingForward = backupFor.isCurrentLockingForward;
+  hero.lockOn->isCurrentLockingForward = backupFor.lockOn->isCurrentLockingForward;
   hero.controllFaceDirection = backupFor.controllFaceDirection;
   hero.controllMoveDirection = backupFor.controllMoveDirection;
 }

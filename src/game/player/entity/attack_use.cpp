@@ -11,6 +11,7 @@
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -243,9 +244,10 @@ void PlayerAttackState::ResetAttackFlags(const SkillUse& use) {
 
 void PlayerAttackState::ReportAttackStart(const AttackRecord& /*record*/) {
   const int comboNum = hero.currentUsingCombo ? hero.currentUsingCombo->num : 0;
-  const bool facesOnly = !hero.lockingTarget || LengthSquared(hero.targetDirection) < kTinySquared ||
-                         (hero.lockingTarget.Get() == static_cast<BattleEntity*>(hero.lockingObj.Get()) &&
-                          !hero.isCurrentLockingForward);
+  const bool facesOnly =
+      !hero.lockOn->lockingTarget || LengthSquared(hero.targetDirection) < kTinySquared ||
+      (hero.lockOn->lockingTarget.Get() == static_cast<BattleEntity*>(hero.lockOn->lockingObj.Get()) &&
+       !hero.lockOn->isCurrentLockingForward);
   if (facesOnly) {
     if (hero.multiplayer) {
       const Vec2 facing = hero.Direction();
@@ -254,9 +256,9 @@ void PlayerAttackState::ReportAttackStart(const AttackRecord& /*record*/) {
     return;
   }
   if (hero.multiplayer) {
-    const int targetId = hero.lockingEnemy ? hero.lockingEnemy->id
-                         : hero.lockingObj ? hero.lockingObj->id
-                                           : 0;
+    const int targetId = hero.lockOn->lockingEnemy ? hero.lockOn->lockingEnemy->id
+                         : hero.lockOn->lockingObj ? hero.lockOn->lockingObj->id
+                                                   : 0;
     hero.multiplayer->DoSomething(RoleAction::Attack, targetId, comboNum, 0, hero.targetDirection.x,
                                   hero.targetDirection.y);
   }

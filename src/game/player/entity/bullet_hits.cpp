@@ -13,6 +13,7 @@
 #include "game/foundation/helpers/geometry.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
 
@@ -120,13 +121,13 @@ bool PlayerEntity::AttackHitBullet(Blow blow, Collider& otherCollider, bool forc
 
 Vec2 PlayerEntity::TryFindDirectionToReflectBullet(BulletEntity& bullet) {
   CheckLocking({.isReflectingBullet = true});
-  if (lockingEnemy) {
-    const Vec2 direction = UnitTowards(bullet.Position2D(), lockingEnemy->Position2D());
+  if (lockOn->lockingEnemy) {
+    const Vec2 direction = UnitTowards(bullet.Position2D(), lockOn->lockingEnemy->Position2D());
     LogInfo("isReflectBullet 1 {},{}", direction.x, direction.y);
     return direction;
   }
-  if (lockingObj) {
-    const Vec2 direction = UnitTowards(bullet.Position2D(), lockingObj->Position2D());
+  if (lockOn->lockingObj) {
+    const Vec2 direction = UnitTowards(bullet.Position2D(), lockOn->lockingObj->Position2D());
     LogInfo("isReflectBullet 2 {},{}", direction.x, direction.y);
     return direction;
   }

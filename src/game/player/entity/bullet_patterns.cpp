@@ -14,6 +14,7 @@
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
@@ -90,8 +91,8 @@ std::vector<BulletGenningInfo> PlayerEntity::GenSkillBulletPosAndAngles(SkillPtr
           skill->GetInt(SkillParameter::HintPivot) == static_cast<int>(SkillPivotType::Any) &&
           skillRun->isSkillTargetSelected) {
         aim = currentSkillTargetPos;
-      } else if (lockingEnemy) {
-        aim = lockingEnemy->Position2D();
+      } else if (lockOn->lockingEnemy) {
+        aim = lockOn->lockingEnemy->Position2D();
       } else {
         aim = self + facing * skill->GetFloat(SkillParameter::RangeFindTarget) * kAimAheadShare;
         if (const MapRenderController* map = MapRenderController::Current())
@@ -111,7 +112,7 @@ std::vector<BulletGenningInfo> PlayerEntity::GenSkillBulletPosAndAngles(SkillPtr
 
   if (count == 1) {
     pattern[0] = {
-        .pos = Vec3(origin + base, 0), .angle = baseAngles, .target = lockingTarget, .powerRatio = 1};
+        .pos = Vec3(origin + base, 0), .angle = baseAngles, .target = lockOn->lockingTarget, .powerRatio = 1};
   } else if (shape == SkillShapeType::ToTarget || shape == SkillShapeType::AtTarget) {
     ammo->PlaceAtTargets(*skill, pattern, targetUses, shape, origin, Length(base));
   } else {
@@ -132,7 +133,7 @@ std::vector<BulletGenningInfo> PlayerEntity::GenSkillBulletPosAndAngles(SkillPtr
           if (inward) {
             entry.pos = Vec3(turned, 0);
             entry.angle = Vec3(0, 0, SignedAngle(kUp, -turned));
-            entry.target = lockingEnemy.Get();
+            entry.target = lockOn->lockingEnemy.Get();
           } else {
             entry.pos = Vec3(shape == SkillShapeType::Ring ? turned : shootOffset, 0);
             entry.angle = Vec3(baseAngles.x, baseAngles.y, SignedAngle(kUp, turned));
@@ -368,7 +369,7 @@ bool PlayerEntity::SkillCastBullet(SkillPtr skillState, int castCount, bool dont
   }
   if (skillState->GetInt(SkillParameter::CastPivot) == static_cast<int>(SkillPivotType::Chain)) {
     ammo->skillShootingCoroutine =
-        StartRoutine(ChainBulletCoroutine(lockingEnemy, skillState, nullptr, nullptr, false));
+        StartRoutine(ChainBulletCoroutine(lockOn->lockingEnemy, skillState, nullptr, nullptr, false));
   } else if (castCount > 1 && skillState->GetFloat(SkillParameter::DurationCast) > 0) {
     ammo->skillShootingCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, 0, false, castCount));
   } else {

@@ -19,6 +19,7 @@
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -64,8 +65,8 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
   std::vector<BulletGenningInfo> pattern = GenSkillBulletPosAndAngles(skillState, &uses, false, 0, 0);
   const bool needTarget = shape == SkillShapeType::ToTarget || shape == SkillShapeType::AtTarget;
   Vec3 centre = Position();
-  if (pivot == SkillPivotType::Target && lockingEnemy) {
-    centre = lockingEnemy->Position();
+  if (pivot == SkillPivotType::Target && lockOn->lockingEnemy) {
+    centre = lockOn->lockingEnemy->Position();
     if (shape == SkillShapeType::Circle)
       ammo->ShowCircleRangeHint(centre, time, skillState->GetFloat(SkillParameter::RangeRadius));
   }
@@ -374,7 +375,7 @@ Routine PlayerEntity::ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int 
     }
   }
   shot->ResetLimitsToAttack();
-  BattleEntity* target = Live(lockingTarget);
+  BattleEntity* target = Live(lockOn->lockingTarget);
   Vec2 aim;
   Vec2 targetPoint(0);
   if (target) {

@@ -14,6 +14,7 @@
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/player.h"
 #include "game/world/battle/destroyable_entity.h"
@@ -153,9 +154,9 @@ void PlayerAmmunition::PlayCastSound(BulletEntity& bullet, bool createOnly) {
 BattleEntity* PlayerAmmunition::FindLinkTarget(BulletEntity& bullet) {
   hero.CheckLocking(
       {.range = bullet.GetPropertyFloat(BulletPropertyKey::LimitDistance), .forBullet = &bullet});
-  if (hero.lockingBullet) return hero.lockingBullet.Get();
-  if (hero.lockingEnemy) return hero.lockingEnemy.Get();
-  return hero.lockingObj.Get();
+  if (hero.lockOn->lockingBullet) return hero.lockOn->lockingBullet.Get();
+  if (hero.lockOn->lockingEnemy) return hero.lockOn->lockingEnemy.Get();
+  return hero.lockOn->lockingObj.Get();
 }
 
 void PlayerEntity::InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 angles, BattleEntity* target,

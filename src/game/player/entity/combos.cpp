@@ -18,6 +18,7 @@
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_skeleton.h"
 #include "game/storage/statistics_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -370,7 +371,7 @@ std::string PlayerEntity::TryOverrideAttackAnimationByDamageType(std::string nam
 
 void PlayerEntity::CheckDirectionBeforeAttack(const SkillDataNew* skill) {
   bool turn = false;
-  switch (lockMode) {
+  switch (lockOn->lockMode) {
     case LockMode::LockOff: turn = true; break;
     case LockMode::LockOn_Range:
       if (skill) {

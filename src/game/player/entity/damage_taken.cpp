@@ -19,6 +19,7 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -214,7 +215,7 @@ std::vector<BattleEntity*> PlayerDefence::ShareDamageTargets(EffectStatus& effec
       if (clone && !clone->IsTrash() && !clone->IsDead()) targets.push_back(clone.Get());
     }
   } else {
-    BattleEntity* around = attackingEntity ? attackingEntity : hero.lockingTarget.Get();
+    BattleEntity* around = attackingEntity ? attackingEntity : hero.lockOn->lockingTarget.Get();
     for (BattleEntity* target : hero.Effects().TargetsOf(effect, around)) {
       if (dynamic_cast<RoleEntity*>(target)) targets.push_back(target);
     }

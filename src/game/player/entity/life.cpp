@@ -64,7 +64,8 @@ constexpr int kMaxComboHints = 10;
 ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 
 PlayerEntity::PlayerEntity()
-    : attackState(std::make_unique<PlayerAttackState>(*this)),
+    : lockOn(std::make_unique<PlayerLockOn>(*this)),
+      attackState(std::make_unique<PlayerAttackState>(*this)),
       dodge(std::make_unique<PlayerDodge>(*this)),
       ammo(std::make_unique<PlayerAmmunition>(*this)),
       pairState(std::make_unique<PlayerPair>(*this)),
@@ -78,7 +79,6 @@ PlayerEntity::PlayerEntity()
       hitting(std::make_unique<PlayerHits>(*this)),
       itemUse(std::make_unique<PlayerItems>(*this)),
       lifeCycle(std::make_unique<PlayerLifeCycle>(*this)),
-      lockOn(std::make_unique<PlayerLockOn>(*this)),
       specials(std::make_unique<PlayerSpecials>(*this)),
       surroundings(std::make_unique<PlayerSurroundings>(*this)) {
   ObjectType = RenderObjectType::Player;
@@ -140,7 +140,8 @@ void PlayerEntity::Init(int charId, ControlType controlType, std::shared_ptr<Pla
   if (engine::Application::Config().touch) {
     CheckMobileLockMode();
   } else {
-    lockMode = static_cast<LockMode>(UserDataManager::Options().GetInt(Options::Item::LockModeStatus));
+    lockOn->lockMode =
+        static_cast<LockMode>(UserDataManager::Options().GetInt(Options::Item::LockModeStatus));
   }
   if (const auto* circle = GetViewComponent<CircleCollider>()) SetBlockSize(circle->Radius());
 }

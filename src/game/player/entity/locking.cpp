@@ -231,11 +231,12 @@ BattleEntity* PlayerEntity::CheckLocking(const LockSearch& search) {
                                              rules.isRandom, pivot);
   }
 
-  const float reach = lockMode == LockMode::LockOn_Hold ? MaxLockRange : rules.range;
-  BattleEntity* held = lockingTarget.Get();
+  const float reach = lockOn->lockMode == LockMode::LockOn_Hold ? MaxLockRange : rules.range;
+  BattleEntity* held = lockOn->lockingTarget.Get();
   if (held && held->IsMounted() && held->mountedSceneObject->IsActive() && !held->IsDead() &&
-      !held->IsTrash() && !search.forBullet && (held == lockingBullet.Get() || held == lockingEnemy.Get()) &&
-      lockMode == LockMode::LockOn_Hold && !held->HaveEffect(EffectTypeNew::Stealth)) {
+      !held->IsTrash() && !search.forBullet &&
+      (held == lockOn->lockingBullet.Get() || held == lockOn->lockingEnemy.Get()) &&
+      lockOn->lockMode == LockMode::LockOn_Hold && !held->HaveEffect(EffectTypeNew::Stealth)) {
     targetDirection = UnitOrZero(held->Position2D() - Position2D());
     return held;
   }
@@ -255,29 +256,29 @@ BattleEntity* PlayerEntity::CheckLocking(const LockSearch& search) {
     if (bullets.outside) return bullets.outside;
     if (enemies.outside) return enemies.outside;
   } else {
-    isCurrentLockingForward = false;
-    lockingBullet = nullptr;
-    lockingEnemy = nullptr;
-    lockingTarget = nullptr;
+    lockOn->isCurrentLockingForward = false;
+    lockOn->lockingBullet = nullptr;
+    lockOn->lockingEnemy = nullptr;
+    lockOn->lockingTarget = nullptr;
     if (bullets.inside) {
-      lockingBullet = bullets.inside;
-      isCurrentLockingForward = true;
+      lockOn->lockingBullet = bullets.inside;
+      lockOn->isCurrentLockingForward = true;
     } else if (enemies.inside) {
-      lockingEnemy = enemies.inside;
-      isCurrentLockingForward = true;
+      lockOn->lockingEnemy = enemies.inside;
+      lockOn->isCurrentLockingForward = true;
     } else if (bullets.outside) {
-      lockingBullet = bullets.outside;
+      lockOn->lockingBullet = bullets.outside;
     } else if (enemies.outside) {
-      lockingEnemy = enemies.outside;
+      lockOn->lockingEnemy = enemies.outside;
     }
-    if (lockingBullet) {
-      lockingTarget = lockingBullet.Get();
+    if (lockOn->lockingBullet) {
+      lockOn->lockingTarget = lockOn->lockingBullet.Get();
       targetDirection = bullets.direction;
-    } else if (lockingEnemy) {
-      lockingTarget = lockingEnemy.Get();
+    } else if (lockOn->lockingEnemy) {
+      lockOn->lockingTarget = lockOn->lockingEnemy.Get();
       targetDirection = enemies.direction;
     }
-    if (lockingTarget) return lockingTarget.Get();
+    if (lockOn->lockingTarget) return lockOn->lockingTarget.Get();
   }
 
   const auto validObject = [](DestroyableEntity& object) { return !object.IsUntargetable(); };
@@ -287,8 +288,8 @@ BattleEntity* PlayerEntity::CheckLocking(const LockSearch& search) {
   const Found<DestroyableEntity> objects = CheckLockingFrom<DestroyableEntity>(
       *this, aim, objectsInReach.List(), validObject, reach, false, pivot);
   if (search.forBullet) return objects.inside ? objects.inside : objects.outside;
-  lockingObj = objects.inside ? objects.inside : objects.outside;
-  if (objects.inside) isCurrentLockingForward = true;
+  lockOn->lockingObj = objects.inside ? objects.inside : objects.outside;
+  if (objects.inside) lockOn->isCurrentLockingForward = true;
   targetDirection = objects.direction;
   return nullptr;
 }
@@ -312,7 +313,7 @@ bool PlayerEntity::IsInFrontOval(Vec2 pivot, Vec2 target, Vec2 faceDirection, fl
 }
 
 bool PlayerEntity::ShouldLockTarget() const {
-  switch (lockMode) {
+  switch (lockOn->lockMode) {
     case LockMode::LockOn_Toggle:
     case LockMode::LockOn_Hold: return true;
     case LockMode::LockOn_Range: {
@@ -326,9 +327,9 @@ bool PlayerEntity::ShouldLockTarget() const {
 void PlayerEntity::CheckMobileLockMode() {
   switch (static_cast<Options::MobileLockTargetMode>(
       Options::GetValue(Options::Item::MobileLockTarget).IntValue())) {
-    case Options::MobileLockTargetMode::Off: lockMode = LockMode::LockOff; break;
-    case Options::MobileLockTargetMode::AutoLock: lockMode = LockMode::LockOn_Toggle; break;
-    case Options::MobileLockTargetMode::AutoLockRange: lockMode = LockMode::LockOn_Range; break;
+    case Options::MobileLockTargetMode::Off: lockOn->lockMode = LockMode::LockOff; break;
+    case Options::MobileLockTargetMode::AutoLock: lockOn->lockMode = LockMode::LockOn_Toggle; break;
+    case Options::MobileLockTargetMode::AutoLockRange: lockOn->lockMode = LockMode::LockOn_Range; break;
     default: break;
   }
 }
@@ -349,41 +350,45 @@ void PlayerLockOn::UpdateLockMode() {
       static_cast<Options::SwitchLockMode>(Options::GetValue(Options::Item::SwitchLockMode).IntValue());
   if (switching == Options::SwitchLockMode::Toggle) {
     if (!input->GetCmdDown(InputCmd::SwitchLock)) return;
-    hero.lockMode = hero.lockMode != LockMode::LockOn_Toggle ? LockMode::LockOn_Toggle : LockMode::LockOff;
-    Options::SetValue(Options::Item::LockModeStatus, static_cast<int>(hero.lockMode));
+    hero.lockOn->lockMode =
+        hero.lockOn->lockMode != LockMode::LockOn_Toggle ? LockMode::LockOn_Toggle : LockMode::LockOff;
+    Options::SetValue(Options::Item::LockModeStatus, static_cast<int>(hero.lockOn->lockMode));
     if (GameController* game = GameController::Instance()) game->optionsNeedSave = true;
     input->ConsumeCmd(InputCmd::SwitchLock);
     if (UIController* ui = UIController::Instance()) {
-      ui->ShowSimpleMessageML(hero.lockMode == LockMode::LockOn_Toggle ? MLKey::ui_message_auto_lock_on
-                                                                       : MLKey::ui_message_auto_lock_off);
+      ui->ShowSimpleMessageML(hero.lockOn->lockMode == LockMode::LockOn_Toggle
+                                  ? MLKey::ui_message_auto_lock_on
+                                  : MLKey::ui_message_auto_lock_off);
     }
     StatisticsManager::Instance().CommonRecord(RecordItem::SystemSwitchOrHoldLock);
   } else {
     const bool holding = input->GetCmdPressDownOrPressing(InputCmd::SwitchLock);
-    hero.lockMode = holding ? LockMode::LockOn_Hold : LockMode::LockOff;
+    hero.lockOn->lockMode = holding ? LockMode::LockOn_Hold : LockMode::LockOff;
     if (holding) StatisticsManager::Instance().CommonRecord(RecordItem::SystemSwitchOrHoldLock);
   }
 }
 
 void PlayerLockOn::UpdateLockingTarget() {
   const bool keepsSkillTarget =
-      hero._status == RoleState::Skill && hero.lockingEnemy && !hero.lockingEnemy->IsDead();
+      hero._status == RoleState::Skill && hero.lockOn->lockingEnemy && !hero.lockOn->lockingEnemy->IsDead();
   if (!keepsSkillTarget) hero.CheckLocking();
-  hero.lockingTarget = hero.lockingBullet  ? static_cast<BattleEntity*>(hero.lockingBullet.Get())
-                       : hero.lockingEnemy ? static_cast<BattleEntity*>(hero.lockingEnemy.Get())
-                                           : static_cast<BattleEntity*>(hero.lockingObj.Get());
-  if (!hero.ShouldLockTarget()) hero.lockingTarget = nullptr;
-  if (!hero.lockingTarget) return;
-  hero.lockingTargetTrans = hero.lockingTarget == hero.lockingEnemy.Get()
-                                ? hero.lockingEnemy->GetSelfTargetTrans()
-                                : hero.lockingTarget->mountedTransform.Get();
+  hero.lockOn->lockingTarget =
+      hero.lockOn->lockingBullet  ? static_cast<BattleEntity*>(hero.lockOn->lockingBullet.Get())
+      : hero.lockOn->lockingEnemy ? static_cast<BattleEntity*>(hero.lockOn->lockingEnemy.Get())
+                                  : static_cast<BattleEntity*>(hero.lockOn->lockingObj.Get());
+  if (!hero.ShouldLockTarget()) hero.lockOn->lockingTarget = nullptr;
+  if (!hero.lockOn->lockingTarget) return;
+  hero.lockOn->lockingTargetTrans = hero.lockOn->lockingTarget == hero.lockOn->lockingEnemy.Get()
+                                        ? hero.lockOn->lockingEnemy->GetSelfTargetTrans()
+                                        : hero.lockOn->lockingTarget->mountedTransform.Get();
 }
 
 bool PlayerEntity::TryFaceToLockingTarget(bool immediate, bool includeObj) {
-  if (!lockingTarget) return false;
-  if (lockingTarget.Get() == static_cast<BattleEntity*>(lockingObj.Get()) && !includeObj) return false;
+  if (!lockOn->lockingTarget) return false;
+  if (lockOn->lockingTarget.Get() == static_cast<BattleEntity*>(lockOn->lockingObj.Get()) && !includeObj)
+    return false;
   if (LengthSquared(targetDirection) < kTinySquared) return false;
-  FaceToAttackTarget(lockingTarget.Get(), immediate, -1);
+  FaceToAttackTarget(lockOn->lockingTarget.Get(), immediate, -1);
   return true;
 }
 
@@ -394,7 +399,7 @@ bool PlayerEntity::TryFaceToControlOrLockingTarget(bool immediate) {
   if (weapon && weapon->isRanged && !meleeStep && TryFaceToLockingTarget(immediate, false)) return true;
   if (LengthSquared(controllMoveDirection) < kTinySquared && TryFaceToLockingTarget(immediate, false))
     return true;
-  if (!lockingTarget) return TryFaceToControlDirection(immediate);
+  if (!lockOn->lockingTarget) return TryFaceToControlDirection(immediate);
   return false;
 }
 
@@ -402,7 +407,7 @@ bool PlayerEntity::CheckHaveValidTarget(const SkillPtr& skill) {
   if (!skill || skill->GetInt(SkillParameter::HintPivot) != 1) return true;
   InputController* input = InputController::Instance();
   const Vec2 stick = input ? input->GetAxisL() : Vec2(0);
-  return SelectTargetRole(*skill, stick, lockingEnemy.Get(), /*checkOnly=*/true) != nullptr;
+  return SelectTargetRole(*skill, stick, lockOn->lockingEnemy.Get(), /*checkOnly=*/true) != nullptr;
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_surroundings.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/motion/speed_controller.h"
@@ -328,10 +329,11 @@ bool PlayerEntity::TryFaceToControlDirection(bool immediate) {
 }
 
 bool PlayerEntity::TryFaceToForwardTarget(bool immediate, bool includeObj) {
-  if (!lockingTarget) return false;
-  if (!includeObj && lockingObj && lockingTarget.Get() == lockingObj.Get()) return false;
-  if (IsZero(targetDirection) || !isCurrentLockingForward) return false;
-  FaceToAttackTarget(lockingTarget.Get(), immediate, -1);
+  if (!lockOn->lockingTarget) return false;
+  if (!includeObj && lockOn->lockingObj && lockOn->lockingTarget.Get() == lockOn->lockingObj.Get())
+    return false;
+  if (IsZero(targetDirection) || !lockOn->isCurrentLockingForward) return false;
+  FaceToAttackTarget(lockOn->lockingTarget.Get(), immediate, -1);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "game/effects/summon_unit.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
@@ -53,9 +54,9 @@ void PlayerPair::FollowMeWithSummons(PlayerEntity* follow) {
 }
 
 void PlayerPair::TakeOverAim(const PlayerEntity& from) {
-  hero.lockingTarget = from.lockingTarget;
-  hero.lockingEnemy = from.lockingEnemy;
-  hero.lockingTargetTrans = from.lockingTargetTrans;
+  hero.lockOn->lockingTarget = from.lockOn->lockingTarget;
+  hero.lockOn->lockingEnemy = from.lockOn->lockingEnemy;
+  hero.lockOn->lockingTargetTrans = from.lockOn->lockingTargetTrans;
 }
 
 void PlayerEntity::ShiftIn(PlayerEntity& shiftWith, bool withSkill, bool isForAttack) {

@@ -9,6 +9,7 @@
 #include "game/input/input_controller.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/sprite/object_sprite.h"
@@ -85,10 +86,11 @@ void PlayerEntity::TryBeginSelectSkillTarget(const SkillPtr& skillState) {
   SkillHintEntity* hint = Hint();
   if (hint) hint->InitShape(*skill, Position());
 
-  if (lockingTarget) {
-    skillRun->currentSkillTarget = lockingTarget.Get();
-    currentSkillTargetPos = lockingTarget->Position2D();
-    const Vec2 anchor = lockingTargetTrans ? lockingTargetTrans->Position2D() : lockingTarget->Position2D();
+  if (lockOn->lockingTarget) {
+    skillRun->currentSkillTarget = lockOn->lockingTarget.Get();
+    currentSkillTargetPos = lockOn->lockingTarget->Position2D();
+    const Vec2 anchor = lockOn->lockingTargetTrans ? lockOn->lockingTargetTrans->Position2D()
+                                                   : lockOn->lockingTarget->Position2D();
     const Vec2 way = anchor - Position2D();
     skillRun->currentSkillTargetDirection = Length(way) < kTinyDistance ? Vec2(0) : Normalized(way);
     FaceDirection(skillRun->currentSkillTargetDirection, {.immediate = true});
@@ -101,7 +103,9 @@ void PlayerEntity::TryBeginSelectSkillTarget(const SkillPtr& skillState) {
     case SkillPivotType::Any:
       if (hint) hint->SetTarget(ToVec3(currentSkillTargetPos), this);
       break;
-    case SkillPivotType::Target: SelectTargetRole(*skillState, StickAxis(), lockingEnemy.Get(), false); break;
+    case SkillPivotType::Target:
+      SelectTargetRole(*skillState, StickAxis(), lockOn->lockingEnemy.Get(), false);
+      break;
     default:
       if (hint) hint->SetTargetDirection(skillRun->currentSkillTargetDirection);
       break;
@@ -188,7 +192,7 @@ RoleEntity* PlayerEntity::SelectTargetRole(const SkillState& skill, Vec2 directi
     if (hint) hint->SetTarget(winner, this);
     skillRun->currentSkillTarget = winner;
     currentSkillTargetPos = winner->Position2D();
-    lockingEnemy = dynamic_cast<EnemyEntity*>(winner);
+    lockOn->lockingEnemy = dynamic_cast<EnemyEntity*>(winner);
     FaceDirection(winner->Position2D() - Position2D(), {.immediate = true});
   } else if (!skillRun->currentSkillTarget && hint) {
     hint->SetTarget(nullptr, this);

@@ -16,6 +16,7 @@
 #include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -164,8 +165,9 @@ void PlayerSkillRun::SteerSkillMove(const SkillState& skillState) {
   if (skill.HasFlag(SkillFlag::LockRotation)) return;
   if (skill.HasParam(SkillParameter::FaceToVelocity)) {
     hero.TryFaceToControlDirection(false);
-  } else if (hero.lockingTarget && LengthSquared(hero.targetDirection) >= kTinySquared) {
-    hero.FaceToAttackTarget(hero.lockingTarget.Get(), false, skill.HasAction(SkillActionFlag::Cast) ? 1 : 0);
+  } else if (hero.lockOn->lockingTarget && LengthSquared(hero.targetDirection) >= kTinySquared) {
+    hero.FaceToAttackTarget(hero.lockOn->lockingTarget.Get(), false,
+                            skill.HasAction(SkillActionFlag::Cast) ? 1 : 0);
   } else {
     hero.TryFaceToControlDirection(false);
   }
@@ -300,8 +302,10 @@ void PlayerSkillRun::NextDashStep(const SkillDataNew& skill) {
     skillSprintLastTarget = nullptr;
   }
   --skillCount;
-  if (!hero.lockingEnemy || hero.lockingEnemy->IsDead()) hero.CheckLocking();
-  EnemyEntity* enemy = hero.lockingEnemy && !hero.lockingEnemy->IsDead() ? hero.lockingEnemy.Get() : nullptr;
+  if (!hero.lockOn->lockingEnemy || hero.lockOn->lockingEnemy->IsDead()) hero.CheckLocking();
+  EnemyEntity* enemy = hero.lockOn->lockingEnemy && !hero.lockOn->lockingEnemy->IsDead()
+                           ? hero.lockOn->lockingEnemy.Get()
+                           : nullptr;
   if (!enemy) {
     skillCount = 0;
     hero.RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);

@@ -15,6 +15,7 @@
 #include "game/level/objects/level_access.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -134,8 +135,8 @@ bool PlayerSkillRun::UseSkillState(int skillNum, const SkillUse& use) {
   if (skill->HasFlag(SkillFlag::NeedTarget)) {
     if (state->GetFloat(SkillParameter::RangeFindTarget) > 0)
       hero.CheckLocking({.forUsingSkill = state.get()});
-    if (!hero.lockingEnemy || (state->GetFloat(SkillParameter::RangeReachTarget) < 0 &&
-                               hero.lockingEnemy->HaveStaticFlag(ObjectStaticFlag::Huge))) {
+    if (!hero.lockOn->lockingEnemy || (state->GetFloat(SkillParameter::RangeReachTarget) < 0 &&
+                                       hero.lockOn->lockingEnemy->HaveStaticFlag(ObjectStaticFlag::Huge))) {
       hero.ShowFailMessageML(MLKey::game_battle_skillUnusable);
       return false;
     }
@@ -261,14 +262,15 @@ void PlayerSkillRun::StartUpperBodySkill(int skillNum, const SkillPtr& state) {
   hero.usingSkillState = state;
   hero.usingUpperSkillState = state;
   if (hero.multiplayer)
-    hero.multiplayer->DoSomething(RoleAction::Skill, hero.lockingEnemy ? hero.lockingEnemy->id : 0,
-                                  state->Data()->id);
+    hero.multiplayer->DoSomething(
+        RoleAction::Skill, hero.lockOn->lockingEnemy ? hero.lockOn->lockingEnemy->id : 0, state->Data()->id);
   skillActions = ActionListOf(*state->Data());
   ResetSkillRunValues();
   if (state->GetFloat(SkillParameter::RangeFindTarget) > 0) {
     hero.CheckLocking({.forUsingSkill = state.get()});
-    BattleEntity* target =
-        hero.lockingEnemy ? static_cast<BattleEntity*>(hero.lockingEnemy.Get()) : hero.lockingObj.Get();
+    BattleEntity* target = hero.lockOn->lockingEnemy
+                               ? static_cast<BattleEntity*>(hero.lockOn->lockingEnemy.Get())
+                               : hero.lockOn->lockingObj.Get();
     hero.FaceToAttackTarget(target, true, state->Data()->HasAction(SkillActionFlag::Cast) ? 1 : 0);
   }
 }
@@ -293,7 +295,8 @@ void PlayerSkillRun::EnterSkill(int skillNum, const SkillPtr& state) {
   hero.usingSkill = state->Data();
   hero.usingSkillState = state;
   if (hero.multiplayer)
-    hero.multiplayer->DoSomething(RoleAction::Skill, hero.lockingEnemy ? hero.lockingEnemy->id : 0, skill.id);
+    hero.multiplayer->DoSomething(RoleAction::Skill,
+                                  hero.lockOn->lockingEnemy ? hero.lockOn->lockingEnemy->id : 0, skill.id);
   skillActions = ActionListOf(skill);
   ResetSkillRunValues();
   if (state->GetFloat(SkillParameter::RangeFindTarget) <= 0) return;
@@ -302,12 +305,12 @@ void PlayerSkillRun::EnterSkill(int skillNum, const SkillPtr& state) {
   if (skill.HasAction(SkillActionFlag::Dash)) {
     const bool noDirections = LengthSquared(hero.controllFaceDirection) < kTinySquared &&
                               LengthSquared(hero.controllMoveDirection) < kTinySquared;
-    if (hero.lockingEnemy && (hero.isCurrentLockingForward || noDirections))
-      hero.FaceToAttackTarget(hero.lockingEnemy.Get(), true, ranged);
-  } else if (hero.lockingEnemy) {
-    hero.FaceToAttackTarget(hero.lockingEnemy.Get(), true, ranged);
-  } else if (hero.lockingObj && hero.isCurrentLockingForward) {
-    hero.FaceToAttackTarget(hero.lockingObj.Get(), true, ranged);
+    if (hero.lockOn->lockingEnemy && (hero.lockOn->isCurrentLockingForward || noDirections))
+      hero.FaceToAttackTarget(hero.lockOn->lockingEnemy.Get(), true, ranged);
+  } else if (hero.lockOn->lockingEnemy) {
+    hero.FaceToAttackTarget(hero.lockOn->lockingEnemy.Get(), true, ranged);
+  } else if (hero.lockOn->lockingObj && hero.lockOn->isCurrentLockingForward) {
+    hero.FaceToAttackTarget(hero.lockOn->lockingObj.Get(), true, ranged);
   }
 }
 
@@ -329,14 +332,14 @@ void PlayerSkillRun::RunSkillAtUse(const SkillPtr& state, bool enteredSkill) {
   for (const SkillActionFlag action : skillActions) {
     switch (action) {
       case SkillActionFlag::Control:
-        if (hero.lockingEnemy && !dynamic_cast<BossEntity*>(hero.lockingEnemy.Get())) {
+        if (hero.lockOn->lockingEnemy && !dynamic_cast<BossEntity*>(hero.lockOn->lockingEnemy.Get())) {
           const float hp = skill.HasParam(SkillParameter::ControlHpScale)
                                ? state->GetFloat(SkillParameter::ControlHpScale)
                                : 1;
           const float attack = skill.HasParam(SkillParameter::ControlAttackScale)
                                    ? state->GetFloat(SkillParameter::ControlAttackScale)
                                    : 1;
-          hero.lockingEnemy->FightForPlayer(&hero, hp, attack);
+          hero.lockOn->lockingEnemy->FightForPlayer(&hero, hp, attack);
         }
         break;
       case SkillActionFlag::BuffAtStart: hero.ProcessSkillBuff(state, true, false); break;

@@ -17,6 +17,7 @@
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/player/player_summons.h"
 #include "game/player/summon_rules.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -308,7 +309,7 @@ void PlayerSummons::OrderPetAttack(EnemyEntity& pet, const SkillPtr& skillState)
   const Ref<PlayerEntity> self(&hero);
   pet.ManualAttack({
       .index = skillState->Data()->GetInt(SkillParameter::PetAttackNum, 0),
-      .target = hero.lockingEnemy.Get(),
+      .target = hero.lockOn->lockingEnemy.Get(),
       .onEnd =
           [self](EnemyEntity* unit) {
             if (self && unit) self->summonState->OnPetSkillAttackEnd(*unit);

@@ -244,7 +244,7 @@ void PlayerFrameSteps::AttackStep(float dt) {
     }
   }
   if (hero.CanWeaponAutoAttack()) {
-    if (speed <= 0 && (!hero.lockingTarget || IsZero(hero.targetDirection)) && !meleeCombo) {
+    if (speed <= 0 && (!hero.lockOn->lockingTarget || IsZero(hero.targetDirection)) && !meleeCombo) {
       hero.TryFaceToControlDirection(false);
     }
     if (!input.GetCmdStayPressing(held)) {

@@ -5,6 +5,7 @@
 #include "game/effects/passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/run/hud/enemy_statuses.h"
 #include "game/world/manager/objects_manager.h"
@@ -74,7 +75,8 @@ RoleEntity* EnemyEntity::Target() {
   if (team == Team::Enemy || IsDead()) return hero;
   const bool keeps = lastTarget && !lastTarget->IsDead() && lastTarget->team != Team::Player &&
                      lastTarget->IsMounted() && lastTarget->mountedSceneObject->IsActive();
-  if (!keeps) lastTarget = hero && hero->lockingEnemy != this ? hero->lockingEnemy.Get() : nullptr;
+  if (!keeps)
+    lastTarget = hero && hero->lockOn->lockingEnemy != this ? hero->lockOn->lockingEnemy.Get() : nullptr;
   return lastTarget;
 }
 
