@@ -18,6 +18,7 @@
 #include "game/flow/game_controller.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/level/objects/hints/skill_hint_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -255,6 +256,46 @@ TEST_F(BulletLife, ASplittingOrbSparesWhomItHitButNotWhoStoppedIt) {
     std::ranges::sort(angles);
     for (int i = 0; i < count; ++i) EXPECT_NEAR(angles[i], -60 + 120.f * i / (count - 1), 0.01f) << i;
   }
+}
+
+// An enemy shot's warning on the floor lasts while the shot fades out, and goes when the shot has ended.
+TEST_F(BulletLife, AFadingShotKeepsItsWarningUntilItHasEnded) {
+  EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
+  Step(2);
+  const auto shot = std::ranges::find_if(archer.attackSettings, [](const AttackSettingPtr& setting) {
+    return setting->type == AttackType::Shoot && setting->bullet;
+  });
+  ASSERT_NE(shot, archer.attackSettings.end());
+  Assets::Add("Test/WarnedFadingShot.prefab",
+              Template::FromJson(fmt::format(R"({{
+    "name": "WarnedFadingShot", "base": "{}",
+    "components": [{{"type": "Bullet", "attackRangeWarning": {{"shapeType": "Circle", "range1": 1.5}},
+                     "numberProperties": [["FadeOutTime", 50]]}}]
+  }})",
+                                             (*shot)->bullet.Address())),
+              {"L_Dung", "L_GO"});
+  (*shot)->bullet = AssetRef<Template>("Test/WarnedFadingShot.prefab");
+  const auto warnings = [] {
+    int live = 0;
+    for (SkillHint* view : Scenes::FindComponents<SkillHint>()) {
+      const auto* hint = view->entity.As<SkillHintEntity>();
+      live += hint && !hint->IsTrash();
+    }
+    return live;
+  };
+  const int before = warnings();
+  BulletEntity* bullet = fight::ShootUp(archer);
+  ASSERT_TRUE(bullet);
+  const Ref<BulletEntity> kept(bullet);
+  Step(1);
+  ASSERT_EQ(warnings(), before + 1);
+
+  bullet->DestroyBullet();
+  Step(1);
+  EXPECT_EQ(kept->State, BulletState::Destroying);
+  EXPECT_EQ(warnings(), before + 1);
+  ASSERT_TRUE(StepUntil([&] { return !kept || kept->IsTrash(); }, 2));
+  EXPECT_EQ(warnings(), before);
 }
 
 // A bomb-strewing shot drops one bomb at its delay and one at the end of each step of its span: a delay of

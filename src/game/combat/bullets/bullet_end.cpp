@@ -35,7 +35,6 @@ void BulletEntity::BeginEnding() {
   }
   GoState(BulletState::Destroying);
   StopLoopAudio();
-  CheckDestroyWarning();
 
   BulletStatusData& data = StatusData();
   if (OnStartDestroyBullet && !std::exchange(data.hasCalledDestroyed, true))
@@ -103,9 +102,14 @@ void BulletEntity::Finish() {
     sub->DestroyBullet();
   }
   DropEffectPart();
-  if (!skillEffectEntity) return DestroyThis();
-  skillEffectEntity->StartDestroy();
-  if (RigidBody* body = PhysicsBody()) body->SetVelocity(Vec2(0));
+  if (!skillEffectEntity) {
+    DestroyThis();
+  } else {
+    skillEffectEntity->StartDestroy();
+    if (RigidBody* body = PhysicsBody()) body->SetVelocity(Vec2(0));
+  }
+  // A fading bullet keeps its warning to the end of the fade.
+  CheckDestroyWarning();
 }
 
 // A fading bullet's hit area and view leave its contacts alone, so the physics need not find those that
