@@ -389,130 +389,50 @@ TEST_P(BossUnderFire, StrikesThroughASteadyVolley) {
 INSTANTIATE_TEST_SUITE_P(EnemyHall, BossUnderFire,
                          testing::Values(kLockKeeper, kSluiceWarden, kDrownedAbbot, kTwofoldSaint));
 
-// A boss that a blow leaves unhurt says why over its head, in the player's language, and only once for a
-// flurry; a blow that hurts it says nothing.
-enum class Unhurt { Raging, Warded, Changing };
-
-struct UnhurtCase {
-  Unhurt why;
-  const char* english;
-  const char* chinese;
-};
-
-std::ostream& operator<<(std::ostream& out, const UnhurtCase& given) { return out << given.english; }
-
-class BossUnhurt : public EnemyHall, public testing::WithParamInterface<UnhurtCase> {
- protected:
-  void TearDown() override {
-    MultiLanguage::Instance()->SetLanguage(Language::En());
-    EnemyHall::TearDown();
-  }
-
-  // The words that float up over the hall, and the height of the highest.
-  static std::vector<std::string> FloatingWords(float& highest) {
-    std::vector<std::string> words;
-    for (FloatText* text : engine::Scenes::FindComponents<FloatText>()) {
-      if (!text->label || text->label->Text().empty()) continue;
-      words.push_back(text->label->Text());
-      highest = std::max(highest, text->GetTransform().Position2D().y);
-    }
-    return words;
-  }
-};
-
-TEST_P(BossUnhurt, SaysWhyOverItsHead) {
-  const UnhurtCase given = GetParam();
-  for (const auto& [language, line] :
-       {std::pair{Language::En(), given.english}, {Language::Sc(), given.chinese}}) {
-    SCOPED_TRACE(language->shortKey);
-    ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(language));
-    EnemyEntity& hero = Dummy({14, 6});
+// A boss down to its threshold staggers into its next phase. A blow meanwhile asks its thinking again, which
+// staggers it at the phase change's level, and flashes it as any blow does; it says nothing.
+TEST_F(EnemyHall, ABlowWhileABossChangesPhaseStaggersAndFlashesIt) {
+  EnemyEntity& hero = Dummy({14, 6});
+  const DamageInfo blow{.freezeTime = 0.2f,
+                        .attacker = hero.mountedSceneObject.Get(),
+                        .attackingBattleObject = &hero};
+  for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "the whole blow" : "its steps");
     EnemyEntity& boss = Spawn(kLockKeeper, {10, 6});
     auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
     ASSERT_TRUE(StepUntil([&] { return ai.GetStatus() != Sleep && ai.GetStatus() != Awake; }, 10))
         << EnumText(ai.GetStatus());
-    const auto strike = [&] {
-      int damage = 40;
-      boss.TakeDamage(damage, {.attacker = hero.mountedSceneObject.Get(), .attackingBattleObject = &hero});
+    const BossPhase before = ai.phase;
+    const int threshold = ai.hpToChangePhase;
+    ASSERT_GT(threshold, 0);
+    int damage = boss.HpMax();
+    boss.TakeDamage(damage, blow);
+    ASSERT_EQ(boss.Hp(), threshold);
+    Step();
+    ASSERT_EQ(ai.phase, before) << "it changed at once";
+    const auto flash = [&] { return boss.HaveEffectId(static_cast<int>(EffectId::BossHurtFlash)); };
+    boss.RemoveEffect(EffectId::BossHurtFlash);
+    ASSERT_FALSE(flash());
+
+    damage = 40;
+    if (whole) {
+      boss.TakeDamage(damage, blow);
+      EXPECT_TRUE(flash());
+      EXPECT_EQ(boss.Hp(), threshold - 1) << "a blow at the threshold takes 1";
       Step();
-    };
-    float highest = -1e9f;
-    strike();
-    EXPECT_TRUE(FloatingWords(highest).empty()) << "a blow that hurt it";
-    StepSeconds(3);
-
-    BossPhaseSetting warded;
-    switch (given.why) {
-      case Unhurt::Raging:
-        ai.SetPhase(BossPhase::BossPhase2);
-        ai.GotoAiState(BossAngry);
-        Step();
-        ASSERT_EQ(ai.GetStatus(), BossAngry);
-        break;
-      case Unhurt::Warded:
-        warded = Deref(ai.currentPhaseSetting);
-        warded.isInvincible = true;
-        ai.currentPhaseSetting = &warded;
-        break;
-      case Unhurt::Changing: {
-        const int threshold = ai.hpToChangePhase;
-        int damage = boss.HpMax();
-        boss.TakeDamage(damage, {});
-        ASSERT_EQ(boss.Hp(), threshold);
-        break;
+      for (FloatText* text : engine::Scenes::FindComponents<FloatText>()) {
+        if (text->label) EXPECT_EQ(text->label->Text().find_first_not_of("0123456789"), std::string::npos);
       }
+    } else {
+      EXPECT_EQ(boss.CheckHurtFreeze(damage, blow), AiCommanderBoss::HurtLevelPhaseChange);
+      boss.ShowHurtFlash(damage, blow);
+      EXPECT_TRUE(flash());
     }
-    const int hp = boss.Hp();
-    strike();
-    strike();
-    EXPECT_LE(boss.Hp(), hp);
-    EXPECT_GE(boss.Hp(), hp - 2) << "the blows hurt it";
-    EXPECT_EQ(FloatingWords(highest), std::vector<std::string>{line}) << "once for the two blows";
-    EXPECT_GT(highest, boss.Position2D().y + boss.Size()) << "not over its head";
-    ai.currentPhaseSetting = nullptr;
+    EXPECT_TRUE(StepUntil([&] { return ai.phase != before; }, 10)) << "it never changed phase";
     boss.DestroyThis(/*immediately=*/true);
-    hero.DestroyThis(/*immediately=*/true);
-    StepSeconds(2);
+    StepSeconds(1);
   }
 }
-
-// Near the top of the screen the line would rise under the bars there, the boss's own among them; it shows
-// under the boss's feet instead.
-TEST_F(BossUnhurt, SaysItUnderItsFeetWhenItsHeadIsUnderTheBarsAtTheTop) {
-  ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(Language::En()));
-  EnemyEntity& hero = Dummy({14, 6});
-  EnemyEntity& boss = Spawn(kLockKeeper, {10, 6});
-  auto& ai = dynamic_cast<AiCommanderBoss&>(Ai(boss));
-  ASSERT_TRUE(StepUntil([&] { return ai.GetStatus() != Sleep && ai.GetStatus() != Awake; }, 10));
-  ai.SetPhase(BossPhase::BossPhase2);
-  auto& camera = engine::SceneObject::Create("Camera").AddComponent<engine::Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = 12;  // about what a level shows
-  for (const float below : {0.f, 8.f}) {
-    SCOPED_TRACE(below);
-    // The camera looks down at the hall from in front of it, `below` the boss.
-    camera.GetTransform().SetPosition(Vec3(boss.Position2D() - Vec2(0, below), -10));
-    ai.GotoAiState(BossAngry);
-    Step();
-    int damage = 40;
-    boss.TakeDamage(damage, {.attacker = hero.mountedSceneObject.Get(), .attackingBattleObject = &hero});
-    Step();
-    float highest = -1e9f;
-    ASSERT_EQ(FloatingWords(highest).size(), 1u);
-    const float shown = camera.WorldToViewportPoint(Vec3(boss.Position2D().x, highest, 0)).y;
-    EXPECT_LT(shown, 0.8f) << "under the bars at the top";
-    EXPECT_EQ(highest > boss.Position2D().y, below == 0) << "over its head only where that is clear";
-    StepSeconds(3);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EnemyHall, BossUnhurt,
-    testing::Values(UnhurtCase{Unhurt::Raging, "Untouchable while it rages", "狂怒时刀枪不入"},
-                    UnhurtCase{Unhurt::Warded, "This form is warded: wait for it to change",
-                               "此形态受庇护：等它变换形态"},
-                    UnhurtCase{Unhurt::Changing, "Changing form: strike once it recovers",
-                               "正在变换形态：待其恢复再出手"}));
 
 engine::SkeletonAnimation& BodyOf(const EnemyEntity& role) {
   return Deref(Deref(role.GetSkeletonSprite()).GetComponentInChildren<engine::SkeletonAnimation>(true));

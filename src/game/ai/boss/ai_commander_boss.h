@@ -49,10 +49,6 @@ class AiCommanderBoss : public AiCommander {
   // HurtLevelPhaseChange once the health is down to the phase's threshold, else 0. The phase changes when
   // that hurt wears off.
   int CheckHurtFreeze();
-  // Down to the phase's threshold: until the stagger ends, a blow takes 1.
-  bool IsAtThreshold() const;
-  // Staggering into the phase that its health has reached.
-  bool IsChangingPhase() const { return hurtPhaseChanging != nullptr; }
   // Makes this boss the second half of `from`.
   void SetAsSplitting(BossEntity* from, BossPhase newPhase);
 
@@ -122,6 +118,7 @@ class AiCommanderBoss : public AiCommander {
   void DressForPhase(const BossPhaseSetting& setting);
   Routine SetObjectsActiveInTime(std::vector<Ref<SceneObject>> objects, float time, bool active);
   void CalcPhaseChangeHp();
+  bool IsAtThreshold() const;
   bool TryChangePhase(const std::function<bool(const BossPhaseChange&)>& match);
   bool IsInPhases(const std::vector<BossPhase>& allowed) const;
   void EnterAngry(AIState state);

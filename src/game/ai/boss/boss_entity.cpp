@@ -4,7 +4,6 @@
 #include "game/ai/boss/boss_entity.h"
 
 #include "engine/reflect/type.h"
-#include "engine/render/camera.h"
 #include "game/ai/boss/ai_commander_boss.h"
 #include "game/ai/boss/boss.h"
 #include "game/data/data_manager.h"
@@ -17,11 +16,9 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
-#include "game/foundation/ml_key_extension.h"
 #include "game/foundation/types/effect_id.h"
 #include "game/ui/run/hud/enemy_statuses.h"
 #include "game/world/sprite/object_sprite.h"
-#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -30,11 +27,6 @@ constexpr float kHugeDropAhead = 3;
 constexpr float kHugeDropAngle = 60;
 constexpr float kHugeDropPushMin = 0.5f;
 constexpr float kHugeDropPush = 1500;
-// A boss that shrugs off a flurry says so once, not at every blow; the line rises above its head.
-constexpr float kUnhurtTextInterval = 2.5f;
-constexpr float kUnhurtTextRise = 2.2f;
-// The bars along the top of the screen, the boss's own among them, cover this share of its height.
-constexpr float kTopBarsShare = 0.2f;
 constexpr float kDropForceMult = 3;
 constexpr float kMaxThreshold = 0.99f;
 constexpr int kSplitShareBelow = 50;  // in percent
@@ -107,8 +99,6 @@ void BossEntity::ShowHpUI() {
 }
 
 int BossEntity::CheckHurtFreeze(int damage, const DamageInfo& hit) {
-  // A blow while it staggers into its next phase does not stagger it afresh, which would end the first.
-  if (aiCommanderBoss && aiCommanderBoss->IsChangingPhase()) return 0;
   const int level = aiCommanderBoss ? aiCommanderBoss->CheckHurtFreeze() : 0;
   if (level == 0) return EnemyEntity::CheckHurtFreeze(damage, hit);
   AddHurtEffect({.timeHurt = hit.freezeTime,
@@ -130,10 +120,7 @@ void BossEntity::BeenKnockBack(SceneObject* attacker, const KnockBack& knock) {
   }
 }
 
-// A blow while it staggers into its next phase leaves it unhurt, which it says instead; a flash would also
-// end that stagger before its time.
 void BossEntity::ShowHurtFlash(int /*damage*/, const DamageInfo& /*hit*/) {
-  if (aiCommanderBoss && aiCommanderBoss->IsChangingPhase()) return;
   AddEffect(EffectId::BossHurtFlash, {.level = 0});
 }
 
@@ -143,37 +130,9 @@ EffectStatus* BossEntity::AddEffect(const EffectDataNew* effect, const EffectAdd
 }
 
 DamageResult BossEntity::TakeDamage(int& damage, const DamageInfo& hit) {
-  TellWhyUnhurt(hit);
   const DamageResult result = EnemyEntity::TakeDamage(damage, hit);
   if (!IsDead()) TryDropHurtingPotion();
   return result;
-}
-
-void BossEntity::TellWhyUnhurt(const DamageInfo& hit) {
-  GameController* controller = GameController::Instance();
-  const BattleEntity* from = hit.attackingBattleObject;
-  if (!controller || !from || from->team != Team::Player || IsDead()) return;
-  if (controller->LevelTime - lastUnhurtTold < kUnhurtTextInterval) return;
-  const AiCommanderBoss* ai = aiCommanderBoss.get();
-  std::optional<MLKey> why;
-  if (HaveDynamicFlag(ObjectDynamicFlag::Invincible)) {
-    why = MLKey::game_battle_bossRaging;
-  } else if (ai && ai->currentPhaseSetting && ai->currentPhaseSetting->isInvincible) {
-    why = MLKey::game_battle_bossWarded;
-  } else if (ai && ai->IsAtThreshold()) {
-    why = MLKey::game_battle_bossChanging;
-  }
-  if (!why) return;
-  lastUnhurtTold = controller->LevelTime;
-  controller->ShowFloatText(MLKeyExtension::GetValue(*why), FloatTextStyle::Fail, UnhurtTextPosition());
-}
-
-// Over its head, unless that lies under the bars along the top of the screen; then under its feet.
-Vec2 BossEntity::UnhurtTextPosition() const {
-  const Vec2 above = Position2D() + Vec2{0, kUnhurtTextRise};
-  const Camera* camera = Camera::Main();
-  if (!camera || camera->WorldToViewportPoint(ToVec3(above)).y < 1 - kTopBarsShare) return above;
-  return Position2D() - Vec2{0, kUnhurtTextRise};
 }
 
 bool BossEntity::DropsPotions() const {
@@ -185,11 +144,10 @@ bool BossEntity::DropsPotions() const {
 void BossEntity::TryDropHurtingPotion() {
   if (!DropsPotions()) return;
   TryInitHurtDropList();
-  if (hurtDropList->empty() || HpMax() <= 0) return;
+  if (hurtDropIndex >= std::ssize(*hurtDropList) || HpMax() <= 0) return;
   const float lost = 1 - static_cast<float>(Hp()) / static_cast<float>(HpMax());
-  if (hurtDropList->front().threshold > lost) return;
-  const HurtDrop drop = hurtDropList->front();
-  hurtDropList->erase(hurtDropList->begin());
+  const HurtDrop drop = (*hurtDropList)[hurtDropIndex];
+  if (drop.threshold > lost) return;
   Vec3 point = Position();
   Vec2 push{};
   if (HaveStaticFlag(ObjectStaticFlag::Huge)) {
@@ -203,11 +161,13 @@ void BossEntity::TryDropHurtingPotion() {
   GameFunctions::DropOneItem(
       point, drop.item,
       {.spread = true, .forceMult = kDropForceMult, .specificForce = push, .showFlash = false});
+  ++hurtDropIndex;
 }
 
 void BossEntity::TryInitHurtDropList() {
   if (hurtDropList) return;
   hurtDropList.emplace();
+  hurtDropIndex = 0;
   if (const auto hp = TryGetPropertyInt(ObjectPropertyKey::BossHurtDropHpPotion)) {
     AddHurtPotionsToList(*hp, Usage::RecoverHp);
   }
@@ -241,16 +201,17 @@ void BossEntity::AddHurtPotionsToList(int totalAmount, Usage usage) {
 void BossEntity::SetSplitFrom(BossEntity& from) {
   if (!DropsPotions()) return;
   hurtDropList.emplace();
+  hurtDropIndex = 0;
   from.TryInitHurtDropList();
-  std::vector<HurtDrop> kept;
-  for (HurtDrop& drop : *from.hurtDropList) {
+  std::vector<HurtDrop>& theirs = *from.hurtDropList;
+  for (auto drop = theirs.begin() + std::min(from.hurtDropIndex, std::ssize(theirs)); drop != theirs.end();) {
     if (Random::Range(0, 100) < kSplitShareBelow) {
-      hurtDropList->push_back(std::move(drop));
+      hurtDropList->push_back(std::move(*drop));
+      drop = theirs.erase(drop);
     } else {
-      kept.push_back(std::move(drop));
+      ++drop;
     }
   }
-  *from.hurtDropList = std::move(kept);
 }
 
 // A boss that carries a weapon finds its trails under the weapon's up animation as well as its own.

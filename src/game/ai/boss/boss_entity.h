@@ -48,16 +48,13 @@ class BossEntity final : public EnemyEntity {
     std::shared_ptr<ItemData> item;
   };
 
-  // Says over the boss why a hero's blow left its bar where it was; at most once in a while.
-  void TellWhyUnhurt(const DamageInfo& hit);
-  Vec2 UnhurtTextPosition() const;
   bool DropsPotions() const;
   void TryDropHurtingPotion();
   void TryInitHurtDropList();
   void AddHurtPotionsToList(int totalAmount, Usage usage);
 
-  std::optional<std::vector<HurtDrop>> hurtDropList;  // still to drop, the next one first
-  float lastUnhurtTold = -100;                        // level time
+  std::optional<std::vector<HurtDrop>> hurtDropList;  // by threshold
+  ptrdiff_t hurtDropIndex = 0;                        // how many of the list have dropped
 };
 
 }  // namespace game
