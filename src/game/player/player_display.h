@@ -1,9 +1,5 @@
-// What a hero shows of itself beside its sprite: its light, and the refusal last shown over it, so that a
-// held button does not stack the same words.
+// What a hero shows of itself beside its sprite: its light.
 #pragma once
-
-#include <optional>
-#include <string>
 
 #include "game/prelude.h"
 
@@ -12,13 +8,7 @@ namespace game {
 class RenderEntity;
 
 struct PlayerDisplay {
-  struct FailMessage {
-    std::string text;
-    float shownAt = 0;  // unscaled seconds
-  };
-
   Ref<RenderEntity> roleLight;
-  std::optional<FailMessage> lastFailMessage;
 };
 
 }  // namespace game

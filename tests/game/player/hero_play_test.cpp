@@ -2,12 +2,16 @@
 // move to its blows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/animation/skeleton_animation.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/platform/devices.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "engine/text/world_label.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/coop/multiplayer_role_syncer.h"
 #include "game/coop/networking_main_game_processor.h"
@@ -28,7 +32,9 @@
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
+#include "game/ui/run/hud/float_text_entity.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/motion/follow_position.h"
 #include "game/world/motion/speed_controller.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -82,7 +88,8 @@ class HeroPlay : public engine::EngineTest {
   }
 
   // A pair as a new run makes it; `main` is controlled, `back` stands aside.
-  void Start(int main, int back) {
+  // `beforeLateInit` sees the lead hero made, as a saved run's hero is, before it takes up its record.
+  void Start(int main, int back, const std::function<void(PlayerEntity& lead)>& beforeLateInit = {}) {
     info = std::make_shared<SessionPlayerInfo>();
     info->characterIds = {main, back};
     info->characterBackupSkill = {1, 1};
@@ -94,6 +101,7 @@ class HeroPlay : public engine::EngineTest {
     }
     for (size_t i = 0; i < 2; ++i) heroes[i] = &Make(*info, i);
     heroes[1]->SetAsBackup(nullptr);
+    if (beforeLateInit) beforeLateInit(*heroes[0]);
     for (PlayerEntity* one : heroes) one->ManualLateInit(nullptr);
     auto& shifter = engine::SceneObject::Create("Shifter").AddComponent<PlayerShiftController>();
     shifter.Init(info, heroes[0], heroes[1], /*isRemote=*/false);
@@ -524,6 +532,43 @@ TEST_F(HeroPlay, ABowShotLandsAndTheQuiverRefills) {
   EXPECT_TRUE(StepUntil([&] { return dummy.Hp() < full; }, 2)) << "the arrow missed";
   EXPECT_LT(Hero().BulletAmount(), quiver);
   EXPECT_TRUE(StepUntil([&] { return Hero().BulletAmount() == quiver; }, 6)) << Hero().BulletAmount();
+}
+
+// A refusal shows over the hero each time it is made, however quickly the next follows.
+TEST_F(HeroPlay, ARefusalShowsEveryTimeItIsMade) {
+  Start(Wren, Halden);
+  const std::string refusal = "Out of ammunition";
+  const auto shown = [&] {
+    return std::ranges::count_if(engine::Scenes::FindComponents<FloatText>(), [&](const FloatText* text) {
+      return text->label && text->label->Text() == refusal;
+    });
+  };
+  for (int time = 0; time < 3; ++time) {
+    Hero().ShowFailMessage(refusal);
+    Step();
+  }
+  EXPECT_EQ(shown(), 3);
+}
+
+// A shot of a saved run that keeps to its caster is put back on the hero, and stays on her as she moves.
+TEST_F(HeroPlay, ARestoredShotThatKeepsToItsCasterFollowsTheHero) {
+  Ref<BulletEntity> shot;
+  FollowPosition* follower = nullptr;
+  Start(Wren, Halden, [&](PlayerEntity& lead) {
+    RenderObject* view = ObjectsManager::Instance()->CreateObject(
+        AssetRef<Template>("Bullet/EnemyArrow.prefab"), lead.Position() + Vec3(4, 0, 0));
+    auto* bullet = GetEntity<BulletEntity>(view);
+    ASSERT_TRUE(bullet && bullet->IsMounted());
+    follower = &bullet->mountedSceneObject->AddComponent<FollowPosition>();
+    lead.data->bulletsInfo = {{.id = bullet->id}};
+    shot = bullet;
+  });
+  ASSERT_TRUE(shot && follower);
+  EXPECT_EQ(follower->follow.Get(), Hero().mountedTransform.Get());
+  EXPECT_LT(Distance(shot->Position2D(), Hero().Position2D()), 0.01f);
+  Hero().MoveTo(Hero().Position2D() + Vec2(2, 1));
+  Step(2);
+  EXPECT_LT(Distance(shot->Position2D(), Hero().Position2D()), 0.01f);
 }
 
 // The skill key casts the weapon's skill, which strikes what stands before the hero.

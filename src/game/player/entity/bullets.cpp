@@ -19,6 +19,7 @@
 #include "game/roles/views/player.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/motion/follow_position.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {
@@ -190,6 +191,10 @@ void PlayerEntity::InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 a
                      {.level = skill->Level(), .timeOverride = time});
   }
   SetBulletCallbacks(bullet);
+  if (auto* follower = bullet.GetViewComponent<FollowPosition>()) {
+    follower->follow = mountedTransform;
+    bullet.MoveTo(Position());
+  }
   const float pushBack = bullet.GetPropertyFloat(BulletPropertyKey::PushBackCaster);
   if (pushBack > 0) MoveTo(Vec2(position) - Direction() * pushBack);
   Effects().ProcessEffects(EffectTiming::CastingBullet, {.target = &bullet,

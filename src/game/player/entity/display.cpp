@@ -28,8 +28,6 @@
 namespace game {
 namespace {
 
-constexpr float kFailMessageRepeat = 1.2f;  // seconds before the same refusal shows again
-
 // The pages leave out what a rune or the meta progression gives, skills and skill enhancements.
 bool IsListedPassive(const PowerUpData& powerUp) {
   return !powerUp.IsMeta() && !powerUp.IsSkill() && !powerUp.IsEnhance();
@@ -59,11 +57,6 @@ void PlayerEntity::DestroyEffect(RenderEntity* effect) {
 void PlayerEntity::ShowFailMessage(const std::string& text) {
   GameController* controller = GameController::Instance();
   if (!controller) return;
-  const float now = Clock::UnscaledTime();
-  if (display->lastFailMessage && display->lastFailMessage->text == text &&
-      now - display->lastFailMessage->shownAt < kFailMessageRepeat)
-    return;
-  display->lastFailMessage = PlayerDisplay::FailMessage{.text = text, .shownAt = now};
   controller->ShowFloatText(text, FloatTextStyle::Fail, Position2D());
 }
 

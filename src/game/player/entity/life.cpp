@@ -52,6 +52,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/world/battle/battle_object_status.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/motion/follow_position.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {
@@ -355,12 +356,16 @@ void PlayerLifeCycle::RestoreBullets() {
     if (saved.fromEffectId > 0) info.fromEffect = EffectStatus::SavedIDToStatus(saved.fromEffectId);
     if (saved.fromBulletId > 0) info.fromBullet = objects->GetActiveObject<BulletEntity>(saved.fromBulletId);
     hero.SetBulletCallbacks(*bullet);
+    if (auto* follower = bullet->GetViewComponent<FollowPosition>()) {
+      follower->follow = hero.mountedTransform;
+      bullet->MoveTo(hero.Position());
+    }
     if (bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon) ||
         bullet->HaveStaticFlag(BulletStaticFlag::PlayerControl)) {
-      bullet->DestroyThis(false);
-    } else if (bullet->HaveStaticFlag(BulletStaticFlag::ChildOfCaster)) {
-      bullet->SetParent(hero.mountedTransform.Get());
+      bullet->DestroyBullet();
     }
+    if (bullet->HaveStaticFlag(BulletStaticFlag::ChildOfCaster))
+      bullet->SetParent(hero.mountedTransform.Get());
   }
 }
 
