@@ -20,15 +20,17 @@ bool FacesFloor(const MapData& map, IntVector2 cell) {
 }
 
 // A big tile is kept at its anchor only, and is wall in all its cells.
-void FlagWallTiles(MapData& map) {
+CellList CellsUnderBigWall(const MapData& map, IntVector2 anchor) {
   const Grid<IntVector2>& sizes = map.prePaletteSize.at(static_cast<size_t>(MapLayer::OutWall1));
+  if (sizes[anchor].x * sizes[anchor].y <= 1) return {};
+  return TilePainter::BigTileCells(anchor, sizes[anchor], map.GetRotate(anchor, MapLayer::OutWall1));
+}
+
+void FlagWallTiles(MapData& map) {
   for (IntVector2 cell : map.AllCells()) {
     if (!map.IsValidAndWallTile(cell)) continue;
     map.AddFlag(cell, TileFlag::Wall | TileFlag::StaticWall);
-    if (sizes[cell].x * sizes[cell].y <= 1) continue;
-    const CellList covered =
-        TilePainter::BigTileCells(cell, sizes[cell], map.GetRotate(cell, MapLayer::OutWall1));
-    map.AddFlagToPoints(covered, TileFlag::Wall | TileFlag::StaticWall);
+    map.AddFlagToPoints(CellsUnderBigWall(map, cell), TileFlag::Wall | TileFlag::StaticWall);
   }
 }
 
@@ -154,29 +156,65 @@ bool LevelGeneratorNew::IsCellSolid(IntVector2 point) const {
                              Layers::Mask({"Object", "Wall"}));
 }
 
+CellList LevelGeneratorNew::GetEmptyPointsFromMap() const {
+  CellList empty;
+  for (IntVector2 cell : map->AllCells()) {
+    if (!map->GetRealTile(cell, MapLayer::OutWall1)) empty.push_back(cell);
+  }
+  return empty;
+}
+
+// The cells that a big wall tile covers hold no tile of their own, but are wall.
+CellList LevelGeneratorNew::GetEmptyPointsFromPreData() const {
+  Grid<bool> underBigWall = map->NewGrid<bool>();
+  for (IntVector2 cell : map->AllCells()) {
+    if (!map->GetTile(cell, MapLayer::OutWall1)) continue;
+    for (IntVector2 covered : CellsUnderBigWall(*map, cell)) {
+      if (map->IsValidPoint(covered)) underBigWall[covered] = true;
+    }
+  }
+  CellList empty;
+  for (IntVector2 cell : map->AllCells()) {
+    if (!map->GetTile(cell, MapLayer::OutWall1) && !underBigWall[cell]) empty.push_back(cell);
+  }
+  return empty;
+}
+
+void LevelGeneratorNew::ResetOutWallForFix() {
+  outWallForFix.clear();
+  isOutWallForFix.assign(static_cast<size_t>(map->size.x) * static_cast<size_t>(map->size.y), false);
+}
+
+bool LevelGeneratorNew::AddOutWallForFix(IntVector2 wall) {
+  const auto index = static_cast<size_t>(wall.x + wall.y * map->size.x);
+  if (isOutWallForFix[index]) return false;
+  isOutWallForFix[index] = true;
+  outWallForFix.push_back(wall);
+  return true;
+}
+
 // Each floor cell gives at most one wall. That is enough to measure the room for objects before the walls are
 // settled.
 void LevelGeneratorNew::GetWallPointsEarly() {
-  CellLookup found;
-  outWallForFix.clear();
+  if (floorPoints.empty()) TryResetFloorPointsSet();
+  ResetOutWallForFix();
   for (IntVector2 cell : floorPointsList) {
     for (IntVector2 step : Near8PointAdd) {
       const IntVector2 near = cell + step;
-      if (!map->IsValidPoint(near) || floorPoints.contains(near) || !found.insert(near).second) continue;
-      outWallForFix.push_back(near);
-      break;
+      if (map->IsValidPoint(near) && !floorPoints.contains(near) && AddOutWallForFix(near)) break;
     }
   }
+  // Each was added at the front.
   std::ranges::reverse(outWallForFix);
 }
 
 // The walls of a premade map are drawn as plain blocks, and get their shapes here.
 void LevelGeneratorNew::FixWalls(bool getPointsOnly) {
-  outWallForFix.clear();
+  ResetOutWallForFix();
   for (IntVector2 cell : map->AllCells()) {
     if (!map->IsValidAndWallTile(cell)) continue;
     if (FacesFloor(*map, cell)) {
-      outWallForFix.push_back(cell);
+      AddOutWallForFix(cell);
     } else {
       map->SetTileType(cell, MapLayer::OutWall1, TileType::WallC);
     }

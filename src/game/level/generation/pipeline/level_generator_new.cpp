@@ -16,7 +16,6 @@
 #include "game/fx/scenery/blood_manager.h"
 #include "game/fx/scenery/main_light.h"
 #include "game/level/generation/layout/cell_shapes.h"
-#include "game/level/generation/layout/wall_smoother.h"
 #include "game/level/generation/painting/tile_painter.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/level/objects/map/map_render_controller.h"
@@ -77,7 +76,7 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   co_await PauseStage();
   co_await PauseStage();
 
-  WallSmoother::Smooth(floorPointsList, size, extraRooms);
+  SmoothWallEarly(floorPointsList);
   ExpandWithBasicSize(listOrigin);
   TryResetFloorPointsSet();
   InitDataAfterSizeSet();
@@ -292,13 +291,11 @@ void LevelGeneratorNew::InitMidDatas(const CellList& listOrigin) {
   GenTileFlagsFromDescorateObjs();
   SortFreeCells(listOrigin);
 
-  Grid<bool> isOutWallForFix = map->NewGrid<bool>();
-  outWallForFix.clear();
+  ResetOutWallForFix();
   for (IntVector2 cell : floorPointsList) {
     for (IntVector2 step : Near8PointAdd) {
       const IntVector2 near = cell + step;
-      if (!map->IsValidAndWall(near) || !map->IsValidAndWallTile(near)) continue;
-      if (!std::exchange(isOutWallForFix[near], true)) outWallForFix.push_back(near);
+      if (map->IsValidAndWall(near) && map->IsValidAndWallTile(near)) AddOutWallForFix(near);
     }
   }
   std::ranges::reverse(outWallForFix);
@@ -327,14 +324,6 @@ IntVector2 LevelGeneratorNew::MoveFloorPositive() {
 
 void LevelGeneratorNew::TryResetFloorPointsSet() {
   floorPoints = {floorPointsList.begin(), floorPointsList.end()};
-}
-
-CellList LevelGeneratorNew::CellsWithoutWall() const {
-  CellList cells;
-  for (IntVector2 cell : map->AllCells()) {
-    if (!map->HasFlagWall(cell)) cells.push_back(cell);
-  }
-  return cells;
 }
 
 void LevelGeneratorNew::SetMiniTiles() {

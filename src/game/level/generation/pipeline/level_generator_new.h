@@ -5,6 +5,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -240,7 +241,6 @@ class LevelGeneratorNew final : public Component {
   void SortFreeCells(const CellList& listOrigin);
   IntVector2 MoveFloorPositive();
   Routine Populate(int mainFloorCells);
-  CellList CellsWithoutWall() const;
   void SetMiniTiles();
   void TryResetFloorPointsSet();
   static void LoadMainLight();
@@ -313,6 +313,14 @@ class LevelGeneratorNew final : public Component {
   void RemoveBlockingObjectsInTriggerRooms();
   void UpdateNearWallAround(IntVector2 point, bool isClear);
 
+  // layout/wall_smoother.cpp
+  static constexpr int MinAlonePoints = 4;  // the fewest free-standing pillars kept, and the most
+  static constexpr int MaxAlonePoints = 10;
+  // Opens every wall one cell thick and all but a few pillars, and adds what it opened to `list`.
+  void SmoothWallEarly(CellList& list);
+  void TempGenWallFlags();
+  void CheckWallSmoothAndNear(IntVector2 wall);
+
   // layout/tile_flags.cpp
   void InitWallFlags();
   void InitDecorateFloorFlags();
@@ -328,7 +336,14 @@ class LevelGeneratorNew final : public Component {
   std::vector<DecorateBigEntity*> BlockingDecorations();
   CellBox CellsOf(DecorateBigEntity& decoration) const;
   bool IsCellSolid(IntVector2 point) const;
+  // The cells without a wall tile, column by column: of the level's tile map, or of the tiles a saved level
+  // brought back.
+  CellList GetEmptyPointsFromMap() const;
+  CellList GetEmptyPointsFromPreData() const;
   void GetWallPointsEarly();
+  // Empties outWallForFix; the other adds a wall to it once.
+  void ResetOutWallForFix();
+  bool AddOutWallForFix(IntVector2 wall);
   // With `getPointsOnly` the walls that face floor are collected, and their edges are not painted.
   void FixWalls(bool getPointsOnly = false);
   void SetTiles();
@@ -437,9 +452,16 @@ class LevelGeneratorNew final : public Component {
   std::vector<SpriteRenderer*> MountedLightSprites() const;
 
   CellLookup floorPoints;
-  IntVector2 genStartPoint;   // where the frame's first node has been moved to
-  double timeForLog = 0;      // when the level began, in real seconds
-  int basicSizeToExpand = 0;  // final cells to a side of a layout cell, until the layout is scaled
+  // The smoothing's: which side room holds a cell, the pillars it found, the walls it looked at from the
+  // floor (x + y * width) and the cells it opened, in order.
+  std::unordered_map<IntVector2, ExtraRoomData*> pointInRoom;
+  CellList alonePoints;
+  std::vector<bool> smoothVisited;
+  CellList listSmoothNewPoints;
+  std::vector<bool> isOutWallForFix;  // the cells in outWallForFix, x + y * width
+  IntVector2 genStartPoint;           // where the frame's first node has been moved to
+  double timeForLog = 0;              // when the level began, in real seconds
+  int basicSizeToExpand = 0;          // final cells to a side of a layout cell, until the layout is scaled
   int savedBasicSizeToExpand = 0;
   int triggerRoomEliteCount = 0;
   CellList innerArrayForGen;   // free floor with nothing beside it

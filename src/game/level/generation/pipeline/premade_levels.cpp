@@ -84,9 +84,8 @@ Routine LevelGeneratorNew::InitLoadGameCoroutine(std::shared_ptr<MainGameSaveDat
   LoadMapPreData();
   co_await EndStage();
 
-  // The cells under a big wall tile hold no tile of their own, so the floor is read from the flags.
+  floorPointsList = GetEmptyPointsFromPreData();
   InitWallFlags();
-  floorPointsList = CellsWithoutWall();
   TryResetFloorPointsSet();
   InitMidDatas(floorPointsList);
   co_await EndStage();
@@ -173,7 +172,7 @@ void LevelGeneratorNew::GenMapFromPrefab(bool dontGenLights) {
   InitDataAfterSizeSet();
   FixWalls();
   GenHighObjects();
-  floorPointsList = CellsWithoutWall();
+  floorPointsList = GetEmptyPointsFromMap();
   TryResetFloorPointsSet();
   map->floorPoints = {floorPointsList.begin(), floorPointsList.end()};
 
@@ -272,7 +271,7 @@ Routine LevelGeneratorNew::InitDontGenCoroutine() {
 void LevelGeneratorNew::DontGen() {
   size = levelMap->GetRealSize();
   InitDataAfterSizeSet();
-  floorPointsList = CellsWithoutWall();
+  floorPointsList = GetEmptyPointsFromMap();
   TryResetFloorPointsSet();
   painter->FillFloor(floorPoints);
   FixWalls();
