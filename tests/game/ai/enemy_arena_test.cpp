@@ -393,9 +393,8 @@ INSTANTIATE_TEST_SUITE_P(EnemyHall, BossUnderFire,
 // staggers it at the phase change's level, and flashes it as any blow does; it says nothing.
 TEST_F(EnemyHall, ABlowWhileABossChangesPhaseStaggersAndFlashesIt) {
   EnemyEntity& hero = Dummy({14, 6});
-  const DamageInfo blow{.freezeTime = 0.2f,
-                        .attacker = hero.mountedSceneObject.Get(),
-                        .attackingBattleObject = &hero};
+  const DamageInfo blow{
+      .freezeTime = 0.2f, .attacker = hero.mountedSceneObject.Get(), .attackingBattleObject = &hero};
   for (const bool whole : {false, true}) {
     SCOPED_TRACE(whole ? "the whole blow" : "its steps");
     EnemyEntity& boss = Spawn(kLockKeeper, {10, 6});
