@@ -164,18 +164,10 @@ CellList LevelGeneratorNew::GetEmptyPointsFromMap() const {
   return empty;
 }
 
-// The cells that a big wall tile covers hold no tile of their own, but are wall.
 CellList LevelGeneratorNew::GetEmptyPointsFromPreData() const {
-  Grid<bool> underBigWall = map->NewGrid<bool>();
-  for (IntVector2 cell : map->AllCells()) {
-    if (!map->GetTile(cell, MapLayer::OutWall1)) continue;
-    for (IntVector2 covered : CellsUnderBigWall(*map, cell)) {
-      if (map->IsValidPoint(covered)) underBigWall[covered] = true;
-    }
-  }
   CellList empty;
   for (IntVector2 cell : map->AllCells()) {
-    if (!map->GetTile(cell, MapLayer::OutWall1) && !underBigWall[cell]) empty.push_back(cell);
+    if (!map->GetTile(cell, MapLayer::OutWall1)) empty.push_back(cell);
   }
   return empty;
 }
