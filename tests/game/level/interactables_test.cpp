@@ -1,5 +1,6 @@
 // The things a hero walks up to and uses, each in a real level: used through the interact key, it does what
 // it is for, and the run saved and resumed brings it back as it was left.
+#include "engine/physics/collider.h"
 #include "engine/platform/devices.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -329,42 +330,52 @@ TEST_F(Interactables, ARuneBoughtInTheRunJoinsTheRunsRunes) {
   EXPECT_EQ(gained.front(), account.runes.back());
 }
 
-// Beside a box, short of walking into it, the hero is offered it and opens it with the interact key.
-TEST_F(Interactables, ATreasureBoxInReachOpensWithTheInteractKey) {
+// A box is never offered: beside it the hero has no prompt and the interact key leaves it shut. Its trigger
+// is its picture's rectangle, and walking onto that opens it.
+TEST_F(Interactables, ATreasureBoxIsNeverOfferedAndOpensWhenWalkedInto) {
   auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
+  const PanelInteractBubble& prompt = Deref(UIIndex::Instance()->panelInteractBubble.Get());
+  const BoxCollider& trigger = Deref(box.mountedSceneObject->GetComponentInChildren<BoxCollider>());
+  EXPECT_EQ(trigger.Size(), Deref(box.GetCurrentSprite()).Size());
+  const KeyCode key =
+      InputController::Instance()->GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Interact}});
   for (const Vec2& beside : {Vec2(0, -1.25f), Vec2(-1.45f, 0)}) {
     Hero().SetPosition(box.Position() + ToVec3(beside));
-    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &box; }, 2)) << "the box was not offered";
-    StepSeconds(1);
+    StepSeconds(0.5f);
+    EXPECT_NE(BubbleEntity::Current(), &box) << "the box was offered";
+    EXPECT_FALSE(prompt.Object().IsActive()) << "a prompt shows beside the box";
+    InjectInput::Key(key, true);
+    StepSeconds(0.05f);
+    InjectInput::Key(key, false);
+    StepSeconds(0.5f);
     EXPECT_FALSE(box.IsOpen) << "a box opened with the hero only beside it";
   }
-  Use(box, {0, -1.25f});
-  EXPECT_TRUE(box.IsOpen) << "the interact key left the box shut";
+  Hero().SetPosition(box.Position());
+  EXPECT_TRUE(StepUntil([&] { return box.IsOpen; }, 1)) << "walking onto the box left it shut";
 }
 
-// The one prompt of the HUD stays over the chest in reach for as long as the interact key opens it: another
+// The one prompt of the HUD stays over the keeper in reach for as long as the interact key answers: another
 // object's word from out of reach, as a pause's end gives, leaves it, and whatever else took it down, it
 // comes back at once.
-TEST_F(Interactables, ThePromptStaysOverTheChestInReach) {
-  auto& chest = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
+TEST_F(Interactables, ThePromptStaysOverTheKeeperInReach) {
+  auto& keeper = Make<NPCEntity>(ResType::PrefabInteractable, "NpcRune", {3, 0});
   auto& far = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {-3, 0});
   PanelInteractBubble& prompt = Deref(UIIndex::Instance()->panelInteractBubble.Get());
-  Hero().SetPosition(chest.Position() + Vec3(0, -1.25f, 0));
-  ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &chest; }, 2)) << "the chest was not offered";
+  Hero().SetPosition(keeper.Position());
+  ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &keeper; }, 2))
+      << "the keeper was not offered";
   StepSeconds(0.1f);
   ASSERT_TRUE(prompt.Object().IsActive());
 
   far.TempTryHideBubble();
   far.TempResumeBubble();
-  EXPECT_TRUE(prompt.Object().IsActive()) << "an object out of reach took the chest's prompt down";
+  EXPECT_TRUE(prompt.Object().IsActive()) << "an object out of reach took the keeper's prompt down";
   prompt.Hide();
   Step(2);
-  EXPECT_TRUE(prompt.Object().IsActive()) << "the chest in reach stayed without its prompt";
-  Hero().SetPosition(chest.Position() + Vec3(0, -4, 0));
+  EXPECT_TRUE(prompt.Object().IsActive()) << "the keeper in reach stayed without its prompt";
+  Hero().SetPosition(keeper.Position() + Vec3(0, -4, 0));
   StepSeconds(0.2f);
   EXPECT_FALSE(prompt.Object().IsActive()) << "the prompt stayed once the hero walked away";
-  Use(chest, {0, -1.25f});
-  EXPECT_TRUE(chest.IsOpen);
 }
 
 // Items still to come out one after another stay behind when the level is left: none of them turns up,
@@ -959,13 +970,13 @@ TEST_F(Interactables, AnItemLeftBehindIsNoLongerCurrent) {
   EXPECT_NE(BubbleEntity::Current(), &weapon) << "an item the hero walked away from stayed current";
 }
 
-// The prompt never covers the hero: it stands over the box, or above the hero's head when he stands above or
-// beside the box.
+// The prompt never covers the hero: it stands over the keeper, or above the hero's head when he stands above
+// or beside the keeper.
 TEST_F(Interactables, APromptStaysClearOfTheHero) {
-  auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
+  auto& keeper = Make<NPCEntity>(ResType::PrefabInteractable, "NpcRune", {3, 0});
   const Camera& camera = Deref(Camera::Main());
   const auto screenY = [&](Vec3 at) { return camera.WorldToScreenPoint(at).y; };
-  const float up = screenY(box.Position() + Vec3(0, 1, 0)) > screenY(box.Position()) ? 1.f : -1.f;
+  const float up = screenY(keeper.Position() + Vec3(0, 1, 0)) > screenY(keeper.Position()) ? 1.f : -1.f;
   const PanelInteractBubble& prompt = Deref(UIIndex::Instance()->panelInteractBubble.Get());
   struct Case {
     const char* side;
@@ -974,15 +985,15 @@ TEST_F(Interactables, APromptStaysClearOfTheHero) {
   for (const Case& each : {Case{"below", {0, -1.25f}}, Case{"above", {0, 1.25f}}, Case{"left", {-1.45f, 0}},
                            Case{"right, higher", {1.45f, 0.6f}}}) {
     SCOPED_TRACE(each.side);
-    Hero().SetPosition(box.Position() + ToVec3(each.standing));
-    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &box; }, 2)) << "the box was not offered";
+    Hero().SetPosition(keeper.Position() + ToVec3(each.standing));
+    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &keeper; }, 2))
+        << "the keeper was not offered";
     StepSeconds(0.2f);
-    ASSERT_TRUE(prompt.Object().IsActive()) << "the box in reach shows no prompt";
+    ASSERT_TRUE(prompt.Object().IsActive()) << "the keeper in reach shows no prompt";
     const float shown = prompt.GetTransform().Position().y * up;
-    EXPECT_GE(shown, screenY(box.Position()) * up) << "the prompt is not over the box";
+    EXPECT_GE(shown, screenY(keeper.Position()) * up) << "the prompt is not over the keeper";
     EXPECT_GT(shown, screenY(Hero().Position() + Vec3(0, 0.5f, 0)) * up) << "the prompt covers the hero";
   }
-  EXPECT_FALSE(box.IsOpen);
 }
 
 }  // namespace game

@@ -25,7 +25,6 @@ constexpr float kFlashVolume = 1.6f;
 constexpr float kDropDelay = 0.5f;
 constexpr float kDropInterval = 0.2f;
 constexpr float kFineBoxThrow = 1.3f;  // times the usual force
-constexpr float kReach = 0.9f;         // world units round the chest in which it is offered
 
 const AssetRef<Sprite>& ForLevel(const std::vector<AssetRef<Sprite>>& sprites, int level) {
   return sprites.at(Clamp(level, 0, static_cast<int>(sprites.size()) - 1));
@@ -73,8 +72,8 @@ void TreasureBoxEntity::Init(const RenderObjectStatus* loadingStatus) {
   } else {
     level = Settings().level;
   }
-  // Offered while shut, as anything else in reach is, though walking into it opens it too.
-  CanInteract = !IsOpen;
+  // Walking into it opens it: it is never offered, and shows no prompt.
+  CanInteract = false;
 }
 
 std::shared_ptr<RenderObjectStatus> TreasureBoxEntity::GetSaveStatus(
@@ -110,7 +109,7 @@ void TreasureBoxEntity::ApplyLook() {
   SetEnable(!IsOpen && !isAppearing && !lockEffect);
   if (OwnView()) {
     const TreasureBox& view = Settings();
-    view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->Size() + Vec2(2 * kReach));
+    view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->Size());
     view.spriteController->SetSprite(GetCurrentSprite());
     view.spriteController->SetColor(Color::White().WithAlpha(appearAlpha));
     view.spriteController->GetPropertyBlock().SetColor("_AddColor", IsOpen ? view.offColor : view.onColor);
@@ -169,27 +168,9 @@ void TreasureBoxEntity::FrameUpdate() {
   ApplyLook();
 }
 
-bool TreasureBoxEntity::IsTouching(const Collider& other) const {
-  if (!OwnView()) return false;
-  const Vec2 size = ForLevel(Settings().onSprites, level)->Size();
-  return other.WorldBounds().Intersects(Bounds{Position2D(), size / 2.f});
-}
-
-void TreasureBoxEntity::TriggerEnter(Collider& other) {
-  BubbleEntity::TriggerEnter(other);
-  if (Enable() && IsTouching(other) && LevelAccess::PlayerOf(other)) Open();
-}
-
-// A hero who came into reach and walks on into the chest opens it as if the walk had begun there.
-void TreasureBoxEntity::TriggerStay(Collider& other) {
-  BubbleEntity::TriggerStay(other);
-  if (Enable() && !IsOpen && IsTouching(other) && LevelAccess::PlayerOf(other)) Open();
-}
-
-bool TreasureBoxEntity::TryInteract(PlayerEntity&) {
-  if (IsOpen) return false;
+void TreasureBoxEntity::OnPlayerEnter(PlayerEntity& player) {
+  BubbleEntity::OnPlayerEnter(player);
   Open();
-  return true;
 }
 
 void TreasureBoxEntity::Open() {
@@ -206,7 +187,6 @@ void TreasureBoxEntity::Open() {
 
 Routine TreasureBoxEntity::Opening() {
   IsOpen = true;
-  CanInteract = false;
   Off();
   LevelAccess::CreateEffect("TreasureOpening", Position());
   AudioManager::PlayRandomSfx(AudioUseType::TreasureBoxOpen, Position2D(), kOpenVolume);

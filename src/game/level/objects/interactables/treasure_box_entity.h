@@ -74,9 +74,6 @@ class TreasureBoxEntity final : public BubbleEntity {
   std::shared_ptr<RenderObjectStatus> GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving = {}) override;
   void MountObj(RenderObject& view, bool applyStatus) override;
   void FrameUpdate() override;
-  void TriggerEnter(Collider& other) override;
-  void TriggerStay(Collider& other) override;
-  bool TryInteract(PlayerEntity& player) override;
 
   int level = 0;
   std::vector<std::shared_ptr<ItemData>> items;
@@ -88,8 +85,7 @@ class TreasureBoxEntity final : public BubbleEntity {
  private:
   bool CheckVisibleInMiniMap() const override { return !isHide && BubbleEntity::CheckVisibleInMiniMap(); }
   void OnVisibleInMiniMap(bool isFirst) override;
-  // Its trigger is the reach in which it is offered; only a body on the chest itself walks into it.
-  bool IsTouching(const Collider& other) const;
+  void OnPlayerEnter(PlayerEntity& player) override;
 
   const TreasureBox& Settings() const { return Deref(GetObjOrPrefabInstance<TreasureBox>()); }
   void ApplyLook();
