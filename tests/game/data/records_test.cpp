@@ -215,32 +215,47 @@ TEST_F(RecordsWithRegistry, PassivesFollowTheLiveListWhenSaved) {
   const EquipData loaded = RoundTrip(equip);
   EXPECT_EQ(loaded.passives, equip.passives);
 
-  // A reroll that leaves fewer passives must not bring the old ones back.
+  // A reroll, to fewer passives or in place of one, must not bring the old ones back.
   EquipData rerolled = loaded;
   rerolled.passives = {equip.passives[1]};
   EXPECT_EQ(RoundTrip(rerolled).passives, rerolled.passives);
-
-  // A passive that the tables lost is left out, not kept as an empty entry.
-  registry.effectNew.erase(10002);
-  EXPECT_EQ(RoundTrip(equip).passives, (std::vector{equip.passives[0], equip.passives[2]}));
-  EXPECT_EQ(RoundTrip(equip).skillPowerUp, nullptr);
+  rerolled = loaded;
+  rerolled.passives[0] = AddPassive(10004);
+  EXPECT_EQ(RoundTrip(rerolled).passives, rerolled.passives);
 }
 
-TEST_F(RecordsWithRegistry, AWeaponSkillThatWasTakenAwayStaysAwayAfterASave) {
+// What the design data of this version lacks is kept for one that has it again, however often the record is
+// saved meanwhile: a passive as an empty entry, a skill and its enhancements as their ids.
+TEST_F(RecordsWithRegistry, IdsThatTheDesignDataLacksStayInTheSave) {
   PowerUpData skillRow;
   skillRow.id = 2'000'005;
   skillRow.type = PowerUpType::RollSkill;
   skillRow.dataId = 5;
-  registry.powerUpList.push_back(&skillRow);
+  PowerUpData enhanceRow;
+  enhanceRow.id = 2'100'007;
+  enhanceRow.type = PowerUpType::NormalSkillEnhance;
+  enhanceRow.dataId = 7;
+  registry.powerUpList = {&skillRow, &enhanceRow};
   EquipData equip;
+  equip.passives = {AddPassive(10001), AddPassive(10002)};
   equip.skillPowerUp = std::make_shared<PowerUpStatus>(&skillRow, 2, PowerUpSource::Unknown);
-  EquipData loaded = RoundTrip(equip);
-  ASSERT_NE(loaded.skillPowerUp, nullptr);
-  EXPECT_EQ(loaded.skillPowerUp->data, &skillRow);
-  EXPECT_EQ(loaded.skillPowerUp->level, 2);
+  equip.skillEnhances = {std::make_shared<PowerUpStatus>(&enhanceRow, 1, PowerUpSource::Unknown)};
+  const Bytes saved = EncodeRecord(equip);
 
-  loaded.skillPowerUp.reset();
-  EXPECT_EQ(RoundTrip(loaded).skillPowerUp, nullptr);
+  registry.effectNew.erase(10002);
+  registry.powerUpList.clear();
+  const EquipData lacking = RoundTrip(DecodeRecord<EquipData>(saved));
+  EXPECT_EQ(lacking.passives, (std::vector<const EffectDataNew*>{equip.passives[0], nullptr}));
+  EXPECT_EQ(lacking.skillPowerUp, nullptr);
+  EXPECT_EQ(EncodeRecord(lacking), saved) << "saved again, it lost what it could not resolve";
+
+  registry.effectNew[10002] = effects[1].get();
+  registry.powerUpList = {&skillRow, &enhanceRow};
+  const EquipData again = RoundTrip(lacking);
+  EXPECT_EQ(again.passives, equip.passives);
+  ASSERT_NE(again.skillPowerUp, nullptr);
+  EXPECT_EQ(again.skillPowerUp->data, &skillRow);
+  EXPECT_EQ(again.skillPowerUp->level, 2);
 }
 
 TEST_F(RecordsWithRegistry, ARunePassiveThatOnlyHiddenHeroesMayUseHasItsPlainText) {

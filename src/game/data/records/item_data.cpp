@@ -87,21 +87,40 @@ int EquipData::AttributeValue(AttributeType attributeType) const {
   return 0;
 }
 
-// The ids always follow the live lists, so that a reroll or a lost skill is what the save remembers.
+namespace {
+
+const PowerUpData* FindByDataId(const DataManager& registry, bool skill, int dataId) {
+  for (const PowerUpData* powerUp : registry.powerUpList) {
+    if ((skill ? powerUp->IsSkill() : powerUp->IsEnhance()) && powerUp->dataId == dataId) return powerUp;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// An id that the design data could not resolve when the record was read stays in the save, for a version
+// that knows it again: a passive as an empty entry of the list, a skill that is missing, an enhancement left
+// out. Otherwise the ids follow the live lists, so that a reroll is what the save remembers.
 void EquipData::OnBeforeSerialize() {
-  _passivesId.clear();
-  for (const EffectDataNew* passive : passives) {
-    if (passive) _passivesId.push_back(passive->id);
+  std::vector<int> passiveIds;
+  for (size_t i = 0; i < passives.size(); ++i) {
+    const bool unresolved = !passives[i] && i < _passivesId.size();
+    passiveIds.push_back(passives[i] ? passives[i]->id : unresolved ? _passivesId[i] : 0);
   }
-  const PowerUpData* skill = skillPowerUp ? skillPowerUp->data : nullptr;
-  _skillId = skill ? skill->dataId : 0;
-  _skillLevel = skill ? skillPowerUp->level : 0;
-  _skillEnhanceId.clear();
-  if (skill) {
-    for (const auto& enhance : skillEnhances) {
-      if (enhance && enhance->data) _skillEnhanceId.push_back(enhance->data->dataId);
-    }
+  _passivesId = std::move(passiveIds);
+  if (skillPowerUp && skillPowerUp->data) {
+    _skillId = skillPowerUp->data->dataId;
+    _skillLevel = skillPowerUp->level;
   }
+  std::vector<int> enhanceIds;
+  for (const auto& enhance : skillEnhances) {
+    if (enhance && enhance->data) enhanceIds.push_back(enhance->data->dataId);
+  }
+  std::vector<int> resolved = _skillEnhanceId;
+  if (DataManager::IsLoaded()) {
+    std::erase_if(resolved, [](int id) { return !FindByDataId(DataManager::Instance(), false, id); });
+  }
+  if (skillPowerUp && enhanceIds != resolved) _skillEnhanceId = std::move(enhanceIds);
 }
 
 void EquipData::OnAfterDeserialize() {
@@ -109,29 +128,15 @@ void EquipData::OnAfterDeserialize() {
   const DataManager& registry = DataManager::Instance();
   if (passives.size() < _passivesId.size()) {
     passives.clear();
-    for (int passiveId : _passivesId) {
-      // A passive that the tables no longer have is dropped: the readers of the list trust its entries.
-      if (const EffectDataNew* passive = registry.GetEffectPassive(passiveId)) passives.push_back(passive);
-    }
+    for (int passiveId : _passivesId) passives.push_back(registry.GetEffectPassive(passiveId));
   }
   if (_skillId < 1) return;
-  const PowerUpData* skill = nullptr;
-  for (const PowerUpData* powerUp : registry.powerUpList) {
-    if (powerUp->IsSkill() && powerUp->dataId == _skillId) {
-      skill = powerUp;
-      break;
-    }
-  }
+  const PowerUpData* skill = FindByDataId(registry, true, _skillId);
   if (!skill) return;
   skillPowerUp = std::make_shared<PowerUpStatus>(skill, _skillLevel, PowerUpSource::Unknown);
   DataManager::PowerUpList enhances;
   for (int enhanceId : _skillEnhanceId) {
-    for (const PowerUpData* powerUp : registry.powerUpList) {
-      if (powerUp->IsEnhance() && powerUp->dataId == enhanceId) {
-        enhances.push_back(powerUp);
-        break;
-      }
-    }
+    if (const PowerUpData* enhance = FindByDataId(registry, false, enhanceId)) enhances.push_back(enhance);
   }
   registry.EnhanceWeaponSkillData(*this, enhances);
 }

@@ -116,7 +116,8 @@ void PlayerEntity::RebindWeaponEffects() {
   const int roleId = id;
   if (current->equipData) {
     for (const EffectDataNew* passive : current->equipData->passives) {
-      effects->AddEffect(passive, {.level = 1, .source = EffectSource(*current, 1, roleId)});
+      // One that the design data no longer has is kept in the record for a later version, and gives nothing.
+      if (passive) effects->AddEffect(passive, {.level = 1, .source = EffectSource(*current, 1, roleId)});
     }
   }
   if (!lastWeapon) return;
