@@ -94,6 +94,9 @@ class GameSession {
   bool NextChapter();
   void SetRestLevel() { levelType = LevelType::Rest; }
 
+  // Left by the special exit, the row's second level leads on once it is open, even where the regular way
+  // ends the run (a first id of 0): the road past the last keeper.
+  bool HasNextLevel(ExtraRoomSpecialType exitType) const;
   bool HasNextLevel() const;
   // Asked where the whole run's end is at stake (its last keeper, its final win); the same test.
   bool HasNextLevelReal() const { return HasNextLevel(); }

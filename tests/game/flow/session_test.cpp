@@ -88,6 +88,7 @@ TEST(GameSession, TheSpecialExitNeedsASecondLevel) {
   session.LevelMeta = &road;
   EXPECT_FALSE(session.HasNextLevel()) << "the regular way still ends the run";
   EXPECT_TRUE(session.HasNextSpLevel()) << "but the special road leads on";
+  EXPECT_FALSE(session.HasNextLevel(ExtraRoomSpecialType::Exit));
   LevelMetaSetting single{.id = 101, .chapter = 1, .section = 1, .nextLevels = {102}};
   session.LevelMeta = &single;
   EXPECT_TRUE(session.HasNextLevel());

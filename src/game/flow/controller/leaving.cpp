@@ -76,10 +76,7 @@ void GameController::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
       OnFirstFinishGuidance();
     return;
   }
-  // Past the last keeper the special road leads on once it is open; every other way out there wins the run.
-  const bool takesSpecialRoad = exitType == ExtraRoomSpecialType::ExitSp &&
-                                Game::Session().HasNextSpLevel() && !Game::Session().IsNextSpLock();
-  if (!takesSpecialRoad && !Game::Session().HasNextLevel()) {
+  if (!Game::Session().HasNextLevel(exitType)) {
     // The run is not saved: victory deletes the save.
     Win(main);
     return;
@@ -96,7 +93,7 @@ void GameController::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
     moving.NextLevel(exitType);
   } else {
     // The level is followed by its rest level.
-    if (moving.HasNextLevel()) GoRest();
+    if (moving.HasNextLevel(exitType)) GoRest();
     return;
   }
   ReloadScene();

@@ -226,8 +226,9 @@ bool GameSession::SetLevelById(int levelId) {
 }
 
 bool GameSession::NextLevel(ExtraRoomSpecialType exitType) {
+  if (!HasNextLevel(exitType)) return false;
   const bool special = exitType == ExtraRoomSpecialType::ExitSp;
-  if (special ? !HasNextSpLevel() : !HasNextLevel()) return false;
+  if (special && LevelMeta->nextLevels.size() < 2) return false;
   const int target = LevelMeta->nextLevels[special ? 1 : 0];
   const LevelMetaSetting* row = DataManager::Instance().GetLevelMetaSettingById(target);
   return row && SetLevel(row);
@@ -236,6 +237,11 @@ bool GameSession::NextLevel(ExtraRoomSpecialType exitType) {
 bool GameSession::NextChapter() {
   if (!HasNextChapter()) return false;
   return SetLevel(DataManager::Instance().GetNextChapterMetaSetting(*LevelMeta));
+}
+
+bool GameSession::HasNextLevel(ExtraRoomSpecialType exitType) const {
+  if (exitType == ExtraRoomSpecialType::ExitSp && HasNextSpLevel() && !IsNextSpLock()) return true;
+  return HasNextLevel();
 }
 
 bool GameSession::HasNextLevel() const {
