@@ -177,7 +177,8 @@ TEST_F(RunEndLayout, TheLastChestsAwardsAreListedOnceAsTheyWereGiven) {
       chest.OnDropPerItem = [&dropped](ItemEntity& item) { dropped.push_back(Ref(&item)); };
       chest.Appear(true);
       StepSeconds(1);
-      ASSERT_TRUE(chest.TryInteract(hero));
+      chest.Open();
+      ASSERT_TRUE(chest.IsOpen);
       if (c.chest == Chest::LeftAsItThrows) ASSERT_TRUE(StepUntil([&] { return !dropped.empty(); }, 5));
       Step(1);
       ASSERT_EQ(account.m_diamond, diamondsBefore) << "nothing gathered yet";
@@ -187,7 +188,8 @@ TEST_F(RunEndLayout, TheLastChestsAwardsAreListedOnceAsTheyWereGiven) {
       StepSeconds(1);
       // Opened from out of the way of what it throws, which is then left where it lies or picked up by hand.
       hero.SetPosition(chest.Position() + Vec3(0, -8, 0));
-      ASSERT_TRUE(chest.TryInteract(hero));
+      chest.Open();
+      ASSERT_TRUE(chest.IsOpen);
       ASSERT_TRUE(StepUntil([&] { return dropped.size() == 2; }, 5));
       ASSERT_TRUE(StepUntil([&] { return account.m_diamond > diamondsBefore; }, 5)) << "the sea glass lies";
       if (c.chest == Chest::OpenedAndRunePicked) {
