@@ -44,9 +44,11 @@ std::vector<std::string> TakenEffect(const std::vector<std::string>& requested,
   return ids;
 }
 
-// In the mail's own words: the gift code's would tell of a code that nobody typed.
-void ShowAcceptFailure() {
-  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
+// The mails' grants were not confirmed: the gift codes' failure words, as for a gift that did not come.
+void ShowGrantFailure() {
+  if (UIController* ui = UIController::Instance())
+    ui->ShowSimpleMessage(MultiLanguageExtension::MLConnect(MLKey::ui_exchangeCode_failed,
+                                                            MLKey::ui_exchangeCode_unknownError));
   engine::LogError("附件领取失败");
 }
 
@@ -60,8 +62,9 @@ MailInfo QVSDKPlatform::MakeMailInfo(const sdk::mailservice::ApiMailResponse& ma
   info.title = box.Title.value_or("");
   info.content = box.Content.value_or("");
   info.timeStart = box.SendTime.Utc();
-  // The service may leave out the end of a mail that never expires, and the rewards of a mail without any.
-  info.timeEnd = box.ExpiredAt ? box.ExpiredAt->Utc() : kLatestDateTime;
+  if (!box.ExpiredAt) throw std::runtime_error("a mail has no expiry time");
+  info.timeEnd = box.ExpiredAt->Utc();
+  // The service leaves out the rewards of a mail without any.
   const std::vector<sdk::mailservice::Attachment> none;
   const auto& received = box.Attachments ? *box.Attachments : none;
   info.attachments.emplace();
@@ -100,17 +103,14 @@ Task<bool> QVSDKPlatform::LoadMails() {
       mails->reserve(received.size());
       std::stable_sort(received.begin(), received.end(), &QVSDKPlatform::MailsCompare);
       for (const ApiMailResponse& mail : received) mails->push_back(MakeMailInfo(mail));
-      onMailsUpdated();
+      onMailsUpdated(mails);
       // The service answers again: claims that it left unconfirmed are finished now, as the player was
       // promised, and the list is read once more to show those mails claimed.
       again = co_await FinishMailClaimsLeftOver() && operation == loadMailOpNum;
     }
-    if (std::exchange(mailsOutOfReach, false)) engine::LogInfo("The mails load again");
     co_return true;
   } catch (...) {
-    // The mail page refreshes while it is open: one line for an outage, and one when it is over.
-    if (!std::exchange(mailsOutOfReach, true))
-      engine::LogError("拉取邮件失败 {}", engine::LogText(std::current_exception()));
+    engine::LogError("拉取邮件失败 {}", engine::LogText(std::current_exception()));
   }
   co_return false;
 }
@@ -180,12 +180,13 @@ Task<bool> QVSDKPlatform::SetMailRead(std::vector<std::string> ids) {
     co_return false;
   }
   lastGetMailsTime = engine::Clock::UnscaledTime();
+  if (!reply.FailedMailBoxIds) throw std::runtime_error("the answer to marking mails read lists no failures");
   if (!mails) co_return false;  // Signed out meanwhile.
   for (const std::string& id : TakenEffect(ids, reply.FailedMailBoxIds)) {
     for (MailInfo& mail : *mails)
       if (mail.guid == id) mail.haveRead = true;
   }
-  onMailsUpdated();
+  onMailsUpdated(mails);
   co_return true;
 }
 
@@ -228,6 +229,9 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
     ShowUnconfirmed();
     co_return false;
   }
+  // Which claims went through is unknown: they stay journaled, and their grants settle them.
+  if (reply.ErrCode == MailErrCode::Ok && !reply.FailedMailBoxIds)
+    throw std::runtime_error("the answer to a claim lists no failures");
   const std::vector<std::string> taken = TakenEffect(ids, reply.FailedMailBoxIds);
   for (const std::string& id : fresh)
     if (!Contains(taken, id)) journal.Clear(id);
@@ -253,8 +257,8 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
         co_await GeneralNotifyResultBatch(accepted);
     // No grant answered: the claims stay in the journal, and a later start settles them.
     if (grants.empty()) {
-      engine::LogWarning("The mails' grants are not confirmed yet");
-      ShowUnconfirmed();
+      ScheduleExchangeRetry();
+      ShowGrantFailure();
       co_return false;
     }
     // The items come from the grants that the game service confirmed, not from the mails as listed.
@@ -279,18 +283,14 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
         if (mail.guid == id) lastMatched = mail.guid;
     }
     if (!lastMatched) {
-      ShowAcceptFailure();
+      ShowGrantFailure();
       co_return false;
     }
     const std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult> grant =
         co_await GeneralNotifyResult(*lastMatched);
-    if (!grant) {
-      engine::LogWarning("A mail's grant is not confirmed yet");
-      ShowUnconfirmed();
-      co_return false;
-    }
-    if (!grant->IsExisted) {
-      ShowAcceptFailure();
+    if (!grant) ScheduleExchangeRetry();
+    if (!grant || !grant->IsExisted) {
+      ShowGrantFailure();
       co_return false;
     }
     for (const std::string& id : accepted) {
@@ -308,7 +308,7 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   // The service holds the star diamonds and shards: the wallet shows its balance, which has them.
   if (HoldsServerCurrency(given)) co_await SyncPlayerStatus();
   co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
-  onMailsUpdated();
+  onMailsUpdated(mails);
   co_return true;
 }
 
