@@ -529,7 +529,8 @@ TEST_F(MailRewards, AnswersWithoutTheirListsEndInAnErrorAndASignOutVoidsALoad) {
 }
 
 // A claim whose grant the game service does not confirm says so in the gift codes' failure words, joined
-// as the language joins them, and gives nothing; the mail service's refusal says the mails' own.
+// as the language joins them, and gives nothing; the mail stays marked claimed, its grant left to a later
+// check. The mail service's refusal says the mails' own words and marks nothing.
 TEST_F(MailRewards, AnUnconfirmedGrantIsToldInTheGiftCodesFailureWords) {
   SeedMailbox();
   bridge->dynamicConfig.reset();  // the older grants: one check, for the last matched mail
@@ -545,6 +546,8 @@ TEST_F(MailRewards, AnUnconfirmedGrantIsToldInTheGiftCodesFailureWords) {
   EXPECT_EQ(message.Text(), MultiLanguageExtension::MLConnect(MLKey::ui_exchangeCode_failed,
                                                               MLKey::ui_exchangeCode_unknownError));
   EXPECT_EQ(Held(), before);
+  ASSERT_EQ((*bridge->mails)[0].guid, kShards);
+  EXPECT_TRUE((*bridge->mails)[0].haveAccepted);
 
   AllowError("领取邮件物品失败");
   Peer().QueueFault("/Mail/AcceptAttachments",
@@ -553,6 +556,7 @@ TEST_F(MailRewards, AnUnconfirmedGrantIsToldInTheGiftCodesFailureWords) {
   Step(2);
   EXPECT_EQ(message.Text(), MLString(MLKey::ui_mails_acceptFailed).Value());
   EXPECT_EQ(Held(), before);
+  EXPECT_FALSE((*bridge->mails)[1].haveAccepted);
 }
 
 TEST_F(MailRewards, AGrantThatIsNeverConfirmedAsksThePlayerWhetherToWait) {

@@ -247,8 +247,6 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   std::vector<std::string> accepted;
   for (const std::string& id : ids)
     if (Contains(earlier, id) || Contains(taken, id)) accepted.push_back(id);
-  // A mail shows as claimed once its items are the player's, and only then.
-
   std::vector<GamePropertyItem> given;
   if (UseNewNotifyInterface()) {
     engine::LogInfo("==1204 调用新版GeneralNotifyResultBatch");
@@ -261,6 +259,8 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
       ShowGrantFailure();
       co_return false;
     }
+    // Every accepted mail is claimed; a grant that did not come back is given by a later check.
+    for (const std::string& id : accepted) MarkMailClaimed(id);
     // The items come from the grants that the game service confirmed, not from the mails as listed.
     for (const auto& grant : grants) {
       const std::string id = Lower(grant.OrderId.value_or(""));
@@ -272,15 +272,23 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
       for (GamePropertyItem& item :
            GrantOnce(id, ReadMailPayload(grant.PayLoad.value_or("")), CurrencyChangeSource::Mail))
         given.push_back(std::move(item));
-      MarkMailClaimed(id);
     }
   } else {
     engine::LogInfo("==1204 调用旧版GeneralNotifyResult");
+    // The mails are marked and their items taken before the one grant check, which decides for all; a
+    // failed check leaves the marks.
+    std::vector<std::pair<std::string, std::vector<DistributeItem>>> items;
     std::optional<std::string> lastMatched;
+    if (!mails) co_return false;  // Signed out meanwhile.
     for (const std::string& id : accepted) {
-      if (!mails) break;
-      for (const MailInfo& mail : *mails)
-        if (mail.guid == id) lastMatched = mail.guid;
+      std::vector<DistributeItem>* own = nullptr;
+      for (MailInfo& mail : *mails) {
+        if (mail.guid != id) continue;
+        mail.haveAccepted = true;
+        if (!own) own = &items.emplace_back(id, std::vector<DistributeItem>{}).second;
+        if (mail.attachments) own->insert(own->end(), mail.attachments->begin(), mail.attachments->end());
+        lastMatched = mail.guid;
+      }
     }
     if (!lastMatched) {
       ShowGrantFailure();
@@ -293,16 +301,9 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
       ShowGrantFailure();
       co_return false;
     }
-    for (const std::string& id : accepted) {
-      if (!mails) break;
-      std::vector<DistributeItem> items;
-      for (const MailInfo& mail : *mails) {
-        if (mail.guid == id && mail.attachments)
-          items.insert(items.end(), mail.attachments->begin(), mail.attachments->end());
-      }
-      for (GamePropertyItem& item : GrantOnce(id, std::move(items), CurrencyChangeSource::Mail))
+    for (auto& [id, own] : items) {
+      for (GamePropertyItem& item : GrantOnce(id, std::move(own), CurrencyChangeSource::Mail))
         given.push_back(std::move(item));
-      MarkMailClaimed(id);
     }
   }
   // The service holds the star diamonds and shards: the wallet shows its balance, which has them.
