@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "game/data/records/game_property_item.h"
 #include "game/services/result.h"
 
 namespace game {
 
 struct GameFilePath;
+struct MailInfo;
 
 struct PurchaseResult {
   int iapItemId = 0;
@@ -101,7 +105,8 @@ class IPlatformAPI {
   // Answers false, and never calls back, when there is no such movie.
   virtual bool PlayMovie(const std::string& /*address*/, std::function<void()> /*onEnd*/) { return false; }
 
-  Event<> onMailsUpdated;
+  // Raised with the mail list whenever it changes.
+  Event<const std::shared_ptr<std::vector<MailInfo>>&> onMailsUpdated;
 };
 
 // The offline platform: the player is the guest, and everything succeeds at once.

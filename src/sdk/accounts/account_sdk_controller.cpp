@@ -172,7 +172,7 @@ Task<ResultPair> AccountSdkController::EmailOrPhoneLogin(std::string account, st
   co_return co_await BaseLogin(account, password, nullptr, true);
 }
 
-ResultPair AccountSdkController::LogoutAll(bool quietly) {
+ResultPair AccountSdkController::LogoutAll() {
   AccountStateManager& manager = Manager();
   if (!manager.HasLoggedIn()) return {true, LogoutText()};
   // The remembered password would sign the same account in again the next time the login window shows;
@@ -186,7 +186,7 @@ ResultPair AccountSdkController::LogoutAll(bool quietly) {
   if (!agent) {
     ResultPair pair = Agent().Logout();
     CommonUiUtil::HideLoadingWindow(TParent());
-    return quietly ? pair : Shown(pair);
+    return Shown(pair);
   }
   LogHelper::Instance().Log("LogOut start");
   agent->callLogout("");
@@ -379,7 +379,6 @@ Task<ResultPair> AccountSdkController::BaseChangePassword(std::string account, s
       break;
     default: break;
   }
-  if (pair.first) Manager().NotePasswordReset(account);
   CommonUiUtil::HideLoadingWindow(TParent());
   co_return pair;
 }

@@ -42,8 +42,7 @@ class AccountSdkController {
   static engine::Task<ResultPair> DefaultLogin();
   static engine::Task<ResultPair> EmailOrPhoneLogin(std::string account, std::string password);
   // A password session's remembered password goes with it, so the login window offers another account.
-  // `quietly` when the player has just been told in a dialog why they are signed out.
-  static ResultPair LogoutAll(bool quietly = false);
+  static ResultPair LogoutAll();
   // Asks first, in the package's two-button dialog; confirmed, signs out and then calls `then`.
   static void ConfirmLogout(std::function<void()> then);
   static void ExternalLogout();

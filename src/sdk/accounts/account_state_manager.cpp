@@ -120,85 +120,11 @@ AccountStateManager::AccountStateManager(VelkaroServiceCore& core, GameConfig co
     State.Session = *cached->Session;
     if (State.Session.Token && !State.Session.Token->empty()) core.Context->SetToken(*State.Session.Token);
   }
-  refusedListener = static_cast<uint32_t>(ServiceClient::BearerRefused().Subscribe(
-      [this](const std::string& refused, const std::string& path) { OnBearerRefused(refused, path); }));
   LogHelper::Instance().Log("AccountStateManager initialized");
 }
 
 AccountStateManager::~AccountStateManager() {
-  ServiceClient::BearerRefused().Unsubscribe(static_cast<engine::ListenerId>(refusedListener));
   if (Instance == this) Instance = nullptr;
-}
-
-void AccountStateManager::OnBearerRefused(const std::string& refused, const std::string& path) {
-  // A refusal of a session that is gone already, or being asked about, tells nothing new; nor does one of the
-  // profile read, which is that question itself and whose asker, a renewal, answers it.
-  if (!HasLoggedIn() || checkingSession || !State.Session.Token || State.Session.Token->empty() ||
-      refused != ServiceClient::SessionFingerprint(*State.Session.Token))
-    return;
-  if (path.ends_with("/UserProfile/GetUserProfile")) return;
-  checkingSession = true;
-  sessionCheck = std::make_unique<Task<>>(ConfirmSession(this, refused));
-}
-
-void AccountStateManager::NotePasswordReset(const std::string& account) {
-  const auto same = [&account](const std::optional<std::string>& held) {
-    return held && held->size() == account.size() &&
-           std::equal(held->begin(), held->end(), account.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) ==
-                    std::tolower(static_cast<unsigned char>(b));
-           });
-  };
-  if (HasLoggedIn() && (same(State.User.Email) || same(State.User.Phone))) passwordResetHere = true;
-}
-
-bool AccountStateManager::HoldsSession(const std::string& fingerprint) const {
-  return State.Session.Token && ServiceClient::SessionFingerprint(*State.Session.Token) == fingerprint;
-}
-
-Task<> AccountStateManager::ConfirmSession(AccountStateManager* self, std::string refused) {
-  bool ended = false;
-  try {
-    const user_auth::LoginReply reply = co_await WithinLimit(
-        self->Client->UserProfile->GetUserProfileAsync({.GrantTypes = self->Config.GetAllGrantTypeKey()}),
-        kRenewTimeoutSeconds);
-    // Only lapsed: the read renewed it, and the player goes on.
-    if (std::optional<accounts::User> user = User::From(reply);
-        user && self->HasLoggedIn() && self->HoldsSession(refused)) {
-      if (!user->NativeUserInfo) user->NativeUserInfo = self->State.User.NativeUserInfo;
-      self->State.User = std::move(*user);
-    }
-  } catch (const ApiException& refusal) {
-    ended = refusal.IsServiceRefusal() && refusal.StatusCode == 401;
-    if (!ended)
-      LogHelper::Instance().LogError(fmt::format("The session could not be checked: {}", refusal.StatusCode));
-  } catch (const std::exception&) {
-    LogHelper::Instance().LogError("The session could not be checked: no answer");
-  }
-  if (!ended || !self->HasLoggedIn() || !self->HoldsSession(refused)) {
-    self->checkingSession = false;
-    co_return;
-  }
-  // Ended elsewhere: the player is told in the game's words and signs in again; what they were doing until
-  // they answer goes on offline. After a reset asked for here, the player knows why: the new password
-  // signs in.
-  LogHelper::Instance().Log("[Account] The session has ended on the service");
-  Localization& texts = Localization::Instance();
-  const bool resetHere = self->passwordResetHere;
-  CommonUiUtil::ShowDialogWindow(
-      AccountSdkController::ShowLoadingTransformParent(),
-      resetHere ? texts.GetNetLocalization("account/password_changed_title", "密码已修改")
-                : texts.GetNetLocalization("account/session_ended_title", "已在其他设备登录"),
-      resetHere ? texts.GetNetLocalization("account/password_changed_content",
-                                           "账号密码已修改，请使用新密码重新登录。")
-                : texts.GetNetLocalization(
-                      "account/session_ended_content",
-                      "该账号已在其他设备上登录或修改了密码，本设备已退出登录。请重新登录后继续。"),
-      [self] {
-        self->checkingSession = false;
-        if (self->HasLoggedIn()) AccountSdkController::LogoutAll(/*quietly=*/true);
-      },
-      nullptr, CommonUiUtil::DialogOption::OnlyAgreeBtn);
 }
 
 bool AccountStateManager::Login(UniversalSdkType loginBy, const user_auth::LoginReply& reply) {
@@ -214,7 +140,6 @@ bool AccountStateManager::Login(const user_auth::LoginReply& reply, const GrantI
   std::optional<accounts::User> user = User::From(reply);
   std::optional<accounts::Session> session = Session::From(reply, grantInfo.LoginBy);
   if (!user || !session) return false;
-  passwordResetHere = false;
   State.Status = LoginStatus::LoggedIn;
   State.User = std::move(*user);
   State.Session = std::move(*session);
@@ -226,7 +151,6 @@ bool AccountStateManager::Login(const user_auth::LoginReply& reply, const GrantI
 }
 
 void AccountStateManager::ClearSession() {
-  passwordResetHere = false;
   State.User = accounts::User();
   State.Session = accounts::Session();
   State.Status = LoginStatus::UnLogin;

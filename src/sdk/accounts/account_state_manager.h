@@ -95,10 +95,6 @@ class AccountStateManager {
   // Never fails: every failure is a RenewResultAction failure and the value false.
   Observable<bool> Renew(UniversalSdkType loginType);
 
-  // A password reset asked for on this device: when it is the signed-in account's, the end of the session
-  // that follows is told as the change the player made, not as one made on another device.
-  void NotePasswordReset(const std::string& account);
-
   bool AcceptLoginType(UniversalSdkType accountType) const;
   bool AcceptRegisterType(UniversalSdkType accountType) const;
   bool OnlyLoginByOAuth() const;
@@ -117,17 +113,6 @@ class AccountStateManager {
  private:
   static Task<bool> RenewOnce(AccountStateManager* self, UniversalSdkType loginType);
   void ClearSession();
-  // A service refused the session's token: a password changed elsewhere, or the session lapsed. One profile
-  // read tells which; a session that has ended is told to the player, who is then signed out.
-  // Both take the fingerprint of the refused session's token, never the token.
-  void OnBearerRefused(const std::string& refused, const std::string& path);
-  bool HoldsSession(const std::string& fingerprint) const;
-  static Task<> ConfirmSession(AccountStateManager* self, std::string refused);
-
-  uint32_t refusedListener = 0;
-  bool checkingSession = false;
-  bool passwordResetHere = false;  // for the signed-in account, until it signs out
-  std::unique_ptr<Task<>> sessionCheck;
 };
 
 }  // namespace sdk::accounts

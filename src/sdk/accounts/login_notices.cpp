@@ -4,21 +4,12 @@
 #include "sdk/accounts/account_state_manager.h"
 #include "sdk/accounts/common_ui_util.h"
 #include "sdk/accounts/localization.h"
-#include "sdk/accounts/password_auth_service.h"
 #include "sdk/accounts/user_auth_extensions.h"
 #include "sdk/clients/user_auth_client.h"
 #include "sdk/transport/core/log_helper.h"
 
 namespace sdk::accounts {
 
-namespace {
-
-std::string WithAccountName(std::string text, const std::string& account) {
-  if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, account);
-  return text;
-}
-
-}  // namespace
 namespace {
 
 constexpr float kMessageSeconds = 4;
@@ -76,17 +67,6 @@ std::pair<bool, std::string> GenericLoginResultExtensions::ShowUINotification(
       ShowDeactivationDialog(failure);
       return {false, SignInFailedText()};
     case LoginErrorCode::UserNotExists:
-      // An address registered here a moment ago exists once its mailed link is opened: say so, rather than
-      // sending the player to register it again.
-      if (accountName && PasswordAuthService::AwaitsRegistrationLink(*accountName)) {
-        CommonUiUtil::ShowDialogWindow(
-            AccountSdkController::ShowLoadingCloudSaveParent(), Term("cloudsave/I_mul_tip6", "警告"),
-            WithAccountName(Term("cloudsave/registration_awaits_link",
-                                 "{0} 的注册还需确认：请打开发送到该邮箱的邮件中的链接，然后再登录"),
-                            *accountName),
-            nullptr, nullptr, CommonUiUtil::DialogOption::OnlyAgreeBtn);
-        return {false, failure.Description};
-      }
       if (accountName) {
         CommonUiUtil::ShowDialogWindow(AccountSdkController::ShowLoadingCloudSaveParent(),
                                        Term("cloudsave/I_mul_tip6", "警告"),

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <initializer_list>
-#include <set>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -219,25 +218,6 @@ Task<ResultPair> PasswordAuthService::BaseRegister(std::string account, std::str
   co_return ResultPair{false, ""};
 }
 
-namespace {
-
-std::string LowerAddress(std::string_view email) {
-  std::string lower(email);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-std::set<std::string>& AwaitingLink() {
-  static std::set<std::string> awaiting;
-  return awaiting;
-}
-
-}  // namespace
-
-bool PasswordAuthService::AwaitsRegistrationLink(std::string_view email) {
-  return AwaitingLink().contains(LowerAddress(email));
-}
-
 Task<ResultPair> PasswordAuthService::RegisterByEmail(std::string email, std::string password,
                                                       ExceptionCallback) {
   AccountStateManager& manager = Manager();
@@ -247,7 +227,6 @@ Task<ResultPair> PasswordAuthService::RegisterByEmail(std::string email, std::st
   if (outcome.Ok()) {
     manager.Events.OnSignUpResultAction(AccountOk(UniversalSdkType::Email));
     manager.State.Status = LoginStatus::UnLogin;
-    AwaitingLink().insert(LowerAddress(email));
     const std::string content =
         WithAccount(AccountText("cloudsave/confirm_email_registe",
                                 "验证邮件已发送到邮箱：{0}，请在1h内点击邮件中的链接完成注册"),

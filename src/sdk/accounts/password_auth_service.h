@@ -28,10 +28,6 @@ class PasswordAuthService {
   UiParent ShowLoadingTransformParent;
   UiParent ShowLoadingCloudSaveParent;
 
-  // Whether this device registered the address and its link was mailed, so that the account does not
-  // exist until the link is opened; an address in any case.
-  static bool AwaitsRegistrationLink(std::string_view email);
-
   // `activeCall`: the player started it, so the sign-in events are raised and the bind-phone warning shown.
   engine::Task<ResultPair> BaseLogin(std::string account, std::string password, ExceptionCallback exp,
                                      bool activeCall);

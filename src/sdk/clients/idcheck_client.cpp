@@ -140,44 +140,6 @@ ENGINE_DESCRIBE(ChangePurchasedAmountRequest) { type.Field("amount", &ChangePurc
 
 namespace {
 
-// This service's own words for the frame's statuses; the two identity queries also answer 404 with an
-// error record.
-[[noreturn]] void Remap(const ApiException& error, bool identityQuery, const engine::JsonOptions& options) {
-  const int status = error.StatusCode;
-  if (status == 400 || status == 401) {
-    throw ApiException(status == 400 ? "参数错误" : "Unauthorized", status, error.Response, error.Headers,
-                       error.Result, error.InnerException);
-  }
-  if (status == 404 && identityQuery && error.Response) {
-    ErrorResponse body;
-    try {
-      engine::ReadJsonText(*error.Response, &body, engine::kValueOf<ErrorResponse>, options);
-    } catch (const engine::DataError&) {
-      throw ApiException("Could not deserialize the response body stream as ErrorResponse.", status, "",
-                         error.Headers, std::current_exception());
-    }
-    throw ApiException("用户不存在或用户身份证号为空", status, "", error.Headers, std::move(body), nullptr);
-  }
-  if (status == 500) {
-    throw ApiException("服务器内部错误", status, error.Response, error.Headers, nullptr);
-  }
-  throw error;
-}
-
-template <class Reply>
-Task<Reply> Remapped(Task<Reply> call, bool identityQuery, engine::JsonOptions options) {
-  try {
-    if constexpr (std::is_void_v<Reply>) {
-      co_await call;
-      co_return;
-    } else {
-      co_return co_await call;
-    }
-  } catch (const ApiException& error) {
-    Remap(error, identityQuery, options);
-  }
-}
-
 template <class Reply>
 Task<Reply> NoBody() {
   throw std::invalid_argument("Value cannot be null. (Parameter 'body')");
@@ -194,6 +156,13 @@ constexpr Endpoint Post(std::string_view path, bool hasReply) {
   return {.method = "POST", .path = path, .hasReply = hasReply, .sendWhenOffline = true};
 }
 
+// The two identity queries also answer 404 with the service's error record.
+constexpr Endpoint IdentityQuery(std::string_view path) {
+  Endpoint endpoint = Post(path, true);
+  endpoint.notFound = "用户不存在或用户身份证号为空";
+  return endpoint;
+}
+
 }  // namespace
 
 void IdcheckClient::UpdateJsonSerializerSettings(engine::JsonOptions&, engine::JsonWriteOptions& write) {
@@ -203,72 +172,61 @@ void IdcheckClient::UpdateJsonSerializerSettings(engine::JsonOptions&, engine::J
 Task<ValidateResponse> IdcheckClient::ValidateAsync(const ValidateRequest* body,
                                                     engine::CancellationToken token) {
   if (!body) return NoBody<ValidateResponse>();
-  return Remapped(CallWith<ValidateResponse>(Post("/Idcheck/Validate", true), *body, token), false,
-                  JsonSerializerSettings());
+  return CallWith<ValidateResponse>(Post("/Idcheck/Validate", true), *body, token);
 }
 
 Task<GetIdentityResponse> IdcheckClient::GetIdentityAsync(engine::CancellationToken token) {
-  return Remapped(Call<GetIdentityResponse>(Post("/Idcheck/GetIdentity", true), token), true,
-                  JsonSerializerSettings());
+  return Call<GetIdentityResponse>(IdentityQuery("/Idcheck/GetIdentity"), token);
 }
 
 Task<void> IdcheckClient::NotifyUserSessionAsync(const NotifyUserSessionRequest* body,
                                                  engine::CancellationToken token) {
   if (!body) return NoBody<void>();
-  return Remapped(CallWith<void>(Post("/Idcheck/NotifyUserSession", false), *body, token), false,
-                  JsonSerializerSettings());
+  return CallWith<void>(Post("/Idcheck/NotifyUserSession", false), *body, token);
 }
 
 Task<void> IdcheckClient::SessionHeartBeatAsync(const SessionHeartBeatRequest* body,
                                                 engine::CancellationToken token) {
   if (!body) return NoBody<void>();
-  return Remapped(CallWith<void>(Post("/Idcheck/SessionHeartBeat", false), *body, token), false,
-                  JsonSerializerSettings());
+  return CallWith<void>(Post("/Idcheck/SessionHeartBeat", false), *body, token);
 }
 
 Task<GetPurchasedAmountResponse> IdcheckClient::GetPurchasedAmountAsync(engine::CancellationToken token) {
-  return Remapped(Call<GetPurchasedAmountResponse>(Post("/Idcheck/GetPurchasedAmount", true), token), false,
-                  JsonSerializerSettings());
+  return Call<GetPurchasedAmountResponse>(Post("/Idcheck/GetPurchasedAmount", true), token);
 }
 
 Task<void> IdcheckClient::GameTimeReportAsync(const GameTimeReportRequest* body,
                                               engine::CancellationToken token) {
   if (!body) return NoBody<void>();
-  return Remapped(CallWith<void>(Post("/Idcheck/GameTimeReport", false), *body, token), false,
-                  JsonSerializerSettings());
+  return CallWith<void>(Post("/Idcheck/GameTimeReport", false), *body, token);
 }
 
 Task<GetGameTimeResponse> IdcheckClient::GetGameTimeAsync(const GetGameTimeRequest* body,
                                                           engine::CancellationToken token) {
   if (!body) return NoBody<GetGameTimeResponse>();
-  return Remapped(CallWith<GetGameTimeResponse>(Post("/Idcheck/GetGameTime", true), *body, token), false,
-                  JsonSerializerSettings());
+  return CallWith<GetGameTimeResponse>(Post("/Idcheck/GetGameTime", true), *body, token);
 }
 
 Task<ValidateVNResponse> IdcheckClient::ValidateVNAsync(const ValidateVNRequest* body,
                                                         engine::CancellationToken token) {
   if (!body) return NoBody<ValidateVNResponse>();
-  return Remapped(CallWith<ValidateVNResponse>(Post("/Idcheck/ValidateVN", true), *body, token), false,
-                  JsonSerializerSettings());
+  return CallWith<ValidateVNResponse>(Post("/Idcheck/ValidateVN", true), *body, token);
 }
 
 Task<GetIdentityVNResponse> IdcheckClient::GetIdentityVNAsync(engine::CancellationToken token) {
-  return Remapped(Call<GetIdentityVNResponse>(Post("/Idcheck/GetIdentityVN", true), token), true,
-                  JsonSerializerSettings());
+  return Call<GetIdentityVNResponse>(IdentityQuery("/Idcheck/GetIdentityVN"), token);
 }
 
 Task<void> IdcheckClient::LoginHistoryVNAsync(const LoginHistoryVNRequest* body,
                                               engine::CancellationToken token) {
   if (!body) return NoBody<void>();
-  return Remapped(CallWith<void>(Post("/Idcheck/LoginHistoryVN", false), *body, token), false,
-                  JsonSerializerSettings());
+  return CallWith<void>(Post("/Idcheck/LoginHistoryVN", false), *body, token);
 }
 
 Task<void> IdcheckClient::ChangePurchasedAmountAsync(const ChangePurchasedAmountRequest* body,
                                                      engine::CancellationToken token) {
   if (!body) return NoBody<void>();
-  return Remapped(CallWith<void>(Post("/Idcheck/ChangePurchasedAmount", false), *body, token), false,
-                  JsonSerializerSettings());
+  return CallWith<void>(Post("/Idcheck/ChangePurchasedAmount", false), *body, token);
 }
 
 }  // namespace sdk::idcheck

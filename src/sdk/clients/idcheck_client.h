@@ -140,7 +140,9 @@ struct ChangePurchasedAmountRequest {
 class IdcheckClient : public ServiceClient {
  public:
   IdcheckClient(std::optional<std::string> baseUrl, std::shared_ptr<engine::HttpClient> httpClient)
-      : ServiceClient(std::move(baseUrl), std::move(httpClient), ClientFamily::Core) {}
+      : ServiceClient(std::move(baseUrl), std::move(httpClient), ClientFamily::Core) {
+    statusWords = {.badRequest = "参数错误", .unauthorized = "Unauthorized", .serverError = "服务器内部错误"};
+  }
 
   // The operations with a body fail at once, sending nothing, for a body of none.
   Task<ValidateResponse> ValidateAsync(const ValidateRequest* body, engine::CancellationToken token = {});

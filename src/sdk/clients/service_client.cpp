@@ -1,7 +1,6 @@
 #include "sdk/clients/service_client.h"
 
 #include "engine/core/crypto.h"
-#include "engine/core/event.h"
 #include "engine/core/strings.h"
 #include "engine/net/device.h"
 
@@ -12,16 +11,6 @@ namespace {
 bool IsUnreserved(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '_' || c == '~';
-}
-
-// "/Mail/GetMails" of "https://api.example/Mail/GetMails?x=1".
-std::string PathOf(std::string_view url) {
-  if (const size_t scheme = url.find("://"); scheme != std::string_view::npos) {
-    url.remove_prefix(scheme + 3);
-    const size_t slash = url.find('/');
-    url.remove_prefix(slash == std::string_view::npos ? url.size() : slash);
-  }
-  return std::string(url.substr(0, url.find_first_of("?#")));
 }
 
 std::string EscapeDataString(std::string_view text) {
@@ -147,27 +136,9 @@ Task<ServiceClient::Exchange> ServiceClient::Refused(ApiException error) {
   co_return {};  // Makes it a coroutine, whose failure the task carries.
 }
 
-engine::Event<const std::string&, const std::string&>& ServiceClient::BearerRefused() {
-  static engine::Event<const std::string&, const std::string&> refused;
-  return refused;
-}
-
-std::string ServiceClient::SessionFingerprint(std::string_view token) {
-  return engine::ToHex(engine::Sha256(engine::AsBytes(token)));
-}
-
 Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::HttpClient> client,
                                                     engine::HttpRequest request, ClientFamily family,
                                                     bool offline) {
-  // The session this request speaks for, as the client sends it now: a refusal names it, so that a refusal
-  // of a session that has since been replaced is told apart.
-  std::string bearer;
-  if (const std::string* own = request.headers.Find("Authorization")) {
-    bearer = *own;
-  } else {
-    bearer = client->DefaultHeader("Authorization").value_or("");
-  }
-  const std::string path = PathOf(request.url);
   std::optional<engine::HttpResponse> response;
   try {
     response = co_await client->Send(std::move(request)).Take();
@@ -183,8 +154,6 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
   }
   Exchange exchange{.status = response->status, .received = std::move(response->headers)};
   if (!response->body.empty()) exchange.body = std::move(response->body);
-  if (exchange.status == 401 && bearer.starts_with("Bearer "))
-    BearerRefused()(SessionFingerprint(std::string_view(bearer).substr(7)), path);
   co_return exchange;
 }
 
@@ -225,11 +194,13 @@ void ServiceClient::ThrowNullReply(const Exchange& reply) {
   throw ApiException(message, reply.status, "", reply.Headers(), nullptr);
 }
 
-void ServiceClient::ThrowForStatus(const Exchange& reply) {
+void ServiceClient::ThrowForStatus(const Exchange& reply, std::string_view notFound) {
   const int status = reply.status;
   const bool core = family == ClientFamily::Core;
-  if (status == 400 || status == 401) {
-    const std::string message = status == 400 ? "Bad Request" : "Unauthorized";
+  if (status == 400 || status == 401 || (status == 404 && !notFound.empty())) {
+    const std::string message(status == 400   ? statusWords.badRequest
+                              : status == 401 ? statusWords.unauthorized
+                                              : notFound);
     if (core) {
       ObjectResponseResult<ErrorResponse> body = ReadObjectResponseAsync<ErrorResponse>(reply);
       if (!body.Object) ThrowNullReply(reply);
@@ -240,7 +211,7 @@ void ServiceClient::ThrowForStatus(const Exchange& reply) {
     if (!body.Object) ThrowNullReply(reply);
     throw tamsett::ApiException(message, status, "", reply.Headers(), nullptr, std::move(body.Object));
   }
-  std::string message = "Server Error";
+  std::string message(statusWords.serverError);
   std::optional<std::string> text = reply.body;
   if (status == 500) {
     text = reply.body.value_or("");

@@ -28,11 +28,6 @@
 #include "sdk/clients/game_side_errors.h"
 #include "sdk/transport/core/result.h"
 
-namespace engine {
-template <class... Args>
-class Event;
-}  // namespace engine
-
 namespace sdk {
 
 enum class ClientFamily { Core, GameSide };
@@ -49,6 +44,8 @@ struct Endpoint {
   // The Authorization line to send in place of the client's own, for a call that speaks for a session
   // which has left the client by the time it goes out.
   std::optional<std::string> authorization{};
+  // When set, a 404 carries the service's error record and fails with these words, as a 400 does.
+  std::string_view notFound{};
 };
 
 // What the reader made of a body. Text is always empty: bodies are read as records, never kept as text.
@@ -68,14 +65,6 @@ std::string FullTypeName() {
 
 class ServiceClient {
  public:
-  // Raised on the main thread when the service refuses a request with 401: the fingerprint of the bearer
-  // token that request carried, which the accounts compare with their own session's, and the request's path.
-  // The token itself is never handed on: whoever listens learns which session was refused, not how to speak
-  // for it.
-  static engine::Event<const std::string&, const std::string&>& BearerRefused();
-  // A one-way digest of a session token, the same for the same token.
-  static std::string SessionFingerprint(std::string_view token);
-
   // Bodies of this many UTF-16 units or more go out compressed when EnableRequestCompression is on.
   static constexpr size_t kCompressionThreshold = 800;
 
@@ -91,6 +80,13 @@ class ServiceClient {
   const engine::JsonWriteOptions& JsonWriteSettings();
 
   bool EnableRequestCompression = false;
+
+  // The words of the status ladder's failures; a service that has its own sets them at construction.
+  struct StatusWords {
+    std::string_view badRequest = "Bad Request";
+    std::string_view unauthorized = "Unauthorized";
+    std::string_view serverError = "Server Error";
+  };
 
   // The text of a query value in the invariant form.
   static std::string ConvertToString(bool value);
@@ -135,9 +131,12 @@ class ServiceClient {
   virtual void PrepareRequest(engine::HttpClient&, engine::HttpRequest&, const std::string& /*url*/) {}
   virtual void ProcessResponse(engine::HttpClient&, const Exchange&) {}
 
+  StatusWords statusWords;
+
  private:
   template <class Reply>
-  static Task<Reply> Complete(ServiceClient* client, Task<Exchange> sent, bool hasReply);
+  static Task<Reply> Complete(ServiceClient* client, Task<Exchange> sent, bool hasReply,
+                              std::string_view notFound);
 
   // Sends and gathers the reply's headers; the core family's wrapping and offline refusal happen here.
   // Without a body record, a POST or PUT sends an empty body.
@@ -147,7 +146,7 @@ class ServiceClient {
   // A task that has already failed, so that even a refusal reaches the caller through the task.
   static Task<Exchange> Refused(ApiException error);
   // The ladder's failures for a status other than 200.
-  [[noreturn]] void ThrowForStatus(const Exchange& reply);
+  [[noreturn]] void ThrowForStatus(const Exchange& reply, std::string_view notFound);
   [[noreturn]] void ThrowNullReply(const Exchange& reply);
   [[noreturn]] void ThrowUnreadable(const Exchange& reply, const std::string& typeName,
                                     std::exception_ptr error);
@@ -184,21 +183,24 @@ ObjectResponseResult<T> ServiceClient::ReadObjectResponseAsync(const Exchange& r
 template <class Reply>
 Task<Reply> ServiceClient::Call(Endpoint endpoint, engine::CancellationToken token) {
   const bool hasReply = endpoint.hasReply;
-  return Complete<Reply>(this, Send(std::move(endpoint), std::nullopt, token), hasReply);
+  const std::string_view notFound = endpoint.notFound;
+  return Complete<Reply>(this, Send(std::move(endpoint), std::nullopt, token), hasReply, notFound);
 }
 
 template <class Reply, class Body>
 Task<Reply> ServiceClient::CallWith(Endpoint endpoint, const Body& body, engine::CancellationToken token) {
   const bool hasReply = endpoint.hasReply;
+  const std::string_view notFound = endpoint.notFound;
   return Complete<Reply>(this, Send(std::move(endpoint), engine::ToJson(body, JsonWriteSettings()), token),
-                         hasReply);
+                         hasReply, notFound);
 }
 
 template <class Reply>
-Task<Reply> ServiceClient::Complete(ServiceClient* client, Task<Exchange> sent, bool hasReply) {
+Task<Reply> ServiceClient::Complete(ServiceClient* client, Task<Exchange> sent, bool hasReply,
+                                    std::string_view notFound) {
   const Exchange reply = co_await std::move(sent).Take();
   client->ProcessResponse(*client->httpClient, reply);
-  if (reply.status != 200) client->ThrowForStatus(reply);
+  if (reply.status != 200) client->ThrowForStatus(reply, notFound);
   if constexpr (std::is_void_v<Reply>) {
     co_return;
   } else {

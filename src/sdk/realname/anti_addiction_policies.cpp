@@ -1,6 +1,7 @@
 #include "sdk/realname/anti_addiction_policies.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "sdk/realname/account_links.h"
@@ -63,15 +64,19 @@ const RealNameInfo& CurrentInfo(RealNameClient& client) {
   return *info;
 }
 
-// Keeps a version that this build can read; none for an entry of a newer one.
-std::optional<AntiAddictionCacheDataItem> Compatible(std::optional<AntiAddictionCacheDataItem> item) {
-  if (!item) return std::nullopt;
-  if (!item->Version.empty() &&
-      std::stoi(item->Version) > std::stoi(std::string(RealNameCacheManager::Version))) {
-    return std::nullopt;
-  }
-  return item;
+// Whether an entry was written by a newer version than this build's, whose form it may not read. A version
+// that is not a number is not newer.
+bool IsNewer(const std::string& version) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(version.data(), version.data() + version.size(), number);
+  int own = 0;
+  const std::string_view ours = RealNameCacheManager::Version;
+  std::from_chars(ours.data(), ours.data() + ours.size(), own);
+  return error == std::errc() && end == version.data() + version.size() && number > own;
 }
+
+// The seconds between two moments in days, with the fraction.
+double TotalDays(int64_t seconds) { return static_cast<double>(seconds) / kDaySeconds; }
 
 // Drops the records that start in the future or more than a week ago, then saves the entry.
 void PurgeAndSave(AntiAddictionCacheDataItem item, const std::string& path, const char* owner) {
@@ -82,9 +87,7 @@ void PurgeAndSave(AntiAddictionCacheDataItem item, const std::string& path, cons
       LogErr(fmt::format("[MT] {} a play-time record starts after now: {}", owner, record.StartUnix));
       return true;
     }
-    return (now - record.StartUnix) / kDaySeconds > AntiAddictionPolicy_Vietnam::kRetentionDays ||
-           ((now - record.StartUnix) / kDaySeconds == AntiAddictionPolicy_Vietnam::kRetentionDays &&
-            (now - record.StartUnix) % kDaySeconds > 0);
+    return TotalDays(now - record.StartUnix) > AntiAddictionPolicy_Vietnam::kRetentionDays;
   });
   Log(fmt::format("[MT] {} removed {} play-time records", owner, before - item.PlaytimeRecords.size()));
   RealNameCacheManager::Instance().SaveAntiAddictionCacheData(item, path);
@@ -103,20 +106,30 @@ RealNameError QueryFailure(std::exception_ptr failure, const std::string& otherK
   return MapServiceFailure(failure, texts, otherKey, otherDefault);
 }
 
-// Why a heartbeat or an upload failed, for the log.
+// Why a heartbeat or an upload failed, for the log: the transport's two failures in words, else the
+// exception's message; the "msg" of the service's "Response" detail, or the certificate, says it better.
+// A detail that is not a JSON object (a 500's plain text) leaves the reason as it was: the failure is
+// still logged.
 std::string FailureReason(std::exception_ptr failure, int& status) {
   try {
     std::rethrow_exception(failure);
   } catch (const ApiException& error) {
-    const RealNameError mapped = QueryFailure(failure, "", "");
     status = error.StatusCode;
-    if (error.StatusCode == ApiException::kLocalFailure)
-      return mapped.StatusCode == 501 ? mapped.RawMessage : "网络连接异常";
-    if (error.StatusCode == ApiException::kNoNetwork) return "网络连接不可达，请检查是否开启网络连接";
-    return mapped.RawMessage.empty() ? error.what() : mapped.RawMessage;
+    std::string reason = error.what();
+    if (error.StatusCode == ApiException::kLocalFailure) reason = "网络连接异常";
+    if (error.StatusCode == ApiException::kNoNetwork) reason = "网络连接不可达，请检查是否开启网络连接";
+    try {
+      if (const std::optional<std::string> msg = ResponseDetailMsg(error)) reason = *msg;
+    } catch (const std::exception&) {
+    }
+    if (IsCertificateFailure(error)) reason = "Certificate AuthenticationException";
+    return reason;
   } catch (const std::exception& error) {
     status = 0;
     return error.what();
+  } catch (...) {
+    status = 0;
+    return "unknown failure";
   }
 }
 
@@ -263,9 +276,14 @@ Task<CheckCanPurchase> AntiAddictionPolicy_ChinaMainLand::CanPurchase(double pri
 
 bool AntiAddictionPolicy_ChinaMainLand::CheckPurchasedAmountThrottled() {
   const double now = MonotonicNow();
-  if (isThrottling && now < throttleEnds) return false;
+  // The pending timer's expiry, on the main thread like every reading of the throttle.
+  if (subscription && now >= *subscription) {
+    subscription.reset();
+    isThrottling = false;
+  }
+  if (isThrottling) return false;
   isThrottling = true;
-  throttleEnds = now + ThrottleDuration;
+  subscription = now + ThrottleDuration;
   return true;
 }
 
@@ -285,8 +303,16 @@ Task<GetPurchaseAmount> AntiAddictionPolicy_ChinaMainLand::GetPurchasedAmount(
 
 std::optional<AntiAddictionCacheDataItem>
 AntiAddictionPolicy_ChinaMainLand::GetCacheAntiAddictionCacheDataByUid(const std::string& uid) {
-  auto item = Compatible(
-      RealNameCacheManager::Instance().LoadAntiAddictionCacheDataByUid(uid, AntiAddictionCachePath()));
+  std::optional<AntiAddictionCacheDataItem> item =
+      RealNameCacheManager::Instance().LoadAntiAddictionCacheDataByUid(uid, AntiAddictionCachePath());
+  if (item && IsNewer(item->Version)) {
+    // Left in the file: the version that wrote it still reads it.
+    Log("[AntiAddictionPolicy_ChinaMainLand] GetCacheAntiAddictionCacheDataByUid Failed,This is an "
+        "incompatible "
+        "cache of version " +
+        item->Version);
+    return std::nullopt;
+  }
   return item;
 }
 
@@ -402,12 +428,12 @@ Task<CheckCanPlay> AntiAddictionPolicy_Vietnam::CanPlay(RealNameClient& realName
 
 std::optional<AntiAddictionCacheDataItem> AntiAddictionPolicy_Vietnam::GetCacheAntiAddictionCacheDataByUid(
     const std::string& uid) {
-  auto loaded =
+  std::optional<AntiAddictionCacheDataItem> item =
       RealNameCacheManager::Instance().LoadAntiAddictionCacheDataByUid(uid, AntiAddictionCachePath());
-  auto item = Compatible(loaded);
-  if (loaded && !item) {
+  if (item && IsNewer(item->Version)) {
     Log("[MT] AntiAddictionPolicy_Vietnam GetCacheAntiAddictionCacheDataByUid Failed,This is an incompatible "
         "real-name cache");
+    return std::nullopt;
   }
   return item;
 }

@@ -47,7 +47,8 @@ class AntiAddictionPolicy_ChinaMainLand : public AntiAddictionPolicy {
 
  private:
   bool isThrottling = false;
-  double throttleEnds = 0;  // Of the monotonic clock; stands for the pending timer.
+  // The timer that ends the throttle, as the moment of the monotonic clock at which it expires.
+  std::optional<double> subscription;
 };
 
 class AntiAddictionPolicy_Vietnam : public AntiAddictionPolicy {

@@ -34,17 +34,6 @@ const ServiceErrorTexts kGetTexts{
     .certificateLog = "[MT] GetRealNameInfoError Fail Certificate AuthenticationException！",
 };
 
-bool IsCertificateFailure(const ApiException& error) {
-  if (!error.InnerException) return false;
-  try {
-    std::rethrow_exception(error.InnerException);
-  } catch (const engine::HttpError& inner) {
-    return inner.Kind() == engine::HttpErrorKind::Trust;
-  } catch (...) {
-    return false;
-  }
-}
-
 RealNameError MapApiException(const ApiException& error, const ServiceErrorTexts& texts) {
   RealNameError result{.StatusCode = error.StatusCode,
                        .RawMessage = error.Result.Msg.value_or(""),
@@ -63,19 +52,12 @@ RealNameError MapApiException(const ApiException& error, const ServiceErrorTexts
                    "realname/network_exception", "网络连接异常");
     LogErr(texts.exceptionLog);
   }
-  if (error.Result.Errordetails) {
-    const auto found = error.Result.Errordetails->find("Response");
-    if (found != error.Result.Errordetails->end() && !found->second.empty()) {
-      // Throws for a text that is not a JSON object, which the caller's last handler turns into 502.
-      const nlohmann::json reply = nlohmann::json::parse(found->second);
-      const std::string msg =
-          reply.contains("msg") && reply["msg"].is_string() ? reply["msg"].get<std::string>() : "";
-      if (!reply.is_object()) throw std::runtime_error("the error's response is not a JSON object");
-      result.StatusCode = error.StatusCode;
-      result.RawMessage = msg;
-      result.LocalizationMessage = msg;
-      LogErr(texts.responseLogPrefix + msg);
-    }
+  // Throws for a text that is not a JSON object, which the caller's last handler turns into 502.
+  if (const std::optional<std::string> msg = ResponseDetailMsg(error)) {
+    result.StatusCode = error.StatusCode;
+    result.RawMessage = *msg;
+    result.LocalizationMessage = *msg;
+    LogErr(texts.responseLogPrefix + *msg);
   }
   if (IsCertificateFailure(error)) {
     result = Error(static_cast<int>(RealNameErrorCode::CertificateAuthenticationException),
@@ -154,6 +136,26 @@ Task<GetRealNameInfoResult> GetVietnamIdentity(RealNameClient* client) {
 }
 
 }  // namespace
+
+bool IsCertificateFailure(const ApiException& error) {
+  if (!error.InnerException) return false;
+  try {
+    std::rethrow_exception(error.InnerException);
+  } catch (const engine::HttpError& inner) {
+    return inner.Kind() == engine::HttpErrorKind::Trust;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::optional<std::string> ResponseDetailMsg(const ApiException& error) {
+  if (!error.Result.Errordetails) return std::nullopt;
+  const auto found = error.Result.Errordetails->find("Response");
+  if (found == error.Result.Errordetails->end() || found->second.empty()) return std::nullopt;
+  const nlohmann::json reply = nlohmann::json::parse(found->second);
+  if (!reply.is_object()) throw std::runtime_error("the error's response is not a JSON object");
+  return reply.contains("msg") && reply["msg"].is_string() ? reply["msg"].get<std::string>() : "";
+}
 
 RealNameError MapServiceFailure(std::exception_ptr failure, const ServiceErrorTexts& texts,
                                 const std::string& otherKey, const std::string& otherDefault) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "sdk/realname/policies.h"
 
@@ -46,6 +48,11 @@ struct ServiceErrorTexts {
   std::string responseLogPrefix;
   std::string certificateLog;
 };
+
+// Whether a failed send failed on the certificate of the service.
+bool IsCertificateFailure(const ApiException& error);
+// The "msg" of the error's non-empty "Response" detail; throws when that detail is not a JSON object.
+std::optional<std::string> ResponseDetailMsg(const ApiException& error);
 
 // A failure of an identity-check call as an error record: a time-out, a service error, or anything else
 // (with the given key and default).

@@ -153,7 +153,8 @@ class MailRewards : public MenuTest {
       {{"userId":"{0}","mailBoxId":"{2}","title":"Shards","sendTime":"2030-01-01T12:00:00.000Z",
         "expiredAt":"2099-01-01T00:00:00.000Z",
         "attachments":[{{"id":"char_shard","count":4,"extra":{{"char_id":2}}}},{{"id":"Diamond","count":9}}]}},
-      {{"userId":"{0}","mailBoxId":"{3}","title":"Letter","sendTime":"2030-01-01T09:00:00.000Z"}}])",
+      {{"userId":"{0}","mailBoxId":"{3}","title":"Letter","sendTime":"2030-01-01T09:00:00.000Z",
+        "expiredAt":"2099-01-01T00:00:00.000Z"}}])",
                             user, kRewards, kShards, kLetter, GameFunctions::GetPowerUpIdFromPassiveId(30001),
                             GameFunctions::GetPowerUpIdFromPassiveId(30002)));
   }
@@ -189,7 +190,7 @@ TEST_F(MailRewards, MailsLoadNewestFirstAndEveryRewardKindArrivesOnce) {
   ASSERT_TRUE(Run(bridge->LoadMails()));
   EXPECT_THAT(Titles(), testing::ElementsAre("Shards", "Rewards", "Letter"));
   const MailInfo& letter = (*bridge->mails)[2];
-  EXPECT_EQ(letter.timeEnd, kLatestDateTime) << "a mail without an end never ends";
+  EXPECT_EQ(letter.timeEnd, engine::DateTime::From({.year = 2099, .month = 1, .day = 1}));
   EXPECT_FALSE(letter.HaveAttachments());
   EXPECT_EQ((*bridge->mails)[0].attachments->size(), 1u) << "the unknown kind is left out";
   EXPECT_TRUE(bridge->HaveUnreadMails(false));
@@ -416,28 +417,47 @@ TEST_F(MailRewards, AClaimThatGoesThroughInTheBackgroundShowsOnTheOpenMailPage) 
   EXPECT_FALSE(bridge->HaveUnreadMails(/*ignoreAttachment=*/false));
 }
 
-// The mail page refreshes while it is open: an outage is one line in the log, and its end one more.
-TEST_F(MailRewards, AnOutageIsLoggedOnceHoweverOftenTheMailsAreRefreshed) {
+// Every load that fails says so, however often the mail page refreshes; a load that works says nothing.
+TEST_F(MailRewards, EveryFailedLoadIsLogged) {
   ASSERT_TRUE(Run(bridge->LoadMails()));
   std::vector<std::pair<engine::LogLevel, std::string>> logged;
   const auto listening = engine::OnLog().Subscribe([&logged](engine::LogLevel level, std::string_view line) {
-    if (line.find("拉取邮件失败") != line.npos || line.find("The mails load again") != line.npos)
-      logged.emplace_back(level, line);
+    if (line.find("拉取邮件失败") != line.npos) logged.emplace_back(level, line);
   });
   AllowError("拉取邮件失败");
   Peer().Stop();
   for (int refresh = 0; refresh < 3; ++refresh) EXPECT_FALSE(Run(bridge->LoadMails()));
   Peer().Start();
   EXPECT_TRUE(Run(bridge->LoadMails()));
-  EXPECT_TRUE(Run(bridge->LoadMails()));
-  Peer().Stop();
-  EXPECT_FALSE(Run(bridge->LoadMails())) << "a second outage is told again";
-  Peer().Start();
   engine::OnLog().Unsubscribe(listening);
   ASSERT_EQ(logged.size(), 3u);
-  EXPECT_EQ(logged[0].first, engine::LogLevel::Error);
-  EXPECT_EQ(logged[1].first, engine::LogLevel::Info);
-  EXPECT_EQ(logged[2].first, engine::LogLevel::Error);
+  for (const auto& [level, line] : logged) EXPECT_EQ(level, engine::LogLevel::Error);
+}
+
+// A mail must carry its expiry time: one without fails the load, which keeps the mails built before it, the
+// newer ones, and tells nobody. The listeners are told of a load that works, with the list.
+TEST_F(MailRewards, AMailWithoutItsExpiryTimeFailsTheLoad) {
+  SeedMailbox();
+  Peer().Seed("mail", fmt::format(R"({{"userId":"{}","mailBoxId":"0d000000-0000-4000-8000-000000000041",
+      "title":"Endless","sendTime":"2030-01-01T11:30:00.000Z"}})",
+                                  user));
+  std::vector<std::shared_ptr<std::vector<MailInfo>>> told;
+  const auto listening = bridge->onMailsUpdated.Subscribe(
+      [&told](const std::shared_ptr<std::vector<MailInfo>>& list) { told.push_back(list); });
+  ExpectError("拉取邮件失败");
+  EXPECT_FALSE(Run(bridge->LoadMails()));
+  ASSERT_TRUE(bridge->mails);
+  EXPECT_THAT(Titles(), testing::ElementsAre("Shards"));
+  EXPECT_TRUE(told.empty());
+
+  Peer().Seed("mail", fmt::format(R"({{"userId":"{}","mailBoxId":"0d000000-0000-4000-8000-000000000041",
+      "title":"Endless","sendTime":"2030-01-01T11:30:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z"}})",
+                                  user));
+  EXPECT_TRUE(Run(bridge->LoadMails()));
+  EXPECT_THAT(Titles(), testing::ElementsAre("Shards", "Endless", "Rewards", "Letter"));
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), bridge->mails);
+  bridge->onMailsUpdated.Unsubscribe(listening);
 }
 
 // The service closes connections that lie idle, as the allowance spaces the loads apart; a burst before, as
@@ -481,16 +501,24 @@ TEST_F(MailRewards, WithTheOlderGrantsTheLastMailsGrantDecidesAndStartUpSkipsThe
   EXPECT_EQ(RequestsTo("/GameSave/CheckUnclaimedPlatformGeneralNotifies"), 0);
 }
 
-TEST_F(MailRewards, AnswersWithoutTheirListsFailNothingAndASignOutVoidsALoad) {
+// An answer without its list of failures ends the operation with an error, not an answer: marking read
+// after the time of the last load was noted and before any mail is marked, a claim before anything is given.
+TEST_F(MailRewards, AnswersWithoutTheirListsEndInAnErrorAndASignOutVoidsALoad) {
   SeedMailbox();
   ASSERT_TRUE(Run(bridge->LoadMails()));
-  // The service may leave out the list of failures: then nothing failed.
   Peer().QueueFault("/Mail/ReadMails", {.status = 200, .body = R"({"errCode":0})"});
-  ASSERT_TRUE(Run(bridge->SetMailRead({std::string(kRewards), std::string(kShards)})));
-  EXPECT_TRUE((*bridge->mails)[0].haveRead && (*bridge->mails)[1].haveRead);
+  bridge->lastGetMailsTime = -100;
+  const Task<bool> reading = bridge->SetMailRead({std::string(kRewards), std::string(kShards)});
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !reading.IsPending(); }));
+  EXPECT_THROW(reading.Result(), std::runtime_error);
+  EXPECT_NE(bridge->lastGetMailsTime, -100);
+  EXPECT_FALSE((*bridge->mails)[0].haveRead || (*bridge->mails)[1].haveRead);
   const Holdings before = Held();
-  ASSERT_TRUE(Run(bridge->AcceptMailAttachments({std::string(kShards)})));
-  EXPECT_EQ(Held().shards, before.shards + 4);
+  Peer().QueueFault("/Mail/AcceptAttachments", {.status = 200, .body = R"({"errCode":0})"});
+  const Task<bool> claiming = bridge->AcceptMailAttachments({std::string(kShards)});
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !claiming.IsPending(); }));
+  EXPECT_THROW(claiming.Result(), std::runtime_error);
+  EXPECT_EQ(Held(), before);
 
   // A sign-out while a load is out: the next account never sees this one's mails.
   const Task<bool> loading = bridge->LoadMails();
@@ -498,6 +526,37 @@ TEST_F(MailRewards, AnswersWithoutTheirListsFailNothingAndASignOutVoidsALoad) {
   ++bridge->loadMailOpNum;
   EXPECT_FALSE(Run(loading));
   EXPECT_FALSE(bridge->mails);
+}
+
+// A claim whose grant the game service does not confirm says so in the gift codes' failure words, joined
+// as the language joins them, and gives nothing; the mail stays marked claimed, its grant left to a later
+// check. The mail service's refusal says the mails' own words and marks nothing.
+TEST_F(MailRewards, AnUnconfirmedGrantIsToldInTheGiftCodesFailureWords) {
+  SeedMailbox();
+  bridge->dynamicConfig.reset();  // the older grants: one check, for the last matched mail
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+  const Holdings before = Held();
+  ExpectError("附件领取失败");
+  AllowError("GeneralNotifyResult");
+  Peer().QueueFault("/GameSave/CheckPlatformGeneralNotify", {.status = 200, .body = "null"});
+  EXPECT_FALSE(Run(bridge->AcceptMailAttachments({std::string(kShards)})));
+  Step(2);
+  EXPECT_TRUE(message.Object().IsActive());
+  EXPECT_EQ(message.Text(), MultiLanguageExtension::MLConnect(MLKey::ui_exchangeCode_failed,
+                                                              MLKey::ui_exchangeCode_unknownError));
+  EXPECT_EQ(Held(), before);
+  ASSERT_EQ((*bridge->mails)[0].guid, kShards);
+  EXPECT_TRUE((*bridge->mails)[0].haveAccepted);
+
+  AllowError("领取邮件物品失败");
+  Peer().QueueFault("/Mail/AcceptAttachments",
+                    {.status = 200, .body = R"({"errCode":2,"failedMailBoxIds":[]})"});
+  EXPECT_FALSE(Run(bridge->AcceptMailAttachments({std::string(kRewards)})));
+  Step(2);
+  EXPECT_EQ(message.Text(), MLString(MLKey::ui_mails_acceptFailed).Value());
+  EXPECT_EQ(Held(), before);
+  EXPECT_FALSE((*bridge->mails)[1].haveAccepted);
 }
 
 TEST_F(MailRewards, AGrantThatIsNeverConfirmedAsksThePlayerWhetherToWait) {
@@ -615,7 +674,8 @@ TEST_F(MailRewards, AMailSentLaterBadgesTheMailEntryWhenTheMenuOpens) {
   // Everything claimed on another device: the next visit finds nothing waiting.
   for (const std::string_view mail : {kRewards, kShards, kLetter})
     Peer().Seed("mail", fmt::format(R"({{"userId":"{}","mailBoxId":"{}","title":"Done","isRead":true,)"
-                                    R"("isAccepted":true,"sendTime":"2030-01-01T09:00:00.000Z"}})",
+                                    R"("isAccepted":true,"sendTime":"2030-01-01T09:00:00.000Z",)"
+                                    R"("expiredAt":"2099-01-01T00:00:00.000Z"}})",
                                     user, mail));
   others->Pop();
   Step(30);

@@ -156,7 +156,7 @@ TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
   auto refreshed = std::make_shared<std::vector<MailInfo>>(*bridge->mails);
   std::rotate(refreshed->begin(), refreshed->begin() + 2, refreshed->end());
   bridge->mails = refreshed;
-  bridge->onMailsUpdated();
+  bridge->onMailsUpdated(bridge->mails);
   Settle();
   EXPECT_EQ(page.titleText->Text(), "Lamp oil");
   EXPECT_EQ(TabTitles(page).front(), "Lamp oil");
@@ -196,7 +196,7 @@ TEST_F(ServicePages, MailsWaitForTheirFirstLoad) {
   EXPECT_EQ(bridge->remainGetMailsCount, 3) << "the page asks for two more loads, which lowers nothing";
   bridge->mails = std::make_shared<std::vector<MailInfo>>(
       std::vector<MailInfo>{Mail("0b000000-0000-4000-8000-000000000009", "Welcome", 9)});
-  bridge->onMailsUpdated();
+  bridge->onMailsUpdated(bridge->mails);
   Settle();
   EXPECT_FALSE(page.loadingObject->ActiveSelf());
   EXPECT_THAT(TabTitles(page), testing::ElementsAre("Welcome"));

@@ -108,20 +108,14 @@ TEST_F(PasswordAccountsTest, AnEmailAccountRegistersByItsMailedLinkSignsInAndAWr
   dialogs.back().confirm();  // the dialog offers the player's web mail
   EXPECT_FALSE(opened.empty());
 
-  // Before the link is opened the account does not exist: the player is told to open the link, not to
-  // register the address again; an address never registered here is offered to the registration window.
+  // Before the link is opened the account does not exist, and the sign-in says so as for any account that
+  // is not registered: the dialog, and the address offered to the registration window.
   std::string prefilled;
   CloudSaveUiUtil::SetRegisteViewAccountAction.Subscribe(
       [&](const std::string& account) { prefilled = account; });
   EXPECT_FALSE(Done(Controller::EmailOrPhoneLogin(email, "Sword1234")).first);
-  EXPECT_EQ(prefilled, "");
-  EXPECT_EQ(dialogs.back().content, "The registration of " + email +
-                                        " is not finished yet: open the link in the mail sent to that "
-                                        "address, then sign in.");
-  Later(10s);
-  const std::string stranger = NewEmail();
-  EXPECT_FALSE(Done(Controller::EmailOrPhoneLogin(stranger, "Sword1234")).first);
-  EXPECT_EQ(prefilled, stranger);
+  EXPECT_EQ(prefilled, email);
+  EXPECT_EQ(dialogs.back().title, "Warning");
   EXPECT_EQ(dialogs.back().content, "This account is not registered. Register it, then sign in again.");
   Later(10s);
 
@@ -403,109 +397,37 @@ TEST_F(PasswordAccountsTest, ASignedInAccountBindsAPhoneChangesItsAddressAndRese
   EXPECT_TRUE(Done(Controller::EmailOrPhoneLogin(phone, "Shield5678")).first);
 }
 
-// A password reset on another device ends this device's session: its next request is refused, and the
-// player is told so in the game's words and signed out to sign in again. A session that only lapsed is
-// renewed by the same check, and a refusal of a session that is not this device's tells it nothing.
-TEST_F(PasswordAccountsTest, AResetElsewhereSignsThisDeviceOutAtItsNextRequest) {
-  ExpectError("");  // the refused requests are logged as errors
+// A service that refuses the session's token refuses that request alone: the call fails with the
+// service's "Unauthorized" and its record, and nothing asks the profile, signs in again, signs out or
+// shows a word of it. The session is renewed by the next sign-in.
+TEST_F(PasswordAccountsTest, ARefusedTokenFailsItsRequestAndNothingElse) {
   const std::string email = NewEmail();
   RegisterEmail(email, "Sword1234");
   ASSERT_TRUE(Done(Controller::EmailOrPhoneLogin(email, "Sword1234")).first);
   dialogs.clear();
+  const size_t messagesBefore = messages.size();
   int logouts = 0;
   SdkEvents::LogoutAction.Subscribe([&logouts](bool) { ++logouts; });
   mailservice::MailClient mail(core->HttpClient()->BaseAddress(), core->HttpClient());
-  const auto nextRequest = [&] {
-    try {
-      Done(mail.GetMailsAsync({}));
-    } catch (const ApiException&) {
-    }
-    for (int frame = 0; frame < 600 && dialogs.empty(); ++frame) {
-      Step();
-      std::this_thread::sleep_for(1ms);
-    }
-  };
 
-  // An hour later the session has lapsed: the check renews it, and nobody is told anything.
-  Peer().SetClockOffset(std::chrono::hours(2));
-  nextRequest();
-  EXPECT_TRUE(dialogs.empty());
-  EXPECT_TRUE(state->HasLoggedIn());
-  EXPECT_NO_THROW(Done(mail.GetMailsAsync({})));
-
-  // The other device signs in with the same password and has the password reset.
-  VelkaroServiceCore other(core->HttpClient()->BaseAddress(), "English", Config());
-  other.Context->PrepareHttpClient(other.HttpClient());
-  user_auth::UserAuthClient otherAuth(other.HttpClient()->BaseAddress(), other.HttpClient());
-  const user_auth::LoginReply signedIn = Done(otherAuth.LoginAsync(
-      {.LoginType = UniversalSdkType::Email, .Account = email, .Password = std::string("Sword1234")}));
-  other.Context->SetToken(signedIn.Session->Token.value_or(""));
-  Done(otherAuth.ResetPasswordByEmailAsync({.Email = email, .Password = std::string("Shield5678")}));
-  OpenMailedLink("/account/confirm-reset", email);
-  mailservice::MailClient otherMail(other.HttpClient()->BaseAddress(), other.HttpClient());
-  EXPECT_THROW(Done(otherMail.GetMailsAsync({})), ApiException);
-  Step();
-  EXPECT_TRUE(dialogs.empty()) << "another device's session is not this one's";
-
-  // Whoever listens to a refusal learns which session it was, never its token.
-  std::vector<std::string> told;
-  const auto listener = ServiceClient::BearerRefused().Subscribe(
-      [&told](const std::string& refused, const std::string&) { told.push_back(refused); });
-  const std::string token = state->State.Session.Token.value_or("");
-  nextRequest();
-  ServiceClient::BearerRefused().Unsubscribe(listener);
-  ASSERT_FALSE(told.empty());
-  ASSERT_FALSE(token.empty());
-  for (const std::string& refused : told) {
-    EXPECT_EQ(refused.find(token), std::string::npos);
-    EXPECT_EQ(refused, ServiceClient::SessionFingerprint(token));
-  }
-  ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0].title, "Signed in elsewhere");
-  EXPECT_EQ(dialogs[0].content,
-            "This account was signed in on another device, or its password was changed there, so this device "
-            "has been signed out. Please sign in again to go on.");
-  nextRequest();
-  EXPECT_EQ(dialogs.size(), 1u) << "told once";
-  EXPECT_TRUE(state->HasLoggedIn()) << "until the player has read it";
-  const size_t messagesBefore = messages.size();
-  dialogs[0].confirm();
-  EXPECT_FALSE(state->HasLoggedIn());
-  EXPECT_EQ(messages.size(), messagesBefore) << "the dialog said it: no message over it";
-  EXPECT_EQ(logouts, 1);
-  EXPECT_FALSE(Cache::GetSdkStateCache(*core->Cache));
-  Peer().SetClockOffset(std::chrono::milliseconds(0));
-  Later(10s);
-  EXPECT_TRUE(Done(Controller::EmailOrPhoneLogin(email, "Shield5678")).first);
-}
-
-// A reset asked for on this device ends its session too once the link is opened; the player, who made the
-// change, is told that the password was changed and that the new one signs in, not that another device did
-// it.
-TEST_F(PasswordAccountsTest, AResetOnThisDeviceIsToldAsTheChangeThePlayerMade) {
-  const std::string email = NewEmail();
-  RegisterEmail(email, "Sword1234");
-  ASSERT_TRUE(Done(Controller::EmailOrPhoneLogin(email, "Sword1234")).first);
-  dialogs.clear();
-  Later(10s);
-  const ResultPair mailed = Done(Controller::EmailChangePassword(email, "Shield5678", "Shield5678"));
-  ASSERT_TRUE(mailed.first) << mailed.second;
-  dialogs.clear();  // the mail's notice
-  OpenMailedLink("/account/confirm-reset", email);
-  mailservice::MailClient mail(core->HttpClient()->BaseAddress(), core->HttpClient());
-  EXPECT_THROW(Done(mail.GetMailsAsync({})), ApiException);
-  for (int frame = 0; frame < 600 && dialogs.empty(); ++frame) {
+  Peer().SetClockOffset(std::chrono::hours(2));  // the session has lapsed
+  Peer().ClearRequests();
+  const auto refused = FailureOf<ApiException>(mail.GetMailsAsync({}));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->StatusCode, 401);
+  EXPECT_THAT(refused->what(), testing::StartsWith("Unauthorized"));
+  for (int frame = 0; frame < 100; ++frame) {
     Step();
     std::this_thread::sleep_for(1ms);
   }
-  ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0].title, "Password changed");
-  EXPECT_EQ(dialogs[0].content,
-            "Your password has been changed. Please sign in again with your new password.");
-  dialogs[0].confirm();
-  EXPECT_FALSE(state->HasLoggedIn());
-  Later(10s);
-  EXPECT_TRUE(Done(Controller::EmailOrPhoneLogin(email, "Shield5678")).first);
+  std::vector<std::string> paths;
+  for (const auto& request : Peer().Requests()) paths.push_back(request.path);
+  EXPECT_THAT(paths, testing::ElementsAre("/Mail/GetMails"));
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(messages.size(), messagesBefore);
+  EXPECT_TRUE(state->HasLoggedIn());
+  EXPECT_EQ(logouts, 0);
+  Peer().SetClockOffset(std::chrono::milliseconds(0));
 }
 
 }  // namespace

@@ -100,6 +100,42 @@ TEST_F(IdcheckClientTest, StatusesReadInThisServicesWords) {
   EXPECT_TRUE(Finish(client->GameTimeReportAsync(&report)));
 }
 
+// The error-record rows keep the frame's failures for a record that reads as nothing or not at all: this
+// service's words are for a record that was read.
+TEST_F(IdcheckClientTest, AnErrorRecordThatReadsAsNothingOrNotAtAllFailsInTheFramesWords) {
+  struct Row {
+    int status;
+    std::string body;
+    std::string message;
+  };
+  const std::string null = "Response was null which was not expected.";
+  const std::string unreadable = "Could not deserialize the response body stream as ";
+  const std::vector<Row> rows = {
+      {400, "", null},     {400, "null", null},         {400, "<html>", unreadable},
+      {401, "", null},     {401, "<html>", unreadable}, {404, "", null},
+      {404, "null", null}, {404, "<html>", unreadable},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.status) + " " + row.body);
+    Answer("/Idcheck/GetIdentity", row.status, row.body);
+    const auto failure = FailureOf<ApiException>(client->GetIdentityAsync());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->StatusCode, row.status);
+    EXPECT_THAT(failure->what(), testing::StartsWith(row.message));
+    if (row.message == unreadable) EXPECT_THAT(failure->what(), testing::HasSubstr("ErrorResponse."));
+    EXPECT_EQ(failure->Response.value_or("-"), "");
+  }
+  // A record that reads is said in this service's words.
+  for (const auto& [status, words] : {std::pair{400, "参数错误"}, std::pair{401, "Unauthorized"},
+                                      std::pair{404, "用户不存在或用户身份证号为空"}}) {
+    Answer("/Idcheck/GetIdentityVN", status, R"({"error": 7, "msg": "no"})");
+    const auto failure = FailureOf<ApiException>(client->GetIdentityVNAsync());
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(failure->what(), testing::StartsWith(words));
+    EXPECT_EQ(failure->Result.Error, 7);
+  }
+}
+
 TEST_F(IdcheckClientTest, IdentitiesMustHoldEveryRequiredMember) {
   const json user = {{"name", "王芳"},     {"gender", "女"}, {"birthday", 631123200},
                      {"province", "北京"}, {"city", "北京"}, {"status", "PERMISSIVE"},

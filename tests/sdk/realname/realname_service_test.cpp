@@ -18,6 +18,7 @@
 #include "sdk/realname/anti_addiction_policies.h"
 #include "sdk/realname/anti_addiction_poller.h"
 #include "sdk/realname/info_sources.h"
+#include "sdk/realname/realname_cache_manager.h"
 #include "sdk/realname/realname_client.h"
 #include "sdk/realname/realname_config_manager.h"
 #include "sdk/realname/realname_views.h"
@@ -296,6 +297,69 @@ TEST_F(RealNameServiceTest, AMinorsSpendingIsHeldToTheBandWithTheMonthInChinaTim
   EXPECT_EQ(april.Data.StatusCode, 0);
   EXPECT_DOUBLE_EQ(april.Data.RemainingAmount, 200);
   EXPECT_GT(RequestsTo("/Idcheck/GetPurchasedAmount"), asked);
+}
+
+// A refused heartbeat is only logged, with the exception's message as its reason (the service's "Response"
+// detail says it better when there is one), and the device id, which signs a guest in, never reaches the
+// log. A cache entry of a newer version is ignored and said to be incompatible, and a month figure stored
+// into it keeps its version.
+TEST_F(RealNameServiceTest, TheMainlandHeartbeatLogsItsFailureAndANewerEntryIsIncompatible) {
+  AllowError("HeartBeat Fail");
+  Region(true);
+  StartAt(UnixOf(2024, 3, 5, 2));
+  logListener = engine::OnLog().Subscribe(
+      [this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  const auto logged = [this](std::string_view text) {
+    return std::ranges::any_of(
+        lines, [text](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  AntiAddictionPolicy_ChinaMainLand policy;
+  const std::string device = "device-7f3a9c-secret";
+  struct Beat {
+    int status;
+    std::string body;
+    std::string reason;
+  };
+  for (const Beat& beat : std::vector<Beat>{
+           {400, R"({"error": 3, "msg": "the body's own words"})", "参数错误"},
+           {500, "down for the night", "服务器内部错误"},
+           {400, R"({"error": 3, "msg": "m", "errordetails": {"Response": "{\"msg\": \"in the detail\"}"}})",
+            "in the detail"}}) {
+    SCOPED_TRACE(beat.reason);
+    lines.clear();
+    Peer().QueueFault("/Idcheck/SessionHeartBeat", {.status = beat.status, .body = beat.body});
+    policy.HeartBeat(*realName, kUser, device);
+    ASSERT_TRUE(WaitFor([&] { return logged("HeartBeat Fail"); }, kPatience));
+    EXPECT_TRUE(logged("[AntiAddictionPolicy_ChinaMainLand] HeartBeat Fail " + beat.reason));
+    EXPECT_TRUE(logged(",statusCode:" + std::to_string(beat.status)));
+    EXPECT_TRUE(logged("[AntiAddictionPolicy_ChinaMainLand] HeartBeat uid:" + std::string(kUser)));
+    EXPECT_FALSE(logged("the body's own words"));
+    EXPECT_FALSE(logged(device));
+  }
+  lines.clear();
+  policy.HeartBeat(*realName, kUser, device);
+  ASSERT_TRUE(
+      WaitFor([&] { return logged("[AntiAddictionPolicy_ChinaMainLand] HeartBeat Success"); }, kPatience));
+
+  RealNameCacheManager::Instance().SaveAntiAddictionCacheData({.Version = "5",
+                                                               .Tag = "ChinaMainLand",
+                                                               .Uid = kUser,
+                                                               .MonthPurchaseAmount = 190,
+                                                               .PurchaseMonthUnix = UnixOf(2024, 3, 5, 1)},
+                                                              policy.AntiAddictionCachePath());
+  lines.clear();
+  EXPECT_FALSE(policy.GetCacheAntiAddictionCacheDataByUid(kUser));
+  EXPECT_TRUE(logged("incompatible"));
+  policy.UpdateMonthPurchaseAmount(kUser, 20, UnixOf(2024, 3, 5, 2));
+  const auto kept = RealNameCacheManager::Instance().LoadAntiAddictionCacheDataByUid(
+      kUser, policy.AntiAddictionCachePath());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Version, "5");
+  EXPECT_DOUBLE_EQ(kept->MonthPurchaseAmount, 20);
+  RealNameCacheManager::Instance().SaveAntiAddictionCacheData(
+      {.Version = "4", .Tag = "ChinaMainLand", .Uid = kUser, .MonthPurchaseAmount = 30},
+      policy.AntiAddictionCachePath());
+  EXPECT_TRUE(policy.GetCacheAntiAddictionCacheDataByUid(kUser));
 }
 
 TEST_F(RealNameServiceTest, AnAdultPlaysAndPaysFreely) {

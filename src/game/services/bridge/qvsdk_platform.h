@@ -497,8 +497,7 @@ class QVSDKPlatform final : public IPlatformAPI {
     ClaimsOut& operator=(const ClaimsOut&) = delete;
     int& count;
   };
-  int loadMailOpNum = 0;         // tells a load that a sign-out has come since it started
-  bool mailsOutOfReach = false;  // the last load failed: an outage is logged once, not at every refresh
+  int loadMailOpNum = 0;  // tells a load that a sign-out has come since it started
 
   static constexpr float CheckNotifyBatchTimeOut = 10.0f;
   static constexpr float CheckNotifyBatchInterval = 1.5f;

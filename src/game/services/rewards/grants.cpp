@@ -308,7 +308,7 @@ Task<> QVSDKPlatform::FinishClaims(std::vector<std::string> ids, bool acceptMail
     if (held.Type == NotifyType::Mail) claimedMails = MarkMailClaimed(id) || claimedMails;
   }
   // The mail list open meanwhile shows those mails claimed, without waiting for the next read.
-  if (claimedMails) onMailsUpdated();
+  if (claimedMails) onMailsUpdated(mails);
   if (unaccepted.empty() || !QVSDK || !QVSDK->Mail) co_return;
   std::vector<std::string> taken;
   try {

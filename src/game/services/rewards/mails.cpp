@@ -44,9 +44,11 @@ std::vector<std::string> TakenEffect(const std::vector<std::string>& requested,
   return ids;
 }
 
-// In the mail's own words: the gift code's would tell of a code that nobody typed.
-void ShowAcceptFailure() {
-  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
+// The mails' grants were not confirmed: the gift codes' failure words, as for a gift that did not come.
+void ShowGrantFailure() {
+  if (UIController* ui = UIController::Instance())
+    ui->ShowSimpleMessage(MultiLanguageExtension::MLConnect(MLKey::ui_exchangeCode_failed,
+                                                            MLKey::ui_exchangeCode_unknownError));
   engine::LogError("附件领取失败");
 }
 
@@ -60,8 +62,9 @@ MailInfo QVSDKPlatform::MakeMailInfo(const sdk::mailservice::ApiMailResponse& ma
   info.title = box.Title.value_or("");
   info.content = box.Content.value_or("");
   info.timeStart = box.SendTime.Utc();
-  // The service may leave out the end of a mail that never expires, and the rewards of a mail without any.
-  info.timeEnd = box.ExpiredAt ? box.ExpiredAt->Utc() : kLatestDateTime;
+  if (!box.ExpiredAt) throw std::runtime_error("a mail has no expiry time");
+  info.timeEnd = box.ExpiredAt->Utc();
+  // The service leaves out the rewards of a mail without any.
   const std::vector<sdk::mailservice::Attachment> none;
   const auto& received = box.Attachments ? *box.Attachments : none;
   info.attachments.emplace();
@@ -100,17 +103,14 @@ Task<bool> QVSDKPlatform::LoadMails() {
       mails->reserve(received.size());
       std::stable_sort(received.begin(), received.end(), &QVSDKPlatform::MailsCompare);
       for (const ApiMailResponse& mail : received) mails->push_back(MakeMailInfo(mail));
-      onMailsUpdated();
+      onMailsUpdated(mails);
       // The service answers again: claims that it left unconfirmed are finished now, as the player was
       // promised, and the list is read once more to show those mails claimed.
       again = co_await FinishMailClaimsLeftOver() && operation == loadMailOpNum;
     }
-    if (std::exchange(mailsOutOfReach, false)) engine::LogInfo("The mails load again");
     co_return true;
   } catch (...) {
-    // The mail page refreshes while it is open: one line for an outage, and one when it is over.
-    if (!std::exchange(mailsOutOfReach, true))
-      engine::LogError("拉取邮件失败 {}", engine::LogText(std::current_exception()));
+    engine::LogError("拉取邮件失败 {}", engine::LogText(std::current_exception()));
   }
   co_return false;
 }
@@ -180,12 +180,13 @@ Task<bool> QVSDKPlatform::SetMailRead(std::vector<std::string> ids) {
     co_return false;
   }
   lastGetMailsTime = engine::Clock::UnscaledTime();
+  if (!reply.FailedMailBoxIds) throw std::runtime_error("the answer to marking mails read lists no failures");
   if (!mails) co_return false;  // Signed out meanwhile.
   for (const std::string& id : TakenEffect(ids, reply.FailedMailBoxIds)) {
     for (MailInfo& mail : *mails)
       if (mail.guid == id) mail.haveRead = true;
   }
-  onMailsUpdated();
+  onMailsUpdated(mails);
   co_return true;
 }
 
@@ -228,6 +229,9 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
     ShowUnconfirmed();
     co_return false;
   }
+  // Which claims went through is unknown: they stay journaled, and their grants settle them.
+  if (reply.ErrCode == MailErrCode::Ok && !reply.FailedMailBoxIds)
+    throw std::runtime_error("the answer to a claim lists no failures");
   const std::vector<std::string> taken = TakenEffect(ids, reply.FailedMailBoxIds);
   for (const std::string& id : fresh)
     if (!Contains(taken, id)) journal.Clear(id);
@@ -243,8 +247,6 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   std::vector<std::string> accepted;
   for (const std::string& id : ids)
     if (Contains(earlier, id) || Contains(taken, id)) accepted.push_back(id);
-  // A mail shows as claimed once its items are the player's, and only then.
-
   std::vector<GamePropertyItem> given;
   if (UseNewNotifyInterface()) {
     engine::LogInfo("==1204 调用新版GeneralNotifyResultBatch");
@@ -253,10 +255,12 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
         co_await GeneralNotifyResultBatch(accepted);
     // No grant answered: the claims stay in the journal, and a later start settles them.
     if (grants.empty()) {
-      engine::LogWarning("The mails' grants are not confirmed yet");
-      ShowUnconfirmed();
+      ScheduleExchangeRetry();
+      ShowGrantFailure();
       co_return false;
     }
+    // Every accepted mail is claimed; a grant that did not come back is given by a later check.
+    for (const std::string& id : accepted) MarkMailClaimed(id);
     // The items come from the grants that the game service confirmed, not from the mails as listed.
     for (const auto& grant : grants) {
       const std::string id = Lower(grant.OrderId.value_or(""));
@@ -268,47 +272,44 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
       for (GamePropertyItem& item :
            GrantOnce(id, ReadMailPayload(grant.PayLoad.value_or("")), CurrencyChangeSource::Mail))
         given.push_back(std::move(item));
-      MarkMailClaimed(id);
     }
   } else {
     engine::LogInfo("==1204 调用旧版GeneralNotifyResult");
+    // The mails are marked and their items taken before the one grant check, which decides for all; a
+    // failed check leaves the marks.
+    std::vector<std::pair<std::string, std::vector<DistributeItem>>> items;
     std::optional<std::string> lastMatched;
+    if (!mails) co_return false;  // Signed out meanwhile.
     for (const std::string& id : accepted) {
-      if (!mails) break;
-      for (const MailInfo& mail : *mails)
-        if (mail.guid == id) lastMatched = mail.guid;
+      std::vector<DistributeItem>* own = nullptr;
+      for (MailInfo& mail : *mails) {
+        if (mail.guid != id) continue;
+        mail.haveAccepted = true;
+        if (!own) own = &items.emplace_back(id, std::vector<DistributeItem>{}).second;
+        if (mail.attachments) own->insert(own->end(), mail.attachments->begin(), mail.attachments->end());
+        lastMatched = mail.guid;
+      }
     }
     if (!lastMatched) {
-      ShowAcceptFailure();
+      ShowGrantFailure();
       co_return false;
     }
     const std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult> grant =
         co_await GeneralNotifyResult(*lastMatched);
-    if (!grant) {
-      engine::LogWarning("A mail's grant is not confirmed yet");
-      ShowUnconfirmed();
+    if (!grant) ScheduleExchangeRetry();
+    if (!grant || !grant->IsExisted) {
+      ShowGrantFailure();
       co_return false;
     }
-    if (!grant->IsExisted) {
-      ShowAcceptFailure();
-      co_return false;
-    }
-    for (const std::string& id : accepted) {
-      if (!mails) break;
-      std::vector<DistributeItem> items;
-      for (const MailInfo& mail : *mails) {
-        if (mail.guid == id && mail.attachments)
-          items.insert(items.end(), mail.attachments->begin(), mail.attachments->end());
-      }
-      for (GamePropertyItem& item : GrantOnce(id, std::move(items), CurrencyChangeSource::Mail))
+    for (auto& [id, own] : items) {
+      for (GamePropertyItem& item : GrantOnce(id, std::move(own), CurrencyChangeSource::Mail))
         given.push_back(std::move(item));
-      MarkMailClaimed(id);
     }
   }
   // The service holds the star diamonds and shards: the wallet shows its balance, which has them.
   if (HoldsServerCurrency(given)) co_await SyncPlayerStatus();
   co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
-  onMailsUpdated();
+  onMailsUpdated(mails);
   co_return true;
 }
 

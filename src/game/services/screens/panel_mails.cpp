@@ -89,12 +89,10 @@ void PanelMails::OnOpen() {
     InitLoading();
   }
   if (!mailsSubscription) {
-    mailsSubscription = bridge->onMailsUpdated.Subscribe(this, [this] {
-      std::shared_ptr<std::vector<MailInfo>> updated;
-      if (QVSDKPlatform* platform = Game::GetPlatformAPI<QVSDKPlatform>();
-          platform && platform->TryGetMails(updated))
-        OnMailsLoaded(updated);
-    });
+    mailsSubscription =
+        bridge->onMailsUpdated.Subscribe(this, [this](const std::shared_ptr<std::vector<MailInfo>>& updated) {
+          if (updated) OnMailsLoaded(updated);
+        });
   }
 }
 

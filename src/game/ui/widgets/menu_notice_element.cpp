@@ -40,7 +40,9 @@ ENGINE_DESCRIBE(MenuNoticeElement) {
 void MenuNoticeElement::OnCreate() {
   Show(noticeObject, false);
   if (target == Target::DebugTools) Object().SetActive(false);
-  if (target == Target::Mails) Game::Platform().onMailsUpdated.Subscribe(this, [this] { RefreshNotice(); });
+  if (target == Target::Mails)
+    Game::Platform().onMailsUpdated.Subscribe(
+        this, [this](const std::shared_ptr<std::vector<MailInfo>>&) { RefreshNotice(); });
 }
 
 // The identity check and the age rating have no entry of their own: the account window and the sign-in hold
