@@ -14,6 +14,7 @@
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
 #include "sdk/service_fixture.h"
@@ -120,6 +121,7 @@ class OnlineFaults : public sdk::ServiceTest, public testing::WithParamInterface
     if (GetParam().outcome != Outcome::CloudRetry) ExpectError("");
   }
   void TearDown() override {
+    MultiLanguage::Instance()->SetLanguage(Language::En());
     ServiceTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(distro, ignored);
@@ -175,6 +177,9 @@ TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
                                      "title": "The keep reopens", "payload": "Lamps are lit again."}])");
     ExpectError("拉取公告失败");
   }
+  // One refused certificate is told in Chinese, the others in English.
+  const bool inChinese = test.path.empty() && test.chain == service_peer::Chain::ClientOnly;
+  if (inChinese) ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(Language::Sc()));
   const auto saves = SaveFiles(DataDir());
   Scenes::Load("menu");
   // A stalled body ends with the client's 10 s time-out.
@@ -183,10 +188,13 @@ TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
     case Outcome::GoesOn: EXPECT_TRUE(AccountPanelShows()); break;
     case Outcome::RetryDialog:
       ASSERT_TRUE(Dialog());
-      EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("Error code: 80"));
+      EXPECT_THAT(Dialog()->textRich->Text(),
+                  testing::HasSubstr(inChinese ? "错误码：80" : "Error code: 80"));
       // A refused certificate is told as such, not as a failed step.
-      if (test.path.empty())
-        EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("could not be trusted"));
+      if (test.path.empty()) {
+        EXPECT_THAT(Dialog()->textRich->Text(),
+                    testing::HasSubstr(inChinese ? "与游戏服务的连接不可信" : "could not be trusted"));
+      }
       Press(KeyCode::Escape);
       // Neither the settings nor the notices given up on: the game does not reach the sign-in.
       ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }, 10)) << "cancel quits";
