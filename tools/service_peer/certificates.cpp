@@ -105,6 +105,7 @@ void AddExtension(X509* certificate, X509* issuer, int nid, const char* value) {
 struct Subject {
   std::string commonName;
   std::vector<std::string> dnsNames;  // empty for an authority
+  const char* extendedUsage = "serverAuth";
 };
 
 struct Validity {
@@ -149,7 +150,7 @@ Certificate NewCertificate(const Subject& subject, EVP_PKEY* key, X509* issuer, 
     for (const std::string& dns : subject.dnsNames) names += (names.empty() ? "DNS:" : ",DNS:") + dns;
     AddExtension(c, issuedBy, NID_basic_constraints, "critical,CA:FALSE");
     AddExtension(c, issuedBy, NID_key_usage, "critical,digitalSignature");
-    AddExtension(c, issuedBy, NID_ext_key_usage, "serverAuth");
+    AddExtension(c, issuedBy, NID_ext_key_usage, subject.extendedUsage);
     AddExtension(c, issuedBy, NID_subject_alt_name, names.c_str());
   }
   AddExtension(c, issuedBy, NID_subject_key_identifier, "hash");
@@ -222,6 +223,8 @@ CertificateFiles MakeCertificates(const fs::path& folder, const CertificateNames
       .expired = folder / "expired.pem",
       .foreignHost = folder / "foreign-host.pem",
       .publicForeign = folder / "public-foreign.pem",
+      .leafSigned = folder / "leaf-signed.pem",
+      .clientOnly = folder / "client-only.pem",
       .pages = folder / "pages.pem",
   };
   Authority root = LoadOrMakeRoot(files.root, "Duskmere Peer Root", roots);
@@ -229,11 +232,12 @@ CertificateFiles MakeCertificates(const fs::path& folder, const CertificateNames
   Authority retired =
       LoadOrMakeRoot(files.retiredRoot, "Duskmere Peer Retired Root", {UtcTime(2015), UtcTime(2020)});
 
-  auto leaf = [&](const fs::path& pem, std::vector<std::string> dns, Authority& issuer, EVP_PKEY* signer) {
+  auto leaf = [&](const fs::path& pem, std::vector<std::string> dns, Authority& issuer, EVP_PKEY* signer,
+                  const char* extendedUsage = "serverAuth") {
     Key key = NewKey();
-    Certificate certificate =
-        NewCertificate({.commonName = dns.front(), .dnsNames = std::move(dns)}, key.get(),
-                       issuer.certificate.get(), signer ? signer : issuer.key.get(), leaves);
+    Certificate certificate = NewCertificate(
+        {.commonName = dns.front(), .dnsNames = std::move(dns), .extendedUsage = extendedUsage}, key.get(),
+        issuer.certificate.get(), signer ? signer : issuer.key.get(), leaves);
     WriteKey(fs::path(pem).replace_extension(".key"), key.get());
     WriteChain(pem, {certificate.get(), issuer.certificate.get()});
   };
@@ -246,6 +250,19 @@ CertificateFiles MakeCertificates(const fs::path& folder, const CertificateNames
   leaf(files.expired, maker, retired, nullptr);
   leaf(files.foreignHost, foreign, root, nullptr);
   leaf(files.publicForeign, foreign, publicRoot, nullptr);
+  leaf(files.clientOnly, maker, root, nullptr, "clientAuth");
+  {
+    // A leaf of the root's that is no authority signs another leaf, as a front that holds one might.
+    Key signerKey = NewKey();
+    Authority signer{NewCertificate({.commonName = "Duskmere Peer Signing Leaf", .dnsNames = maker},
+                                    signerKey.get(), root.certificate.get(), root.key.get(), leaves),
+                     std::move(signerKey)};
+    Key key = NewKey();
+    Certificate certificate = NewCertificate({.commonName = maker.front(), .dnsNames = maker}, key.get(),
+                                             signer.certificate.get(), signer.key.get(), leaves);
+    WriteKey(fs::path(files.leafSigned).replace_extension(".key"), key.get());
+    WriteChain(files.leafSigned, {certificate.get(), signer.certificate.get(), root.certificate.get()});
+  }
   std::vector<std::string> pages = maker;
   pages.push_back("localhost");
   leaf(files.pages, pages, root, nullptr);

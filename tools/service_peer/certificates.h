@@ -16,6 +16,9 @@ struct CertificateFiles {
   std::filesystem::path root, publicRoot, retiredRoot;  // PEM, one certificate each
   // Leaf first, then the root it claims; the key of the leaf beside it, with ".key" for ".pem".
   std::filesystem::path pinned, unpinned, forged, expired, foreignHost, publicForeign;
+  // A maker leaf signed by another leaf of the root's, presented with that leaf and the root after it; a
+  // maker leaf of the root's for client authentication alone.
+  std::filesystem::path leafSigned, clientOnly;
   // The account pages' front: the maker's names and "localhost", which a browser on this machine reaches
   // without a connect redirect. Signed by the peer's root.
   std::filesystem::path pages;

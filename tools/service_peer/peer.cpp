@@ -38,6 +38,13 @@ constexpr std::string_view kDefaultMakerDomain = "duskmere.test";
 // A stalled answer gives up after this long even when the client never hangs up, so that no test can hang on
 // the peer for ever.
 constexpr milliseconds kLongestStall{60'000};
+// The most that a request's decoded body may hold.
+constexpr size_t kMostBodyBytes = size_t{64} << 20;
+// The request log is for tests, which read what they sent: the latest requests, each body as far as a test
+// reads one, and no more in all.
+constexpr size_t kMostLoggedRequests = 20'000;
+constexpr size_t kMostLoggedBodyBytes = size_t{1} << 20;
+constexpr size_t kMostLoggedBytes = size_t{32} << 20;
 constexpr int kOtherWorkers = 4;
 
 // Headers the HTTP library adds to a request on its own; the client never sent them.
@@ -62,6 +69,58 @@ std::string Compress(const std::string& body, Encoding encoding) {
   out.resize(stream.total_out);
   deflateEnd(&stream);
   if (result != Z_STREAM_END) throw std::runtime_error("service peer: cannot compress");
+  return out;
+}
+
+// `size` zero bytes as one gzip or zlib stream, made without compressing them all: a megabyte of zeros
+// compressed from a fresh state with a full flush comes out the same each time, and such pieces follow one
+// another in any number. Identity sends the zeros as they are.
+std::string InflatingBody(size_t size, Encoding encoding) {
+  if (encoding == Encoding::Identity) return std::string(size, '\0');
+  constexpr size_t kPiece = size_t{1} << 20;
+  auto rawPiece = [](size_t length) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw std::runtime_error("service peer: cannot compress");
+    const std::string zeros(length, '\0');
+    std::string out(deflateBound(&stream, length) + 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = uInt(length);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+  };
+  const std::string whole = rawPiece(kPiece);
+  const std::string rest = size % kPiece ? rawPiece(size % kPiece) : "";
+  std::string out = encoding == Encoding::Gzip ? std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10)
+                                               : std::string("\x78\xda", 2);
+  out.reserve(out.size() + whole.size() * (size / kPiece) + rest.size() + 10);
+  for (size_t i = 0; i < size / kPiece; ++i) out += whole;
+  out += rest;
+  out += std::string("\x03\0", 2);  // an empty last block
+  const std::string piece(kPiece, '\0');
+  auto add = [&out](uint32_t value, bool bigEndian) {
+    for (int i = 0; i < 4; ++i) out += char((value >> (bigEndian ? 24 - 8 * i : 8 * i)) & 0xff);
+  };
+  if (encoding == Encoding::Gzip) {
+    const uLong pieceCrc = crc32(0, reinterpret_cast<const Bytef*>(piece.data()), uInt(kPiece));
+    uLong crc = crc32(0, nullptr, 0);
+    for (size_t i = 0; i < size / kPiece; ++i) crc = crc32_combine(crc, pieceCrc, kPiece);
+    crc = crc32_combine(crc, crc32(0, reinterpret_cast<const Bytef*>(piece.data()), uInt(size % kPiece)),
+                        z_off_t(size % kPiece));
+    add(uint32_t(crc), false);
+    add(uint32_t(size), false);
+  } else {
+    const uLong pieceSum = adler32(1, reinterpret_cast<const Bytef*>(piece.data()), uInt(kPiece));
+    uLong sum = adler32(0, nullptr, 0);
+    for (size_t i = 0; i < size / kPiece; ++i) sum = adler32_combine(sum, pieceSum, kPiece);
+    sum = adler32_combine(sum, adler32(1, reinterpret_cast<const Bytef*>(piece.data()), uInt(size % kPiece)),
+                          z_off_t(size % kPiece));
+    add(uint32_t(sum), true);
+  }
   return out;
 }
 
@@ -143,6 +202,8 @@ std::string_view ChainName(Chain chain) {
     case Chain::Expired: return "expired";
     case Chain::ForeignHost: return "foreignHost";
     case Chain::PublicForeign: return "publicForeign";
+    case Chain::LeafSigned: return "leafSigned";
+    case Chain::ClientOnly: return "clientOnly";
   }
   return "unknown";
 }
@@ -177,7 +238,8 @@ struct Peer::Impl {
   std::vector<std::string> randomPrefixes;
   std::vector<Fault> randomKinds;
   std::mt19937_64 randomDraws;
-  std::vector<RecordedRequest> log;
+  std::deque<RecordedRequest> log;
+  size_t loggedBytes = 0;  // of the bodies in the log
 
   Impl(Peer& self, Options options) : self(self), options(std::move(options)) {
     if (this->options.makerDomain.empty()) this->options.makerDomain = kDefaultMakerDomain;
@@ -229,11 +291,16 @@ struct Peer::Impl {
         .path = call.path,
         .query = question == std::string::npos ? "" : request.target.substr(question + 1),
         .headers = call.headers,
-        .body = call.body,
+        .body = call.body.substr(0, kMostLoggedBodyBytes),
         .chain = chain,
     };
     std::lock_guard lock(mutex);
+    loggedBytes += recorded.body.size();
     log.push_back(std::move(recorded));
+    while (log.size() > kMostLoggedRequests || (loggedBytes > kMostLoggedBytes && log.size() > 1)) {
+      loggedBytes -= log.front().body.size();
+      log.pop_front();
+    }
   }
 
   // Sends the headers, then nothing, until the client hangs up or the peer stops.
@@ -267,7 +334,12 @@ struct Peer::Impl {
       reply = router.Dispatch(call);
     }
     for (const auto& header : fault->headers) reply.headers.push_back(header);
-    if (fault->encoding != Encoding::Identity) {
+    if (fault->inflatesTo) {
+      reply.body = InflatingBody(*fault->inflatesTo, fault->encoding);
+      if (fault->encoding != Encoding::Identity)
+        reply.headers.emplace_back("Content-Encoding",
+                                   fault->encoding == Encoding::Gzip ? "gzip" : "deflate");
+    } else if (fault->encoding != Encoding::Identity) {
       reply.body = Compress(reply.body, fault->encoding);
       reply.headers.emplace_back("Content-Encoding", fault->encoding == Encoding::Gzip ? "gzip" : "deflate");
     }
@@ -282,15 +354,20 @@ struct Peer::Impl {
     for (const auto& [name, value] : reply.headers) response.headers.emplace(name, value);
     bool stall = fault && fault->stallAfterHeaders;
     std::optional<size_t> cut = fault ? fault->cutAfterBytes : std::nullopt;
+    const milliseconds drip = fault ? fault->dripEvery : milliseconds(0);
     if (reply.body.empty() && !stall) return response.set_content("", reply.contentType);
     auto body = std::make_shared<std::string>(reply.body);
-    int socket = stall ? ConnectionSocket(request) : -1;
+    int socket = stall || drip.count() > 0 ? ConnectionSocket(request) : -1;
     response.set_content_provider(
         std::max<size_t>(body->size(), 1), reply.contentType,
-        [this, body, stall, socket, cut](size_t offset, size_t length, httplib::DataSink& sink) {
+        [this, body, stall, socket, cut, drip](size_t offset, size_t length, httplib::DataSink& sink) {
           if (stall) {
             Stall(socket);
             return false;
+          }
+          if (drip.count() > 0) {
+            if (offset > 0 && (!Wait(drip) || ClientHungUp(socket))) return false;
+            length = 1;
           }
           size_t end = std::min(offset + length, body->size());
           if (cut) end = std::min(end, *cut);
@@ -322,30 +399,44 @@ struct Peer::Impl {
     // An answer's headers and body go out as two writes; without this the second waits for the client's
     // delayed acknowledgement, some 40 ms, and every request on a kept connection costs that.
     server->set_tcp_nodelay(true);
-    server->set_payload_max_length(64 << 20);
+    server->set_payload_max_length(kMostBodyBytes);
     auto handler = [this, chain](const httplib::Request& request, httplib::Response& response) {
       Serve(request, response, chain);
     };
     server->Get(".*", handler);
-    // A form upload is read as it came: the HTTP library's own form parser refuses a body that opens with a
-    // line break before its first boundary, as the kit's uploads do. It reads raw bytes only for a request
-    // that does not call itself a form, so the type is hidden from it while the body is read.
-    server->Post("/upload", [this, chain](const httplib::Request& request, httplib::Response& response,
-                                          const httplib::ContentReader& reader) {
+    // Every body is read here, as it arrives, and bounded as it is decoded: the HTTP library bounds only a
+    // body that gives its length, and neither one sent in chunks nor what a compressed one inflates to. A
+    // form is read as it came: the library's own form parser refuses a body that opens with a line break
+    // before its first boundary, as the kit's uploads do, and it reads raw bytes only for a request that
+    // does not call itself a form, so the type is hidden from it while the body is read.
+    auto reading = [this, chain](const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& reader) {
       httplib::Request whole = request;
       auto& headers = const_cast<httplib::Request&>(request).headers;
       auto type = headers.find("Content-Type");
       if (type != headers.end()) type->second = "application/octet-stream";
-      reader([&whole](const char* data, size_t length) {
+      bool tooLarge = false;
+      const bool read = reader([&whole, &tooLarge](const char* data, size_t length) {
+        if (length > kMostBodyBytes - whole.body.size()) {
+          tooLarge = true;
+          return false;
+        }
         whole.body.append(data, length);
         return true;
       });
+      if (!read) {
+        const Reply refused = tooLarge ? ErrorReply(413, kInvalidInput, "the body is larger than 64 MB")
+                                       : ErrorReply(400, kInvalidInput, "the body could not be read");
+        response.status = refused.status;
+        response.set_header("Connection", "close");
+        return response.set_content(refused.body, refused.contentType);
+      }
       Serve(whole, response, chain);
-    });
-    server->Post(".*", handler);
-    server->Put(".*", handler);
-    server->Patch(".*", handler);
-    server->Delete(".*", handler);
+    };
+    server->Post(".*", reading);
+    server->Put(".*", reading);
+    server->Patch(".*", reading);
+    server->Delete(".*", reading);
     server->Options(".*", handler);
     server->set_exception_handler(
         [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
@@ -384,6 +475,8 @@ struct Peer::Impl {
       case Chain::Expired: return certificates.expired;
       case Chain::ForeignHost: return certificates.foreignHost;
       case Chain::PublicForeign: return certificates.publicForeign;
+      case Chain::LeafSigned: return certificates.leafSigned;
+      case Chain::ClientOnly: return certificates.clientOnly;
     }
     throw std::logic_error("unknown chain");
   }
@@ -571,12 +664,13 @@ void Peer::ClearFaults() {
 
 std::vector<RecordedRequest> Peer::Requests() const {
   std::lock_guard lock(impl->mutex);
-  return impl->log;
+  return {impl->log.begin(), impl->log.end()};
 }
 
 void Peer::ClearRequests() {
   std::lock_guard lock(impl->mutex);
   impl->log.clear();
+  impl->loggedBytes = 0;
 }
 
 void Peer::Seed(std::string_view kind, std::string_view json) {

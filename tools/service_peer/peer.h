@@ -31,11 +31,16 @@ enum class Chain {
   ForeignHost,    // a leaf for the foreign host, signed by the pinned root
   PublicForeign,  // a leaf for the foreign host under the public-like root, which a test adds as standard
                   // trust
+  LeafSigned,     // a leaf signed by another leaf of the peer's root (no authority), then that leaf, then
+                  // the root
+  ClientOnly,     // a leaf of the peer's root whose only purpose is client authentication
 };
-inline constexpr Chain kAllChains[] = {Chain::Pinned,  Chain::Unpinned,    Chain::Forged,
-                                       Chain::Expired, Chain::ForeignHost, Chain::PublicForeign};
+inline constexpr Chain kAllChains[] = {Chain::Pinned,     Chain::Unpinned,    Chain::Forged,
+                                       Chain::Expired,    Chain::ForeignHost, Chain::PublicForeign,
+                                       Chain::LeafSigned, Chain::ClientOnly};
 
-// "pinned", "unpinned", "forged", "expired", "foreignHost", "publicForeign": the names in peer.json.
+// "pinned", "unpinned", "forged", "expired", "foreignHost", "publicForeign", "leafSigned", "clientOnly":
+// the names in peer.json.
 std::string_view ChainName(Chain chain);
 
 struct ChainInfo {
@@ -82,7 +87,12 @@ struct Fault {
   std::string contentType = "application/json; charset=utf-8";
   std::vector<std::pair<std::string, std::string>> headers;  // added to the answer, such as "Retry-After"
   Encoding encoding = Encoding::Identity;                    // compresses the body and names the encoding
-  int times = 1;                                             // how many requests it hits
+  // In place of the body, this many zero bytes as the encoding above sends them: a few megabytes of gzip
+  // that inflate to gigabytes.
+  std::optional<size_t> inflatesTo;
+  // Sends the body a byte at a time, this long apart, so that no pause is ever as long as a time-out.
+  std::chrono::milliseconds dripEvery{0};
+  int times = 1;  // how many requests it hits
 };
 
 // One request as it arrived. Control requests under "/_peer/" are left out of the log.

@@ -163,6 +163,59 @@ bool IsValidityError(int verifyResult) {
   return verifyResult == X509_V_ERR_CERT_HAS_EXPIRED || verifyResult == X509_V_ERR_CERT_NOT_YET_VALID;
 }
 
+namespace {
+
+// What the verification of VerifyServerChain lets through, for its callback on the same thread.
+thread_local const std::vector<std::string>* outOfDateAllowed = nullptr;
+
+int AllowKnownOutOfDate(int passed, X509_STORE_CTX* context) {
+  if (passed) return 1;
+  const int error = X509_STORE_CTX_get_error(context);
+  X509* current = X509_STORE_CTX_get_current_cert(context);
+  if (!IsValidityError(error) || !current || !outOfDateAllowed) return 0;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (X509_digest(current, EVP_sha1(), digest, &length) != 1) return 0;
+  const std::string thumbprint = ToHex(std::span<const uint8_t>(digest, length), /*upperCase=*/true);
+  return std::ranges::find(*outOfDateAllowed, thumbprint) != outOfDateAllowed->end() ? 1 : 0;
+}
+
+}  // namespace
+
+int VerifyServerChain(const PresentedChain& presented, const std::vector<const Certificate*>& anchors,
+                      const std::vector<std::string>& mayBeOutOfDate) {
+  if (presented.chain.empty() || anchors.empty()) return X509_V_ERR_UNSPECIFIED;
+  const std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(), X509_STORE_free);
+  for (const Certificate* anchor : anchors) {
+    const X509Pointer parsed = Parse(*anchor);
+    if (!parsed || X509_STORE_add_cert(store.get(), parsed.get()) != 1) return X509_V_ERR_UNSPECIFIED;
+  }
+  std::vector<X509Pointer> parsed;
+  for (const Certificate& certificate : presented.chain) {
+    parsed.push_back(Parse(certificate));
+    if (!parsed.back()) return X509_V_ERR_UNSPECIFIED;
+  }
+  const std::unique_ptr<STACK_OF(X509), void (*)(STACK_OF(X509)*)> untrusted(
+      sk_X509_new_null(), [](STACK_OF(X509) * stack) { sk_X509_free(stack); });
+  for (size_t i = 1; i < parsed.size(); ++i) sk_X509_push(untrusted.get(), parsed[i].get());
+  const std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> context(X509_STORE_CTX_new(),
+                                                                                X509_STORE_CTX_free);
+  if (X509_STORE_CTX_init(context.get(), store.get(), parsed.front().get(), untrusted.get()) != 1)
+    return X509_V_ERR_UNSPECIFIED;
+  X509_STORE_CTX_set_purpose(context.get(), X509_PURPOSE_SSL_SERVER);
+  X509_VERIFY_PARAM* parameters = X509_STORE_CTX_get0_param(context.get());
+  // A pinned intermediate is a trust anchor of its own.
+  X509_VERIFY_PARAM_set_flags(parameters, X509_V_FLAG_PARTIAL_CHAIN);
+  X509_VERIFY_PARAM_set_time(parameters, std::chrono::system_clock::to_time_t(presented.checkedAt));
+  X509_STORE_CTX_set_verify_cb(context.get(), AllowKnownOutOfDate);
+  outOfDateAllowed = &mayBeOutOfDate;
+  const int verified = X509_verify_cert(context.get());
+  outOfDateAllowed = nullptr;
+  if (verified == 1) return X509_V_OK;
+  const int error = X509_STORE_CTX_get_error(context.get());
+  return error == X509_V_OK ? X509_V_ERR_UNSPECIFIED : error;
+}
+
 bool IsSignedBy(const Certificate& certificate, const Certificate& issuer) {
   const X509Pointer subject = Parse(certificate);
   const X509Pointer signer = Parse(issuer);

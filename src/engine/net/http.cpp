@@ -174,6 +174,20 @@ void HttpClient::SetTimeout(std::chrono::milliseconds timeout) {
 
 std::chrono::milliseconds HttpClient::Timeout() const { return ValuesOf(*settings)->timeout; }
 
+void HttpClient::SetDeadline(std::chrono::milliseconds deadline) {
+  ChangeValues(*settings, [&](net::ClientValues& changed) {
+    changed.deadline = std::max(deadline, std::chrono::milliseconds(1));
+  });
+}
+
+std::chrono::milliseconds HttpClient::Deadline() const { return ValuesOf(*settings)->deadline; }
+
+void HttpClient::SetMostBodyBytes(size_t bytes) {
+  ChangeValues(*settings, [&](net::ClientValues& changed) { changed.mostBodyBytes = bytes; });
+}
+
+size_t HttpClient::MostBodyBytes() const { return ValuesOf(*settings)->mostBodyBytes; }
+
 void HttpClient::SetCertificateCheck(CertificateCheck check) {
   ChangeValues(*settings, [&](net::ClientValues& changed) { changed.check = std::move(check); });
 }

@@ -72,13 +72,15 @@ struct HttpResponse {
 };
 
 enum class HttpErrorKind : uint8_t {
-  Timeout,    // No answer within the client's time-out, or a body that sent nothing for that long.
+  Timeout,    // No answer within the client's time-out, a body that sent nothing for that long, or an
+              // exchange past the client's deadline.
   Trust,      // The server's certificate was refused.
   Connect,    // The connection could not be made: nobody listening, or the network is down.
   Name,       // The host name did not resolve.
   Cancelled,  // The request's token fired.
   Status,     // An answer outside 200-299, kept whole in the error.
-  Transfer,   // The connection broke mid-way, or the server did not speak HTTP.
+  Transfer,   // The connection broke mid-way, the server did not speak HTTP, or the body grew past the
+              // client's bound.
   Refused,    // The request was never sent: an unsafe header or an address that does not parse.
 };
 
@@ -133,6 +135,13 @@ struct PresentedChain {
 std::string VerifyErrorText(int verifyResult);
 // The verify results that only say a certificate is out of date (expired, or not yet valid).
 bool IsValidityError(int verifyResult);
+// OpenSSL's own verification of the presented chain as a TLS client checks a server, with `anchors` (a
+// root or an intermediate each) as the only trust store: every certificate above the leaf an authority
+// allowed to sign (basic constraints, key usage, path length), the leaf for server authentication, every
+// signature good and each certificate in date, but for those whose thumbprint is among `mayBeOutOfDate`.
+// Answers X509_V_OK (0) or the first error.
+int VerifyServerChain(const PresentedChain& presented, const std::vector<const Certificate*>& anchors,
+                      const std::vector<std::string>& mayBeOutOfDate);
 // Whether `issuer`'s key made the signature on `certificate`, and `issuer` names the same subject that
 // `certificate` names as its issuer.
 bool IsSignedBy(const Certificate& certificate, const Certificate& issuer);
@@ -174,6 +183,9 @@ struct HttpOutcome {
 class HttpClient {
  public:
   static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
+  // However the server paces it, an exchange ends within this, and its decoded body holds no more than this.
+  static constexpr std::chrono::milliseconds kDefaultDeadline{30000};
+  static constexpr size_t kDefaultMostBodyBytes = size_t{64} << 20;
 
   // For every client of the program, the ones made before included: a check that each new connection passes
   // beside the client's own, and where connections to a host go when the client's own redirects do not say.
@@ -215,6 +227,14 @@ class HttpClient {
   // From the start to the reply's headers, and then between any two pieces of the body.
   void SetTimeout(std::chrono::milliseconds timeout);
   std::chrono::milliseconds Timeout() const;
+  // From the start to the last byte of the body, redirects included: a body that sends a byte just
+  // before each time-out still ends (a time-out error).
+  void SetDeadline(std::chrono::milliseconds deadline);
+  std::chrono::milliseconds Deadline() const;
+  // The decoded body of a reply, past which the transfer stops (a transfer error): a small compressed
+  // body may inflate without end.
+  void SetMostBodyBytes(size_t bytes);
+  size_t MostBodyBytes() const;
 
   // None: the standard validation against the trusted roots (and the program's check, when it has one).
   void SetCertificateCheck(CertificateCheck check);

@@ -71,6 +71,8 @@ struct ClientValues {
   HttpHeaders defaults;
   std::shared_ptr<const DefaultLines> lines = std::make_shared<const DefaultLines>(HttpHeaders{});
   std::chrono::milliseconds timeout = HttpClient::kDefaultTimeout;
+  std::chrono::milliseconds deadline = HttpClient::kDefaultDeadline;
+  size_t mostBodyBytes = HttpClient::kDefaultMostBodyBytes;
   CertificateCheck check;
   ConnectStep connectStep;
   std::vector<ConnectRedirect> redirects;
@@ -188,6 +190,7 @@ struct Transfer {
   SteadyClock::time_point lastData;
   bool headersIn = false;
   bool refusedByCheck = false;
+  bool bodyTooLarge = false;  // Stopped by the bound on the decoded body.
   std::optional<std::string> checkFailure;
   HttpResponse response;
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -68,8 +69,15 @@ size_t TakeBody(char* data, size_t size, size_t count, void* argument) {
   Transfer& transfer = *static_cast<Transfer*>(argument);
   transfer.lastData = SteadyClock::now();
   transfer.headersIn = true;
-  transfer.response.body.append(data, size * count);
-  return size * count;
+  const size_t length = size * count;
+  if (length > transfer.values->mostBodyBytes -
+                   std::min(transfer.response.body.size(), transfer.values->mostBodyBytes)) {
+    // Anything but the length taken stops curl.
+    transfer.bodyTooLarge = true;
+    return 0;
+  }
+  transfer.response.body.append(data, length);
+  return length;
 }
 
 HttpErrorKind KindOf(CURLcode code, const Transfer& transfer) {
@@ -497,6 +505,9 @@ class Driver final : public MainThreadSource {
         const HttpErrorKind kind = KindOf(code, *transfer);
         std::string text = transfer->errorText[0] ? transfer->errorText.data() : curl_easy_strerror(code);
         if (transfer->checkFailure) text = "the certificate check failed: " + *transfer->checkFailure;
+        if (transfer->bodyTooLarge)
+          text =
+              fmt::format("the body of the reply is larger than {} bytes", transfer->values->mostBodyBytes);
         Fail(*transfer, kind, text);
       }
     }
@@ -568,12 +579,16 @@ class Driver final : public MainThreadSource {
   void Watch() {
     const SteadyClock::time_point now = SteadyClock::now();
     std::vector<std::pair<Transfer*, HttpErrorKind>> ending;
+    std::set<Transfer*> overdue;
     for (auto& [id, transfer] : running) {
       const bool tokenCounts = !(transfer->headersIn && transfer->request.cancelOnlyBeforeHeaders);
       if (tokenCounts && transfer->request.cancel.IsCancelled()) {
         ending.emplace_back(transfer.get(), HttpErrorKind::Cancelled);
       } else if (now - (transfer->headersIn ? transfer->lastData : transfer->started) >=
                  transfer->values->timeout) {
+        ending.emplace_back(transfer.get(), HttpErrorKind::Timeout);
+      } else if (now - transfer->started >= transfer->values->deadline) {
+        overdue.insert(transfer.get());
         ending.emplace_back(transfer.get(), HttpErrorKind::Timeout);
       }
     }
@@ -582,6 +597,7 @@ class Driver final : public MainThreadSource {
       if (transfer->easy) curl_multi_remove_handle(multi, transfer->easy);
       Fail(*transfer, kind,
            kind == HttpErrorKind::Cancelled ? "the request was cancelled"
+           : overdue.contains(transfer)     ? "the exchange took longer than its deadline"
            : transfer->headersIn            ? "the body sent nothing for the time-out"
                                             : "no answer within the time-out");
     }

@@ -14,6 +14,7 @@
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
+#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
 #include "sdk/service_fixture.h"
@@ -32,9 +33,10 @@ enum class Outcome { RetryDialog, GoesOn, SignsOut, CloudRetry, ReachesTitle };
 
 struct FaultCase {
   std::string name;
-  std::string path;  // empty: the certificate of every request is a forged one
+  std::string path;  // empty: every request meets the chain below in place of the pinned one
   service_peer::Fault fault;
   Outcome outcome;
+  service_peer::Chain chain = service_peer::Chain::Forged;
 };
 
 void PrintTo(const FaultCase& test, std::ostream* out) { *out << test.name; }
@@ -46,6 +48,8 @@ service_peer::Fault Status500() {
 service_peer::Fault Malformed() { return {.status = 200, .body = "{\"configurations\": [", .times = 1000}; }
 service_peer::Fault Stall() { return {.stallAfterHeaders = true, .times = 1000}; }
 service_peer::Fault Cut() { return {.cutAfterBytes = 5, .times = 1000}; }
+// A byte every 8 s: never as long a pause as the client's time-out.
+service_peer::Fault Drip() { return {.dripEvery = std::chrono::seconds(8), .times = 1000}; }
 
 std::vector<FaultCase> Cases() {
   std::vector<FaultCase> cases;
@@ -73,7 +77,11 @@ std::vector<FaultCase> Cases() {
     cases.push_back({step + "Malformed", path, Malformed(), outcome});
     cases.push_back({step + "Stalled", path, Stall(), outcome});
   }
+  // The title's mask lasts no longer than the exchange's deadline.
+  cases.push_back({"PlayerStatusDripped", "/GameSave/FetchPlayerStatusV2", Drip(), Outcome::ReachesTitle});
   cases.push_back({"ForgedCertificate", "", {}, Outcome::RetryDialog});
+  cases.push_back({"LeafSignedCertificate", "", {}, Outcome::RetryDialog, service_peer::Chain::LeafSigned});
+  cases.push_back({"ClientOnlyCertificate", "", {}, Outcome::RetryDialog, service_peer::Chain::ClientOnly});
   return cases;
 }
 
@@ -102,7 +110,7 @@ class OnlineFaults : public sdk::ServiceTest, public testing::WithParamInterface
     Game::AgreePolicy();  // at an earlier start
     const Path staged = DataDir() / "staged";
     service_peer::WriteDistribution(Peer(), staged);
-    if (GetParam().path.empty()) PointAtTheForgedChain(staged / service_peer::kServiceSettingsFile);
+    if (GetParam().path.empty()) PointAtChain(staged / service_peer::kServiceSettingsFile, GetParam().chain);
     std::filesystem::create_directories(distro);
     std::filesystem::copy(
         staged, distro,
@@ -113,16 +121,17 @@ class OnlineFaults : public sdk::ServiceTest, public testing::WithParamInterface
     if (GetParam().outcome != Outcome::CloudRetry) ExpectError("");
   }
   void TearDown() override {
+    MultiLanguage::Instance()->SetLanguage(Language::En());
     ServiceTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(distro, ignored);
   }
 
-  static void PointAtTheForgedChain(const Path& settings) {
+  static void PointAtChain(const Path& settings, service_peer::Chain chain) {
     std::ifstream in(settings);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string pinned = ":" + std::to_string(PortOf(service_peer::Chain::Pinned)) + "\"";
-    const std::string forged = ":" + std::to_string(PortOf(service_peer::Chain::Forged)) + "\"";
+    const std::string forged = ":" + std::to_string(PortOf(chain)) + "\"";
     for (size_t at = text.find(pinned); at != std::string::npos; at = text.find(pinned, at))
       text.replace(at, pinned.size(), forged);
     std::ofstream(settings) << text;
@@ -168,6 +177,9 @@ TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
                                      "title": "The keep reopens", "payload": "Lamps are lit again."}])");
     ExpectError("拉取公告失败");
   }
+  // One refused certificate is told in Chinese, the others in English.
+  const bool inChinese = test.path.empty() && test.chain == service_peer::Chain::ClientOnly;
+  if (inChinese) ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(Language::Sc()));
   const auto saves = SaveFiles(DataDir());
   Scenes::Load("menu");
   // A stalled body ends with the client's 10 s time-out.
@@ -176,7 +188,13 @@ TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
     case Outcome::GoesOn: EXPECT_TRUE(AccountPanelShows()); break;
     case Outcome::RetryDialog:
       ASSERT_TRUE(Dialog());
-      EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("Error code: 80"));
+      EXPECT_THAT(Dialog()->textRich->Text(),
+                  testing::HasSubstr(inChinese ? "错误码：80" : "Error code: 80"));
+      // A refused certificate is told as such, not as a failed step.
+      if (test.path.empty()) {
+        EXPECT_THAT(Dialog()->textRich->Text(),
+                    testing::HasSubstr(inChinese ? "与游戏服务的连接不可信" : "could not be trusted"));
+      }
       Press(KeyCode::Escape);
       // Neither the settings nor the notices given up on: the game does not reach the sign-in.
       ASSERT_TRUE(WaitFor([] { return Application::HasQuit(); }, 10)) << "cancel quits";

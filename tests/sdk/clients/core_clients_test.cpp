@@ -98,7 +98,10 @@ TEST_F(CoreClientsTest, AnExchangeReplyWithoutAnIdIsTheEmptyGuidAndANullIdDoesNo
   const auto error = FailureOf<ApiException>(client.ExchangeAsync({.Code = "A"}));
   ASSERT_TRUE(error);
   EXPECT_THAT(error->what(), HasSubstr("sdk::giftcode::ExchangeReply"));
-  // The device says offline, the service answers anyway: its refusal is what counts.
+  // The device says offline, the service answers anyway: its refusal is what counts. A code is redeemed
+  // by a signed-in player.
+  Peer().Seed("game_session", R"({"token": "token-gifts", "userId": "32"})");
+  transport->InternalClient->SetDefaultHeader("Authorization", "Bearer token-gifts");
   engine::DeviceFacts::SetNetworkReachable(false);
   const auto refused = FailureOf<ApiException>(client.ExchangeAsync({.Code = "A"}));
   ASSERT_TRUE(refused);

@@ -2,6 +2,8 @@
 // fixed texts the callers rely on.
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "engine/core/crypto.h"
 #include "engine/net/device.h"
 #include "sdk/clients/time_client.h"
@@ -58,6 +60,58 @@ TEST_F(ServiceClientTest, AGzipHeaderReadsOnlyWhenItIsTheLastAndInLowerCase) {
   EXPECT_FALSE(ServiceClient::ContentIsGzipEncoded({{"Content-Encoding", {"GZIP"}}}));
   EXPECT_FALSE(ServiceClient::ContentIsGzipEncoded({{"Content-Encoding", {}}}));
   EXPECT_FALSE(ServiceClient::ContentIsGzipEncoded({}));
+}
+
+// The peak of the process's resident memory since the last reset, in bytes.
+size_t PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Four megabytes of gzip that inflate to four gigabytes stop at the client's bound on the decoded body, and
+// the memory of the process never comes near the inflated size.
+TEST_F(ServiceClientTest, AGzipBombStopsAtTheBoundOnTheBody) {
+  constexpr size_t kInflated = size_t{4} << 30;
+  Peer().QueueFault("/Time/UtcNow", {.status = 200, .encoding = Encoding::Gzip, .inflatesTo = kInflated});
+  ResetPeakResident();
+  const size_t before = PeakResidentBytes();
+  const auto reply = time->UtcNowAsync();
+  const auto error = FailureOf<engine::HttpError>(reply);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Kind(), engine::HttpErrorKind::Transfer);
+  EXPECT_THAT(error->what(), HasSubstr("larger than"));
+  EXPECT_LT(PeakResidentBytes() - before, engine::HttpClient::kDefaultMostBodyBytes * 3) << "bytes kept";
+  // The bound is the client's: one a little above a small body takes it whole.
+  transport->InternalClient->SetMostBodyBytes(100);
+  Peer().QueueFault("/Time/UtcNow", {.body = R"({"time":"42"})", .encoding = Encoding::Gzip});
+  const auto small = time->UtcNowAsync();
+  ASSERT_TRUE(Finish(small));
+  EXPECT_EQ(small.Result().Time, "42");
+  Peer().QueueFault("/Time/UtcNow",
+                    {.body = R"({"time":")" + std::string(200, '4') + R"("})", .encoding = Encoding::Gzip});
+  EXPECT_TRUE(FailureOf<engine::HttpError>(time->UtcNowAsync()));
+}
+
+// A body that sends a byte a little before each time-out would hold its request for ever: the client's
+// deadline ends the whole exchange.
+TEST_F(ServiceClientTest, ADripEndsAtTheDeadline) {
+  transport->InternalClient->SetTimeout(std::chrono::milliseconds(1500));
+  transport->InternalClient->SetDeadline(std::chrono::milliseconds(4000));
+  Peer().QueueFault("/Time/UtcNow", {.status = 200,
+                                     .body = R"({"time":")" + std::string(100, '4') + R"("})",
+                                     .dripEvery = std::chrono::milliseconds(1000)});
+  const auto started = std::chrono::steady_clock::now();
+  const auto reply = time->UtcNowAsync();
+  const auto error = FailureOf<engine::HttpError>(reply);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Kind(), engine::HttpErrorKind::Timeout);
+  EXPECT_THAT(error->what(), HasSubstr("deadline"));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3900));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 // A body that stops after the headers fails after the client's time-out, as the reading's own failure:

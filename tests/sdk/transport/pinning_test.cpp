@@ -69,6 +69,10 @@ TEST_F(PinningTest, OnlyAMakerHostsPinnedChainPasses) {
       {"expired root not among the expired ones", Chain::Expired, maker, false},
       {"expired root among the expired ones", Chain::Expired, maker, true, true},
       {"a foreign host's chain", Chain::ForeignHost, maker, false},
+      // Each signature holds up to the pinned root, but the certificate that signed the leaf is no
+      // authority, or the leaf is not one for a server.
+      {"a leaf for client authentication alone", Chain::ClientOnly, maker, false},
+      {"a leaf signed by another leaf of the pinned root", Chain::LeafSigned, maker, false},
       {"foreign host, standard trust", Chain::PublicForeign, foreign, true},
       {"foreign host, untrusted by the standard check", Chain::ForeignHost, foreign, false},
   };
@@ -132,9 +136,9 @@ TEST_F(PinningTest, EveryClientOfTheProgramPinsTheMakersHosts) {
   const engine::Path upload = DataDir() / "report.log";
   std::filesystem::create_directories(DataDir());
   std::ofstream(upload) << "crash report";
-  for (const Chain chain : {Chain::Pinned, Chain::Unpinned, Chain::Forged}) {
+  for (const Chain chain : {Chain::Pinned, Chain::Unpinned, Chain::Forged, Chain::LeafSigned}) {
     const bool pinned = chain == Chain::Pinned;
-    SCOPED_TRACE(pinned ? "pinned" : chain == Chain::Unpinned ? "unpinned" : "forged");
+    SCOPED_TRACE(service_peer::ChainName(chain));
     TransportSettings::Install(
         {.TrustedRootCertHashes = {Peer().RootThumbprint()},
          .makerDomain = maker,

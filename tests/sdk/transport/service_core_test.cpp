@@ -194,7 +194,14 @@ TEST_F(ServiceCoreTest, TheRemoteConfigurationReadsAsTheCallersType) {
       testing::HasSubstr("Could not deserialize the response body stream as sdk::ConfigurationInfo."));
 }
 
+// A code is redeemed by a signed-in player, once a second at most.
+void SignInForGiftCodes(service_peer::Peer& peer, engine::HttpClient& client) {
+  peer.Seed("game_session", R"({"token": "token-gifts", "userId": "31"})");
+  client.SetDefaultHeader("Authorization", "Bearer token-gifts");
+}
+
 TEST_F(ServiceCoreTest, AGiftCodeRedeemsOnceAndEachRefusalKeepsItsCode) {
+  SignInForGiftCodes(Peer(), *core->HttpClient());
   Peer().Seed("giftcode",
               R"([{"code":"FEAST","id":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","content":"{\"gold\":5}"},
                               {"code":"EMPTY","id":"6f9619ff-8b86-d011-b42d-00cf4fc964fe"},
@@ -210,9 +217,11 @@ TEST_F(ServiceCoreTest, AGiftCodeRedeemsOnceAndEachRefusalKeepsItsCode) {
     int status;
     std::string message;
   };
+  int second = 0;
   for (const Case& refused :
        {Case{"FEAST", 20000, "this code was redeemed already"}, Case{"GONE", 20003, "none left"},
         Case{"EMPTY", 300, "Unknown Error"}, Case{"NOPE", 20006, "no such gift code"}}) {
+    Peer().SetClockOffset(std::chrono::seconds(2 * ++second));
     const ExchangeGiftCodeResult result = Value(core->ExchangeAsync(refused.code));
     ASSERT_FALSE(result.IsOk()) << refused.code;
     EXPECT_EQ(result.Error.StatusCode, refused.status) << refused.code;
@@ -228,6 +237,7 @@ TEST_F(ServiceCoreTest, AGiftCodeRedeemsOnceAndEachRefusalKeepsItsCode) {
 }
 
 TEST_F(ServiceCoreTest, AGiftCodeGoesOutOfflineAndAFailedSendIsTheMissingNetwork) {
+  SignInForGiftCodes(Peer(), *core->HttpClient());
   Peer().Seed("giftcode", R"({"code":"FEAST","id":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","content":"x"})");
   engine::DeviceFacts::SetNetworkReachable(false);
   EXPECT_TRUE(Value(core->ExchangeAsync("FEAST")).IsOk());

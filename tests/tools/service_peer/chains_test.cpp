@@ -47,6 +47,9 @@ TEST_F(ChainsTest, EachChainPassesOrFailsTheStandardCheckAsItShould) {
       {Chain::ForeignHost, "elsewhere.test", Trust::PeerRoot, X509_V_OK},
       {Chain::PublicForeign, "elsewhere.test", Trust::PublicRoot, X509_V_OK},
       {Chain::PublicForeign, "api.duskmere.test", Trust::PublicRoot, X509_V_ERR_HOSTNAME_MISMATCH},
+      // Every signature holds up to the pinned root, but the one that signed the leaf is no authority.
+      {Chain::LeafSigned, "api.duskmere.test", Trust::PeerRoot, X509_V_ERR_INVALID_CA},
+      {Chain::ClientOnly, "api.duskmere.test", Trust::PeerRoot, X509_V_ERR_INVALID_PURPOSE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("{} for {}", ChainName(c.chain), c.host));
@@ -76,8 +79,9 @@ TEST_F(ChainsTest, EveryChainPresentsItsLeafThenTheRootItClaims) {
     FetchAnswer answer =
         Fetch({.url = "https://api.duskmere.test/Time/UtcNow", .port = info.port, .chainInfo = true});
     ASSERT_EQ(answer.code, CURLE_OK);
-    ASSERT_EQ(answer.chain.size(), 2u);
-    EXPECT_EQ(PemThumbprint(answer.chain[1]), info.rootThumbprint);
+    // The leaf-signed chain has the leaf that signed between.
+    ASSERT_EQ(answer.chain.size(), chain == Chain::LeafSigned ? 3u : 2u);
+    EXPECT_EQ(PemThumbprint(answer.chain.back()), info.rootThumbprint);
     EXPECT_NE(PemThumbprint(answer.chain[0]), info.rootThumbprint);
   }
   EXPECT_EQ((*peer)->ChainFor(Chain::Forged).rootThumbprint, (*peer)->RootThumbprint());

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <strings.h>
 
 #include <chrono>
@@ -124,6 +125,8 @@ int VerifyChain(const std::vector<std::string>& chain, const std::string& trustF
                                                                      X509_STORE_CTX_free);
   X509_STORE_CTX_init(context.get(), store.get(), certificates[0].get(), untrusted.get());
   X509_VERIFY_PARAM_set1_host(X509_STORE_CTX_get0_param(context.get()), host.c_str(), host.size());
+  // As a TLS client checks a server.
+  X509_STORE_CTX_set_purpose(context.get(), X509_PURPOSE_SSL_SERVER);
   if (X509_verify_cert(context.get()) == 1) return X509_V_OK;
   return X509_STORE_CTX_get_error(context.get());
 }

@@ -527,6 +527,131 @@ TEST_F(PeerTest, AnExchangeSentAgainIsAnsweredAsTheFirstWhateverWouldRefuseANewO
   EXPECT_EQ(books(), booked);
 }
 
+// A code takes a few wrong tries and is gone: the right one no longer works, and only a new code does.
+TEST_F(PeerTest, ACodeIsGoneAfterFiveWrongTries) {
+  const std::string phone = "13800138000";
+  const auto send = [&] {
+    ASSERT_EQ(
+        Call("POST", "/UserAuth/SendVerificationCode", json{{"account", phone}, {"type", 2}}.dump()).status,
+        200);
+  };
+  const auto code = [&] { return CallJson("GET", "/_peer/users/code?account=" + phone)["code"]; };
+  const auto registerWith = [&](const std::string& tried) {
+    return Call("POST", "/UserAuth/RegisterByPhone",
+                json{{"phone", phone}, {"password", "Keeper123"}, {"verification_code", tried}}.dump());
+  };
+  send();
+  const std::string right = code();
+  const std::string wrong = right == "111111" ? "222222" : "111111";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(registerWith(wrong).status, 400) << i;
+  EXPECT_EQ(registerWith(right).status, 400) << "the right code after five wrong ones";
+  send();
+  const FetchAnswer registered = registerWith(code());
+  EXPECT_EQ(registered.status, 200) << registered.body;
+
+  // The same holds for a reset of the password by phone, which answers 3 for every refused code.
+  send();
+  const std::string resetCode = code();
+  const auto reset = [&](const std::string& tried) {
+    return Call("POST", "/UserAuth/ResetPasswordByPhone",
+                json{{"phone", phone}, {"password", "Keeper456"}, {"code", tried}}.dump());
+  };
+  const std::string miss = resetCode == "111111" ? "222222" : "111111";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(reset(miss).status, 400) << i;
+  EXPECT_EQ(reset(resetCode).status, 200) << "four misses leave the code good";
+  send();
+  const std::string last = code();
+  const std::string missed = last == "111111" ? "222222" : "111111";
+  for (int i = 0; i < 5; ++i) reset(missed);
+  EXPECT_THAT(reset(last).body, HasSubstr("\"error\":3"));
+}
+
+// Five wrong passwords in a row lock the account's password for fifteen minutes of the peer's clock: the
+// right one too is refused meanwhile; a right one before then starts the count again.
+TEST_F(PeerTest, WrongPasswordsLockTheAccountForAWhile) {
+  const std::string email = "warden@duskmere.test";
+  ASSERT_EQ(
+      Call("POST", "/UserAuth/SendVerificationCode", json{{"account", email}, {"type", 1}}.dump()).status,
+      200);
+  const std::string code = CallJson("GET", "/_peer/users/code?account=" + email)["code"];
+  ASSERT_EQ(
+      Call("POST", "/UserAuth/ValidateVerificationCode", json{{"account", email}, {"code", code}}.dump())
+          .status,
+      200);
+  ASSERT_EQ(
+      Call("POST", "/UserAuth/RegisterByEmail", json{{"email", email}, {"password", "Warden123"}}.dump())
+          .status,
+      200);
+  const auto signIn = [&](const std::string& password) {
+    return Call("POST", "/UserAuth/Login",
+                json{{"loginType", "Email"}, {"account", email}, {"password", password}}.dump())
+        .status;
+  };
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(signIn("wrong-one"), 400);
+  EXPECT_EQ(signIn("Warden123"), 200) << "four misses do not lock";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn("wrong-one"), 400);
+  EXPECT_EQ(signIn("Warden123"), 400) << "locked";
+  ThePeer().SetClockOffset(std::chrono::minutes(14));
+  EXPECT_EQ(signIn("Warden123"), 400) << "still locked";
+  ThePeer().SetClockOffset(std::chrono::minutes(16));
+  EXPECT_EQ(signIn("Warden123"), 200) << "the lock has ended";
+}
+
+// A gift code is redeemed for a signed-in player alone: without a session it is refused and stays good.
+TEST_F(PeerTest, AGiftCodeWantsASessionAndStaysGoodWithoutOne) {
+  ThePeer().Seed("game_session", R"({"token": "token-8", "userId": "8"})");
+  ThePeer().Seed("giftcode", R"({"code": "DUSK-8", "id": "0e000000-0000-4000-8000-000000000008",
+                                 "content": [{"id": "premium_diamond", "count": 5}]})");
+  const std::string body = R"({"code": "DUSK-8", "requestId": "redemption-8"})";
+  const FetchAnswer anonymous = Call("POST", "/v1/GiftCode/Exchange", body);
+  EXPECT_EQ(anonymous.status, 401);
+  EXPECT_THAT(anonymous.body, HasSubstr("10001"));
+  FetchRequest signedIn;
+  signedIn.headers = {"Authorization: Bearer token-8", "x-unique-id: device-8"};
+  const FetchAnswer redeemed = Call("POST", "/v1/GiftCode/Exchange", body, signedIn);
+  EXPECT_EQ(redeemed.status, 200) << redeemed.body;
+}
+
+// A body is bounded as it is decoded, whether it gives its length, comes in chunks or inflates: the
+// endpoint never sees one past the bound, and the request log keeps a bounded part of what it saw.
+TEST_F(PeerTest, EveryBodyIsBoundedAndTheLogKeepsABoundedPart) {
+  const size_t bound = size_t{64} << 20;
+  // 65 MB in chunks.
+  FetchRequest chunked;
+  chunked.headers = {"Transfer-Encoding: chunked", "Content-Type: application/json"};
+  chunked.timeoutMs = 30000;
+  const FetchAnswer inChunks = Call("POST", "/functions/echo", std::string(bound + (1 << 20), ' '), chunked);
+  EXPECT_TRUE(inChunks.status == 413 || inChunks.code != CURLE_OK) << inChunks.status;
+  // 100 MB of spaces in some hundred kilobytes of gzip.
+  std::string spaces(size_t{100} << 20, ' ');
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+  std::string gzip(deflateBound(&stream, spaces.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(spaces.data());
+  stream.avail_in = uInt(spaces.size());
+  stream.next_out = reinterpret_cast<Bytef*>(gzip.data());
+  stream.avail_out = uInt(gzip.size());
+  ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  gzip.resize(stream.total_out);
+  deflateEnd(&stream);
+  spaces = {};
+  FetchRequest compressed;
+  compressed.headers = {"Content-Encoding: gzip", "Content-Type: application/json"};
+  compressed.timeoutMs = 30000;
+  const FetchAnswer inflating = Call("POST", "/functions/echo", gzip, compressed);
+  EXPECT_TRUE(inflating.status == 413 || inflating.code != CURLE_OK) << inflating.status;
+  for (const RecordedRequest& request : ThePeer().Requests())
+    EXPECT_NE(request.path, "/functions/echo") << "a body past the bound reached the endpoint";
+
+  // Two megabytes pass, and the log keeps the first of them.
+  const FetchAnswer large = Call("POST", "/functions/echo", "[\"" + std::string(2 << 20, 'x') + "\"]");
+  EXPECT_EQ(large.status, 200);
+  const auto requests = ThePeer().Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().path, "/functions/echo");
+  EXPECT_EQ(requests.back().body.size(), size_t{1} << 20);
+}
+
 TEST(PeerRestartTest, ARestartedPeerKeepsItsStateAndItsRoot) {
   std::string folder = (std::filesystem::temp_directory_path() / "duskmere-peer-XXXXXX").string();
   ASSERT_TRUE(mkdtemp(folder.data()));

@@ -7,7 +7,8 @@
 //   POST   /_peer/faults           {"path": "/Time/UtcNow", "delayMs": 0, "stallAfterHeaders": false,
 //                                   "cutAfterBytes": N, "drop": false, "status": 500, "body": TEXT or JSON,
 //                                   "contentType": TEXT, "headers": {"Retry-After": "5"}, "encoding": "gzip"
-//                                   | "deflate", "times": 1}; every member but "path" may be left out
+//                                   | "deflate", "inflatesTo": N, "dripEveryMs": N, "times": 1}; every member
+//                                   but "path" may be left out
 //   DELETE /_peer/faults           drops every queued fault
 //   GET    /_peer/requests         [{"method", "path", "query", "headers": {NAME: VALUE}, "body", "chain"}]
 //   DELETE /_peer/requests         forgets them
@@ -56,6 +57,9 @@ Fault ReadFault(const Json& json) {
     fault.encoding = Encoding::Deflate;
   else if (encoding != "identity")
     throw ServiceError(400, kInvalidInput, "unknown encoding " + encoding);
+  if (json.contains("inflatesTo")) fault.inflatesTo = json.at("inflatesTo").get<size_t>();
+  fault.dripEvery = milliseconds(json.value("dripEveryMs", 0));
+  if (fault.dripEvery.count() < 0) throw ServiceError(400, kInvalidInput, "a drip's pause is not negative");
   fault.times = json.value("times", 1);
   if (fault.times < 1) throw ServiceError(400, kInvalidInput, "a fault hits at least one request");
   if (fault.delay.count() < 0) throw ServiceError(400, kInvalidInput, "a delay is not negative");

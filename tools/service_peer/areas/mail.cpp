@@ -263,27 +263,25 @@ void AddGiftCodeEndpoints(Router& router) {
     const std::string code = body["code"].get<std::string>();
     const std::string requestId = body.value("requestId", "");
     const std::optional<std::string> user = UserOf(call);
-    // A session that has lapsed or ended is no player to redeem for: the game signs in again and asks
-    // again, so that nothing is booked to nobody and a redemption sent again is still known by its player.
-    if (!user && call.BearerToken())
-      throw ServiceError(401, kSignInAgain, "the session has ended: sign in again");
-    const std::string redeemer = user.value_or("");
+    // No session, or one that has lapsed or ended, is no player to redeem for: the game signs in again and
+    // asks again, so that nothing is booked to nobody, no code is burnt for nobody, and a redemption sent
+    // again is still known by its player.
+    if (!user)
+      throw ServiceError(401, kSignInAgain, "a code is redeemed by a signed-in player: sign in again");
+    const std::string redeemer = *user;
     const int64_t now = NowMs(call);
     // The redemption whose answer was lost, sent again by its player under its request id, is answered as
     // it was before anything else is asked of it: neither the player's spacing nor the code's end, which
     // the first try passed, refuses it now. It books nothing and counts as no new try.
-    if (user) {
-      if (std::optional<Json> first = EarlierRedemption(call.store, code, *user, requestId))
-        return JsonReply(*first);
-    }
+    if (std::optional<Json> first = EarlierRedemption(call.store, code, redeemer, requestId))
+      return JsonReply(*first);
     // Every try of a player counts towards the spacing, also one that the code then refuses.
     bool tooSoon = false;
-    if (user)
-      call.store.Transaction([&] {
-        const std::optional<std::string> last = call.store.Record("giftcodeLast", redeemer);
-        tooSoon = last && now - std::stoll(*last) < kRedemptionSpacingMs;
-        if (!tooSoon) call.store.PutRecord("giftcodeLast", redeemer, std::to_string(now));
-      });
+    call.store.Transaction([&] {
+      const std::optional<std::string> last = call.store.Record("giftcodeLast", redeemer);
+      tooSoon = last && now - std::stoll(*last) < kRedemptionSpacingMs;
+      if (!tooSoon) call.store.PutRecord("giftcodeLast", redeemer, std::to_string(now));
+    });
     if (tooSoon) throw ServiceError(400, kBusyStatus, "one redemption a second");
     Json reply;
     call.store.Transaction([&] {
@@ -297,13 +295,12 @@ void AddGiftCodeEndpoints(Router& router) {
       // A send of the same redemption that crossed the first is answered as the first too; any other try
       // of a used code is refused.
       if (call.store.Record("giftcodeUsed", code)) {
-        std::optional<Json> first =
-            user ? EarlierRedemption(call.store, code, *user, requestId) : std::nullopt;
+        std::optional<Json> first = EarlierRedemption(call.store, code, redeemer, requestId);
         if (!first) throw ServiceError(400, kDuplicateExchange, "this code was redeemed already");
         reply = *first;
         return;
       }
-      call.store.PutRecord("giftcodeUsed", code, redeemer.empty() ? "true" : redeemer);
+      call.store.PutRecord("giftcodeUsed", code, redeemer);
       const std::string id = Lower(gift.value("id", NewGuid()));
       reply = {{"id", id}};
       if (gift.contains("content")) reply["content"] = gift["content"];

@@ -15,6 +15,10 @@
 // that link is opened. A signed-in password account changes its phone or address, or binds a phone, by its
 // password and the last code sent to the new phone or address.
 //
+// Guessing is bounded as a real service bounds it: a code takes five wrong tries, after which it is gone and
+// a new one must be sent; an account takes five wrong passwords in a row, after which it refuses every
+// sign-in by password for fifteen minutes of the peer's clock (a new password set by a reset ends that).
+//
 // Control (tests only): GET /_peer/users/code?account=ADDRESS gives the last code sent to that address.
 
 #include <fmt/format.h>
@@ -45,6 +49,10 @@ constexpr int kFunctionNotFound = 10002;
 constexpr int kUserAlreadyExists = 1;
 constexpr int kCodeNotValid = 4;
 constexpr int kNoSession = 40101;
+
+constexpr int kMostCodeTries = 5;
+constexpr int kMostPasswordTries = 5;
+constexpr int64_t kPasswordLockMs = 15LL * 60 * 1000;
 
 std::string RandomHex(size_t length) {
   static std::random_device device;
@@ -178,24 +186,58 @@ Reply ChannelLogin(Call& call, const std::string& type, const std::string& crede
   return JsonReply(LoginReply(call, user, isNew, native));
 }
 
+// Whether the password is the account's, counting the wrong ones: the last of too many in a row locks
+// the account's password for a while, during which even the right one is refused with `refusal`.
+bool PasswordMatches(Call& call, const std::string& account, const Json& record, const std::string& password,
+                     int refusal) {
+  const int64_t now = NowMs(call);
+  bool locked = false;
+  bool matches = false;
+  call.store.Transaction([&] {
+    const std::optional<std::string> kept = call.store.Record("password_tries", account);
+    Json tries = kept ? Json::parse(*kept) : Json::object();
+    if (tries.value("lockedUntilMs", int64_t{0}) > now) {
+      locked = true;
+      return;
+    }
+    matches = Digest(record.at("salt"), password) == record.at("digest").get<std::string>();
+    if (matches) return call.store.DeleteRecord("password_tries", account);
+    const int misses = tries.value("misses", 0) + 1;
+    tries = misses >= kMostPasswordTries ? Json{{"misses", 0}, {"lockedUntilMs", now + kPasswordLockMs}}
+                                         : Json{{"misses", misses}};
+    call.store.PutRecord("password_tries", account, tries.dump());
+  });
+  if (locked) throw ServiceError(400, refusal, "too many wrong passwords: try again later");
+  return matches;
+}
+
 Reply PasswordSignIn(Call& call, const Json& body) {
   const std::string account = Lower(Text(body, "account"));
   const std::string password = Text(body, "password");
   const std::optional<std::string> found = call.store.Record("user_account", account);
   if (!found) throw ServiceError(400, kUserNotExists, "account does not exist");
   const Json record = Json::parse(*found);
-  if (Digest(record.at("salt"), password) != record.at("digest").get<std::string>()) {
+  if (!PasswordMatches(call, account, record, password, kUnauthenticated)) {
     throw ServiceError(400, kUnauthenticated, "wrong account or password");
   }
   return JsonReply(LoginReply(call, UserRecord(call.store, record.at("userId")), false));
 }
 
-// Uses up the code once it matched, so each code proves its address once.
+// Uses up the code once it matched, so each code proves its address once. Each wrong try counts, and the
+// last of too many uses the code up as well.
 bool TakeCode(Store& store, const std::string& account, const std::string& code) {
-  const std::optional<std::string> sent = store.Record("verification_code", account);
-  if (!sent || code.empty() || Json::parse(*sent).at("code").get<std::string>() != code) return false;
-  store.DeleteRecord("verification_code", account);
-  return true;
+  bool taken = false;
+  store.Transaction([&] {
+    const std::optional<std::string> sent = store.Record("verification_code", account);
+    if (!sent) return;
+    Json kept = Json::parse(*sent);
+    taken = !code.empty() && kept.at("code").get<std::string>() == code;
+    const int misses = kept.value("misses", 0) + (taken ? 0 : 1);
+    if (taken || misses >= kMostCodeTries) return store.DeleteRecord("verification_code", account);
+    kept["misses"] = misses;
+    store.PutRecord("verification_code", account, kept.dump());
+  });
+  return taken;
 }
 
 void CreateAccount(Call& call, const std::string& account, const std::string& password, bool email) {
@@ -229,6 +271,7 @@ void SetPassword(Store& store, const std::string& userId, const std::string& sal
     const std::string name = Lower(user.value(field, ""));
     const std::optional<std::string> found = name.empty() ? std::nullopt : store.Record("user_account", name);
     if (!found) continue;
+    store.DeleteRecord("password_tries", name);
     Json record = Json::parse(*found);
     record["salt"] = salt;
     record["digest"] = digest;
@@ -358,7 +401,7 @@ Reply UpdatePasswordAuthInfo(Call& call) {
   const std::optional<std::string> login = call.store.Record("user_account", Lower(current));
   if (!login) throw ServiceError(400, kInvalidAccountType, "not a password account");
   const Json record = Json::parse(*login);
-  if (Digest(record.at("salt"), password) != record.at("digest").get<std::string>())
+  if (!PasswordMatches(call, Lower(current), record, password, kPasswordNotCorrect))
     throw ServiceError(400, kPasswordNotCorrect, "wrong password");
   const std::string next = phone.empty() ? email : phone;
   if (call.store.Record("user_account", next))

@@ -33,15 +33,6 @@ int LocalOffsetMinutes() { return QVSDKPlatform::UtcOffsetMinutes(); }
 // From a press that asks for a view until the view's panel has closed.
 bool viewOn = false;
 
-Ref<UIPanel> ShowMask() {
-  UIController* ui = UIController::Instance();
-  return ui ? Ref<UIPanel>(ui->ShowBlockMask(kMaskAlpha)) : Ref<UIPanel>();
-}
-
-void PopMask(Ref<UIPanel> mask) {
-  if (mask) mask->Pop();
-}
-
 void ShowShort(MLKey key) {
   if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLString(key));
 }
@@ -97,9 +88,9 @@ Task<Result<sdk::duskmere::AdResult, VerifyErrorCode>> QVSDKPlatform::CheckAd(Ad
 Task<Result<AdRequest, VerifyErrorCode>> QVSDKPlatform::RequestWatchAdAsync(AdScene scene) {
   const int offset = LocalOffsetMinutes();
   const AdRequest request{scene, ServerTime().Utc().AddSeconds(offset * 60.0), engine::NewExchangeId()};
-  Ref<UIPanel> mask = ShowMask();
+  RequestMask mask(kMaskAlpha);
   const Result<sdk::duskmere::AdResult, VerifyErrorCode> checked = co_await CheckAd(request, true);
-  PopMask(mask);
+  mask.Pop();
   if (!checked.IsOk()) co_return *checked.Error();
   ApplyPlayerSaveStatus(checked.Data()->Status ? &*checked.Data()->Status : nullptr);
   const auto info = UserDataManager::IAP().TryGetAdInfo(scene, request.requestTimeLocal);
@@ -150,10 +141,10 @@ Task<std::optional<AdResult>> QVSDKPlatform::GetDailyAdRewards(AdRequest request
 }
 
 Task<bool> QVSDKPlatform::VerifyReviveAd(AdRequest request) {
-  Ref<UIPanel> mask = ShowMask();
+  RequestMask mask(kMaskAlpha);
   const Result<sdk::duskmere::AdResult, VerifyErrorCode> verified =
       co_await RequestAdResultWithRetry(request);
-  PopMask(mask);
+  mask.Pop();
   if (!verified.IsOk()) co_return false;
   ExchangeJournal::Instance().ApplyOnce(request.watchId, [&request] { request.Confirm(); });
   ApplyPlayerSaveStatus(verified.Data()->Status ? &*verified.Data()->Status : nullptr);

@@ -63,15 +63,15 @@ void QVSDKPlatform::ApplyPlayerSaveStatus(const sdk::duskmere::PlayerSaveStatusR
 }
 
 Task<bool> QVSDKPlatform::OnLateInit() {
-  UIController* ui = UIController::Instance();
-  Ref<UIPanel> mask = ui ? Ref<UIPanel>(ui->ShowBlockMask(kMaskAlpha)) : Ref<UIPanel>();
-  // What an earlier start left half done comes first: the unclaimed grants below would otherwise list a
-  // grant whose claim is still outstanding.
-  co_await FinishOutstandingExchanges();
-  co_await CheckUnclaimedGeneralNofified();
-  UpdateMails(true);
-  co_await SyncPlayerStatus();
-  if (mask) mask->Pop();
+  {
+    const RequestMask mask(kMaskAlpha);
+    // What an earlier start left half done comes first: the unclaimed grants below would otherwise list a
+    // grant whose claim is still outstanding.
+    co_await FinishOutstandingExchanges();
+    co_await CheckUnclaimedGeneralNofified();
+    UpdateMails(true);
+    co_await SyncPlayerStatus();
+  }
   // Signed out by the sync: the menu reloads and signs in anew, so the rest of the start-up must not run on
   // the unloaded account.
   if (!HaveLogin) co_await AsyncHelper::WaitAsync([] { return false; });

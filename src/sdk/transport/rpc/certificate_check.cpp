@@ -1,6 +1,9 @@
 // The strict certificate check. The standard verdict of a maker host's chain says little, since the pinned
-// certificates need not be in the system's store; what decides is the path from the leaf to a pinned
-// certificate, signature by signature, each certificate on it in date or one of the known expired roots.
+// certificates need not be in the system's store. What decides is OpenSSL's own verification with the
+// pinned certificates that the chain carries as the only trust anchors (so that every certificate above the
+// leaf must be an authority allowed to sign, and the leaf one for a server), and then the path from the
+// leaf to a pinned certificate, signature by signature, each certificate on it in date or one of the known
+// expired roots.
 #include <algorithm>
 
 #include "sdk/transport/core/log_helper.h"
@@ -46,6 +49,21 @@ bool VerifiesUpTo(const TransportSettings& pins, const engine::PresentedChain& p
   return true;
 }
 
+// The presented certificates above the leaf that a pin names: any pinned root, and the intermediate next to
+// the root where that one is pinned.
+std::vector<const engine::Certificate*> PinnedAnchors(const TransportSettings& pins,
+                                                      const engine::PresentedChain& presented) {
+  const auto& chain = presented.chain;
+  std::vector<const engine::Certificate*> anchors;
+  for (size_t i = 1; i < chain.size(); ++i) {
+    if (Contains(pins.TrustedRootCertHashes, chain[i].sha1Thumbprint)) anchors.push_back(&chain[i]);
+  }
+  if (chain.size() >= 3 &&
+      Contains(pins.TrustedIntermediateCertCertHashes, chain[chain.size() - 2].sha1Thumbprint))
+    anchors.push_back(&chain[chain.size() - 2]);
+  return anchors;
+}
+
 }  // namespace
 
 bool IsMakerHost(const TransportSettings& pins, std::string_view host) {
@@ -64,8 +82,16 @@ bool CheckErrorCodes(const TransportSettings& pins, const engine::PresentedChain
                          return InDateOrKnownExpired(pins, certificate, presented.checkedAt);
                        });
   }
-  // For the maker's hosts the pins decide.
-  return IsMakerHost(pins, presented.host);
+  if (!IsMakerHost(pins, presented.host)) return false;
+  // For the maker's hosts the pins stand for the system's roots, and the chain must verify up to one of
+  // them as it would up to a root of the system's.
+  const int verdict = engine::VerifyServerChain(presented, PinnedAnchors(pins, presented),
+                                                pins.ExpiredTrustedRootCertX3Hashes);
+  if (verdict != 0) {
+    LogHelper::Instance().Log(fmt::format("Certificate chain refused for {0}: {1}", presented.host,
+                                          engine::VerifyErrorText(verdict)));
+  }
+  return verdict == 0;
 }
 
 bool CheckCertHashTrusted(const TransportSettings& pins, const engine::PresentedChain& presented) {
