@@ -167,7 +167,11 @@ TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
                                      "announcementMultiLangKind": 0,
                                      "title": "The keep reopens", "payload": "Lamps are lit again."}])");
     ExpectError("拉取公告失败");
+    // A stalled answer ends with the time-out, which cancels the request.
+    if (test.fault.stallAfterHeaders) ExpectError("Canceled");
   }
+  // The start-up goes on with the device's time after 5 s; the cancel at the time-out may come after that.
+  if (test.path == "/Time/UtcNow" && test.fault.stallAfterHeaders) AllowError("Canceled");
   const auto saves = SaveFiles(DataDir());
   Scenes::Load("menu");
   // A stalled body ends with the client's 10 s time-out.
