@@ -132,9 +132,7 @@ class UIController final : public SingletonComponent<UIController> {
   void ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes, bool isHold = false,
                            bool isLarge = false);
   Task<bool> ShowConfirmDialogAsync(MLString message, bool isHold = false, bool isLarge = false,
-                                    MLString yesText = {}, MLString noText = {}, bool focusNo = false);
-  // A question whose Yes gives something up: the focus starts on No.
-  void ShowRiskyConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes);
+                                    MLString yesText = {}, MLString noText = {});
   // The caller adds the buttons.
   PanelConfirmCmdOnly* ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge = false,
                                                         bool isMid = false);
@@ -151,8 +149,6 @@ class UIController final : public SingletonComponent<UIController> {
   // message takes it, the account package's too.
   std::optional<MessageRoom> MessageRoomNow() const;
   bool OverAScreen() const;
-  // A message speaks of the page that it came from; a new page ends it.
-  void HideSimpleMessages();
   void ShowLoading(const std::string& text);
   void HideLoading();
   // Blocks all input until the caller pops it.
