@@ -153,13 +153,16 @@ void UIController::ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirm
 
 Task<bool> UIController::ShowConfirmDialogAsync(MLString message, bool isHold, bool isLarge, MLString yesText,
                                                 MLString noText) {
-  const TaskSource<bool> answer;
-  Open(TakeDialog(isLarge, /*isMid=*/false), {.richMsg = message.Value(),
-                                              .onConfirm = [answer](bool yes) { answer.Complete(yes); },
-                                              .isHoldConfirm = isHold,
-                                              .yesText = std::move(yesText),
-                                              .noText = std::move(noText)});
-  return answer.GetTask();
+  // The dialog alone keeps the answer, and the answer the wait: a dialog dropped unanswered drops the wait.
+  auto answer = std::make_shared<AsyncDialogTask>();
+  AsyncDialogTask& awaited = *answer;
+  Open(TakeDialog(isLarge, /*isMid=*/false),
+       {.richMsg = message.Value(),
+        .onConfirm = [answer = std::move(answer)](bool yes) { answer->OnConfirm(yes); },
+        .isHoldConfirm = isHold,
+        .yesText = std::move(yesText),
+        .noText = std::move(noText)});
+  co_return co_await awaited.GetAwaiter() != 0;
 }
 
 PanelConfirmCmdOnly* UIController::ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge,
