@@ -12,9 +12,16 @@
 #include "game/ui/navigation/selectable_ui.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/show.h"
-#include "generated/ml_key.h"
 
 namespace game {
+namespace {
+
+// The dialogs' own words, by their keys.
+const MLString ui_confirm_no("#ui/confirm/no");
+const MLString ui_confirm_yes("#ui/confirm/yes");
+const MLString ctrl_confirm("#ctrl/confirm");
+
+}  // namespace
 
 ENGINE_DESCRIBE(PanelConfirmCmdOnly) {
   type.Base<UIPanel>();
@@ -71,11 +78,9 @@ void PanelConfirmCmdOnly::ShowMessage(const std::string& richMsg, std::function<
   this->onConfirmNo = std::move(onConfirmNo);
   if (noButton) {
     Show(noButton, !withoutNoButton);
-    noButton->SetCmd(InputCmd::Cancel, noText.IsSet() ? noText : MLString(MLKey::ui_confirm_no));
+    noButton->SetCmd(InputCmd::Cancel, noText.IsSet() ? noText : ui_confirm_no);
   }
-  const MLString yes = yesText.IsSet()   ? yesText
-                       : withoutNoButton ? MLString(MLKey::ctrl_confirm)
-                                         : MLString(MLKey::ui_confirm_yes);
+  const MLString yes = yesText.IsSet() ? yesText : withoutNoButton ? ctrl_confirm : ui_confirm_yes;
   if (yesButton) yesButton->SetCmd(InputCmd::Confirm, yes);
   if (holdYesButton) {
     holdYesButton->SetCmd(InputCmd::Confirm, /*hold=*/true, yes);

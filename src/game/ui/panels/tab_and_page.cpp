@@ -8,10 +8,12 @@
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/show.h"
-#include "generated/ml_key.h"
 
 namespace game {
 namespace {
+
+// What a locked tab says.
+const MLString game_common_featureInDev("#game/common/feature in dev");
 
 // The new page is drawn over the old one while the old one fades out.
 void DrawAbove(const UIPanel& newPage, const UIPanel& oldPage) {
@@ -152,7 +154,7 @@ void TabAndPage::OnSelectTab(MenuTab* tab) {
   if (!tab || currentTab == tab) return;
   if (tab->IsLock) {
     tab->PlayLocking();
-    UIController::Instance()->ShowSimpleMessageML(MLKey::game_common_featureInDev, /*isRed=*/false,
+    UIController::Instance()->ShowSimpleMessageML(game_common_featureInDev, /*isRed=*/false,
                                                   /*isHigh=*/true);
     return;
   }
