@@ -97,6 +97,26 @@ TEST_F(Localisation, ThePreloadBakesOneBatchMoreThanFitsWhole) {
             (std::vector<char32_t>{U'a', 0x1F600, 0xDE00, U'b', 0xD83D}));
 }
 
+// A change of language during a preload starts another, and the universal font falls back to the new
+// language's font alone.
+TEST_F(Localisation, ANewLanguageGivesTheUniversalFontItsFont) {
+  const RichTextSettings& settings = Deref(DataManager::Instance().richTextSettings);
+  ASSERT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  ASSERT_TRUE(DynamicFontPreloadHelper::IsPreloading());
+  Step(1);
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Step(1);
+  const auto fallbacks = [] { return Font::Default().Fallbacks(); };
+  EXPECT_EQ(fallbacks(), std::vector{settings.GetLanguageFonts(LanguageCode::English).semiBoldFont});
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  EXPECT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
+  EXPECT_EQ(fallbacks(),
+            std::vector{settings.GetLanguageFonts(LanguageCode::ChineseSimplified).semiBoldFont});
+  EXPECT_EQ(&Font::Default(), settings.uniFonts.semiBoldFont.Get());
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
 // A preload font brings along the first of its fallbacks that is there and dynamic, and that one only.
 TEST_F(Localisation, ThePreloadFillsTheFirstPresentDynamicFallback) {
   const auto add = [](std::string address, bool dynamic) {
