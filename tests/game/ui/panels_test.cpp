@@ -19,6 +19,7 @@
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/ui/panels/panel_loading.h"
 #include "game/ui/widgets/ui_dropdown.h"
 #include "generated/ml_key.h"
 
@@ -169,6 +170,30 @@ TEST_F(Panels, AMessageKeepsToItsLineAndOutlivesATabChange) {
   EXPECT_TRUE(index.infoTextHighRoot->IsActive());
   UI().HideSimpleMessage(high);
   EXPECT_FALSE(index.infoTextHighRoot->IsActive());
+}
+
+// The loading panel's progress: capped at 1, from steps, and logged when its whole percent rises above that
+// of the progress set last; a new count of steps sets none.
+TEST_F(Panels, TheLoadingPanelCountsItsStepsAndLogsEachNewPercentOnce) {
+  auto& loading = Deref(UI().OpenPanel<PanelLoading>(PanelType::Loading, UILayer::Top));
+  Settle();
+  EXPECT_EQ(loading.tipText->Text(), "Tip: 长按攻击键 蓄力攻击 会有意想不到的效果");
+  std::vector<std::string> logged;
+  const ListenerId listener = OnLog().Subscribe([&logged](LogLevel, std::string_view message) {
+    if (message.starts_with("SetProgress ")) logged.emplace_back(message);
+  });
+  loading.SetProgress(1.4f);
+  EXPECT_EQ(loading.Progress(), 1);
+  Step(1);
+  EXPECT_EQ(loading.progressText->Text(), "100%");
+  loading.SetProgress(0.5f);
+  loading.SetTotalSteps(4);
+  EXPECT_EQ(loading.Progress(), 0);
+  for (int i = 0; i < 3; ++i) loading.Step();
+  EXPECT_EQ(loading.Progress(), 0.75f);
+  OnLog().Unsubscribe(listener);
+  EXPECT_EQ(logged, (std::vector<std::string>{"SetProgress 1", "SetProgress 0.5", "SetProgress 0.75"}));
+  loading.Pop();
 }
 
 TEST_F(Panels, DialogButtonsWorkWithTheMouseAndAHoldNeedsHolding) {
