@@ -34,7 +34,7 @@ play() {
   timeout -k 5 300 "$game" --headless --seed "$seed" --data-dir "$dir/data" \
     "testArgs:{\"working_directory\":\"$dir/test\",\"start_level_id\":$level,\"end_level_id\":$level,\
 \"character_id\":$hero,\"partner_id\":0,\"difficulty_id\":$difficulty,\"enable_boss_spec\":false,\
-\"test_game_save\":false,\"keep_range\":$range}" >"$dir/stdout" 2>&1 || true
+\"test_game_save\":false,\"keep_range\":$range,\"clear_the_way\":true,\"play_the_pair\":true,\"report_boss_fights\":true}" >"$dir/stdout" 2>&1 || true
   grep -ah "Boss fight: monster" "$dir/test/log.txt" "$dir/stdout" 2>/dev/null | head -1 >"$dir/fight" || true
 }
 export -f play

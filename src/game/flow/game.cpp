@@ -342,8 +342,7 @@ void Game::OnQuit(AppQuitType reason) {
 void Game::QuitWithConfirm(AppQuitType reason, MLString message) {
   if (!message.IsSet()) message = MLString(MLKey::ui_pause_system_exitAsk);
   if (UIController* ui = UIController::Instance()) {
-    // A stray confirming press must not end the game.
-    ui->ShowRiskyConfirmDialogML(message, [reason] { Quit(reason); });
+    ui->ShowConfirmDialogML(message, UIController::Callback([reason] { Quit(reason); }));
   }
 }
 

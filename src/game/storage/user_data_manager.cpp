@@ -397,7 +397,7 @@ Task<bool> UserDataManager::LoadSaveData() {
       ListOf(damaged));
   if (CanAsk() && mayReplace) {
     mayReplace = co_await UIController::Instance()->ShowConfirmDialogAsync(
-        message, false, true, MLKey::ui_message_saveReplace, MLKey::ui_message_saveQuit, /*focusNo=*/true);
+        message, false, true, MLKey::ui_message_saveReplace, MLKey::ui_message_saveQuit);
   } else if (CanAsk()) {
     co_await UIController::Instance()->ShowMessageDialogAsync(message, true);
   }

@@ -472,6 +472,12 @@ std::vector<Row> InALevel() {
          EXPECT_TRUE(DebugAction::IsInvoked(DebugActionKey::RecoveryStatus, false))
              << "a resting hero leaves the request to the one in play";
          t.Hero().data->SetRest(false);
+         const LevelType level = std::exchange(Game::Session().levelType, LevelType::Rest);
+         t.Step(2);
+         EXPECT_TRUE(DebugAction::IsInvoked(DebugActionKey::RecoveryStatus, false))
+             << "a rest level leaves the request to the next level";
+         EXPECT_EQ(t.Hero().Hp(), 1);
+         Game::Session().levelType = level;
          t.Press("DebugFunction_RecoverStatus");
          t.Step(2);
          EXPECT_EQ(t.Hero().Hp(), t.Hero().HpMax());

@@ -41,8 +41,8 @@ class GameTestBot : public LevelPlay {
   }
 
   // From now on the bot decides before every frame, as in a test run.
-  void StartBot() {
-    bot.OnGameStart();
+  void StartBot(const GameTestArguments& arguments = {}) {
+    bot.OnGameStart(arguments);
     bot.OnLevelStart(Deref(GameController::Instance()));
     Game::Host().OnBeforeUpdateCallback.Subscribe(&owner, [this](float) { bot.Update(); });
   }
@@ -51,7 +51,8 @@ class GameTestBot : public LevelPlay {
   Referable owner;
 };
 
-// The only way on leads through the cracked wall of a hidden room: the bot breaks it rather than push at it.
+// The only way on leads through the cracked wall of a hidden room: making its own way, the bot breaks it
+// rather than push at it.
 TEST_F(GameTestBot, BreaksTheWallThatBarsItsWay) {
   const LevelGeneratorNew* gen = Generate(kLevel, kSeed);
   ASSERT_TRUE(gen);
@@ -68,12 +69,12 @@ TEST_F(GameTestBot, BreaksTheWallThatBarsItsWay) {
   ExitPointEntity& door = Deref(gen->exitDoor.Get());
   door.MoveTo(gen->map->PointToCenterPosition(room.center));
   ClearMonsters();
-  StartBot();
+  StartBot({.clear_the_way = true});
   EXPECT_TRUE(StepUntil([&] { return wall->IsDead(); }, 30)) << "the bot never broke the wall";
 }
 
-// A hero alone with a second weapon has four skills to draw from, in the order of their keys: roll, skill,
-// the second weapon's and the hero's special. The third draw is the second weapon's.
+// A hero alone draws its next skill among roll, skill, the call's key and the hero's special, in that order.
+// Plainly the call's key is the backup attack; playing the pair, alone, it is the second weapon's skill.
 TEST_F(GameTestBot, AHeroAloneDrawsItsNextSkillInTheOrderOfTheKeys) {
   const LevelGeneratorNew* gen = Generate(kLevel, kSeed, {1});
   ASSERT_TRUE(gen);
@@ -92,13 +93,19 @@ TEST_F(GameTestBot, AHeroAloneDrawsItsNextSkillInTheOrderOfTheKeys) {
   ASSERT_FALSE(hero.GetNearEnemies().empty());
   hero.data->SetMp(hero.MpMax());
 
-  bot.OnGameStart();
-  bot.OnLevelStart(Deref(GameController::Instance()));
-  Random::Game().Script({2});
-  bot.Update();
-  const GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
-  EXPECT_TRUE(input.HasExecutingCmd(InputCmd::Support, false, true)) << "the second weapon's skill";
-  EXPECT_FALSE(input.HasExecutingCmd(InputCmd::CharacterSpecial, false, true));
+  GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
+  const bool backup = hero.GetBackupAttackSkillState() != nullptr;
+  for (const bool pair : {false, true}) {
+    SCOPED_TRACE(pair ? "playing the pair" : "plainly");
+    const bool third = pair || backup;
+    bot.OnGameStart({.play_the_pair = pair});
+    bot.OnLevelStart(Deref(GameController::Instance()));
+    Random::Game().Script({2});
+    bot.Update();
+    EXPECT_EQ(input.HasExecutingCmd(InputCmd::Support, false, true), third) << "the call's key";
+    EXPECT_EQ(input.HasExecutingCmd(InputCmd::CharacterSpecial, false, true), !third);
+    input.Clear();  // before the press is played
+  }
 }
 
 }  // namespace

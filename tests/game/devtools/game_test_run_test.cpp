@@ -100,7 +100,10 @@ TEST_F(GameTestRun, LetsGoOfAnAnswerWhenItsPanelGoes) {
 }
 
 class GameTestToTheFirstExit : public GameTestRun {
-  std::string Members() const override { return R"("test_game_save": false, "end_level_id": 101)"; }
+  // The bot makes its own way, as the runs that test the content do.
+  std::string Members() const override {
+    return R"("test_game_save": false, "end_level_id": 101, "clear_the_way": true)";
+  }
 };
 
 TEST_F(GameTestToTheFirstExit, EndsTheRunThereAndQuitsWithAResult) {

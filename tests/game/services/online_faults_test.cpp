@@ -176,7 +176,11 @@ TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
                                      "announcementMultiLangKind": 0,
                                      "title": "The keep reopens", "payload": "Lamps are lit again."}])");
     ExpectError("拉取公告失败");
+    // A stalled answer ends with the time-out, which cancels the request.
+    if (test.fault.stallAfterHeaders) ExpectError("Canceled");
   }
+  // The start-up goes on with the device's time after 5 s; the cancel at the time-out may come after that.
+  if (test.path == "/Time/UtcNow" && test.fault.stallAfterHeaders) AllowError("Canceled");
   // One refused certificate is told in Chinese, the others in English.
   const bool inChinese = test.path.empty() && test.chain == service_peer::Chain::ClientOnly;
   if (inChinese) ASSERT_TRUE(MultiLanguage::Instance()->SetLanguage(Language::Sc()));

@@ -1,9 +1,13 @@
+#include <numeric>
 #include <random>
 
+#include "engine/assets/assets.h"
 #include "engine/reflect/record.h"
+#include "engine/text/font.h"
 #include "engine/text/text_layout.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/settings/rich_text_settings.h"
 #include "game/foundation/types/language.h"
 #include "game/input/input_controller.h"
 #include "game/ui/localisation/dates.h"
@@ -71,6 +75,68 @@ TEST_F(Localisation, AWaitOnTheFontPreloadEndsAlsoWhenItIsReplaced) {
   ASSERT_TRUE(waiting.IsPending());
   EXPECT_TRUE(StepUntil([&] { return waiting.IsCompleted(); }));
   EXPECT_FALSE(DynamicFontPreloadHelper::IsPreloading());
+}
+
+// 100 characters at 50 a frame are two full batches and an empty third; 120 end with 20.
+TEST_F(Localisation, ThePreloadBakesOneBatchMoreThanFitsWhole) {
+  std::vector<char32_t> characters(120);
+  std::iota(characters.begin(), characters.end(), U'a');
+  using Helper = DynamicFontPreloadHelper;
+  EXPECT_EQ(Helper::BatchCount(100, 50), 3);
+  EXPECT_EQ(Helper::BatchCount(120, 50), 3);
+  EXPECT_EQ(Helper::BatchCount(0, 50), 1);
+  const std::span<const char32_t> hundred(characters.data(), 100);
+  EXPECT_EQ(Helper::Batch(hundred, 1, 50).size(), 50u);
+  EXPECT_EQ(Helper::Batch(hundred, 1, 50).front(), U'a' + 50);
+  EXPECT_TRUE(Helper::Batch(hundred, 2, 50).empty());
+  EXPECT_EQ(Helper::Batch(characters, 2, 50).size(), 20u);
+  for (const size_t count : {640u, 1280u, 2560u, 5120u}) EXPECT_TRUE(Helper::PausesAt(count)) << count;
+  for (const size_t count : {0u, 1u, 639u, 641u, 960u, 1920u}) EXPECT_FALSE(Helper::PausesAt(count)) << count;
+  // A pair of surrogates is one character; a high one at the end, or a low one alone, is its own unit.
+  EXPECT_EQ(Helper::CodePoints(u"a\U0001F600b\xD83D"),
+            (std::vector<char32_t>{U'a', 0x1F600, 0xDE00, U'b', 0xD83D}));
+}
+
+// A change of language during a preload starts another, and the universal font falls back to the new
+// language's font alone.
+TEST_F(Localisation, ANewLanguageGivesTheUniversalFontItsFont) {
+  const RichTextSettings& settings = Deref(DataManager::Instance().richTextSettings);
+  ASSERT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  ASSERT_TRUE(DynamicFontPreloadHelper::IsPreloading());
+  Step(1);
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Step(1);
+  const auto fallbacks = [] { return Font::Default().Fallbacks(); };
+  EXPECT_EQ(fallbacks(), std::vector{settings.GetLanguageFonts(LanguageCode::English).semiBoldFont});
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  EXPECT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
+  EXPECT_EQ(fallbacks(),
+            std::vector{settings.GetLanguageFonts(LanguageCode::ChineseSimplified).semiBoldFont});
+  EXPECT_EQ(&Font::Default(), settings.uniFonts.semiBoldFont.Get());
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+}
+
+// A preload font brings along the first of its fallbacks that is there and dynamic, and that one only.
+TEST_F(Localisation, ThePreloadFillsTheFirstPresentDynamicFallback) {
+  const auto add = [](std::string address, bool dynamic) {
+    auto font = std::make_unique<Font>();
+    font->isDynamic = dynamic;
+    Font* made = font.get();
+    Assets::Add(std::move(address), std::move(font));
+    return made;
+  };
+  Font* preload = add("Test/Preload.font", true);
+  add("Test/Fixed.font", false);
+  Font* first = add("Test/First.font", true);
+  add("Test/Second.font", true);
+  preload->SetFallbacks({AssetRef<Font>("Test/Missing.font"), AssetRef<Font>("Test/Fixed.font"),
+                         AssetRef<Font>("Test/First.font"), AssetRef<Font>("Test/Second.font")});
+  RichTextSettings settings;
+  settings.preloadFonts = {AssetRef<Font>("Test/Preload.font")};
+  EXPECT_EQ(DynamicFontPreloadHelper::FontsToFill(settings), (std::vector<Font*>{preload, first}));
+  preload->isDynamic = false;
+  EXPECT_EQ(DynamicFontPreloadHelper::FontsToFill(settings), (std::vector<Font*>{first}));
 }
 
 TEST_F(Localisation, TokensExpandAndBrokenOnesStayAsWritten) {

@@ -19,6 +19,7 @@
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/ui/panels/panel_loading.h"
 #include "game/ui/widgets/ui_dropdown.h"
 #include "generated/ml_key.h"
 
@@ -55,57 +56,54 @@ TEST_F(Panels, APooledDialogForgetsItsEarlierButtons) {
   EXPECT_TRUE(message.IsCompleted());
 }
 
-// Which of a question's buttons has the focus, by its text.
-std::string FocusedButton() {
-  const SceneObject* selected = UIEvents::Selected();
-  const auto* button = selected ? selected->GetComponent<InputHintButton>() : nullptr;
-  return button && button->descText ? button->descText->Text() : "";
+// The text of a dialog's button, when it shows.
+std::string ButtonText(const InputHintButton* button) {
+  return button && button->Object().IsActive() && button->descText ? button->descText->Text() : "";
 }
 
-TEST_F(Panels, AQuestionAlwaysFocusesOneButtonAndTheConfirmingKeyAnswersThatOne) {
+TEST_F(Panels, EachCustomButtonAnswersItsOwnKey) {
   std::string log;
-  const auto ask = [&] { AskWhichWay(log); };
-  ask();
-  EXPECT_EQ(FocusedButton(), "Show me") << "the focus starts on what the confirming key does";
-  Tap(KeyCode::LeftArrow);
-  EXPECT_EQ(FocusedButton(), "Skip");
+  AskWhichWay(log);
   Tap(KeyCode::Return);
-  EXPECT_EQ(log, "skip ");
-
-  ask();
-  EXPECT_EQ(FocusedButton(), "Show me") << "a pooled dialog starts afresh";
-  Tap(KeyCode::LeftArrow);
+  EXPECT_EQ(log, "show ");
+  AskWhichWay(log);
   Tap(KeyCode::R);
-  Tap(KeyCode::RightArrow);
-  EXPECT_EQ(log, "skip skip ") << "each button still answers its own key";
+  EXPECT_EQ(log, "show skip ");
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
-// A question or a message also starts with its Yes focused, and the confirming key answers the focused one;
-// a held Yes still needs holding.
-TEST_F(Panels, EveryDialogFocusesAnAnswer) {
+// Confirm answers Yes and Cancel No; a held Yes answers only a completed hold, and says nothing of the hold.
+// A message's one button says Confirm.
+TEST_F(Panels, ConfirmAnswersYesAndBothYesButtonsSayYes) {
   for (const bool isHold : {false, true}) {
     SCOPED_TRACE(isHold ? "hold" : "click");
-    const Task<bool> answer = UI().ShowConfirmDialogAsync("sure?", isHold);
+    Task<bool> answer = UI().ShowConfirmDialogAsync("sure?", isHold);
     Settle();
-    EXPECT_EQ(FocusedButton(), isHold ? "Hold: Yes" : "Yes") << "a Yes that must be held says so";
+    const auto& dialog = dynamic_cast<PanelConfirmCmdOnly&>(*UI().CurrentPanel());
+    // The hold's binding, made after the words, shows its own description on the button it is attached to.
+    EXPECT_EQ(ButtonText((isHold ? dialog.holdYesButton : dialog.yesButton).Get()),
+              isHold ? "Confirm" : "Yes");
+    EXPECT_EQ(ButtonText((isHold ? dialog.yesButton : dialog.holdYesButton).Get()), "")
+        << "one Yes at a time";
+    EXPECT_EQ(ButtonText(dialog.noButton.Get()), "No");
     Press(InputCmd::Confirm);
-    EXPECT_EQ(answer.IsCompleted(), !isHold);
-    if (!isHold) {
-      EXPECT_TRUE(answer.Result());
-      continue;
-    }
-    Tap(KeyCode::LeftArrow);
-    EXPECT_EQ(FocusedButton(), "No");
-    Tap(KeyCode::Return);
+    EXPECT_EQ(answer.IsCompleted(), !isHold) << "a short press answers a held Yes";
+    if (isHold) Hold(InputCmd::Confirm, 1.5f);
+    ASSERT_TRUE(answer.IsCompleted());
+    EXPECT_TRUE(answer.Result());
+
+    answer = UI().ShowConfirmDialogAsync("sure?", isHold);
+    Settle();
+    Press(InputCmd::Cancel);
     ASSERT_TRUE(answer.IsCompleted());
     EXPECT_FALSE(answer.Result());
   }
   const Task<> message = UI().ShowMessageDialogAsync("read me");
   Settle();
-  EXPECT_EQ(FocusedButton(), "Confirm");
-  Tap(KeyCode::LeftArrow);
-  Tap(KeyCode::Return);
+  const auto& dialog = dynamic_cast<PanelConfirmCmdOnly&>(*UI().CurrentPanel());
+  EXPECT_EQ(ButtonText(dialog.yesButton.Get()), "Confirm");
+  EXPECT_EQ(ButtonText(dialog.noButton.Get()), "");
+  Press(InputCmd::Confirm);
   EXPECT_TRUE(message.IsCompleted());
   EXPECT_EQ(Top(), PanelType::Start);
   EXPECT_EQ(Focus(), "NewRun");
@@ -128,106 +126,74 @@ TEST_F(Panels, AKeyDownBeforeAQuestionOpensNeverAnswersIt) {
   EXPECT_EQ(log, "skip ");
 }
 
-// Leaving the game from the title starts on No: a stray confirming press keeps playing.
-TEST_F(Panels, TheTitlesQuitStartsOnNo) {
+// Leaving the game from the title asks first: Cancel keeps playing, Confirm quits.
+TEST_F(Panels, TheTitlesQuitAsksFirst) {
   Click("Quit");
   ASSERT_EQ(Top(), PanelType::Confirm);
-  EXPECT_EQ(FocusedButton(), "No");
-  Tap(KeyCode::Return);
+  Tap(KeyCode::Escape);
   EXPECT_EQ(Top(), PanelType::Start);
   EXPECT_FALSE(Application::HasQuit());
   Click("Quit");
-  Tap(KeyCode::RightArrow);
-  EXPECT_EQ(FocusedButton(), "Yes");
   Tap(KeyCode::Return);
   EXPECT_TRUE(Application::HasQuit());
 }
 
-// A question whose Yes gives something up starts on No, so that the confirming key keeps what there is.
-TEST_F(Panels, ARiskyQuestionStartsOnNo) {
-  bool replaced = false;
-  UI().ShowRiskyConfirmDialogML(MLKey::ui_start_abandonAsk, [&] { replaced = true; });
-  Settle();
-  EXPECT_EQ(FocusedButton(), "No");
-  Tap(KeyCode::Return);
-  EXPECT_FALSE(replaced);
-  EXPECT_EQ(Top(), PanelType::Start);
-
-  const Task<bool> afresh = UI().ShowConfirmDialogAsync("damaged", false, true, MLKey::ui_message_saveReplace,
-                                                        MLKey::ui_message_saveQuit, /*focusNo=*/true);
-  Settle();
-  EXPECT_EQ(FocusedButton(), "Quit");
-  // The confirming key's cap stands on the focused answer, and moves with the focus.
-  const auto& dialog = dynamic_cast<PanelConfirmCmdOnly&>(*UI().CurrentPanel());
-  const auto capOn = [](const InputHintButton& button) {
-    return button.inputCmdIcon->Object().IsActive() ? button.inputCmdIcon->Cmd() : InputCmd::None;
-  };
-  EXPECT_EQ(capOn(*dialog.noButton), InputCmd::Confirm);
-  EXPECT_EQ(capOn(*dialog.yesButton), InputCmd::None);
-  // Yes names the key that takes the focus to it, on a cap of its own.
-  const auto moveKey = [&dialog]() -> const InputCmdIcon* {
-    const Transform* found = dialog.yesButton->GetTransform().Find("MoveKey");
-    return found && found->Object().IsActive() ? found->Object().GetComponent<InputCmdIcon>() : nullptr;
-  };
-  ASSERT_NE(moveKey(), nullptr);
-  EXPECT_EQ(moveKey()->Cmd(), InputCmd::SystemAxis);
-  Tap(KeyCode::RightArrow);
-  EXPECT_EQ(moveKey(), nullptr);
-  EXPECT_EQ(capOn(*dialog.yesButton), InputCmd::Confirm);
-  EXPECT_EQ(capOn(*dialog.noButton), InputCmd::Cancel);
-  Tap(KeyCode::Return);
-  ASSERT_TRUE(afresh.IsCompleted());
-  EXPECT_TRUE(afresh.Result()) << "Yes is still there to be chosen";
-}
-
-// A short message belongs to the page that showed it: over a screen it stands in the hint bar's row, clear of
-// the title and the tabs, and the next tab ends it.
-// Over a screen a message takes the hint bar's row and leaves the hints, and the rest of the screen, clear,
-// however long it is; a second one takes the place of the first.
-TEST_F(Panels, AMessageOverAScreenKeepsToTheHintRowAndEndsWithItsTab) {
+// Each line keeps its message where the HUD has it, whatever the other line shows, until its 3 s are up or it
+// is hidden by its own number; a change of tab leaves both.
+TEST_F(Panels, AMessageKeepsToItsLineAndOutlivesATabChange) {
   UI().OpenPanel(PanelType::Options);
   Settle();
   const UIIndex& index = *UIIndex::Instance();
-  const UIActionHints& bar =
-      Deref(UINavigator::GetLayerPanelUIActionHints(UINavigationSystem::Instance().Navigator.CurrentLayer()));
-  const std::string shortText = "Connect a gamepad first";
-  const std::string longText =
-      "Not enough talent points. Rising account levels bring more. " + shortText + ".";
-  for (const bool isHigh : {false, true}) {
-    for (const std::string& text : {shortText, longText}) {
-      SCOPED_TRACE(text + (isHigh ? ", high" : ", low"));
-      UI().ShowSimpleMessage(text, /*isRed=*/false, isHigh);
-      Settle();
-      SceneObject& root = *(isHigh ? index.infoTextHighRoot : index.infoTextRoot);
-      ASSERT_TRUE(root.IsActive());
-      EXPECT_FALSE((isHigh ? index.infoTextRoot : index.infoTextHighRoot)->IsActive());
-      const Bounds shown = UIRect::Of(root).WorldBounds();
-      EXPECT_LT(shown.Max().y, Graphics::ScreenSize().y / 6.f) << "low on the screen, by the hints";
-      EXPECT_GE(shown.Min().x, 0);
-      EXPECT_GE(shown.Min().y, 0);
-      int hints = 0;
-      for (const UIActionHints::HintInfo& hint : bar.Hints()) {
-        if (!hint.button || !hint.button->Object().IsActive()) continue;
-        ++hints;
-        EXPECT_FALSE(shown.Intersects(UIRect::Of(*hint.button).WorldBounds()))
-            << "over the hint " << hint.button->descText->Text();
-      }
-      EXPECT_GT(hints, 0);
-      Label& version = Deref(index.appVersionText->GetComponent<Label>());
-      UIRect& versionRect = version.GetRect();
-      const Bounds versionBox = versionRect.WorldBounds();
-      const float scale = versionBox.Size().x / versionRect.Size().x;
-      const Bounds versionText = Bounds::FromMinMax(
-          versionBox.Min(), {versionBox.Min().x + version.PreferredWidth() * scale, versionBox.Max().y});
-      EXPECT_FALSE(shown.Intersects(versionText)) << "over the version line";
-      const Bounds words = (isHigh ? index.infoTextHigh : index.infoText)->GetRect().WorldBounds();
-      EXPECT_GE(words.Min().x, shown.Min().x) << "the text stays inside its box";
-      EXPECT_LE(words.Max().x, shown.Max().x) << "the text stays inside its box";
-    }
-  }
+  const Vec2 lowAt = UIRect::Of(*index.infoTextRoot).AnchoredPosition();
+  const Vec2 highAt = UIRect::Of(*index.infoTextHighRoot).AnchoredPosition();
+  const int low = UI().ShowSimpleMessage("Connect a gamepad first", /*isRed=*/false, /*isHigh=*/false);
+  StepSeconds(1);
+  const int high = UI().ShowSimpleMessage("Not enough talent points", /*isRed=*/true, /*isHigh=*/true);
+  EXPECT_EQ(high, low + 1);
+  Settle();
+  EXPECT_TRUE(index.infoTextRoot->IsActive()) << "the high line leaves the low one alone";
+  EXPECT_TRUE(index.infoTextHighRoot->IsActive());
+  EXPECT_EQ(index.infoText->Text(), "Connect a gamepad first");
+  EXPECT_EQ(index.infoTextHigh->Text(), "Not enough talent points");
+  EXPECT_EQ(index.infoText->color, Color(1, 1, 0.5f, 1));
+  EXPECT_EQ(index.infoTextHigh->color, Color(0.8f, 0, 0, 1));
+  EXPECT_EQ(UIRect::Of(*index.infoTextRoot).AnchoredPosition(), lowAt);
+  EXPECT_EQ(UIRect::Of(*index.infoTextHighRoot).AnchoredPosition(), highAt);
+
   Tap(KeyCode::E);
-  EXPECT_FALSE(index.infoTextRoot->IsActive());
+  EXPECT_TRUE(index.infoTextRoot->IsActive()) << "a new tab keeps the message";
+  EXPECT_TRUE(index.infoTextHighRoot->IsActive());
+  UI().HideSimpleMessage(high - 5);
+  EXPECT_TRUE(index.infoTextHighRoot->IsActive());
+  StepSeconds(1.5f);
+  EXPECT_FALSE(index.infoTextRoot->IsActive()) << "3 s after it came";
+  EXPECT_TRUE(index.infoTextHighRoot->IsActive());
+  UI().HideSimpleMessage(high);
   EXPECT_FALSE(index.infoTextHighRoot->IsActive());
+}
+
+// The loading panel's progress: capped at 1, from steps, and logged when its whole percent rises above that
+// of the progress set last; a new count of steps sets none.
+TEST_F(Panels, TheLoadingPanelCountsItsStepsAndLogsEachNewPercentOnce) {
+  auto& loading = Deref(UI().OpenPanel<PanelLoading>(PanelType::Loading, UILayer::Top));
+  Settle();
+  EXPECT_EQ(loading.tipText->Text(), "Tip: 长按攻击键 蓄力攻击 会有意想不到的效果");
+  std::vector<std::string> logged;
+  const ListenerId listener = OnLog().Subscribe([&logged](LogLevel, std::string_view message) {
+    if (message.starts_with("SetProgress ")) logged.emplace_back(message);
+  });
+  loading.SetProgress(1.4f);
+  EXPECT_EQ(loading.Progress(), 1);
+  Step(1);
+  EXPECT_EQ(loading.progressText->Text(), "100%");
+  loading.SetProgress(0.5f);
+  loading.SetTotalSteps(4);
+  EXPECT_EQ(loading.Progress(), 0);
+  for (int i = 0; i < 3; ++i) loading.Step();
+  EXPECT_EQ(loading.Progress(), 0.75f);
+  OnLog().Unsubscribe(listener);
+  EXPECT_EQ(logged, (std::vector<std::string>{"SetProgress 1", "SetProgress 0.5", "SetProgress 0.75"}));
+  loading.Pop();
 }
 
 TEST_F(Panels, DialogButtonsWorkWithTheMouseAndAHoldNeedsHolding) {

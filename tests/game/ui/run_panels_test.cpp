@@ -727,13 +727,11 @@ TEST_F(RunPanels, BackToTheTitleSaysWhetherTheRunIsKept) {
       if (label->Object().IsActive()) texts.push_back(label->Text());
     }
     EXPECT_THAT(texts, testing::Contains(MLString(expected).Value()));
-    EXPECT_NE(Focus(), "") << "no answer is marked";
-    Press(InputCmd::Confirm);
-    ASSERT_EQ(Top(), PanelType::Pause) << "a stray confirming press stays in the run";
+    Press(InputCmd::Cancel);
+    ASSERT_EQ(Top(), PanelType::Pause) << "No stays in the run";
     ASSERT_EQ(Focus(), "Title");
     Press(InputCmd::Confirm);
     ASSERT_EQ(Top(), PanelType::Confirm);
-    Move(CmdAxisDirection::Right);
     Press(InputCmd::Confirm);
     ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 20));
     Settle();

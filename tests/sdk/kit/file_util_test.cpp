@@ -154,7 +154,8 @@ TEST_F(FileUtilTest, AnEmptyFileIsNoRecord) {
 }
 
 TEST_F(FileUtilTest, SerializedDataKeepsOneRecordPerType) {
-  const std::string base = (DataDir() / "host" / "kitrecord").string();
+  // The namespace belongs to the name, so that two records of one short name keep files of their own.
+  const std::string base = (DataDir() / "host" / "sdk.kitrecord").string();
   EXPECT_EQ(SerializedData<KitRecord>::GetPath(3), base + "3.data");
   EXPECT_EQ(SerializedData<KitRecord>::GetPath(-1), base + ".data");
   ExpectError("Load Data KitRecord Fail, Create New. ");

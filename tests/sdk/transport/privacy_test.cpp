@@ -2,11 +2,14 @@
 // must never carry the session to another host.
 #include <gmock/gmock.h>
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/net/device.h"
+#include "engine/reflect/json.h"
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/service_fixture.h"
 #include "sdk/transport/core/velkaro_service.h"
+#include "sdk/transport/privacy/privacy_config.h"
 #include "sdk/transport/privacy/privacy_view_manager.h"
 #include "sdk/transport/privacy/privacy_windows.h"
 #include "support/engine_test.h"
@@ -34,6 +37,22 @@ TEST(PrivacyData, AgreementsReadLenientlyAndKeepTheirOrder) {
     EXPECT_TRUE(ReadAgreements(broken, has).empty()) << broken;
     EXPECT_FALSE(has) << broken;
   }
+}
+
+using PrivacyConfigTest = engine::EngineTest;
+
+// The asset as content writes it; the packaged content carries none.
+TEST_F(PrivacyConfigTest, ReadsItsThreeTextsAndLoadsByItsName) {
+  PrivacyConfig config;
+  engine::FromJson(R"({"PrivacyDistroId":"d-7","PrivacyGateWay":"https://gw","GameId":"g-2"})", config);
+  EXPECT_EQ(config.PrivacyDistroId, "d-7");
+  EXPECT_EQ(config.PrivacyGateWay, "https://gw");
+  EXPECT_EQ(config.GameId, "g-2");
+  EXPECT_EQ(PrivacyConfig::Load(), nullptr);
+  auto added = std::make_unique<PrivacyConfig>(config);
+  const PrivacyConfig* packaged = added.get();
+  engine::Assets::Add("PrivacyConfig.asset", std::move(added));
+  EXPECT_EQ(PrivacyConfig::Load(), packaged);
 }
 
 TEST(PrivacyData, TheGrantedRowJoinsItsNames) {

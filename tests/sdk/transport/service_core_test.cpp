@@ -97,14 +97,31 @@ TEST_F(ServiceCoreTest, TheServerTimeReadsOrEndsWithAnError) {
   EXPECT_TRUE(failed.Error.Exception);
 }
 
-TEST_F(ServiceCoreTest, AnnouncementsThatNeverAnswerEndAsUnknownError) {
+// A request cut off by the time-out is a cancelled one: its status is an error of the log, and the stream
+// still ends.
+TEST_F(ServiceCoreTest, AnnouncementsAndTheServerTimeThatNeverAnswerLogTheCancelAndEnd) {
   core->HttpClient()->SetTimeout(milliseconds(800));
   Peer().QueueFault("/Announcement/Announcements", {.delay = milliseconds(5000), .times = 2});
   AnnouncementProbe probe("", core->HttpClient(), ClientFamily::Core);
+  ExpectError("Canceled");
+  std::vector<std::string> errorsLogged;
+  const engine::ListenerId listener =
+      engine::OnLog().Subscribe([&errorsLogged](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Error) errorsLogged.emplace_back(message);
+      });
   const auto result = Value(core->FetchAnnouncements<TestAnnouncement>(
       engine::Clock::UtcNow(), [&probe] { return probe.AnnouncementsAsync(); }));
   ASSERT_FALSE(result.IsOk());
   EXPECT_EQ(result.Error.Error, FetchAnnouncementsErrorKind::UnknownError);
+  EXPECT_EQ(errorsLogged, std::vector<std::string>{"Canceled"});
+
+  errorsLogged.clear();
+  Peer().QueueFault("/Time/UtcNow", {.delay = milliseconds(5000), .times = 2});
+  const GetUtcDateTimeResult time = Value(core->GetUtcDateTimeFromRemoteServerV2());
+  ASSERT_FALSE(time.IsOk());
+  EXPECT_EQ(time.Error.Error, GetUtcDateTimeErrorKind::UnknownError);
+  EXPECT_EQ(errorsLogged, std::vector<std::string>{"Canceled"});
+  engine::OnLog().Unsubscribe(listener);
 }
 
 TEST_F(ServiceCoreTest, AnnouncementsKeepTheirWindowBothBoundsIncluded) {

@@ -97,6 +97,9 @@ ENGINE_DESCRIBE(GameTestArguments) {
   ENGINE_FIELD(enable_boss_spec).Label("快速通过Boss关");
   ENGINE_FIELD(take_special_road).Label("走特殊出口");
   ENGINE_FIELD(keep_range).Label("远程武器保持距离");
+  ENGINE_FIELD(play_the_pair).Label("双人配合");
+  ENGINE_FIELD(clear_the_way).Label("自行开路");
+  ENGINE_FIELD(report_boss_fights).Label("记录Boss战");
   ENGINE_FIELD(sign_in_account).Label("登录账号");
   ENGINE_FIELD(sign_in_password).Label("登录密码");
   ENGINE_FIELD(claim_mails).Label("领取邮件");

@@ -92,6 +92,16 @@ struct GameTestArguments {
   // Fights a boss with a bow or an orb from a few paces off, circling it, as a person plays them; a blade
   // closes in either way.
   bool keep_range = false;
+  // Plays the pair as a person does: the partner is called in whenever the pair can pay for it, the pair
+  // changes hands between blows, the bot follows whichever hero is in play, and an assist that never ends is
+  // reported. Alone, the call's key is the second weapon's skill.
+  bool play_the_pair = false;
+  // Makes its own way: breaks what bars the long walk, keeps to the cheaper of two ways to the exit, steps up
+  // to a door that answers only a touch, cuts down its seal stone from beside it, and leaves a map drawn by
+  // hand by its exit too.
+  bool clear_the_way = false;
+  // Logs each boss fight's time, phases and damage, for tools/game_test/bosses.sh.
+  bool report_boss_fights = false;
   // Online, the account that the bot signs into by its password, as a player does on a second device; with
   // none it plays as a guest. Give them in a file (testArgsPath), since the command line is logged.
   std::optional<std::string> sign_in_account;

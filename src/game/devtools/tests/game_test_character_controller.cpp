@@ -29,6 +29,7 @@ constexpr float kBurstSeconds = 7;
 constexpr float kPressUpTime = 0.1f;
 constexpr float kExitReach = 3;
 constexpr float kUltraEnergyNeeded = 1;
+constexpr float kShortestDirection = 0.00001f;
 // How far ahead of the hero, and how wide, it looks for a breakable that bars the way.
 constexpr float kBlockProbeAhead = 0.5f;
 constexpr float kBlockProbeRadius = 0.4f;
@@ -56,10 +57,13 @@ EnemyEntity* FirstLiving(const Entities& entities) {
 GameTestCharacterController::GameTestCharacterController() = default;
 GameTestCharacterController::~GameTestCharacterController() = default;
 
-void GameTestCharacterController::OnGameStart(bool takeSpecialRoad, bool keepRange) {
+void GameTestCharacterController::OnGameStart(const GameTestArguments& arguments) {
   input = &Game::Input().GetGameTestInputDevice();
-  takesSpecialRoad = takeSpecialRoad;
-  keepsRange = keepRange;
+  takesSpecialRoad = arguments.take_special_road;
+  keepsRange = arguments.keep_range;
+  playsThePair = arguments.play_the_pair;
+  clearsTheWay = arguments.clear_the_way;
+  reportsBossFights = arguments.report_boss_fights;
 }
 
 void GameTestCharacterController::OnLevelStart(GameController& level) {
@@ -82,16 +86,18 @@ void GameTestCharacterController::OnLevelStart(GameController& level) {
   exitPath->updateInternal = 30;
   exitPath->ignoreMaxSearchCount = true;
   // A long walk would otherwise go back and forth between two ways to the exit.
-  exitPath->keepCheaperPath = true;
+  if (clearsTheWay) exitPath->keepCheaperPath = true;
   fightPath->latencyCompensation = 0.06f;
   fightPath->updateInternal = 10;
 }
 
 void GameTestCharacterController::Update() {
-  // The other hero of the pair takes over when one falls.
-  exitPath->role = fightPath->role = player = GameController::MyPlayer();
+  if (playsThePair) {
+    // The other hero of the pair takes over when one falls.
+    exitPath->role = fightPath->role = player = GameController::MyPlayer();
+    if (player) WatchPartner();
+  }
   if (!player) return;
-  WatchPartner();
   if (UpdateBossLevel()) return;
   if (const auto room = game->currentTriggeredRoom) return UpdateTriggerRoom(*room);
 
@@ -120,26 +126,32 @@ void GameTestCharacterController::WatchPartner() {
 bool GameTestCharacterController::UpdateBossLevel() {
   if (!GameController::isBossLevel()) return false;
   if (game->bosses.empty()) {
-    if (ExitDoor()) {
-      UpdateGoToExitPoint();
-    } else {
-      // After the last boss there is no way on: the walk leads into the arena, where the boss waits.
-      const BossMap& map = *game->bossMap;
-      const Transform* goal = map.exitPoint ? map.exitPoint.Get() : map.bossPoint.Get();
-      UpdateGoToTargetPositionLong((goal ? *goal : map.GetTransform()).Position2D());
-    }
+    UpdateBossLevelWithoutBosses();
     return true;
   }
-  WatchBossFight();
+  if (reportsBossFights) WatchBossFight();
   const EnemyEntity* boss = FirstLiving(game->bosses);
   const OneWeaponTypeSetting* weapon = player->CurrentWeaponSetting();
   if (boss && keepsRange && weapon && weapon->isRanged) {
     UpdateKeepRange(boss->Position2D());
   } else if (boss) {
-    input->ResetAxis(InputCmd::AxisRight);
+    if (keepsRange) input->ResetAxis(InputCmd::AxisRight);
     UpdateGoToAttack(boss->Position2D());
   }
   return boss != nullptr;
+}
+
+void GameTestCharacterController::UpdateBossLevelWithoutBosses() {
+  const BossMap* map = game->bossMap.Get();
+  if (!clearsTheWay) {
+    if (map && map->exitPoint) UpdateGoToTargetPositionLong(map->exitPoint->Position2D());
+    return;
+  }
+  if (ExitDoor()) return UpdateGoToExitPoint();
+  // After the last boss there is no way on: the walk leads into the arena, where the boss waits.
+  if (!map) return;
+  const Transform* goal = map->exitPoint ? map->exitPoint.Get() : map->bossPoint.Get();
+  UpdateGoToTargetPositionLong((goal ? *goal : map->GetTransform()).Position2D());
 }
 
 void GameTestCharacterController::WatchBossFight() {
@@ -193,23 +205,19 @@ ExtraRoomSpecialType GameTestCharacterController::ExitType() const {
   return special && !special->IsProgressLock ? ExtraRoomSpecialType::ExitSp : ExtraRoomSpecialType::Exit;
 }
 
-// The exit of a map drawn by hand, such as a boss's, belongs to no room; it leaves as the normal one does.
+// The exit of a map drawn by hand, such as a boss's, belongs to no room; making its own way, the bot leaves
+// by it as by the normal one.
 const ExitPointEntity* GameTestCharacterController::ExitDoor() const {
   const ExitPointEntity* door = game->GetExitDoor(ExitType());
-  return door ? door : game->GetExitDoor(ExtraRoomSpecialType::None);
+  return door || !clearsTheWay ? door : game->GetExitDoor(ExtraRoomSpecialType::None);
 }
 
 void GameTestCharacterController::UpdateGoToExitPoint() {
   const ExitPointEntity* door = ExitDoor();
   if (door && door->IsMounted() && Distance(door->Position2D(), player->Position2D()) < kExitReach) {
-    const DestroyableEntity* seal = door->sealStone.Get();
+    if (clearsTheWay && UpdateReachTheDoor(*door)) return;
     if (door->CanInteract) {
       input->TryClickCmd(InputCmd::Interact, kPressDownTime, kPressUpTime);
-      // The door answers only once the hero touches it; a reload may have put the hero down just short of it.
-      if (BubbleEntity::Current() != door) Steer(door->Position2D());
-    } else if (seal && !seal->IsDead()) {
-      // A short blade reaches the seal stone only from beside it.
-      UpdateGoToAttack(seal->Position2D());
     } else {
       UpdateDoAttack(/*force=*/true);
     }
@@ -217,7 +225,21 @@ void GameTestCharacterController::UpdateGoToExitPoint() {
   }
   door ? UpdateGoToTargetPositionLong(door->Position2D()) : UpdateRandomMove();
   // The way may lead through a cracked wall or a row of crates, which a person would break.
-  UpdateDoAttack(/*force=*/IsBreakableAhead());
+  UpdateDoAttack(/*force=*/clearsTheWay && IsBreakableAhead());
+}
+
+bool GameTestCharacterController::UpdateReachTheDoor(const ExitPointEntity& door) {
+  const DestroyableEntity* seal = door.sealStone.Get();
+  if (door.CanInteract) {
+    input->TryClickCmd(InputCmd::Interact, kPressDownTime, kPressUpTime);
+    // The door answers only once the hero touches it; a reload may have put the hero down just short of it.
+    if (BubbleEntity::Current() != &door) Steer(door.Position2D());
+    return true;
+  }
+  if (!seal || seal->IsDead()) return false;
+  // A short blade reaches the seal stone only from beside it.
+  UpdateGoToAttack(seal->Position2D());
+  return true;
 }
 
 void GameTestCharacterController::UpdateGoToTargetPositionLong(Vec2 target) {
@@ -260,34 +282,40 @@ void GameTestCharacterController::UpdateRandomMove() {
 }
 
 void GameTestCharacterController::Steer(Vec2 towards) {
-  input->SetAxis(InputCmd::AxisLeft, Normalized(towards - player->Position2D()));
+  const Vec2 direction = towards - player->Position2D();
+  const float length = Length(direction);
+  input->SetAxis(InputCmd::AxisLeft, length > kShortestDirection ? direction / length : Vec2{});
 }
 
 void GameTestCharacterController::UpdateDoAttack(bool force) {
   if (!force && !IsNearEnemies()) return;
-  if (IsNearEnemies() && TrySwitch()) return;
-  if (!GetCmdSkill(nextSkillCmd)) nextSkillCmd = GetAvailableSkillCmd();
-  const auto skill = GetCmdSkill(nextSkillCmd);
+  if (playsThePair && IsNearEnemies() && TrySwitch()) return;
+  auto skill = GetCmdSkill(nextSkillCmd);
+  if (!skill) skill = GetCmdSkill(nextSkillCmd = GetAvailableSkillCmd());
+  // The partner's call is paid as a call, from the pair.
   const bool payable =
-      skill && (nextSkillCmd == InputCmd::Support
+      skill && (IsPaired() && nextSkillCmd == InputCmd::Support
                     ? player->CheckSkillMpAndCd(skill, /*showMsg=*/false, /*isBackAttack=*/true)
                     : player->CheckSkillCanUse(skill));
   if (payable && !skill->IsInCD()) {
-    // Taps, as a person's are: a press given again each frame would hold the key down, and a held key
-    // starts nothing that a tap starts.
-    if (input->TryClickCmd(nextSkillCmd, kPressDownTime, kPressUpTime)) nextSkillCmd = InputCmd::None;
+    input->ClickCmd(nextSkillCmd, kPressDownTime, kPressUpTime);
+    nextSkillCmd = InputCmd::None;
   } else if (!player->IsAttacking()) {
     input->TryClickCmd(InputCmd::Attack, kPressDownTime, kPressUpTime);
   }
 }
 
+bool GameTestCharacterController::IsPaired() const {
+  return playsThePair && player->shifter && !player->shifter->IsSingle;
+}
+
 std::shared_ptr<SkillState> GameTestCharacterController::GetCmdSkill(InputCmd cmd) const {
   switch (cmd) {
     case InputCmd::Skill: return player->GetNormalSkill();
-    // With a partner the key calls them in, at their cost; alone it is the hero's second skill.
+    // Playing the pair, the key calls the partner in, at their cost; alone it is the hero's second skill.
     case InputCmd::Support:
-      return player->shifter && !player->shifter->IsSingle ? player->shifter->GetBackSkillState()
-                                                           : player->GetSecondSkill();
+      if (!playsThePair) return player->GetBackupAttackSkillState();
+      return IsPaired() ? player->shifter->GetBackSkillState() : player->GetSecondSkill();
     case InputCmd::Roll: return player->GetRollSkill();
     case InputCmd::SkillUltra: return player->GetUltraSkill(/*checkChange=*/true);
     case InputCmd::CharacterSpecial: return player->GetCharacterSpecialSkill();
@@ -296,17 +324,17 @@ std::shared_ptr<SkillState> GameTestCharacterController::GetCmdSkill(InputCmd cm
 }
 
 InputCmd GameTestCharacterController::GetAvailableSkillCmd() const {
-  if (GetCmdSkill(InputCmd::SkillUltra) && player->shifter->playerInfo->UltraEnergy > kUltraEnergyNeeded) {
+  if (GetCmdSkill(InputCmd::SkillUltra) && player->shifter && player->shifter->playerInfo &&
+      player->shifter->playerInfo->UltraEnergy > kUltraEnergyNeeded) {
     return InputCmd::SkillUltra;
   }
-  // A partner is called in whenever the pair can pay for it, as the pair is the game's way to fight.
-  const auto call = GetCmdSkill(InputCmd::Support);
-  const bool paired = player->shifter && !player->shifter->IsSingle;
-  if (paired && call && !call->IsInCD() &&
-      player->CheckSkillMpAndCd(call, /*showMsg=*/false, /*isBackAttack=*/true)) {
+  // Playing the pair, the partner is called in whenever the pair can pay for it, as the pair is the game's
+  // way to fight.
+  const bool paired = IsPaired();
+  if (const auto call = paired ? GetCmdSkill(InputCmd::Support) : nullptr;
+      call && !call->IsInCD() && player->CheckSkillMpAndCd(call, /*showMsg=*/false, /*isBackAttack=*/true)) {
     return InputCmd::Support;
   }
-  // Alone, the second skill is drawn among the others, in the order of the keys.
   std::vector candidates{InputCmd::Roll, InputCmd::Skill, InputCmd::Support, InputCmd::CharacterSpecial};
   if (paired) std::erase(candidates, InputCmd::Support);
   std::erase_if(candidates, [&](InputCmd cmd) { return !GetCmdSkill(cmd); });

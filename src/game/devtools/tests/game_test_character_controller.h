@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/devtools/tests/game_test_arguments.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/prelude.h"
 
@@ -24,9 +25,9 @@ class GameTestCharacterController {
   GameTestCharacterController();
   ~GameTestCharacterController();
 
-  // With `takeSpecialRoad` it leaves by a level's second exit whenever that one is open; with `keepRange` it
-  // fights a boss with a bow or an orb from a few paces off.
-  void OnGameStart(bool takeSpecialRoad = false, bool keepRange = false);
+  // The arguments' bot switches (the second exit, the range, the pair, its own way, the boss reports) go
+  // beyond its plain play; all are off unless asked for.
+  void OnGameStart(const GameTestArguments& arguments = {});
   void OnLevelStart(GameController& level);
   // One decision and its inputs.
   void Update();
@@ -46,6 +47,7 @@ class GameTestCharacterController {
   // Counts each call, and reports a partner who never leaves after an assist.
   void WatchPartner();
   bool UpdateBossLevel();
+  void UpdateBossLevelWithoutBosses();
   // Times the fight from the first sight of a living boss, and logs its figures once every boss is down: the
   // line that tools/game_test/bosses.sh tallies when the content is tuned.
   void WatchBossFight();
@@ -54,6 +56,8 @@ class GameTestCharacterController {
   ExtraRoomSpecialType ExitType() const;
   const ExitPointEntity* ExitDoor() const;
   void UpdateGoToExitPoint();
+  // Steps up to a door within reach, or cuts down its seal stone; answers whether there was either to do.
+  bool UpdateReachTheDoor(const ExitPointEntity& door);
 
   void UpdateGoToTargetPositionLong(Vec2 target);
   void UpdateGoToTargetPosition(Vec2 target);
@@ -61,12 +65,14 @@ class GameTestCharacterController {
   // Circles the target at a bow's distance, aiming at it, and shoots.
   void UpdateKeepRange(Vec2 target);
   void UpdateRandomMove();
+  // The axis at the normalised direction, or at none when it is too short to have one.
   void Steer(Vec2 towards);
 
   // Without `force` only when enemies are near.
   void UpdateDoAttack(bool force);
   std::shared_ptr<SkillState> GetCmdSkill(InputCmd cmd) const;
   InputCmd GetAvailableSkillCmd() const;
+  bool IsPaired() const;
   bool IsNearEnemies() const;
   // Hands the fight to the other hero when a player would; answers whether it did.
   bool TrySwitch();
@@ -76,6 +82,9 @@ class GameTestCharacterController {
   GameTestInputDevice* input = nullptr;
   bool takesSpecialRoad = false;
   bool keepsRange = false;
+  bool playsThePair = false;
+  bool clearsTheWay = false;
+  bool reportsBossFights = false;
   float circling = 1;  // which way round it goes; it turns back when a wall stops it
   Vec2 lastCirclingPosition{};
   float stoppedSeconds = 0;

@@ -272,7 +272,7 @@ Routine GameTestManager::SettleErrand(Ref<UIPanel> opened) {
 void GameTestManager::OnSessionStart() {
   if (characterController) return;  // A reload of the run it is playing.
   characterController = std::make_unique<GameTestCharacterController>();
-  characterController->OnGameStart(arguments.take_special_road, arguments.keep_range);
+  characterController->OnGameStart(arguments);
   status.characterId = Game::Session().playerInfos.at(0)->characterIds.at(0);
   status.difficultyId = Game::Session().difficultyId;
   ++status.loopedTimes;

@@ -70,9 +70,10 @@ void PlayerEntity::CheatGetWeaponNextPassive(WeaponType type) {
   ShowWeaponMessage(*weapon);
 }
 
-// Only a hero that can take it consumes the request: one resting, or a copy, leaves it for the one in play.
+// Only a hero that can take it consumes the request: one resting, or a copy, leaves it for the one in play,
+// and a rest level leaves it for the next level.
 void PlayerEntity::TestWeapon() {
-  if (!data || data->IsRest() || !IsControlling()) return;
+  if (!data || data->IsRest() || GameController::isRestLevel() || !IsControlling()) return;
   if (!DebugAction::IsInvoked(DebugActionKey::RecoveryStatus)) return;
   RecoverHp(9999);
   RecoverMp(70, /*dontShowNumber=*/true);

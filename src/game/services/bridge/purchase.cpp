@@ -349,10 +349,9 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
     return total.Affordable();
   });
   if (const std::optional<std::string> spent = SpentInWords(prices, count); ui && spent && affordable) {
-    // No has the focus: a stray confirming press after the last award spends nothing.
     if (!co_await ui->ShowConfirmDialogAsync(
             MLString(FormatText(Text(MLKey::ui_iap_buyAsk), BoughtInWords(*item, count), *spent)),
-            /*isHold=*/false, /*isLarge=*/false, {}, {}, /*focusNo=*/true)) {
+            /*isHold=*/false, /*isLarge=*/false)) {
       if (onComplete) onComplete(false);
       co_return;
     }

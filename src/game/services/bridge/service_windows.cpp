@@ -229,9 +229,7 @@ void QVSDKPlatform::OpenLogOffWindow() {
   [](QVSDKPlatform* self) -> Task<> {
     UIController* ui = UIController::Instance();
     if (!ui || !self->QVSDK) co_return;
-    if (!co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_account_deleteAsk), false, true, {}, {},
-                                             /*focusNo=*/true))
-      co_return;
+    if (!co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_account_deleteAsk), false, true)) co_return;
     if (self->QVSDK) links::LogOff(*self->QVSDK);
   }(this);
 }

@@ -223,10 +223,7 @@ void PanelStorageSelect::AskBeforeReplacing() {
       const std::vector<std::string> lost = chosen.status->validation == FileValidation::Valid
                                                 ? LostWith(*chosen.status, *other.status)
                                                 : std::vector<std::string>{};
-      // The older copy over the newer gives up what was played since, even where the figures agree.
-      if (other.status->saveTime > chosen.status->saveTime) chosen.losesSomething = true;
       if (lost.empty()) continue;
-      chosen.losesSomething = true;
       text += "\n\n" + Text(MLKey::ui_storage_message_lostWithIt);
       for (const std::string& line : lost) text += "\n" + line;
     }
@@ -264,12 +261,6 @@ void PanelStorageSelect::Choose(int index) {
   if (!ui) return;
   const Ref<PanelStorageSelect> self(this);
   const StorageCategory category = element.category;
-  // A choice that gives something up starts on No.
-  if (element.losesSomething) {
-    return ui->ShowRiskyConfirmDialogML(MLString(*element.confirmMessage), [self, category] {
-      if (self) self->Select(category);
-    });
-  }
   ui->ShowConfirmDialog(*element.confirmMessage, [self, category](bool yes) {
     if (self && yes) self->Select(category);
   });

@@ -45,7 +45,6 @@ class PanelStorageSelect final : public UIPanel {
     std::optional<UserDataManager::StorageStatus> status;
     StorageCategory category = StorageCategory::None;
     Ref<StorageStatusElement> ui;
-    bool losesSomething = false;  // choosing it gives up a newer copy, or more of something in it
   };
 
   void SetMessage(const std::string& text);

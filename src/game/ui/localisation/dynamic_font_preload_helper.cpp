@@ -12,36 +12,7 @@ namespace {
 
 AsyncHandle<> processingHandle;
 
-void UseLanguageFont(const RichTextSettings& settings) {
-  const LanguageCode language = MultiLanguage::Instance()->CurrentLanguage()->enumValue;
-  Font::SetDefault(settings.uniFonts.semiBoldFont);
-  Font::Default().SetFallbacks({settings.GetLanguageFonts(language).semiBoldFont});
-}
-
-// In the order in which they are first met.
-std::u32string DistinctCharacters() {
-  std::u32string characters;
-  std::unordered_set<char32_t> seen;
-  for (const MultiLanguage::Item& item : MultiLanguage::Instance()->GetAllItems()) {
-    for (const char32_t character : ToUtf32(item.value)) {
-      if (seen.insert(character).second) characters += character;
-    }
-  }
-  return characters;
-}
-
-Routine Preload(const RichTextSettings* settings) {
-  // Without a display no glyph is ever drawn.
-  const std::u32string characters = Application::IsHeadless() ? U"" : DistinctCharacters();
-  const size_t perFrame = std::max(settings->preloadCharacterAmountPerFrame, 1);
-  for (size_t first = 0; first < characters.size(); first += perFrame) {
-    co_await NextFrame();
-    // A font passes the characters that it lacks on to its fallback.
-    for (const AssetRef<Font>& font : settings->preloadFonts) {
-      if (font->isDynamic) font->AddCharacters(std::u32string_view(characters).substr(first, perFrame));
-    }
-  }
-}
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 }  // namespace
 
@@ -56,15 +27,94 @@ void DynamicFontPreloadHelper::Init() {
 
 void DynamicFontPreloadHelper::StartPreload() {
   processingHandle.Cancel();
-  const RichTextSettings& settings = Deref(DataManager::Instance().richTextSettings);
-  UseLanguageFont(settings);
-  processingHandle = AsyncHelper::StartSimpleCoroutineAsync(Preload(&settings));
+  processingHandle = AsyncHelper::StartSimpleCoroutineAsync(IE_Preload());
 }
 
 bool DynamicFontPreloadHelper::IsPreloading() { return processingHandle.IsPending(); }
 
 Task<> DynamicFontPreloadHelper::WaitPreloadFinish() {
   if (IsPreloading()) co_await AsyncHelper::WaitAsync([] { return !IsPreloading(); });
+}
+
+std::vector<Font*> DynamicFontPreloadHelper::FontsToFill(const RichTextSettings& settings) {
+  std::vector<Font*> fonts;
+  for (const AssetRef<Font>& preload : settings.preloadFonts) {
+    Font* font = preload.Get();
+    if (!font) continue;
+    if (font->isDynamic) fonts.push_back(font);
+    for (const AssetRef<Font>& fallback : font->Fallbacks()) {
+      Font* present = fallback.Get();
+      if (!present || !present->isDynamic) continue;
+      fonts.push_back(present);
+      break;
+    }
+  }
+  return fonts;
+}
+
+std::vector<char32_t> DynamicFontPreloadHelper::CodePoints(std::u16string_view text) {
+  std::vector<char32_t> points;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    points.push_back(IsHighSurrogate(unit) && i + 1 < text.size()
+                         ? 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                               (static_cast<char32_t>(text[i + 1]) - 0xDC00)
+                         : unit);
+  }
+  return points;
+}
+
+bool DynamicFontPreloadHelper::PausesAt(size_t count) {
+  for (size_t capacity = kStartCapacity; capacity <= count; capacity *= 2) {
+    if (capacity == count) return true;
+  }
+  return false;
+}
+
+int DynamicFontPreloadHelper::BatchCount(size_t characters, int perFrame) {
+  return static_cast<int>(characters / static_cast<size_t>(std::max(perFrame, 1))) + 1;
+}
+
+std::span<const char32_t> DynamicFontPreloadHelper::Batch(std::span<const char32_t> characters, int index,
+                                                          int perFrame) {
+  const size_t per = static_cast<size_t>(std::max(perFrame, 1));
+  const size_t first = std::min(characters.size(), static_cast<size_t>(index) * per);
+  return characters.subspan(first, std::min(per, characters.size() - first));
+}
+
+Routine DynamicFontPreloadHelper::IE_Preload() {
+  const LanguageCode language = MultiLanguage::Instance()->CurrentLanguage()->enumValue;
+  const RichTextSettings& settings = Deref(DataManager::Instance().richTextSettings);
+  const AssetRef<Font>& universal = settings.uniFonts.semiBoldFont;
+  const AssetRef<Font> languageFont = settings.GetLanguageFonts(language).semiBoldFont;
+  // Packaged fonts stay loaded for the whole game, so the fallback that is replaced has nothing to give back.
+  Font::SetDefault(universal);
+  Font::Default().SetFallbacks({languageFont});
+
+  const std::vector<Font*> fonts = FontsToFill(settings);
+  std::vector<char32_t> characters;
+  characters.reserve(kStartCapacity);
+  std::unordered_set<char32_t> seen;
+  seen.reserve(kStartCapacity);
+  for (const MultiLanguage::Item& item : MultiLanguage::Instance()->GetAllItems()) {
+    if (item.value.empty()) continue;
+    for (const char32_t point : CodePoints(ToUtf16(item.value))) {
+      if (!seen.insert(point).second) continue;
+      characters.push_back(point);
+      if (PausesAt(characters.size())) co_await NextFrame();
+    }
+  }
+  const int perFrame = settings.preloadCharacterAmountPerFrame;
+  const int batches = BatchCount(characters.size(), perFrame);
+  co_await NextFrame();
+  // Without a display no glyph is ever drawn, so there is nothing to bake; the frames pass all the same.
+  const bool bakes = !Application::IsHeadless();
+  for (int index = 0; index < batches; ++index) {
+    for (Font* font : fonts) {
+      if (bakes) font->AddCharacters(Batch(characters, index, perFrame));
+    }
+    if (index + 1 < batches) co_await NextFrame();
+  }
 }
 
 }  // namespace game

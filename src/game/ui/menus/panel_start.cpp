@@ -116,7 +116,8 @@ void PanelStart::Refresh() {
 
 void PanelStart::StartNewRun() {
   if (!UserDataManager::ExistGameSaveData(/*reload=*/false)) return ChooseHeroes();
-  UIController::Instance()->ShowRiskyConfirmDialogML(MLKey::ui_start_abandonAsk, [this] { ChooseHeroes(); });
+  UIController::Instance()->ShowConfirmDialogML(MLKey::ui_start_abandonAsk,
+                                                UIController::Callback([this] { ChooseHeroes(); }));
 }
 
 void PanelStart::ChooseHeroes() {

@@ -12,169 +12,137 @@
 #include "game/ui/navigation/selectable_ui.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/show.h"
-#include "generated/ml_key.h"
 
 namespace game {
+namespace {
+
+// The dialogs' own words, by their keys.
+const MLString ui_confirm_no("#ui/confirm/no");
+const MLString ui_confirm_yes("#ui/confirm/yes");
+const MLString ctrl_confirm("#ctrl/confirm");
+
+}  // namespace
 
 ENGINE_DESCRIBE(PanelConfirmCmdOnly) {
   type.Base<UIPanel>();
-  ENGINE_FIELDS(textRich, buttonBg, noButton, yesButton, holdYesButton, buttonTemplate, buttonCreateRoot,
-                buttonCreateUpRoot, buttonCountPerLine, buttonCountPerLineLongLanguage);
+  ENGINE_FIELDS(text, textRich, buttonBg, noButton, yesButton, holdYesButton, buttonTemplate,
+                buttonCreateRoot, buttonCreateUpRoot, buttonCountPerLine, buttonCountPerLineLongLanguage);
 }
 
 void PanelConfirmCmdOnly::OnInit() {
   isFullCoverPanel = false;
-  CreateBaseLayer("confirm");
-  if (!noButton) noButton = MakeButton();
-  if (!yesButton) yesButton = MakeButton();
-  if (!holdYesButton) holdYesButton = MakeButton();
+  CreateBaseLayer("confirm").BindCmd(InputCmd::Cancel, [this] { Close(false); }, MLString::Cancel);
+  if (buttonTemplate && buttonCreateRoot) {
+    if (!noButton) noButton = MakeButton(/*isHold=*/false, MLString::Cancel);
+    if (!yesButton) yesButton = MakeButton(/*isHold=*/false, MLString::Confirm);
+    if (!holdYesButton) holdYesButton = MakeButton(/*isHold=*/true, MLString::Confirm);
+  }
+  if (noButton) noButton->SetCmd(InputCmd::Cancel);
+  if (yesButton) yesButton->SetCmd(InputCmd::Confirm);
   if (buttonBg) buttonBg->onClick.Subscribe(this, [this] { Close(false); });
 }
 
-InputHintButton* PanelConfirmCmdOnly::MakeButton() {
-  return Instantiate(*buttonTemplate, {.parent = buttonCreateRoot}).GetComponent<InputHintButton>();
+InputHintButton* PanelConfirmCmdOnly::MakeButton(bool isHold, const MLString& desc) {
+  auto* button = Instantiate(*buttonTemplate, {.parent = buttonCreateRoot}).GetComponent<InputHintButton>();
+  button->SetCmd(InputCmd::Confirm, isHold, desc);
+  return button;
 }
 
 void PanelConfirmCmdOnly::ClearMultipleButtons() {
   for (InputHintButton* button : multiButtons) Show(button, false);
   multiButtonsUsingCount = 0;
-  Show(buttonCreateUpRoot, false);
-  BaseLayer().ClearElements();
-  BaseLayer().ClearCmds();
-  BaseLayer().ClearHoldCmds();
-  BaseLayer().BindCmd(InputCmd::Cancel, [this] { Close(false); }, MLString::Cancel);
+  for (const auto& [cmd, isHold] : std::exchange(multiButtonCmds, {})) {
+    isHold ? BaseLayer().RemoveHoldCmd(cmd) : BaseLayer().RemoveCmd(cmd);
+    if (cmd == InputCmd::Cancel && !isHold)
+      BaseLayer().BindCmd(cmd, [this] { Close(false); }, MLString::Cancel);
+  }
+}
+
+void PanelConfirmCmdOnly::ShowText(const std::string& richMsg) {
+  // A key still down from the screen under the dialog (the press that closed the last card, or that asked)
+  // was never meant for it: only a press that begins once it is open answers it.
+  Game::Input().ClearAllCmds();
+  textRich->SetText(RichTextConverter::Convert(richMsg));
+  Show(textRich, true);
+  Show(text, false);
+}
+
+void PanelConfirmCmdOnly::ShowMessage(const std::string& richMsg, std::function<void(bool)> onConfirm,
+                                      std::function<void()> onConfirmYes, std::function<void()> onConfirmNo,
+                                      bool isHoldConfirm, bool withoutNoButton, const MLString& yesText,
+                                      const MLString& noText) {
+  ClearMultipleButtons();
+  ShowText(richMsg);
+  this->onConfirm = std::move(onConfirm);
+  this->onConfirmYes = std::move(onConfirmYes);
+  this->onConfirmNo = std::move(onConfirmNo);
+  if (noButton) {
+    Show(noButton, !withoutNoButton);
+    noButton->SetCmd(InputCmd::Cancel, noText.IsSet() ? noText : ui_confirm_no);
+  }
+  const MLString yes = yesText.IsSet() ? yesText : withoutNoButton ? ctrl_confirm : ui_confirm_yes;
+  if (yesButton) yesButton->SetCmd(InputCmd::Confirm, yes);
+  if (holdYesButton) {
+    holdYesButton->SetCmd(InputCmd::Confirm, /*hold=*/true, yes);
+    Show(holdYesButton, isHoldConfirm);
+    Show(yesButton, !isHoldConfirm);
+  }
+  UINavigationLayer& layer = BaseLayer();
+  if (isHoldConfirm) {
+    layer.BindHoldCmd(
+             InputCmd::Confirm, [this] { Close(true); }, {}, MLString::Confirm)
+        .BindHoldButton(holdYesButton);
+    layer.RemoveCmd(InputCmd::Confirm);
+  } else {
+    layer.BindCmd(InputCmd::Confirm, [this] { Close(true); }, MLString::Confirm);
+    layer.RemoveHoldCmd(InputCmd::Confirm);
+  }
 }
 
 void PanelConfirmCmdOnly::ShowMessageAsMultipleButtons(const std::string& richMsg) {
-  // A key still down from the screen under the dialog (the press that closed the last card, or that asked)
-  // was never meant for it: only a press that begins once it is up answers it.
-  Game::Input().ClearAllCmds();
   ClearMultipleButtons();
-  message = {};
-  textRich->SetText(RichTextConverter::Convert(richMsg));
-  for (InputHintButton* button : {noButton, yesButton, holdYesButton}) Show(button, false);
-}
-
-void PanelConfirmCmdOnly::ShowMessage(Message shown) {
-  ShowMessageAsMultipleButtons(shown.richMsg);
-  message = std::move(shown);
-
-  Show(noButton, !message.withoutNoButton);
-  noButton->SetCmd(InputCmd::Cancel, false, message.noText.IsSet() ? message.noText : "#ui/confirm/no");
-
-  const UIAction yes = [this] { Close(true); };
-  if (message.isHoldConfirm) {
-    BaseLayer().BindHoldCmd(InputCmd::Confirm, yes, {}, MLString::Confirm).BindHoldButton(holdYesButton);
-  } else {
-    BaseLayer().BindCmd(InputCmd::Confirm, yes, MLString::Confirm);
-  }
-  const MLString usualYes = message.withoutNoButton ? MLString::Confirm : "#ui/confirm/yes";
-  InputHintButton* button = message.isHoldConfirm ? holdYesButton : yesButton;
-  Show(button, true);
-  const MLString yesText = message.yesText.IsSet() ? message.yesText : usualYes;
-  // A quick press of a held Yes does nothing, so its words say to hold it; the bar under the key fills while
-  // it is held. A tap on a phone answers at once, so there it says only Yes.
-  const bool byTouch = CommonFunctions::IsIOSorAndroid() && !Game::Input().ShouldShowJoystickHint();
-  button->SetCmd(
-      InputCmd::Confirm, message.isHoldConfirm,
-      message.isHoldConfirm && !byTouch
-          ? MLString(fmt::format(fmt::runtime(MLString(MLKey::ui_confirm_hold).Value()), yesText.Value()))
-          : yesText);
-
-  // The focus starts on Yes, unless Yes loses something. A held Yes answers only the hold, however it is
-  // focused.
-  UINavigationElement* focused =
-      AddAnswer(*button, message.isHoldConfirm ? std::nullopt : std::optional<UIAction>(yes));
-  noAnswer = nullptr;
-  if (!message.withoutNoButton) {
-    UINavigationElement* no = AddAnswer(*noButton, UIAction([this] { Close(false); }));
-    noAnswer = no;
-    if (message.focusNo) focused = no;
-  }
-  BaseLayer().SetDefaultSelection(focused);
-  BaseLayer().SelectElement(focused, /*isUserSelect=*/false);
-  confirmKeyOnNo = false;
-  ShowConfirmKeyOnFocus();
-}
-
-void PanelConfirmCmdOnly::OnFrame() { ShowConfirmKeyOnFocus(); }
-
-void PanelConfirmCmdOnly::ShowConfirmKeyOnFocus() {
-  const bool onNo = noAnswer && !message.isHoldConfirm && BaseLayer().Selecting() == noAnswer;
-  if (onNo == confirmKeyOnNo) {
-    // A change of device shows the caps again, and Yes must not show the confirming key while No is focused.
-    if (onNo && yesButton->inputCmdIcon) Show(yesButton->inputCmdIcon, false);
-    return;
-  }
-  confirmKeyOnNo = onNo;
-  noButton->SetCmd(onNo ? InputCmd::Confirm : InputCmd::Cancel, false, {});
-  if (onNo) {
-    Show(yesButton->inputCmdIcon, false);
-  } else {
-    Show(yesButton->inputCmdIcon, true);
-    yesButton->UpdateUI();  // which hides it again where the device shows no caps
-  }
-  ShowMoveKeyOnYes(onNo);
-}
-
-// A cap of its own beside the button's, which stays the confirming one: a press on Yes still answers yes.
-void PanelConfirmCmdOnly::ShowMoveKeyOnYes(bool shown) {
-  if (!shown) return Show(moveKeyOnYes.Get(), false);
-  const InputCmdIcon* own = yesButton->inputCmdIcon.Get();
-  if (!moveKeyOnYes && own) {
-    SceneObject& made = Instantiate(own->Object(), {.parent = own->GetTransform().Parent()});
-    made.name = "MoveKey";
-    made.GetTransform().SetSiblingIndex(own->GetTransform().SiblingIndex());
-    moveKeyOnYes = Ref(made.GetComponent<InputCmdIcon>());
-  }
-  if (!moveKeyOnYes) return;
-  Show(moveKeyOnYes.Get(), true);
-  moveKeyOnYes->SetCmd(InputCmd::SystemAxis, CmdAxisDirection::Right);
-}
-
-// The answers can be stepped through, so that one of them always shows the focus mark; the one under the
-// mark answers the confirming key, and each still answers its own.
-UINavigationElement* PanelConfirmCmdOnly::AddAnswer(InputHintButton& button, std::optional<UIAction> action) {
-  button.navigation = NeighbourSearch::Nearest;
-  return BaseLayer().BindElement(&button, std::move(action), InputCmd::Confirm, /*bindSendCmd=*/false);
+  ShowText(richMsg);
+  for (InputHintButton* button : {noButton, holdYesButton, yesButton}) Show(button, false);
+  onConfirm = {};
+  onConfirmYes = {};
+  onConfirmNo = {};
 }
 
 void PanelConfirmCmdOnly::AddButton(const MLString& desc, InputCmd inputCmd, std::function<void()> onPress,
                                     bool isHold) {
-  if (multiButtons.size() == multiButtonsUsingCount) multiButtons.emplace_back(MakeButton());
-  InputHintButton* button = multiButtons[multiButtonsUsingCount++];
+  ++multiButtonsUsingCount;
+  while (std::ssize(multiButtons) < multiButtonsUsingCount) {
+    multiButtons.emplace_back(
+        Instantiate(*buttonTemplate, {.parent = buttonCreateRoot}).GetComponent<InputHintButton>());
+  }
+  InputHintButton* button = multiButtons[multiButtonsUsingCount - 1];
   Show(button, true);
+  button->isHold = isHold;
+  button->SetCmd(inputCmd, desc);
   if (isHold) {
     BaseLayer().BindHoldCmd(inputCmd, std::move(onPress), {}, desc).BindHoldButton(button);
   } else {
-    UINavigationElement* element = AddAnswer(*button, UIAction(onPress));
     BaseLayer().BindCmd(inputCmd, UIAction(std::move(onPress)).Desc(desc), button);
-    if (inputCmd == InputCmd::Confirm || !BaseLayer().Selecting()) {
-      BaseLayer().SetDefaultSelection(element);
-      BaseLayer().SelectElement(element, /*isUserSelect=*/false);
-    }
   }
-  WrapButtons();
-}
-
-void PanelConfirmCmdOnly::WrapButtons() {
+  multiButtonCmds.emplace_back(inputCmd, isHold);
+  Transform& placed = button->GetTransform();
+  placed.SetParent(buttonCreateRoot, /*keepWorldPose=*/false);
+  placed.SetAsLastSibling();
+  if (!buttonCreateUpRoot) return;
   const bool isLong = MultiLanguage::Instance()->CurrentLanguage()->ShouldUseLongTextUI();
-  const auto perLine = static_cast<size_t>(isLong ? buttonCountPerLineLongLanguage : buttonCountPerLine);
-  const bool wraps = buttonCreateUpRoot && multiButtonsUsingCount > perLine;
-  Show(buttonCreateUpRoot, wraps);
-  for (size_t i = 0; i < multiButtonsUsingCount; ++i) {
-    Transform& button = multiButtons[i]->GetTransform();
-    button.SetParent(wraps && i < perLine ? buttonCreateUpRoot : buttonCreateRoot, /*keepWorldPose=*/false);
-    button.SetAsLastSibling();
+  const int perLine = isLong ? buttonCountPerLineLongLanguage : buttonCountPerLine;
+  if (multiButtonsUsingCount != perLine + 1) return;
+  for (int i = 0; i < perLine; ++i) {
+    Transform& up = multiButtons[i]->GetTransform();
+    up.SetParent(buttonCreateUpRoot, /*keepWorldPose=*/false);
+    up.SetAsLastSibling();
   }
 }
 
 void PanelConfirmCmdOnly::Close(bool yes) {
-  // A callback may already put this panel to its next use.
-  const Message answered = std::exchange(message, {});
   Pop();
-  if (answered.onConfirm) answered.onConfirm(yes);
-  if (const auto& callback = yes ? answered.onConfirmYes : answered.onConfirmNo) callback();
+  if (onConfirm) onConfirm(yes);
+  if (const auto& callback = yes ? onConfirmYes : onConfirmNo) callback();
 }
 
 ENGINE_DESCRIBE(PanelConfirm) {

@@ -14,30 +14,20 @@ class InputCmdIcon;
 class InputHintButton;
 class SelectionElement;
 
-// The dialog behind UIController's messages and questions. Its buttons show commands, and can also be stepped
-// through: one of them is always focused.
+// The dialog behind UIController's messages and questions. Its buttons show the commands that answer it.
 class PanelConfirmCmdOnly final : public UIPanel {
   ENGINE_CLASS(PanelConfirmCmdOnly)
 
-  struct Message {
-    std::string richMsg{};
-    std::function<void(bool)> onConfirm{};
-    std::function<void()> onConfirmYes{};
-    std::function<void()> onConfirmNo{};
-    bool isHoldConfirm = false;
-    bool withoutNoButton = false;
-    bool focusNo = false;  // for a Yes that loses something
-    MLString yesText{};
-    MLString noText{};
-  };
-
-  void ShowMessage(Message shown);
+  void ShowMessage(const std::string& richMsg, std::function<void(bool)> onConfirm,
+                   std::function<void()> onConfirmYes, std::function<void()> onConfirmNo, bool isHoldConfirm,
+                   bool withoutNoButton, const MLString& yesText, const MLString& noText);
   void ShowMessageAsMultipleButtons(const std::string& richMsg);
   // `onPress` closes the dialog itself, when it should.
   void AddButton(const MLString& desc, InputCmd inputCmd, std::function<void()> onPress, bool isHold = false);
   void ClearMultipleButtons();
   void Close(bool yes);
 
+  Ref<Label> text;  // an older message line, hidden while a message shows
   Ref<Label> textRich;
   Ref<Button> buttonBg;
   Ref<InputHintButton> noButton, yesButton, holdYesButton;
@@ -46,26 +36,21 @@ class PanelConfirmCmdOnly final : public UIPanel {
   Ref<Transform> buttonCreateUpRoot;  // takes the first line of custom buttons when there is a second
   int buttonCountPerLine = 3;
   int buttonCountPerLineLongLanguage = 3;
+  std::function<void(bool)> onConfirm;
+  std::function<void()> onConfirmYes;
+  std::function<void()> onConfirmNo;
+  std::vector<Ref<InputHintButton>> multiButtons;
+  int multiButtonsUsingCount = 0;
 
  protected:
   void OnInit() override;
-  void OnFrame() override;
 
  private:
-  InputHintButton* MakeButton();
-  UINavigationElement* AddAnswer(InputHintButton& button, std::optional<UIAction> action);
-  void WrapButtons();
-  // The confirming key answers the focused button, so its cap stands on that one; Yes, while No holds the
-  // focus, shows the key that moves the focus to it.
-  void ShowConfirmKeyOnFocus();
-  void ShowMoveKeyOnYes(bool shown);
+  InputHintButton* MakeButton(bool isHold, const MLString& desc);
+  void ShowText(const std::string& richMsg);
 
-  Message message;
-  const UINavigationElement* noAnswer = nullptr;  // only compared with the focus
-  bool confirmKeyOnNo = false;
-  Ref<InputCmdIcon> moveKeyOnYes;
-  std::vector<Ref<InputHintButton>> multiButtons;
-  size_t multiButtonsUsingCount = 0;
+  // What the custom buttons bound, which goes with them: a key of an earlier dialog must not answer a later.
+  std::vector<std::pair<InputCmd, bool>> multiButtonCmds;  // the command, and whether it is held
 };
 
 // A plain question with two buttons.

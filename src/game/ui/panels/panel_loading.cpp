@@ -4,7 +4,6 @@
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
-#include "game/ui/localisation/text_updaters.h"
 
 namespace game {
 namespace {
@@ -29,14 +28,15 @@ void PanelLoading::OnInit() {
 
 void PanelLoading::OnOpen() {
   Object().SetActive(true);
-  SetMLText(tipText, "#ui/loading/tip");
+  tipText->SetText("Tip: 长按攻击键 蓄力攻击 会有意想不到的效果");
   SetProgress(0);
   OnFrame();
 }
 
 void PanelLoading::SetTotalSteps(int steps) {
+  currentStep = 0;
+  value = 0;
   totalStep = steps;
-  SetProgressStep(0);
   if (slider) slider->SetValue(0);
 }
 
@@ -47,8 +47,9 @@ void PanelLoading::SetProgressStep(float step) {
 
 void PanelLoading::SetProgress(float percent) {
   percent = std::min(percent, 1.f);
-  if (WholePercent(percent) > WholePercent(value)) LogInfo("SetProgress {}", percent);
   value = percent;
+  if (WholePercent(percent) > WholePercent(lastPercent)) LogInfo("SetProgress {}", percent);
+  lastPercent = percent;
 }
 
 void PanelLoading::SetUIStatus(UIStatusType type) {
@@ -85,7 +86,7 @@ void PanelBlockMask::OnInit() {
   CreateBaseLayer("block mask");
 }
 
-void PanelBlockMask::Init(float maskAlpha) { background->SetAlpha(maskAlpha); }
+void PanelBlockMask::Init(float maskAlpha, bool) { background->SetAlpha(maskAlpha); }
 
 ENGINE_DESCRIBE(PanelSimple) { type.Base<UIPanel>(); }
 

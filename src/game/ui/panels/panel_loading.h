@@ -47,6 +47,7 @@ class PanelLoading final : public UIPanel {
   int totalStep = 0;
   float currentStep = 0;
   float value = 0;
+  float lastPercent = 0;  // the progress last set, to log each new whole percent once
 };
 
 // Says what the game is waiting for.
@@ -67,7 +68,8 @@ class PanelBlockMask final : public UIPanel {
   ENGINE_CLASS(PanelBlockMask)
 
   using UIPanel::Init;
-  void Init(float maskAlpha);
+  // The mask shows no loading animation of its own, whatever `showLoadingAnimation` asks.
+  void Init(float maskAlpha, bool showLoadingAnimation = false);
 
   Ref<Image> background;
 

@@ -12,8 +12,10 @@
 namespace game {
 namespace {
 
-// The new page is drawn over the old one, which leaves at once: a tab shows its own rows from the frame it is
-// chosen, and never the last tab's rows under its name.
+// What a locked tab says.
+const MLString game_common_featureInDev("#game/common/feature in dev");
+
+// The new page is drawn over the old one while the old one fades out.
 void DrawAbove(const UIPanel& newPage, const UIPanel& oldPage) {
   const int place = newPage.GetTransform().SiblingIndex();
   if (place < oldPage.GetTransform().SiblingIndex()) oldPage.GetTransform().SetSiblingIndex(place);
@@ -41,13 +43,19 @@ ENGINE_DESCRIBE(TopTabs) {
   ENGINE_FIELDS(tabTemplate, tabRoot, tabsLeftCmdIcon, tabsRightCmdIcon);
 }
 
-void TopTabs::OnCreate() {
-  Show(tabTemplate, false);
-  InputController::Instance()->OnPhysicalDeviceTypeChanged.Subscribe(
-      this, [this] { OnInputDeviceChangedOrTabsChanged(); });
+void TopTabs::OnCreate() { Show(tabTemplate, false); }
+
+void TopTabs::OnEnable() {
+  Event<>& changed = InputController::Instance()->OnPhysicalDeviceTypeChanged;
+  changed.Unsubscribe(deviceChanged);
+  deviceChanged = changed.Subscribe(this, [this] { OnInputDeviceChangedOrTabsChanged(); });
+  OnInputDeviceChangedOrTabsChanged();
 }
 
-void TopTabs::OnEnable() { OnInputDeviceChangedOrTabsChanged(); }
+void TopTabs::OnDisable() {
+  if (InputController* input = InputController::Instance())
+    input->OnPhysicalDeviceTypeChanged.Unsubscribe(std::exchange(deviceChanged, {}));
+}
 
 MenuTab* TopTabs::CreateTab() {
   if (Count == std::ssize(tabs)) {
@@ -113,7 +121,6 @@ void TabAndPage::Init(UIPanel* parent) {
   topTabs->ClearTabs();
   for (TabDesc& desc : tabsDesc) {
     MenuTab& tab = *topTabs->CreateTab();
-    game::Show(desc.page, false);
     if (desc.disable) {
       topTabs->SetTabVisible(tab, false);
       continue;
@@ -123,10 +130,13 @@ void TabAndPage::Init(UIPanel* parent) {
     tab.Clicked = [this](MenuTab* clicked) { OnSelectTab(clicked); };
     if (desc.setTabWidth > 0) tab.Object().GetOrAddComponent<LayoutElement>().preferred.x = desc.setTabWidth;
     desc.page->InitPage(&tab, parent);
-    desc.page->OnReturnToMainPageCallback = [this](UITabPage* page) {
-      if (CurrentPage == page) NextTab(-1, +1);
-    };
+    game::Show(desc.page, false);
+    desc.page->OnReturnToMainPageCallback = [this](UITabPage* page) { OnReturnToMainPage(page); };
   }
+}
+
+void TabAndPage::OnReturnToMainPage(UITabPage* page) {
+  if (CurrentPage == page) NextTab(-1, +1);
 }
 
 void TabAndPage::OnDisable() {
@@ -144,17 +154,16 @@ void TabAndPage::OnSelectTab(MenuTab* tab) {
   if (!tab || currentTab == tab) return;
   if (tab->IsLock) {
     tab->PlayLocking();
-    UIController::Instance()->ShowSimpleMessageML("#game/common/feature in dev", /*isRed=*/false,
+    UIController::Instance()->ShowSimpleMessageML(game_common_featureInDev, /*isRed=*/false,
                                                   /*isHigh=*/true);
     return;
   }
   AudioManager::Play2dSfx(AudioUseType::UISelect);
-  UIController::Instance()->HideSimpleMessages();
   currentTab = tab;
   currentIndex = topTabs->SetTabOn(tab);
   if (UITabPage* old = std::exchange(CurrentPage, tabsDesc.at(currentIndex).page)) {
     DrawAbove(*CurrentPage, *old);
-    old->PopImmediately();
+    old->Pop();
   }
   CurrentPage->Push();
 }

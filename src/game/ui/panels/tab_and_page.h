@@ -40,9 +40,11 @@ class TopTabs final : public TopBasic {
  protected:
   void OnCreate() override;
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   std::vector<Ref<MenuTab>> tabs;
+  ListenerId deviceChanged{};
 };
 
 struct TabDesc {
@@ -97,6 +99,8 @@ class TabAndPage final : public Component {
  private:
   void OnSelectTab(MenuTab* tab);
   void NextTab(int from, int dir);
+  // A page that leaves for the main page takes the set back to its default tab.
+  void OnReturnToMainPage(UITabPage* page);
 
   Ref<MenuTab> currentTab;
   int currentIndex = -1;

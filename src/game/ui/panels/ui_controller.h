@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/task.h"
 #include "engine/ui/message_room.h"
 #include "game/foundation/singleton.h"
 #include "game/foundation/types/input_cmd.h"
@@ -29,6 +30,32 @@ class UIController final : public SingletonComponent<UIController> {
   using FadeBlackUsage = game::FadeBlackUsage;
   using Callback = std::function<void()>;
   using AnswerCallback = std::function<void(bool)>;
+
+  // The answer of a yes/no dialog as its asker awaits it: 0 for No, 1 for Yes. It is its own awaiter.
+  class AsyncDialogTask {
+   public:
+    AsyncDialogTask& GetAwaiter() { return *this; }
+    bool IsCompleted() const { return isCompleted; }
+    int GetResult() const { return result; }
+    void OnCompleted(Continuation waiting) { continuation = std::move(waiting); }
+    void OnConfirm(bool value) { OnSelect(value ? 1 : 0); }
+    void OnSelect(int value) {
+      result = value;
+      isCompleted = true;
+      if (const Continuation waiting = std::exchange(continuation, {})) waiting();
+    }
+
+    bool await_ready() const { return IsCompleted(); }
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> frame) {
+      OnCompleted(Continuation(frame));
+    }
+    int await_resume() const { return GetResult(); }
+
+    bool isCompleted = false;
+    int result = 0;
+    Continuation continuation;  // the asker, while it waits
+  };
 
   // Seconds of the panels' transitions, by speed: a fade, a darkening or clearing of the black overlay, and
   // the time the screen stays black between them. There is no fast stay.
@@ -132,9 +159,7 @@ class UIController final : public SingletonComponent<UIController> {
   void ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes, bool isHold = false,
                            bool isLarge = false);
   Task<bool> ShowConfirmDialogAsync(MLString message, bool isHold = false, bool isLarge = false,
-                                    MLString yesText = {}, MLString noText = {}, bool focusNo = false);
-  // A question whose Yes gives something up: the focus starts on No.
-  void ShowRiskyConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes);
+                                    MLString yesText = {}, MLString noText = {});
   // The caller adds the buttons.
   PanelConfirmCmdOnly* ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge = false,
                                                         bool isMid = false);
@@ -151,8 +176,6 @@ class UIController final : public SingletonComponent<UIController> {
   // message takes it, the account package's too.
   std::optional<MessageRoom> MessageRoomNow() const;
   bool OverAScreen() const;
-  // A message speaks of the page that it came from; a new page ends it.
-  void HideSimpleMessages();
   void ShowLoading(const std::string& text);
   void HideLoading();
   // Blocks all input until the caller pops it.

@@ -69,25 +69,27 @@ MessageRoom OverScreen(UIRect& space) {
           .edge = hints ? std::max(hints->Min().y, area.Min().y) : area.Min().y + kRowBottom};
 }
 
-void Place(UIRect& rect, Label& label, const MessageRoom& room) {
-  const Bounds area = Deref(rect.ParentRect()).LocalBounds();
-  const auto* box = rect.GetComponent<LayoutGroup>();
-  const float padding = box ? box->padding.Total(kAxisX) : 0;
-  const float textWidth = std::min(label.PreferredWidth(), std::max(0.f, room.right - room.left - padding));
-  label.Object().GetOrAddComponent<LayoutElement>().preferred.x = textWidth;
-  rect.SetDock(Dock::BottomLeft);
-  rect.SetPivot({0.5f, room.hangs ? 1.f : 0.f});
-  rect.SetAnchoredPosition({room.MiddleFor(textWidth + padding) - area.Min().x, room.edge - area.Min().y});
-}
-
-void ShowForAWhile(SceneObject* object) {
+// A new message on the line starts its seconds again.
+void RestartHiding(SceneObject* object) {
   if (!object) return;
   if (auto* timer = object->GetComponent<TimeHide>()) timer->time = kMessageSeconds;
-  object->SetActive(true);
 }
 
-PanelConfirmCmdOnly* Open(PanelConfirmCmdOnly* dialog, PanelConfirmCmdOnly::Message message) {
-  Deref(dialog).ShowMessage(std::move(message));
+struct Question {
+  std::string richMsg;
+  std::function<void(bool)> onConfirm;
+  std::function<void()> onConfirmYes;
+  std::function<void()> onConfirmNo;
+  bool isHoldConfirm = false;
+  bool withoutNoButton = false;
+  MLString yesText{};
+  MLString noText{};
+};
+
+PanelConfirmCmdOnly* Open(PanelConfirmCmdOnly* dialog, Question question) {
+  Deref(dialog).ShowMessage(question.richMsg, std::move(question.onConfirm), std::move(question.onConfirmYes),
+                            std::move(question.onConfirmNo), question.isHoldConfirm, question.withoutNoButton,
+                            question.yesText, question.noText);
   dialog->PushAndPause();
   return dialog;
 }
@@ -150,20 +152,17 @@ void UIController::ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirm
 }
 
 Task<bool> UIController::ShowConfirmDialogAsync(MLString message, bool isHold, bool isLarge, MLString yesText,
-                                                MLString noText, bool focusNo) {
-  const TaskSource<bool> answer;
-  Open(TakeDialog(isLarge, /*isMid=*/false), {.richMsg = message.Value(),
-                                              .onConfirm = [answer](bool yes) { answer.Complete(yes); },
-                                              .isHoldConfirm = isHold,
-                                              .focusNo = focusNo,
-                                              .yesText = std::move(yesText),
-                                              .noText = std::move(noText)});
-  return answer.GetTask();
-}
-
-void UIController::ShowRiskyConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes) {
-  Open(TakeDialog(/*isLarge=*/false, /*isMid=*/false),
-       {.richMsg = mlMsg.Value(), .onConfirmYes = std::move(onConfirmYes), .focusNo = true});
+                                                MLString noText) {
+  // The dialog alone keeps the answer, and the answer the wait: a dialog dropped unanswered drops the wait.
+  auto answer = std::make_shared<AsyncDialogTask>();
+  AsyncDialogTask& awaited = *answer;
+  Open(TakeDialog(isLarge, /*isMid=*/false),
+       {.richMsg = message.Value(),
+        .onConfirm = [answer = std::move(answer)](bool yes) { answer->OnConfirm(yes); },
+        .isHoldConfirm = isHold,
+        .yesText = std::move(yesText),
+        .noText = std::move(noText)});
+  co_return co_await awaited.GetAwaiter() != 0;
 }
 
 PanelConfirmCmdOnly* UIController::ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge,
@@ -184,22 +183,13 @@ int UIController::ShowSimpleMessage(const std::string& msg, bool isRed, bool isH
   isHigh = isHigh && index.infoTextHigh;
   (isHigh ? curentSimpleMessageHighSequence : curentSimpleMessageSequence) = ++simpleMessageSequence;
   Label& label = isHigh ? *index.infoTextHigh : *index.infoText;
-  label.SetText(RichTextConverter::Convert(msg));
-  label.color = isRed ? kWarningColor : kMessageColor;
-  ShowForAWhile(&label.Object());
   SceneObject* root = isHigh ? index.infoTextHighRoot : index.infoTextRoot;
-  if (root) {
-    UIRect& rect = UIRect::Of(*root);
-    UIRect& space = Deref(rect.ParentRect());
-    if (OverAScreen()) {
-      // Both would take the same row, so the newer one stands alone.
-      HideSimpleMessage(isHigh ? curentSimpleMessageSequence : curentSimpleMessageHighSequence);
-      Place(rect, label, OverScreen(space));
-    } else {
-      Place(rect, label, InPlay(space, isHigh));
-    }
-  }
-  ShowForAWhile(root);
+  label.SetText(RichTextConverter::Convert(msg));
+  RestartHiding(root);
+  RestartHiding(&label.Object());
+  label.Object().SetActive(true);
+  if (root) root->SetActive(true);
+  label.color = isRed ? kWarningColor : kMessageColor;
   return simpleMessageSequence;
 }
 
@@ -227,11 +217,6 @@ void UIController::HideSimpleMessage(int seq) {
     Show(index.infoTextHighRoot, false);
     Show(index.infoTextHigh, false);
   }
-}
-
-void UIController::HideSimpleMessages() {
-  HideSimpleMessage(curentSimpleMessageSequence);
-  HideSimpleMessage(curentSimpleMessageHighSequence);
 }
 
 void UIController::ShowLoading(const std::string& text) {

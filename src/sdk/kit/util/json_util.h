@@ -70,16 +70,36 @@ class JsonUtil {
   }
 };
 
+// The name of T with its namespaces, joined by dots as the files have always been named: "sdk.kitrecord".
+template <class T>
+std::string QualifiedTypeName() {
+  // The compiler spells the type out in the signature: "... [T = sdk::KitRecord]", or "[with T = ...; ...]".
+  const std::string_view signature = __PRETTY_FUNCTION__;
+  const size_t start = signature.find("T = ") + 4;
+  const std::string_view name = signature.substr(start, signature.find_first_of(";]", start) - start);
+  std::string dotted;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name.compare(i, 2, "::") == 0) {
+      dotted += '.';
+      ++i;
+    } else {
+      dotted += name[i];
+    }
+  }
+  return dotted;
+}
+
+// The type name is lowered here.
 std::string SerializedDataBasePath(std::string_view typeName);
 std::string SerializedDataIndexedPath(const std::string& path, int index);
 
-// One record per type, kept for the process, in "<internal folder>/<type name in lower case>.data", or with
-// an index before the ending.
+// One record per type, kept for the process, in "<internal folder>/<namespace.type in lower case>.data", or
+// with an index before the ending.
 template <class T>
 class SerializedData {
  public:
   static const std::string& Path() {
-    if (State().path.empty()) State().path = SerializedDataBasePath(T::StaticType().name);
+    if (State().path.empty()) State().path = SerializedDataBasePath(QualifiedTypeName<T>());
     return State().path;
   }
   static std::string GetPath(int index) { return SerializedDataIndexedPath(Path(), index); }

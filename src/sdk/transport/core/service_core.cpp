@@ -162,8 +162,11 @@ int VelkaroServiceCore::KindOfFailure(std::exception_ptr error) {
   std::optional<engine::HttpError> holder;
   if (const engine::HttpError* failure = HttpFailureOf(error, holder)) {
     if (failure->Kind() == engine::HttpErrorKind::Timeout ||
-        failure->Kind() == engine::HttpErrorKind::Cancelled)
+        failure->Kind() == engine::HttpErrorKind::Cancelled) {
+      // A request that never answered did not fail: it was cancelled, at the time-out or by its caller.
+      engine::LogError("Canceled");
       return kUnknownError;
+    }
   }
   return kInternalError;
 }

@@ -156,7 +156,8 @@ class VelkaroServiceCore {
   template <class Announcement>
   static Task<FetchAnnouncementsResult<Announcement>> FetchAnnouncementsOnce(
       engine::DateTime serverTime, std::function<Task<std::vector<Announcement>>()> request);
-  // The kind of a failed request: UnknownError for a cancelled one or one without a cause.
+  // The kind of a failed request: UnknownError for a cancelled one, whose status goes to the error log, or
+  // one without a cause.
   static int KindOfFailure(std::exception_ptr error);
 
   std::unique_ptr<AnnouncementClient> announcement;

@@ -87,12 +87,12 @@ void PagePauseSystem::OnInit() {
   layer.BindElement(guideButton.Get(), UIAction::OpenPanel(PanelType::GuideBook).LConfirm());
   layer.BindElement(titleButton.Get(), UIAction([] {
                                          // Leaves the run, not the game: where runs are saved, it continues
-                                         // from the title. A stray confirming press stays in the run.
-                                         UIController::Instance()->ShowRiskyConfirmDialogML(
-                                             TitleQuestion(), [] {
+                                         // from the title.
+                                         UIController::Instance()->ShowConfirmDialogML(
+                                             TitleQuestion(), UIController::Callback([] {
                                                if (GameController* controller = GameController::Instance())
                                                  controller->GotoTitle();
-                                             });
+                                             }));
                                        }).LConfirm());
   layer.BindElement(skipButton.Get(), UIAction([] {
                                         if (GameController* controller = GameController::Instance())
