@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <random>
 
@@ -94,6 +95,17 @@ class Fight {
     return flying;
   }
   int Volley() const { return bullets; }
+  // Where every monster stands, to the bit, as one number: a build that plays the fight otherwise gives
+  // another. Exact as a counter, being under 2^32.
+  uint32_t Places() const {
+    uint32_t hash = 2166136261u;
+    for (const Ref<EnemyEntity>& enemy : monsters) {
+      if (!enemy || enemy->IsTrash()) continue;
+      const Vec2 place = enemy->Position2D();
+      for (const float axis : {place.x, place.y}) hash = (hash ^ std::bit_cast<uint32_t>(axis)) * 16777619u;
+    }
+    return hash;
+  }
 
   // Shoots until each monster's bullets in the air are back to its share, each in a direction of its own,
   // but no more than `most` at once.
@@ -174,10 +186,18 @@ void Battle(benchmark::State& state) {
   state.counters["monsters"] = fight.Monsters();
   state.counters["awake"] = fight.Awake();
   state.counters["bullets"] = fight.Bullets();
+  state.counters["places"] = fight.Places();
   state.counters["allocs/frame"] =
       static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(Battle)->Arg(100)->Arg(400)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Battle)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace game

@@ -65,7 +65,7 @@ void BarePhysics(benchmark::State& state) {
   for (auto _ : state) world->Step(kStep, 8, 3);
   state.counters["contacts"] = world->GetContactCount();
 }
-BENCHMARK(BarePhysics)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BarePhysics)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace game

@@ -85,7 +85,9 @@ void Transform::MarkStale() {
 void Transform::MarkChildrenStale() {
   if (freshChildren == 0) return;
   for (const Transform* child : children) __builtin_prefetch(child);
-  for (Transform* child : children) child->MarkStale();
+  for (Transform* child : children) {
+    if (child) child->MarkStale();
+  }
 }
 
 Transform& Transform::Root() { return parent ? parent->Root() : *this; }
@@ -119,12 +121,12 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 Transform* Transform::Child(int index) const {
-  return index >= 0 && index < ChildCount() ? children[index] : nullptr;
+  return index >= 0 && index < ChildCount() ? Children()[index] : nullptr;
 }
 
 Transform* Transform::Find(std::string_view path) const {
   const size_t slash = path.find('/');
-  for (Transform* child : children) {
+  for (Transform* child : Children()) {
     if (child->Name() != path.substr(0, slash)) continue;
     if (Transform* found = slash == path.npos ? child : child->Find(path.substr(slash + 1))) return found;
   }
@@ -132,13 +134,17 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 Transform* Transform::FindDescendant(std::string_view name) const {
-  for (Transform* child : children) {
+  for (Transform* child : Children()) {
     if (Transform* found = child->Name() == name ? child : child->FindDescendant(name)) return found;
   }
   return nullptr;
 }
 
 int Transform::SiblingIndex() const {
+  if (parent) {
+    parent->Children();
+    return static_cast<int>(slot);
+  }
   const auto found = std::ranges::find(Siblings(), this);
   return found == Siblings().end() ? 0 : static_cast<int>(found - Siblings().begin());
 }
@@ -149,7 +155,20 @@ void Transform::SetSiblingIndex(int index) {
   if (std::erase(siblings, this) == 0) return;
   const int to = Clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + to, this);
-  if (parent && to != from) parent->NotifyChildrenChanged();
+  if (!parent) return;
+  for (int i = std::min(from, to); i <= std::max(from, to); ++i) siblings[i]->slot = static_cast<uint32_t>(i);
+  if (to != from) parent->NotifyChildrenChanged();
+}
+
+void Transform::CloseHoles() const {
+  size_t kept = 0;
+  for (Transform* child : children) {
+    if (!child) continue;
+    child->slot = static_cast<uint32_t>(kept);
+    children[kept++] = child;
+  }
+  children.resize(kept);
+  holes = 0;
 }
 
 std::vector<Transform*>& Transform::Siblings() const {
@@ -159,21 +178,31 @@ std::vector<Transform*>& Transform::Siblings() const {
 void Transform::Attach(Transform* newParent) {
   parent = newParent;
   if (parent && !stale) ++parent->freshChildren;
+  if (parent) slot = static_cast<uint32_t>(parent->children.size());
   if (parent || !Object().isTemplate) Siblings().push_back(this);
 }
 
 void Transform::Detach() {
-  // From the back, where short-lived objects are.
+  if (parent) {
+    if (parent->children[slot] == this) {
+      parent->children[slot] = nullptr;
+      if (++parent->holes * 2 >= parent->children.size()) parent->CloseHoles();
+    }
+    if (!stale) --parent->freshChildren;
+    parent = nullptr;
+    return;
+  }
+  // The roots are few; from the back, where short-lived objects are.
   auto& siblings = Siblings();
   const auto found = std::find(siblings.rbegin(), siblings.rend(), this);
   if (found != siblings.rend()) siblings.erase(std::next(found).base());
-  if (parent && !stale) --parent->freshChildren;
-  parent = nullptr;
 }
 
 void Transform::NotifyParentChanged() {
   Object().Notify(&Component::OnParentChanged, Component::kParentNotice);
-  for (size_t i = 0; i < children.size(); ++i) children[i]->NotifyParentChanged();
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (children[i]) children[i]->NotifyParentChanged();
+  }
 }
 
 void Transform::NotifyChildrenChanged() {

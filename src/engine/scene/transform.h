@@ -68,8 +68,11 @@ class Transform final : public Component {
   bool IsChildOf(const Transform& ancestor) const;
 
   // Walk a copy when the loop can add, move or destroy children at once.
-  const std::vector<Transform*>& Children() const { return children; }
-  int ChildCount() const { return static_cast<int>(children.size()); }
+  const std::vector<Transform*>& Children() const {
+    if (holes != 0) CloseHoles();
+    return children;
+  }
+  int ChildCount() const { return static_cast<int>(children.size() - holes); }
   // Both answer null when there is none. The path is a child's name, or several joined by '/'.
   Transform* Child(int index) const;
   Transform* Find(std::string_view path) const;
@@ -101,6 +104,7 @@ class Transform final : public Component {
   void Attach(Transform* newParent);
   void Detach();
   std::vector<Transform*>& Siblings() const;
+  void CloseHoles() const;
   void NotifyParentChanged();
   void NotifyChildrenChanged();
 
@@ -111,7 +115,12 @@ class Transform final : public Component {
   mutable bool stale = true;
   mutable uint32_t freshChildren = 0;
   Transform* parent = nullptr;
-  std::vector<Transform*> children;
+  // A child that leaves empties its place, found by its slot, so that a parent of thousands (the bullets'
+  // root) loses one in constant time; the places close up, in order, when they are as many as the children
+  // left or when the list is read from outside.
+  mutable std::vector<Transform*> children;
+  mutable uint32_t holes = 0;
+  mutable uint32_t slot = 0;  // its place among its parent's children
   Vec3 localPosition{0};
   Quat localRotation{1, 0, 0, 0};
   Vec3 localScale{1};

@@ -1,5 +1,7 @@
 #include <fmt/ranges.h>
 
+#include <random>
+
 #include "engine/core/clock.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/physics.h"
@@ -192,6 +194,38 @@ TEST_F(ContactsTest, ACrowdMeetsWhatAFewMeet) {
     for (const Ref<SceneObject>& thing : made) DestroyImmediately(thing.Get());
     Step();
   }
+}
+
+// A crowd spread over a wide floor, whose sweep from left to right passes many boxes that start within a
+// box's width but lie far above or below it, meets in pairs exactly where the boxes of two overlap.
+TEST_F(ContactsTest, AScatteredCrowdMeetsWhereItsBoxesOverlap) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> along(0, 14);
+  std::vector<Ref<SceneObject>> made;
+  std::vector<Vec2> places;
+  for (int i = 0; i < 60; ++i) {
+    places.push_back({along(random), along(random)});
+    made.push_back(&Thing(fmt::format("Hurt{}", i), places.back(), BodyType::Kinematic, true));
+    made.back()->SetLayer(Layers::IndexOf("EnemyTrigger"));
+  }
+  heard.clear();
+  StepSeconds(0.1f);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 60; ++i) {
+    for (int j = 0; j < 60; ++j) {
+      const Vec2 apart = glm::abs(places[i] - places[j]);
+      if (i != j && apart.x < 1 && apart.y < 1) expected.push_back(fmt::format("Hurt{} enter Hurt{}", i, j));
+    }
+  }
+  std::vector<std::string> entered;
+  std::ranges::copy_if(heard, std::back_inserter(entered),
+                       [](const std::string& line) { return line.find(" enter ") != std::string::npos; });
+  std::ranges::sort(entered);
+  std::ranges::sort(expected);
+  EXPECT_EQ(entered, expected);
+  EXPECT_GT(expected.size(), 40u);
+  for (const Ref<SceneObject>& thing : made) DestroyImmediately(thing.Get());
+  Step();
 }
 
 // A crowd of moving triggers is filed in a tree while it is asked for often and taken out of it while it is

@@ -314,6 +314,45 @@ TEST_F(Scene, AMoveReachesEveryTransformBelowItWhicheverWereReadSince) {
   EXPECT_EQ(at(c), Vec2(25, 6));
 }
 
+// Children that leave a parent of many, and come back, keep the order in which they were given it; the list,
+// its count, places and searches read as if each had been taken out at once, and a move still reaches them.
+TEST_F(Scene, ChildrenThatLeaveAndComeBackKeepTheirOrderAndPlaces) {
+  Transform& root = Spawn("{}").GetTransform();
+  Transform& elsewhere = Spawn("{}").GetTransform();
+  std::vector<Transform*> made;
+  for (int i = 0; i < 8; ++i) {
+    Transform& child = Spawn(fmt::format(R"({{"name": "c{}"}})", i)).GetTransform();
+    child.SetParent(&root, /*keepWorldPose=*/false);
+    made.push_back(&child);
+  }
+  const auto names = [&] {
+    std::string all;
+    for (const Transform* child : root.Children()) all += child->Name() + " ";
+    return all;
+  };
+  made[1]->SetParent(&elsewhere);
+  made[4]->SetParent(&elsewhere);
+  EXPECT_EQ(root.ChildCount(), 6);
+  EXPECT_EQ(made[5]->SiblingIndex(), 3);
+  EXPECT_EQ(root.Child(3), made[5]);
+  EXPECT_EQ(root.Find("c6"), made[6]);
+  made[1]->SetParent(&root);
+  EXPECT_EQ(names(), "c0 c2 c3 c5 c6 c7 c1 ");
+  for (const int i : {0, 2, 3, 6}) made[i]->SetParent(&elsewhere);  // more gone than left: the list closes up
+  EXPECT_EQ(names(), "c5 c7 c1 ");
+  made[1]->SetSiblingIndex(0);
+  EXPECT_EQ(names(), "c1 c5 c7 ");
+  EXPECT_EQ(made[7]->SiblingIndex(), 2);
+  made[5]->SetParent(&elsewhere);
+  DestroyImmediately(&made[1]->Object());
+  EXPECT_EQ(names(), "c7 ");
+  EXPECT_EQ(made[7]->SiblingIndex(), 0);
+  EXPECT_EQ(made[7]->Position2D(), Vec2(0, 0));
+  root.SetPosition(Vec2(3, 1));
+  EXPECT_EQ(made[7]->Position2D(), Vec2(3, 1));
+  EXPECT_EQ(elsewhere.ChildCount(), 6);
+}
+
 // A fresh transform that only moves works its world position out itself; it must read to the bit what a
 // refresh of the same pose gives, below a turned and scaled parent too, and its version must change.
 TEST_F(Scene, AFreshTransformThatOnlyMovesReadsAsARefreshWould) {
