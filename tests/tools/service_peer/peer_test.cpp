@@ -566,6 +566,38 @@ TEST_F(PeerTest, ACodeIsGoneAfterFiveWrongTries) {
   EXPECT_THAT(reset(last).body, HasSubstr("\"error\":3"));
 }
 
+// New codes buy no new guesses: twenty wrong codes of an address in a row, over however many codes it was
+// sent, refuse its codes for fifteen minutes of the peer's clock, the right one of a fresh code included.
+TEST_F(PeerTest, SendingNewCodesDoesNotRenewTheGuesses) {
+  const std::string phone = "13900139000";
+  const auto send = [&] {
+    EXPECT_EQ(
+        Call("POST", "/UserAuth/SendVerificationCode", json{{"account", phone}, {"type", 2}}.dump()).status,
+        200);
+    return CallJson("GET", "/_peer/users/code?account=" + phone)["code"].get<std::string>();
+  };
+  const auto validate = [&](const std::string& tried) {
+    return Call("POST", "/UserAuth/ValidateVerificationCode",
+                json{{"account", phone}, {"code", tried}}.dump())
+        .status;
+  };
+  for (int i = 0; i < 20; ++i) {
+    if (i % 4 == 0) send();
+    EXPECT_EQ(validate("000000"), 400) << i;
+  }
+  EXPECT_EQ(validate(send()), 400) << "a fresh code while the address is refused";
+  ThePeer().SetClockOffset(std::chrono::minutes(16));
+  EXPECT_EQ(validate(send()), 200) << "the refusal has ended";
+  // A right code starts the count again: nineteen misses, a right one, nineteen more leave codes good.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 19; ++i) {
+      if (i % 4 == 0) send();
+      EXPECT_EQ(validate("000000"), 400) << round << " " << i;
+    }
+    EXPECT_EQ(validate(send()), 200) << round;
+  }
+}
+
 // Five wrong passwords in a row lock the account's password for fifteen minutes of the peer's clock: the
 // right one too is refused meanwhile; a right one before then starts the count again.
 TEST_F(PeerTest, WrongPasswordsLockTheAccountForAWhile) {
