@@ -684,6 +684,27 @@ TEST_F(PeerTest, EveryBodyIsBoundedAndTheLogKeepsABoundedPart) {
   EXPECT_EQ(requests.back().body.size(), size_t{1} << 20);
 }
 
+// Header lines past their bound are refused before anything is served or logged, whatever the method, so
+// that no request's headers stay in the peer's memory after it.
+TEST_F(PeerTest, HeadersPastTheirBoundAreRefusedAndNotLogged) {
+  FetchRequest padded;
+  for (int i = 0; i < 100; ++i)
+    padded.headers.push_back(fmt::format("X-Pad-{}: {}", i, std::string(1000, 'a')));
+  for (const char* method : {"GET", "POST"}) {
+    SCOPED_TRACE(method);
+    ThePeer().ClearRequests();
+    const FetchAnswer answer =
+        Call(method, "/Time/UtcNow", method == std::string("POST") ? "{}" : "", padded);
+    EXPECT_EQ(answer.status, 431) << answer.body;
+    EXPECT_TRUE(ThePeer().Requests().empty());
+  }
+  // The game's own few kilobytes pass.
+  FetchRequest usual;
+  for (int i = 0; i < 8; ++i) usual.headers.push_back(fmt::format("X-Pad-{}: {}", i, std::string(1000, 'a')));
+  EXPECT_EQ(Call("GET", "/Time/UtcNow", "", usual).status, 200);
+  ASSERT_EQ(ThePeer().Requests().size(), 1u);
+}
+
 TEST(PeerRestartTest, ARestartedPeerKeepsItsStateAndItsRoot) {
   std::string folder = (std::filesystem::temp_directory_path() / "duskmere-peer-XXXXXX").string();
   ASSERT_TRUE(mkdtemp(folder.data()));
