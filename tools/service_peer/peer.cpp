@@ -45,6 +45,9 @@ constexpr size_t kMostBodyBytes = size_t{64} << 20;
 constexpr size_t kMostLoggedRequests = 20'000;
 constexpr size_t kMostLoggedBodyBytes = size_t{1} << 20;
 constexpr size_t kMostLoggedBytes = size_t{32} << 20;
+// The most that a request's header lines may hold in all, as a web server bounds them: the game's requests
+// carry a few kilobytes.
+constexpr size_t kMostHeaderBytes = size_t{64} << 10;
 constexpr int kOtherWorkers = 4;
 
 // Headers the HTTP library adds to a request on its own; the client never sent them.
@@ -239,7 +242,7 @@ struct Peer::Impl {
   std::vector<Fault> randomKinds;
   std::mt19937_64 randomDraws;
   std::deque<RecordedRequest> log;
-  size_t loggedBytes = 0;  // of the bodies in the log
+  size_t loggedBytes = 0;  // of the bodies, queries and headers in the log
 
   Impl(Peer& self, Options options) : self(self), options(std::move(options)) {
     if (this->options.makerDomain.empty()) this->options.makerDomain = kDefaultMakerDomain;
@@ -295,12 +298,18 @@ struct Peer::Impl {
         .chain = chain,
     };
     std::lock_guard lock(mutex);
-    loggedBytes += recorded.body.size();
+    loggedBytes += LoggedBytes(recorded);
     log.push_back(std::move(recorded));
     while (log.size() > kMostLoggedRequests || (loggedBytes > kMostLoggedBytes && log.size() > 1)) {
-      loggedBytes -= log.front().body.size();
+      loggedBytes -= LoggedBytes(log.front());
       log.pop_front();
     }
+  }
+
+  static size_t LoggedBytes(const RecordedRequest& recorded) {
+    size_t bytes = recorded.body.size() + recorded.query.size();
+    for (const auto& [name, value] : recorded.headers) bytes += name.size() + value.size();
+    return bytes;
   }
 
   // Sends the headers, then nothing, until the client hangs up or the peer stops.
@@ -310,7 +319,21 @@ struct Peer::Impl {
       if (!Wait(milliseconds(20))) return;
   }
 
+  // Answers 431 where the request's header lines are past their bound: such a request is neither served
+  // nor logged, so that its headers are gone with it.
+  static bool RefusedForItsHeaders(const httplib::Request& request, httplib::Response& response) {
+    size_t bytes = 0;
+    for (const auto& [name, value] : request.headers) bytes += name.size() + value.size() + 4;
+    if (bytes <= kMostHeaderBytes) return false;
+    const Reply refused = ErrorReply(431, kInvalidInput, "the header lines are larger than 64 KB");
+    response.status = refused.status;
+    response.set_header("Connection", "close");
+    response.set_content(refused.body, refused.contentType);
+    return true;
+  }
+
   void Serve(const httplib::Request& request, httplib::Response& response, const std::string& chain) {
+    if (RefusedForItsHeaders(request, response)) return;
     Call call = MakeCall(request);
     if (call.path.starts_with("/_peer/")) return Send(router.Dispatch(call), request, response, nullptr);
     Record(request, call, chain);
@@ -411,6 +434,7 @@ struct Peer::Impl {
     // does not call itself a form, so the type is hidden from it while the body is read.
     auto reading = [this, chain](const httplib::Request& request, httplib::Response& response,
                                  const httplib::ContentReader& reader) {
+      if (RefusedForItsHeaders(request, response)) return;
       httplib::Request whole = request;
       auto& headers = const_cast<httplib::Request&>(request).headers;
       auto type = headers.find("Content-Type");

@@ -1,12 +1,14 @@
 // The strict certificate check over real TLS: each of the peer's chains offered for a maker host, or for a
 // foreign one, and whether the connection is made. A refusal is a trust error, never a hang.
 #include <gmock/gmock.h>
+#include <openssl/x509v3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <set>
 
+#include "engine/core/crypto.h"
 #include "engine/core/strings.h"
 #include "engine/host/desktop_host.h"
 #include "sdk/clients/time_client.h"
@@ -210,6 +212,125 @@ TEST(MakerHosts, CompareInLowerCaseWithoutOneTrailingDot) {
     EXPECT_TRUE(IsMakerHost(settings, host)) << host;
   for (const char* host : {"duskmere.test..", "notduskmere.test", "duskmere.test.evil", "", "example"})
     EXPECT_FALSE(IsMakerHost(settings, host)) << host;
+}
+
+// Chains that a holder of some certificate under the pinned root could make, each tried on the check
+// itself: only an authority allowed to sign, within the path lengths above it, in date (or a root known to
+// be expired) carries a maker host's leaf.
+class MintedChains : public testing::Test {
+ protected:
+  struct Minted {
+    std::unique_ptr<X509, decltype(&X509_free)> certificate{nullptr, X509_free};
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{nullptr, EVP_PKEY_free};
+  };
+  struct Made {
+    const char* constraints = "critical,CA:TRUE";  // null: a leaf for the maker host
+    const char* usage = "critical,keyCertSign,cRLSign";
+    int fromDays = -1, toDays = 365;
+  };
+
+  static Minted Mint(const Made& made, const Minted* issuer, const char* name) {
+    Minted minted;
+    minted.key.reset(EVP_EC_gen("P-256"));
+    minted.certificate.reset(X509_new());
+    X509* c = minted.certificate.get();
+    X509_set_version(c, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(c), ++serial);
+    X509_gmtime_adj(X509_getm_notBefore(c), long(made.fromDays) * 86400);
+    X509_gmtime_adj(X509_getm_notAfter(c), long(made.toDays) * 86400);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(c), "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(name), -1, -1, 0);
+    X509* signer = issuer ? issuer->certificate.get() : c;
+    X509_set_issuer_name(c, X509_get_subject_name(signer));
+    X509_set_pubkey(c, minted.key.get());
+    const auto add = [&](int nid, const char* value) {
+      X509V3_CTX context;
+      X509V3_set_ctx(&context, signer, c, nullptr, nullptr, 0);
+      X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+      X509_add_ext(c, extension, -1);
+      X509_EXTENSION_free(extension);
+    };
+    add(NID_basic_constraints, made.constraints ? made.constraints : "critical,CA:FALSE");
+    add(NID_key_usage, made.constraints ? made.usage : "critical,digitalSignature");
+    if (!made.constraints) {
+      add(NID_ext_key_usage, "serverAuth");
+      add(NID_subject_alt_name, "DNS:api.duskmere.test");
+    }
+    X509_sign(c, issuer ? issuer->key.get() : minted.key.get(), EVP_sha256());
+    return minted;
+  }
+
+  static engine::Certificate Described(const Minted& minted) {
+    engine::Certificate certificate;
+    const int size = i2d_X509(minted.certificate.get(), nullptr);
+    certificate.der.resize(size);
+    unsigned char* into = certificate.der.data();
+    i2d_X509(minted.certificate.get(), &into);
+    certificate.sha1Thumbprint = engine::ToHex(engine::Sha1(certificate.der), /*upperCase=*/true);
+    const auto at = [](const ASN1_TIME* time) {
+      struct tm parts{};
+      ASN1_TIME_to_tm(time, &parts);
+      return std::chrono::system_clock::from_time_t(timegm(&parts));
+    };
+    certificate.notBefore = at(X509_get0_notBefore(minted.certificate.get()));
+    certificate.notAfter = at(X509_get0_notAfter(minted.certificate.get()));
+    return certificate;
+  }
+
+  // The leaf first, the root last, as a server presents them; the standard check found no issuer of its own.
+  static bool Trusted(const std::vector<const Minted*>& chain, bool rootKnownExpired = false) {
+    engine::PresentedChain presented{.host = "api.duskmere.test",
+                                     .verifyResult = X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY,
+                                     .verifyErrors = {X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY},
+                                     .hostMatches = true,
+                                     .checkedAt = std::chrono::system_clock::now()};
+    for (const Minted* minted : chain) presented.chain.push_back(Described(*minted));
+    const std::string root = presented.chain.back().sha1Thumbprint;
+    TransportSettings pins{.TrustedRootCertHashes = {root}, .makerDomain = "duskmere.test"};
+    if (rootKnownExpired) pins.ExpiredTrustedRootCertX3Hashes = {root};
+    return CheckErrorCodes(pins, presented) && CheckCertHashTrusted(pins, presented);
+  }
+
+  static inline long serial = 0;
+};
+
+TEST_F(MintedChains, OnlyAuthoritiesWithinTheirPathLengthsSign) {
+  const Minted root = Mint({}, nullptr, "Root");
+  const Minted authority = Mint({}, &root, "Authority");
+  const Minted leaf = Mint({.constraints = nullptr}, &authority, "api.duskmere.test");
+  EXPECT_TRUE(Trusted({&leaf, &authority, &root})) << "the sound chain";
+
+  // An authority by its constraints whose key usage does not let it sign certificates.
+  const Minted signsNoCertificates =
+      Mint({.usage = "critical,digitalSignature,cRLSign"}, &root, "Signs no certificates");
+  const Minted underIt = Mint({.constraints = nullptr}, &signsNoCertificates, "api.duskmere.test");
+  EXPECT_FALSE(Trusted({&underIt, &signsNoCertificates, &root})) << "no keyCertSign";
+
+  // A root that allows no authority below it, and an authority that allows none below itself.
+  const Minted shortRoot = Mint({.constraints = "critical,CA:TRUE,pathlen:0"}, nullptr, "Short Root");
+  const Minted belowShortRoot = Mint({}, &shortRoot, "Below the short root");
+  const Minted leafTwoDown = Mint({.constraints = nullptr}, &belowShortRoot, "api.duskmere.test");
+  EXPECT_FALSE(Trusted({&leafTwoDown, &belowShortRoot, &shortRoot})) << "the root's path length";
+  const Minted last = Mint({.constraints = "critical,CA:TRUE,pathlen:0"}, &root, "Last authority");
+  const Minted beyond = Mint({}, &last, "Beyond the last");
+  const Minted leafBeyond = Mint({.constraints = nullptr}, &beyond, "api.duskmere.test");
+  EXPECT_FALSE(Trusted({&leafBeyond, &beyond, &last, &root})) << "an authority's path length";
+  const Minted leafOfLast = Mint({.constraints = nullptr}, &last, "api.duskmere.test");
+  EXPECT_TRUE(Trusted({&leafOfLast, &last, &root})) << "within the path length";
+}
+
+TEST_F(MintedChains, AnExpiredRootPassesOnlyWhenKnownAndOnlyItself) {
+  const Minted retired = Mint({.fromDays = -3000, .toDays = -10}, nullptr, "Retired Root");
+  const Minted authority = Mint({}, &retired, "Authority");
+  const Minted leaf = Mint({.constraints = nullptr}, &authority, "api.duskmere.test");
+  EXPECT_FALSE(Trusted({&leaf, &authority, &retired})) << "not among the known expired roots";
+  EXPECT_TRUE(Trusted({&leaf, &authority, &retired}, /*rootKnownExpired=*/true));
+  const Minted lapsed = Mint({.fromDays = -300, .toDays = -1}, &retired, "Lapsed authority");
+  const Minted leafOfLapsed = Mint({.constraints = nullptr}, &lapsed, "api.duskmere.test");
+  EXPECT_FALSE(Trusted({&leafOfLapsed, &lapsed, &retired}, true)) << "an expired authority below it";
+  const Minted lapsedLeaf =
+      Mint({.constraints = nullptr, .fromDays = -30, .toDays = -1}, &authority, "api.duskmere.test");
+  EXPECT_FALSE(Trusted({&lapsedLeaf, &authority, &retired}, true)) << "an expired leaf";
 }
 
 }  // namespace

@@ -566,6 +566,38 @@ TEST_F(PeerTest, ACodeIsGoneAfterFiveWrongTries) {
   EXPECT_THAT(reset(last).body, HasSubstr("\"error\":3"));
 }
 
+// New codes buy no new guesses: twenty wrong codes of an address in a row, over however many codes it was
+// sent, refuse its codes for fifteen minutes of the peer's clock, the right one of a fresh code included.
+TEST_F(PeerTest, SendingNewCodesDoesNotRenewTheGuesses) {
+  const std::string phone = "13900139000";
+  const auto send = [&] {
+    EXPECT_EQ(
+        Call("POST", "/UserAuth/SendVerificationCode", json{{"account", phone}, {"type", 2}}.dump()).status,
+        200);
+    return CallJson("GET", "/_peer/users/code?account=" + phone)["code"].get<std::string>();
+  };
+  const auto validate = [&](const std::string& tried) {
+    return Call("POST", "/UserAuth/ValidateVerificationCode",
+                json{{"account", phone}, {"code", tried}}.dump())
+        .status;
+  };
+  for (int i = 0; i < 20; ++i) {
+    if (i % 4 == 0) send();
+    EXPECT_EQ(validate("000000"), 400) << i;
+  }
+  EXPECT_EQ(validate(send()), 400) << "a fresh code while the address is refused";
+  ThePeer().SetClockOffset(std::chrono::minutes(16));
+  EXPECT_EQ(validate(send()), 200) << "the refusal has ended";
+  // A right code starts the count again: nineteen misses, a right one, nineteen more leave codes good.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 19; ++i) {
+      if (i % 4 == 0) send();
+      EXPECT_EQ(validate("000000"), 400) << round << " " << i;
+    }
+    EXPECT_EQ(validate(send()), 200) << round;
+  }
+}
+
 // Five wrong passwords in a row lock the account's password for fifteen minutes of the peer's clock: the
 // right one too is refused meanwhile; a right one before then starts the count again.
 TEST_F(PeerTest, WrongPasswordsLockTheAccountForAWhile) {
@@ -650,6 +682,27 @@ TEST_F(PeerTest, EveryBodyIsBoundedAndTheLogKeepsABoundedPart) {
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.back().path, "/functions/echo");
   EXPECT_EQ(requests.back().body.size(), size_t{1} << 20);
+}
+
+// Header lines past their bound are refused before anything is served or logged, whatever the method, so
+// that no request's headers stay in the peer's memory after it.
+TEST_F(PeerTest, HeadersPastTheirBoundAreRefusedAndNotLogged) {
+  FetchRequest padded;
+  for (int i = 0; i < 100; ++i)
+    padded.headers.push_back(fmt::format("X-Pad-{}: {}", i, std::string(1000, 'a')));
+  for (const char* method : {"GET", "POST"}) {
+    SCOPED_TRACE(method);
+    ThePeer().ClearRequests();
+    const FetchAnswer answer =
+        Call(method, "/Time/UtcNow", method == std::string("POST") ? "{}" : "", padded);
+    EXPECT_EQ(answer.status, 431) << answer.body;
+    EXPECT_TRUE(ThePeer().Requests().empty());
+  }
+  // The game's own few kilobytes pass.
+  FetchRequest usual;
+  for (int i = 0; i < 8; ++i) usual.headers.push_back(fmt::format("X-Pad-{}: {}", i, std::string(1000, 'a')));
+  EXPECT_EQ(Call("GET", "/Time/UtcNow", "", usual).status, 200);
+  ASSERT_EQ(ThePeer().Requests().size(), 1u);
 }
 
 TEST(PeerRestartTest, ARestartedPeerKeepsItsStateAndItsRoot) {

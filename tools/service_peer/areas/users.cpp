@@ -16,8 +16,10 @@
 // password and the last code sent to the new phone or address.
 //
 // Guessing is bounded as a real service bounds it: a code takes five wrong tries, after which it is gone and
-// a new one must be sent; an account takes five wrong passwords in a row, after which it refuses every
-// sign-in by password for fifteen minutes of the peer's clock (a new password set by a reset ends that).
+// a new one must be sent; an address takes twenty wrong codes in a row, whichever codes they were, after
+// which it refuses every code for fifteen minutes of the peer's clock, so that sending new codes does not
+// buy new guesses; an account takes five wrong passwords in a row, after which it refuses every sign-in by
+// password for fifteen minutes (a new password set by a reset ends that).
 //
 // Control (tests only): GET /_peer/users/code?account=ADDRESS gives the last code sent to that address.
 
@@ -51,6 +53,8 @@ constexpr int kCodeNotValid = 4;
 constexpr int kNoSession = 40101;
 
 constexpr int kMostCodeTries = 5;
+constexpr int kMostCodeMisses = 20;
+constexpr int64_t kCodeLockMs = 15LL * 60 * 1000;
 constexpr int kMostPasswordTries = 5;
 constexpr int64_t kPasswordLockMs = 15LL * 60 * 1000;
 
@@ -224,17 +228,33 @@ Reply PasswordSignIn(Call& call, const Json& body) {
 }
 
 // Uses up the code once it matched, so each code proves its address once. Each wrong try counts, and the
-// last of too many uses the code up as well.
-bool TakeCode(Store& store, const std::string& account, const std::string& code) {
+// last of too many uses the code up as well; the misses of the address are counted over every code it was
+// sent, and too many of them refuse its codes for a while.
+bool TakeCode(Call& call, const std::string& account, const std::string& code) {
+  Store& store = call.store;
+  const int64_t now = NowMs(call);
   bool taken = false;
   store.Transaction([&] {
     const std::optional<std::string> sent = store.Record("verification_code", account);
     if (!sent) return;
+    const std::optional<std::string> missed = store.Record("code_misses", account);
+    Json misses = missed ? Json::parse(*missed) : Json::object();
+    if (misses.value("lockedUntilMs", int64_t{0}) > now) return;
     Json kept = Json::parse(*sent);
     taken = !code.empty() && kept.at("code").get<std::string>() == code;
-    const int misses = kept.value("misses", 0) + (taken ? 0 : 1);
-    if (taken || misses >= kMostCodeTries) return store.DeleteRecord("verification_code", account);
-    kept["misses"] = misses;
+    if (taken) {
+      store.DeleteRecord("code_misses", account);
+      return store.DeleteRecord("verification_code", account);
+    }
+    const int ofAccount = misses.value("misses", 0) + 1;
+    const bool locked = ofAccount >= kMostCodeMisses;
+    store.PutRecord(
+        "code_misses", account,
+        (locked ? Json{{"misses", 0}, {"lockedUntilMs", now + kCodeLockMs}} : Json{{"misses", ofAccount}})
+            .dump());
+    const int ofCode = kept.value("misses", 0) + 1;
+    if (locked || ofCode >= kMostCodeTries) return store.DeleteRecord("verification_code", account);
+    kept["misses"] = ofCode;
     store.PutRecord("verification_code", account, kept.dump());
   });
   return taken;
@@ -304,7 +324,7 @@ void MailLink(Call& call, const char* kind, const std::string& email, const std:
 
 std::optional<Json> TakeLink(Call& call, const char* kind, const std::string& email) {
   const std::optional<std::string> pending = call.store.Record(kind, email);
-  if (!pending || !TakeCode(call.store, email, call.Param("code").value_or(""))) return std::nullopt;
+  if (!pending || !TakeCode(call, email, call.Param("code").value_or(""))) return std::nullopt;
   call.store.DeleteRecord(kind, email);
   return Json::parse(*pending);
 }
@@ -406,7 +426,7 @@ Reply UpdatePasswordAuthInfo(Call& call) {
   const std::string next = phone.empty() ? email : phone;
   if (call.store.Record("user_account", next))
     throw ServiceError(400, kAccountAlreadyTaken, "already in use");
-  if (!TakeCode(call.store, next, code)) throw ServiceError(400, kVerificationCodeNotValid, "wrong code");
+  if (!TakeCode(call, next, code)) throw ServiceError(400, kVerificationCodeNotValid, "wrong code");
   const char* field = phone.empty() ? "email" : "phone";
   const std::string previous = user.value(field, "");
   if (!previous.empty()) call.store.DeleteRecord("user_account", Lower(previous));
@@ -444,8 +464,7 @@ void AddUsersArea(Router& router) {
   router.Post("/UserAuth/ValidateVerificationCode", [](Call& call) {
     const Json body = call.BodyJson();
     const std::string account = Lower(Text(body, "account"));
-    if (!TakeCode(call.store, account, Text(body, "code")))
-      throw ServiceError(400, kCodeNotValid, "wrong code");
+    if (!TakeCode(call, account, Text(body, "code"))) throw ServiceError(400, kCodeNotValid, "wrong code");
     call.store.PutRecord("verified_account", account, "{}");
     return TextReply("");
   });
@@ -498,7 +517,7 @@ void AddUsersArea(Router& router) {
     // A number that proved itself with its code just before registers with that code, which the check used
     // up.
     const bool verified = call.store.Record("verified_account", phone).has_value();
-    if (!verified && !TakeCode(call.store, phone, Text(body, "verification_code"))) {
+    if (!verified && !TakeCode(call, phone, Text(body, "verification_code"))) {
       throw ServiceError(400, kCodeNotValid, "wrong code");
     }
     CreateAccount(call, phone, Text(body, "password"), false);
@@ -511,7 +530,7 @@ void AddUsersArea(Router& router) {
     const Json body = call.BodyJson();
     const std::optional<std::string> found = call.store.Record("user_account", account);
     if (!found) throw ServiceError(400, 1, "account does not exist");
-    if (!TakeCode(call.store, account, code)) throw ServiceError(400, 3, "the account did not prove itself");
+    if (!TakeCode(call, account, code)) throw ServiceError(400, 3, "the account did not prove itself");
     const std::string password = Text(body, "password");
     if (password.size() < 8) throw ServiceError(400, 2, "password too short");
     const std::string salt = RandomHex(16);

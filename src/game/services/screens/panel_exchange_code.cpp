@@ -67,15 +67,14 @@ Task<> PanelExchangeCode::Redeem(Ref<PanelExchangeCode> self, std::string code) 
   QVSDKPlatform* bridge = Game::QVPlatform();
   if (!bridge) co_return;
   self->redeeming = true;
-  UIController* ui = UIController::Instance();
-  Ref<UIPanel> mask = ui ? ui->ShowBlockMask(0.5f) : nullptr;
+  RequestMask mask(0.5f);
   if (self->exitButton) self->exitButton->interactable = false;
   try {
     co_await bridge->TryUseExchangeCode(std::move(code));
   } catch (const std::exception& error) {
     engine::LogError("Redeeming a gift code ended in an error: {}", engine::LogText(error));
   }
-  if (mask) mask->Pop();
+  mask.Pop();
   if (!self) co_return;
   if (self->exitButton) self->exitButton->interactable = true;
   self->redeeming = false;

@@ -26,17 +26,6 @@ namespace {
 // Dates as the player's clock shows them, in the culture's general form.
 std::string LocalDate(engine::DateTime utc) { return GeneralDateTimeText(engine::Clock::ToLocal(utc)); }
 
-// A mask that closes however the accept ends.
-struct BlockMask {
-  BlockMask() {
-    if (UIController* ui = UIController::Instance()) mask = ui->ShowBlockMask(0.5f);
-  }
-  ~BlockMask() {
-    if (mask) mask->Pop();
-  }
-  Ref<UIPanel> mask;
-};
-
 // A claim that takes longer than a moment says so over the mask, as a payment does, until its answer shows
 // (an award, a message) or the claim ends.
 constexpr float kWaitShownAfter = 0.4f;
@@ -195,7 +184,7 @@ Task<> PanelMails::AcceptAttachmentAsync(Ref<PanelMails> self) {
   self->isAccepting = true;
   bool accepted = false;
   {
-    const BlockMask mask;
+    const RequestMask mask(0.5f);
     try {
       accepted = co_await SayingWhileItWaits(bridge->AcceptMailAttachments({self->presettingMail->guid}));
     } catch (const std::exception& error) {
@@ -221,7 +210,7 @@ Task<> PanelMails::AcceptAllAttachmentAsync(Ref<PanelMails> self) {
   self->isAccepting = true;
   bool accepted = false;
   {
-    const BlockMask mask;
+    const RequestMask mask(0.5f);
     try {
       accepted = co_await SayingWhileItWaits(bridge->AcceptMailAttachments(std::move(ids)));
     } catch (const std::exception& error) {
