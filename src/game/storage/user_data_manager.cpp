@@ -206,16 +206,20 @@ bool HasCloudConflict() {
   return false;
 }
 
-// A copy that this device sent and that is later than its file holds a save that the disk refused here (it
-// went up from memory): it becomes the device's file, so that the set that goes up next holds it. Answers
-// false when one could not be written here: then nothing may go up over it.
+// A copy that names this device as its writer but is not among the marks went up when the marks could not be
+// written; later than the device's file by this device's clock, it holds a save that the disk refused here
+// (it went up from memory): it becomes the device's file, so that the set that goes up next holds it. A copy
+// among the marks is never taken so: the device's file was written after it. Answers false when one could
+// not be written here: then nothing may go up over it.
 bool TakeOwnLaterCopies() {
   bool allTaken = true;
   for (StorageFile* file : Files().OfAccount()) {
     if (!file->EnableCloudSync()) continue;
     const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
     const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
-    if (!cloud || !local || *cloud == *local || !IsOwnCopy(*file, *cloud)) continue;
+    if (!cloud || !local || *cloud == *local || !WrittenHere(*file, *cloud) ||
+        CloudSyncMarks::IsOwn(UserDataManager::AccountId(), file->Name(), CloudSyncMarks::Digest(*cloud)))
+      continue;
     const std::optional<DateTime> cloudTime = SaveTimeOf(*file, *cloud),
                                   localTime = SaveTimeOf(*file, *local);
     if (!cloudTime || !localTime || *cloudTime <= *localTime) continue;
