@@ -764,8 +764,10 @@ TEST_F(OnlineOnASmallDiskInAWindow, TheReportWaitsForTheDiskIsToldAndIsPaidOnceT
   EXPECT_EQ(Game::Session().gameEndServerResult, RequestServerResult::Waiting);
 
   MakeRoom();
+  // The journal is tried again every five seconds, then the report goes out: a loaded machine stretched that
+  // past thirty.
   ASSERT_TRUE(
-      WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }, 30));
+      WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }, 90));
   EXPECT_EQ(RequestsTo("/GameSave/GameEnd"), 1);
   EXPECT_EQ(Peer().State().Records("game_run").size(), 1u);
   EXPECT_GT(UserDataManager::IAP().m_premiumDiamond, premium) << "the run's awards are the account's";
@@ -941,7 +943,8 @@ TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
     PanelAd& panel = Deref(ui.GetPanel<PanelAd>(PanelType::Ad, UILayer::Normal));
     EXPECT_TRUE(panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); }));
     panel.PushAndPause();
-    WaitFor([&panel] { return !panel.IsShowing() && !UIController::Instance()->IsInTransition(); }, 10);
+    // A bound, not a time: a loaded machine stretched a view past ten seconds, and the next was refused.
+    WaitFor([&panel] { return !panel.IsShowing() && !UIController::Instance()->IsInTransition(); }, 60);
     WaitFor([] { return false; }, 0.2);  // room for the agent's late answers
     return heard;
   };
@@ -2307,9 +2310,10 @@ TEST_F(CloudRefusing, SavesRefusedOnEveryTryAreToldOnceInThePlayersLanguage) {
     ASSERT_TRUE(UserDataManager::SaveStatistics());
   }
   bridge.TryUploadCloudSave(true);
-  ASSERT_TRUE(WaitFor([&] { return watch(), bridge.uploadFailuresInARow >= 2; }, 30));
+  // Bounds, not times: the tries wait for each other, which a loaded machine stretched past thirty seconds.
+  ASSERT_TRUE(WaitFor([&] { return watch(), bridge.uploadFailuresInARow >= 2; }, 90));
   EXPECT_EQ(shown, 0) << "told before the tries had all failed";
-  ASSERT_TRUE(WaitFor([&] { return watch(), shown > 0; }, 30)) << "never told";
+  ASSERT_TRUE(WaitFor([&] { return watch(), shown > 0; }, 90)) << "never told";
   WaitFor([&] { return watch(), false; }, 2 * QVSDKPlatform::UploadRetryLimit);
   EXPECT_GE(bridge.uploadFailuresInARow, QVSDKPlatform::UploadFailuresTold + 1);
   EXPECT_EQ(shown, 1) << "told once for the run of refusals";
