@@ -5,7 +5,7 @@ usage: tools/slow_cases.py [RELEASE_BUILD [SANITIZE_BUILD]]   (build/release and
 
 ctest keeps each build's times in Testing/Temporary/CTestCostData.txt. A new build has none; the list gives it
 the slow cases' seconds, so that its first run starts them first as later runs do (cmake/slow_cases.cmake).
-Run it after a whole run of both builds, such as .ci/run's, on a machine no busier than usual.
+Run it after a whole run of both builds, such as `./dev test all`'s (CI's), on a machine no busier than usual.
 """
 import pathlib
 import sys

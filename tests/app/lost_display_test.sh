@@ -31,14 +31,18 @@ else
   display=$(cat "$folder/display")
 fi
 
-# The bot plays the first level in a window; once the run has been saved there, the display goes.
+# The bot plays the first level in a window; once the run has been saved there and the hero has moved (the
+# level's time runs from then on, so that the run at the end differs from the one saved as the level began:
+# on a loaded machine the level's start can outlast any fixed wait), the display goes.
 save="$folder/data/0/Game.save"
-DISPLAY=":$display" "$game" --data-dir "$folder/data" \
+DISPLAY=":$display" DUSKMERE_VERBOSE=1 "$game" --data-dir "$folder/data" \
   "testArgs:{\"working_directory\":\"$folder/test\",\"character_id\":1,\"end_level_id\":101}" \
   >"$folder/out" 2>"$folder/err" &
 played=$!
 wait_while 1200 test ! -f "$save"
 [ -f "$save" ] || { echo "FAILED: no run was saved in the level: $(tail -3 "$folder/err")"; exit 1; }
+wait_while 1200 eval '! grep -q "the level is in play" "$folder/err"'
+grep -q "the level is in play" "$folder/err" || { echo "FAILED: the hero never moved: $(tail -3 "$folder/err")"; exit 1; }
 sleep 2
 touch "$folder/before-the-loss"
 kill $server

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -186,6 +187,24 @@ bool PortIsFree(int port) {
   const bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   close(probe);
   return free;
+}
+
+// A port of its own for a listener, below the range from which the system draws the local ports of outgoing
+// connections. A port from that range, left for a moment while the peer restarts, is soon a busy machine's
+// source port of some connection, and the restarted peer could not come back on it: its clients, sent to the
+// port it had, would reach nothing. Nothing when none is free there.
+std::optional<int> PortBelowTheLocalRange(httplib::Server& server) {
+  int low = 32768;
+  if (std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range"); range) range >> low;
+  constexpr int kLowest = 10000;
+  if (low <= kLowest + 1) return std::nullopt;
+  std::mt19937 draw(std::random_device{}());
+  std::uniform_int_distribution<int> ports(kLowest, low - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int port = ports(draw);
+    if (PortIsFree(port) && server.bind_to_port("127.0.0.1", port)) return port;
+  }
+  return std::nullopt;
 }
 
 struct Listener {
@@ -473,6 +492,7 @@ struct Peer::Impl {
     if (kept.contains(chain) && kept[chain].is_number_integer() && PortIsFree(kept[chain].get<int>()) &&
         server->bind_to_port("127.0.0.1", kept[chain].get<int>()))
       port = kept[chain].get<int>();
+    if (port <= 0) port = PortBelowTheLocalRange(*server).value_or(0);
     if (port <= 0) port = server->bind_to_any_port("127.0.0.1");
     if (port <= 0) throw std::runtime_error("service peer: cannot listen on 127.0.0.1");
     Listener& listener =

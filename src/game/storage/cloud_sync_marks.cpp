@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/crypto.h"
+#include "engine/core/exchange_id.h"
 #include "engine/core/log.h"
 #include "game/storage/game_file.h"
 
@@ -15,6 +16,8 @@ using Json = nlohmann::json;
 // Sends go out a few seconds apart at the most, and each answer clears those before it: more than a few
 // unanswered ones are from a service long away, and the oldest are the least likely to be the cloud's.
 constexpr size_t kUnansweredKept = 8;
+
+GameFilePath DeviceFile() { return GameFilePath::FromCommonLocalStorage("CloudDevice", ".json"); }
 
 GameFilePath FileOf(uint64_t account) {
   return GameFilePath::FromPersistent(fmt::format("{}/CloudSync", account), ".json");
@@ -51,6 +54,34 @@ Json& EntryOf(Json& marks, const std::string& key) {
 }
 
 }  // namespace
+
+std::string ThisDevice() {
+  // Held for the data folder that it names: a program (a test among them) may start on another.
+  static Path heldFor;
+  static std::string held;
+  static bool kept = false;
+  const Path file = DeviceFile().GetPath();
+  if (held.empty() || heldFor != file) {
+    heldFor = file;
+    held.clear();
+    if (const std::optional<Bytes> bytes = GameFile::TryReadBytes(DeviceFile())) {
+      const Json read = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+      if (read.is_object() && read.value("device", Json()).is_string())
+        held = read["device"].get<std::string>();
+    }
+    kept = !held.empty();
+    if (!kept && GameFile::CheckFileExist(DeviceFile()))
+      LogWarning("The name of this device among the account's could not be read; it takes a new one");
+    if (!kept) held = engine::NewExchangeId();
+  }
+  // Until it is kept it is written again at each save, so that it is once the disk has room.
+  if (!kept) {
+    const std::string text = Json{{"device", held}}.dump();
+    kept =
+        GameFile::TryWriteBytes(DeviceFile(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  }
+  return held;
+}
 
 std::string Digest(std::optional<std::span<const uint8_t>> bytes) {
   return bytes ? engine::ToHex(engine::Sha256(*bytes)) : "none";

@@ -4,6 +4,7 @@
 #include "game/flow/game.h"
 #include "game/foundation/quarn_log.h"
 #include "game/services/platform_api.h"
+#include "game/storage/cloud_sync_marks.h"
 #include "game/storage/payment_writes.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/write_failures.h"
@@ -21,6 +22,7 @@ ENGINE_DESCRIBE(StorageFileHeader) {
   ENGINE_FIELD(fileVersion).Key(0);
   ENGINE_FIELD(ownerId).Key(1);
   ENGINE_FIELD(saveTime).Key(2);
+  ENGINE_FIELD(writer).Key(3);
 }
 
 GameFilePath StorageFile::FilePath() const {
@@ -73,7 +75,8 @@ void StorageFile::Reset(bool save) {
 
 bool StorageFile::Write(std::span<const uint8_t> record) {
   if (!loaded) return false;
-  Bytes payload = EncodeRecord(StorageFileHeader{.ownerId = ownerId, .saveTime = Clock::UtcNow()});
+  Bytes payload = EncodeRecord(StorageFileHeader{
+      .ownerId = ownerId, .saveTime = Clock::UtcNow(), .writer = CloudSyncMarks::ThisDevice()});
   payload.insert(payload.end(), record.begin(), record.end());
   Bytes sealed = GameFile::Seal(payload);
   if (WriteSealed(sealed, /*again=*/false)) return true;

@@ -12,6 +12,9 @@ struct StorageFileHeader {
   int fileVersion = kFileVersion;
   uint64_t ownerId = 0;
   DateTime saveTime;
+  // The device that wrote it (CloudSyncMarks::ThisDevice), so that its copy in the cloud is known as its own
+  // even where this device could write nothing else; empty in files written before it was kept.
+  std::string writer;
 };
 
 // One of the player's files. It writes only between loading and unloading, so that stored progress is never

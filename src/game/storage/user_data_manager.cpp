@@ -171,21 +171,67 @@ std::optional<DateTime> SaveTimeOf(const StorageFile& file, std::span<const uint
   return validation == FileValidation::Valid ? std::optional(header.saveTime) : std::nullopt;
 }
 
+// The writer that a copy names, whoever's account it belongs to; empty when it names none or does not read.
+std::string WriterOf(const StorageFile& file, std::span<const uint8_t> bytes) {
+  StorageFileHeader header;
+  const FileValidation read = file.Inspect(bytes, header, [](RecordReader&) { return true; });
+  return read == FileValidation::Valid || read == FileValidation::InvalidOwnership ? header.writer : "";
+}
+
+bool WrittenHere(const StorageFile& file, std::span<const uint8_t> bytes) {
+  const std::string writer = WriterOf(file, bytes);
+  return !writer.empty() && writer == CloudSyncMarks::ThisDevice();
+}
+
+// Whether this device sent that copy of the file: it is among the marks, or it names this device as its
+// writer, which holds when the marks could not be written.
+bool IsOwnCopy(const StorageFile& file, std::span<const uint8_t> bytes) {
+  return CloudSyncMarks::IsOwn(UserDataManager::AccountId(), file.Name(), CloudSyncMarks::Digest(bytes)) ||
+         WrittenHere(file, bytes);
+}
+
 // The cloud holds a sound copy of a file that differs from this device's and was written elsewhere since
 // this device last synced it, or this device's copy is damaged: then the player chooses between the two
 // sets. A cloud copy that this device itself left there holds nothing that this device lacks, and the
 // device's set goes up over it, whichever was written later by the clocks.
 bool HasCloudConflict() {
-  const uint64_t account = UserDataManager::AccountId();
   for (StorageFile* file : Files().OfAccount()) {
     if (!file->EnableCloudSync()) continue;
     const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
     const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
     if (!cloud || !local || *cloud == *local || !SaveTimeOf(*file, *cloud)) continue;
     if (!SaveTimeOf(*file, *local)) return true;
-    if (!CloudSyncMarks::IsOwn(account, file->Name(), CloudSyncMarks::Digest(*cloud))) return true;
+    if (!IsOwnCopy(*file, *cloud)) return true;
   }
   return false;
+}
+
+// A copy that names this device as its writer but is not among the marks went up when the marks could not be
+// written; later than the device's file by this device's clock, it holds a save that the disk refused here
+// (it went up from memory): it becomes the device's file, so that the set that goes up next holds it. A copy
+// among the marks is never taken so: the device's file was written after it. Answers false when one could
+// not be written here: then nothing may go up over it.
+bool TakeOwnLaterCopies() {
+  bool allTaken = true;
+  for (StorageFile* file : Files().OfAccount()) {
+    if (!file->EnableCloudSync()) continue;
+    const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
+    const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
+    if (!cloud || !local || *cloud == *local || !WrittenHere(*file, *cloud) ||
+        CloudSyncMarks::IsOwn(UserDataManager::AccountId(), file->Name(), CloudSyncMarks::Digest(*cloud)))
+      continue;
+    const std::optional<DateTime> cloudTime = SaveTimeOf(*file, *cloud),
+                                  localTime = SaveTimeOf(*file, *local);
+    if (!cloudTime || !localTime || *cloudTime <= *localTime) continue;
+    if (!GameFile::TryWriteBytes(file->FilePath(), *cloud)) {
+      LogWarning("The later copy of '{}' that this device sent could not be written here", file->Name());
+      allTaken = false;
+      continue;
+    }
+    LogInfo("The cloud holds a later copy of '{}' that this device sent but could not keep: it is played",
+            file->Name());
+  }
+  return allTaken;
 }
 
 // Whether the cloud holds a copy of any of the account's synced files.
@@ -282,6 +328,12 @@ bool HoldsResumableRun() {
 
 }  // namespace
 
+bool UserDataManager::WrittenByThisDevice(const std::string& name, std::span<const uint8_t> bytes) {
+  for (const StorageFile* file : Files().OfAccount())
+    if (file->Name() == name) return WrittenHere(*file, bytes);
+  return false;
+}
+
 OptionsData& UserDataManager::Options() { return Files().options.data; }
 SaveData& UserDataManager::UserData() { return Files().userData.data; }
 IapUserData& UserDataManager::IAP() { return Files().iap.data; }
@@ -368,12 +420,16 @@ Task<bool> UserDataManager::LoadSaveData() {
     // start. The scene or the game that took the question down drops this wait.
     if (!chosen) co_await AsyncHelper::WaitAsync([] { return false; });
     if (chosen == StorageCategory::QVSDK_CloudSave) TakeCloudCopies();
+    const bool ownTaken = conflict || TakeOwnLaterCopies();
     MarkCopiesAlike();
     // With nobody to ask, nothing is settled either: the device's set is played, and the other device's copy
     // stays in the cloud until a start can ask. The set in play goes up whole, so that the cloud never holds
     // half of each.
     if (conflict && !asked) {
       LogWarning("The saves here and in the cloud differ, and nobody can be asked: this device's are played");
+    } else if (!ownTaken) {
+      LogWarning(
+          "The saves here are older than this device's in the cloud: they are played, and none goes up");
     } else if (IPlatformAPI* mirror = Game::PlatformIfMade(); mirror && HoldsOtherCloudCopy()) {
       MarkReplacedCopies();
       mirror->UploadSave(/*clear=*/false);

@@ -68,6 +68,8 @@ class UserDataManager {
   // Whose files are loaded, or are to be: 0 offline.
   static uint64_t AccountId();
   static std::vector<StorageFile*> StorageInfos();
+  // Whether a copy of the synced file of that name names this device as its writer.
+  static bool WrittenByThisDevice(const std::string& name, std::span<const uint8_t> bytes);
 
   // Of the account's files on this device (Main) or of their cloud copies; missing for any other set.
   static StorageStatus GetStorageStatus(StorageCategory category);

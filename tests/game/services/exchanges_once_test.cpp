@@ -943,7 +943,7 @@ TEST_F(DisplayedKilledAtTheSaveChoice, TheNextStartAsksAgainAndTheCloudCopyStays
   first.TryUploadCloudSave(true);
   ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
   // Another device played on since this one last saved, and sent its save.
-  const Bytes newer = SaveWithDiamonds(250);
+  Bytes newer = SaveWithDiamonds(250);
   first.dirtyKeys.clear();
   const Task<> sent = SendAsAnotherDevice(Deref(first.QVSDK), "UserSaveData", newer);
   ASSERT_TRUE(Drive([&] { return !sent.IsPending(); }));

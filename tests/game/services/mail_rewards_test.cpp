@@ -395,6 +395,8 @@ TEST_F(MailRewards, AClaimThatGoesThroughInTheBackgroundShowsOnTheOpenMailPage) 
   ASSERT_TRUE(dotShown());
   const Holdings before = Held();
   AllowError("拉取邮件失败");
+  // The page marks the mail read as it opens, and that answer may still be on its way when the service goes.
+  AllowError("Marking mails read failed");
   Peer().Stop();
   Press(InputCmd::Action1);
   ASSERT_TRUE(StepWithTheNetworkUntil([] {

@@ -11,7 +11,9 @@
 #include "game/flow/game.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
+#include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
+#include "sdk/transport/core/velkaro_service.h"
 
 namespace game {
 
@@ -19,6 +21,14 @@ class OnlineGame : public sdk::ServiceTest {
  protected:
   // The streaming assets are named for the suite, such as "shop".
   explicit OnlineGame(std::string_view suite) : suite(suite) {}
+
+  // Each suite (and each repeat of it) has a peer of its own, on other ports and under another root: the
+  // service facade that an earlier suite's game made outlives its program and would still call that peer.
+  static void SetUpTestSuite() {
+    ServiceTest::SetUpTestSuite();
+    sdk::VelkaroService::Reset();
+    sdk::SdkConfigManager::Reset();
+  }
 
   void Configure(ApplicationConfig& config) override {
     distro = StreamingAssetsFolder(suite);

@@ -675,32 +675,43 @@ TEST_F(OnlineShop, ARunThatEndsAgainFromAnEarlierSaveIsAnsweredAsTheFirstAndPaid
   EXPECT_TRUE(ExchangeJournal::Instance().Empty());
 }
 
+// Puts the data folder, as it stands, on a small file system of its own, which a test fills and frees.
+// Answers why it cannot, or nothing.
+std::string MountASmallDisk(const Path& data) {
+  const Path aside = Path(data) += "-aside";
+  std::filesystem::copy(data, aside, std::filesystem::copy_options::recursive);
+  if (mount("tmpfs", data.c_str(), "tmpfs", 0, "size=16m") != 0) {
+    const std::string why = std::strerror(errno);
+    std::filesystem::remove_all(aside);
+    return why;
+  }
+  std::filesystem::copy(aside, data, std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(aside);
+  return {};
+}
+void FillTheSmallDisk(const Path& data) {
+  std::ofstream filler(data / "filler", std::ios::binary);
+  const std::string block(4096, 'x');
+  while (filler.write(block.data(), block.size())) filler.flush();
+}
+void MakeRoomOnTheSmallDisk(const Path& data) { std::filesystem::remove(data / "filler"); }
+
 // The data folder on a small file system of its own, which the test fills and frees.
 class OnlineOnASmallDisk : public OnlineShop {
  protected:
   void SetUp() override {
     OnlineShop::SetUp();
-    const Path aside = Path(DataDir()) += "-aside";
-    std::filesystem::copy(DataDir(), aside, std::filesystem::copy_options::recursive);
-    if (mount("tmpfs", DataDir().c_str(), "tmpfs", 0, "size=16m") != 0) {
-      std::filesystem::remove_all(aside);
-      GTEST_SKIP() << "a small file system cannot be mounted here: " << std::strerror(errno);
-    }
+    if (const std::string why = MountASmallDisk(DataDir()); !why.empty())
+      GTEST_SKIP() << "a small file system cannot be mounted here: " << why;
     mounted = true;
-    std::filesystem::copy(aside, DataDir(), std::filesystem::copy_options::recursive);
-    std::filesystem::remove_all(aside);
   }
   void TearDown() override {
     if (mounted) umount2(DataDir().c_str(), MNT_DETACH);
     OnlineShop::TearDown();
   }
 
-  static void FillTheDisk() {
-    std::ofstream filler(DataDir() / "filler", std::ios::binary);
-    const std::string block(4096, 'x');
-    while (filler.write(block.data(), block.size())) filler.flush();
-  }
-  static void MakeRoom() { std::filesystem::remove(DataDir() / "filler"); }
+  static void FillTheDisk() { FillTheSmallDisk(DataDir()); }
+  static void MakeRoom() { MakeRoomOnTheSmallDisk(DataDir()); }
 
   static void EnterTheLastLevel() {
     SignInAsGuest();
@@ -753,8 +764,10 @@ TEST_F(OnlineOnASmallDiskInAWindow, TheReportWaitsForTheDiskIsToldAndIsPaidOnceT
   EXPECT_EQ(Game::Session().gameEndServerResult, RequestServerResult::Waiting);
 
   MakeRoom();
+  // The journal is tried again every five seconds, then the report goes out: a loaded machine stretched that
+  // past thirty.
   ASSERT_TRUE(
-      WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }, 30));
+      WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }, 90));
   EXPECT_EQ(RequestsTo("/GameSave/GameEnd"), 1);
   EXPECT_EQ(Peer().State().Records("game_run").size(), 1u);
   EXPECT_GT(UserDataManager::IAP().m_premiumDiamond, premium) << "the run's awards are the account's";
@@ -930,7 +943,8 @@ TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
     PanelAd& panel = Deref(ui.GetPanel<PanelAd>(PanelType::Ad, UILayer::Normal));
     EXPECT_TRUE(panel.Init(AdScene::Menu, [&heard](bool watched) { heard.push_back(watched); }));
     panel.PushAndPause();
-    WaitFor([&panel] { return !panel.IsShowing() && !UIController::Instance()->IsInTransition(); }, 10);
+    // A bound, not a time: a loaded machine stretched a view past ten seconds, and the next was refused.
+    WaitFor([&panel] { return !panel.IsShowing() && !UIController::Instance()->IsInTransition(); }, 60);
     WaitFor([] { return false; }, 0.2);  // room for the agent's late answers
     return heard;
   };
@@ -1806,8 +1820,9 @@ class CloudConflict : public OnlineShop {
     return bytes;
   }
 
-  // Sent by another device of the account: the same request over the account's session.
-  static void AnotherDeviceSends(QVSDKPlatform& bridge, const std::string& key, const Bytes& bytes) {
+  // Sent by another device of the account: the same request over the account's session. The bytes become
+  // the copy that that device wrote.
+  static void AnotherDeviceSends(QVSDKPlatform& bridge, const std::string& key, Bytes& bytes) {
     const Task<> sent = SendAsAnotherDevice(Deref(bridge.QVSDK), key, bytes);
     ASSERT_TRUE(WaitFor([&] { return !sent.IsPending(); }));
     ASSERT_EQ(Cloud(key), bytes);
@@ -1815,7 +1830,12 @@ class CloudConflict : public OnlineShop {
 
   // Another device played on from this device's `older` copy, which this device kept, and sent `newer`.
   static void AnotherDevicePlayedOn(QVSDKPlatform& bridge, const std::string& key, const Bytes& older,
-                                    const Bytes& newer) {
+                                    Bytes&& newer) {
+    Bytes sent = std::move(newer);
+    AnotherDevicePlayedOn(bridge, key, older, sent);
+  }
+  static void AnotherDevicePlayedOn(QVSDKPlatform& bridge, const std::string& key, const Bytes& older,
+                                    Bytes& newer) {
     ASSERT_FALSE(WriteFileAtomically(FileOf(key), older));
     AnotherDeviceSends(bridge, key, newer);
   }
@@ -1862,7 +1882,7 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   const Bytes older = SaveWithDiamonds(100);
   bridge.TryUploadCloudSave(true);
   ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
-  const Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
+  Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
   AnotherDevicePlayedOn(bridge, "UserSaveData", older, newer);
 
   Task<bool> loading = LoadAgain(bridge);
@@ -1932,7 +1952,7 @@ TEST_F(CloudConflict, TwoDevicesThatBothPlayedOnAreAskedBeforeEitherCopyIsReplac
   const Bytes shared = SaveWithDiamonds(100);
   bridge.TryUploadCloudSave(true);
   InStep();
-  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
+  Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
   const Bytes mine = UnsentSaveWithDiamonds(bridge, 120);
   AnotherDeviceSends(bridge, "UserSaveData", theirs);
 
@@ -1952,7 +1972,7 @@ TEST_F(CloudConflict, TwoDevicesThatBothPlayedOnAreAskedBeforeEitherCopyIsReplac
   // The other device sends again while this one plays: this one's next saves stay here, in every file, and
   // the next start asks.
   InStep();
-  const Bytes theirsAgain = UnsentSaveWithDiamonds(bridge, 270);
+  Bytes theirsAgain = UnsentSaveWithDiamonds(bridge, 270);
   ASSERT_FALSE(WriteFileAtomically(FileOf("UserSaveData"), mine));
   AnotherDeviceSends(bridge, "UserSaveData", theirsAgain);
   const std::optional<Bytes> wallet = Cloud("IAP");
@@ -2000,7 +2020,7 @@ TEST_F(CloudConflict, NeitherTheProgramsEndNorASignOutSendsOverAnotherDevicesCop
   bridge.OnGameEnd();
   EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == last; }, 10)) << "the program's end sends it";
 
-  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
+  Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
   AnotherDeviceSends(bridge, "UserSaveData", theirs);
   SaveWithDiamonds(120);
   bridge.OnGameEnd();
@@ -2013,13 +2033,64 @@ TEST_F(CloudConflict, NeitherTheProgramsEndNorASignOutSendsOverAnotherDevicesCop
   ASSERT_TRUE(Await(std::move(loading)));
   InStep();
 
-  const Bytes theirsAgain = UnsentSaveWithDiamonds(bridge, 270);
+  Bytes theirsAgain = UnsentSaveWithDiamonds(bridge, 270);
   AnotherDeviceSends(bridge, "UserSaveData", theirsAgain);
   SaveWithDiamonds(130);
   links::Logout(Deref(bridge.QVSDK));
   EXPECT_FALSE(bridge.HaveLogin);
   WaitFor([] { return false; }, 3);
   EXPECT_EQ(Cloud("UserSaveData"), theirsAgain) << "the sign-out sent its save over the other device's";
+}
+
+// The account's saves on a small disk that the test fills.
+class CloudConflictOnASmallDisk : public CloudConflict {
+ protected:
+  void SetUp() override {
+    CloudConflict::SetUp();
+    if (const std::string why = MountASmallDisk(DataDir()); !why.empty())
+      GTEST_SKIP() << "a small file system cannot be mounted here: " << why;
+    mounted = true;
+  }
+  void TearDown() override {
+    if (mounted) umount2(DataDir().c_str(), MNT_DETACH);
+    CloudConflict::TearDown();
+  }
+
+  bool mounted = false;
+};
+
+// A save that the full disk refused goes up from memory, and its mark cannot be written either; the game ends
+// before the disk has room. At the next start the copy is known as this device's own all the same: nobody is
+// asked, the copy is played as the device's file, and the saves go up again.
+TEST_F(CloudConflictOnASmallDisk, ACopySentFromMemoryIsThisDevicesOwnAtTheNextStart) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  SaveWithDiamonds(100);
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  const std::optional<Bytes> marks = ReadFile(Marks());
+  ASSERT_TRUE(marks);
+  AllowError("Unable to write file");
+  AllowError("cannot write");
+  AllowError("Not saved");
+  FillTheSmallDisk(DataDir());
+  SaveData& save = UserDataManager::UserData();
+  save.AddDiamond(250 - save.m_diamond, CurrencyChangeSource::Cheat);
+  EXPECT_FALSE(UserDataManager::SaveUserData());
+  const std::optional<Bytes> held = MemoryFS::GetBytes("UserSaveData");
+  ASSERT_TRUE(held);
+  bridge.TryUploadCloudSave(true);
+  ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == held; }, 10)) << "the save goes up from memory";
+  EXPECT_EQ(ReadFile(Marks()), marks) << "the marks were written on the full disk";
+  if (WaitFor([] { return Top() == PanelType::Confirm; }, 3)) Tap(KeyCode::Return);  // the disk is full
+
+  MakeRoomOnTheSmallDisk(DataDir());
+  Task<bool> loading = LoadAgain(bridge);
+  EXPECT_FALSE(AsksAt(loading)) << "this device's own copy was taken for another device's";
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 250) << "the save that went up is played";
+  EXPECT_EQ(ReadFile(FileOf("UserSaveData")), held) << "and is the device's file";
+  const Bytes later = SaveWithDiamonds(260);
+  bridge.TryUploadCloudSave(true);
+  EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == later; }, 10)) << "the saves go up again";
 }
 
 // The last batch of the program or of a sign-out, with each of the account's files changed, looks at their
@@ -2092,7 +2163,7 @@ TEST_P(CloudLastBatchOverAnotherDevice, SendsNoneOfTheFiles) {
   bridge.dirtyKeys.clear();
   bridge.dirtyTime = -1;
   theirs.erase("UserSaveData");
-  for (const auto& [key, bytes] : theirs) AnotherDeviceSends(bridge, key, bytes);
+  for (auto& [key, bytes] : theirs) AnotherDeviceSends(bridge, key, bytes);
   ChangeEveryFile(2);
   SlowLooks();
   EndWith(bridge, GetParam());
@@ -2104,8 +2175,9 @@ INSTANTIATE_TEST_SUITE_P(Ends, CloudLastBatchOverAnotherDevice, testing::Bool(),
                          [](const auto& info) { return info.param ? "AtASignOut" : "AtTheProgramsEnd"; });
 
 // A data folder from before the marks of the synced copies: copies found alike count as synced, so that a
-// device's own later save then goes up without a question; where the copies already differ, nothing tells
-// whose the cloud's is, and the start asks, once.
+// device's own later save then goes up without a question; where the copies already differ and the cloud's
+// names no writer (a version before the writers sent it), nothing tells whose it is, and the start asks,
+// once.
 TEST_F(CloudConflict, AFolderWithoutTheMarksLoadsAndAsksOnlyWhereTheCopiesDiffer) {
   QVSDKPlatform& bridge = SignInAsGuest();
   SaveWithDiamonds(100);
@@ -2128,6 +2200,9 @@ TEST_F(CloudConflict, AFolderWithoutTheMarksLoadsAndAsksOnlyWhereTheCopiesDiffer
   for (size_t i = 0; i < marks.size(); ++i) {
     SCOPED_TRACE(marks[i].value_or("no marks"));
     InStep();
+    Bytes unnamed = Cloud("UserSaveData").value();
+    const Task<> put = SendAsAnotherDevice(Deref(bridge.QVSDK), "UserSaveData", unnamed, /*writer=*/"");
+    ASSERT_TRUE(WaitFor([&] { return !put.IsPending(); }));
     const int diamonds = 160 + static_cast<int>(i);
     const Bytes unsent = UnsentSaveWithDiamonds(bridge, diamonds);
     if (marks[i])
@@ -2153,9 +2228,9 @@ TEST_F(CloudConflict, EachCardShowsItsOwnSetWhereTheDeviceLacksAFileOfTheOther) 
   const Bytes older = SaveWithDiamonds(100);
   bridge.TryUploadCloudSave(true);
   InStep();
-  const Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
+  Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
   ASSERT_TRUE(UserDataManager::SaveStatistics());
-  const Bytes counted = ReadFile(FileOf("Statistics")).value_or(Bytes{});
+  Bytes counted = ReadFile(FileOf("Statistics")).value_or(Bytes{});
   bridge.dirtyKeys.clear();
   bridge.dirtyTime = -1;
   AnotherDeviceSends(bridge, "Statistics", counted);
@@ -2191,7 +2266,7 @@ TEST_F(CloudConflictUnasked, TheDevicesSetIsPlayedAndTheOtherDevicesCopyStays) {
   SaveWithDiamonds(100);
   bridge.TryUploadCloudSave(true);
   InStep();
-  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
+  Bytes theirs = UnsentSaveWithDiamonds(bridge, 250);
   UnsentSaveWithDiamonds(bridge, 120);
   AnotherDeviceSends(bridge, "UserSaveData", theirs);
   Task<bool> loading = LoadAgain(bridge);
@@ -2228,9 +2303,10 @@ TEST_F(CloudRefusing, SavesRefusedOnEveryTryAreToldOnceInThePlayersLanguage) {
     ASSERT_TRUE(UserDataManager::SaveStatistics());
   }
   bridge.TryUploadCloudSave(true);
-  ASSERT_TRUE(WaitFor([&] { return watch(), bridge.uploadFailuresInARow >= 2; }, 30));
+  // Bounds, not times: the tries wait for each other, which a loaded machine stretched past thirty seconds.
+  ASSERT_TRUE(WaitFor([&] { return watch(), bridge.uploadFailuresInARow >= 2; }, 90));
   EXPECT_EQ(shown, 0) << "told before the tries had all failed";
-  ASSERT_TRUE(WaitFor([&] { return watch(), shown > 0; }, 30)) << "never told";
+  ASSERT_TRUE(WaitFor([&] { return watch(), shown > 0; }, 90)) << "never told";
   WaitFor([&] { return watch(), false; }, 2 * QVSDKPlatform::UploadRetryLimit);
   EXPECT_GE(bridge.uploadFailuresInARow, QVSDKPlatform::UploadFailuresTold + 1);
   EXPECT_EQ(shown, 1) << "told once for the run of refusals";
@@ -2343,7 +2419,7 @@ TEST_F(CloudConflict, SetsThatDifferInTheWalletAloneShowNothingThatTheServiceKee
   wallet.SetCharUnlock(3, true);
   ASSERT_TRUE(UserDataManager::SaveIAP());
   bridge.dirtyKeys.clear();
-  const Bytes newer = ReadFile(FileOf("IAP")).value_or(Bytes{});
+  Bytes newer = ReadFile(FileOf("IAP")).value_or(Bytes{});
   AnotherDevicePlayedOn(bridge, "IAP", older, newer);
   SeedPlayer({{"premiumDiamonds", 135}});
 
@@ -2380,7 +2456,7 @@ TEST_F(CloudConflict, ChoosingTheCopyWithFewerRunesSaysWhatIsLostFirst) {
     bridge.TryUploadCloudSave(true);
     ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
     for (int i = 0; i < 4; ++i) save.AddRune(std::make_shared<RuneData>(static_cast<RuneType>(1), 1, 0));
-    const Bytes newer = UnsentSaveWithDiamonds(bridge, 150);
+    Bytes newer = UnsentSaveWithDiamonds(bridge, 150);
     AnotherDevicePlayedOn(bridge, "UserSaveData", older, newer);
 
     Task<bool> loading = LoadAgain(bridge);

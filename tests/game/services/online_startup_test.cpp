@@ -688,7 +688,8 @@ TEST_F(LateStartup, AfterAnAutomaticSignInTheTitleOpensTheNewsOnce) {
                                    "title": "The keep reopens", "payload": "Lamps are lit again."}])");
   Game::QVPlatform()->OnLogout(false);  // the next start: the session stays and signs in by itself
   ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); }));
-  ASSERT_TRUE(WaitFor([] { return Game::HaveInited() && Top() == PanelType::ServicePages; }))
+  // A whole start: a loaded machine stretches it many times over.
+  ASSERT_TRUE(WaitFor([] { return Game::HaveInited() && Top() == PanelType::ServicePages; }, 120))
       << "the news open over the title";
   EXPECT_TRUE(Game::QVPlatform()->haveAutoShowedNotices);
   Press(KeyCode::Escape);

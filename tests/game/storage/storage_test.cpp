@@ -134,7 +134,7 @@ TEST_F(Storage, ARunIsAnArrayOf29ToAnotherReader) {
   ASSERT_TRUE(file.Save(MainGameSaveData()));
   const std::string bytes = ReadTextFile(DataDir() / "0/Game.save").value();
   size_t offset = 20;
-  EXPECT_EQ(msgpack::unpack(bytes.data(), bytes.size(), offset)->via.array.size, 3u);
+  EXPECT_EQ(msgpack::unpack(bytes.data(), bytes.size(), offset)->via.array.size, 4u);
   EXPECT_EQ(msgpack::unpack(bytes.data(), bytes.size(), offset)->via.array.size, 29u);
   file.Reset(/*save=*/true);
   EXPECT_EQ(file.Load(), FileValidation::Valid);

@@ -616,7 +616,9 @@ IntVector2 GameController::MyPlayerCell() const {
 
 void GameController::CheckPlayerStart() {
   if (CurrentPhase != Phase::GameBeforePlayerMove) return;
-  if (MyPlayerCell() != playerStartPoint) CurrentPhase = Phase::Game;
+  if (MyPlayerCell() == playerStartPoint) return;
+  CurrentPhase = Phase::Game;
+  LogInfo("The player has moved: the level is in play");
 }
 
 }  // namespace game

@@ -123,7 +123,8 @@ Task<> QVSDKPlatform::UploadUnlessWrittenElsewhere(CloudBatch batch) {
       const std::optional<Bytes> bytes =
           cloud.Value && !cloud.Value->empty() ? engine::Base64Decode(*cloud.Value) : std::nullopt;
       if (!bytes || bytes == (signedIn() ? MemoryFS::GetBytes(key) : taken) ||
-          CloudSyncMarks::IsOwn(batch.session.owner, key, CloudSyncMarks::Digest(*bytes)))
+          CloudSyncMarks::IsOwn(batch.session.owner, key, CloudSyncMarks::Digest(*bytes)) ||
+          UserDataManager::WrittenByThisDevice(key, *bytes))
         continue;
       QuarnLog::Warning(IOTag,
                         fmt::format("The cloud's copy of '{}' was written on another device since this one "
