@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/http.h"
+#include "engine/reflect/outside_json.h"
 #include "sdk/realname/account_links.h"
 #include "sdk/realname/realname_async.h"
 #include "sdk/realname/realname_cache_manager.h"
@@ -67,7 +68,7 @@ RealNameError MapApiException(const ApiException& error, const ServiceErrorTexts
     const auto found = error.Result.Errordetails->find("Response");
     if (found != error.Result.Errordetails->end() && !found->second.empty()) {
       // Throws for a text that is not a JSON object, which the caller's last handler turns into 502.
-      const nlohmann::json reply = nlohmann::json::parse(found->second);
+      const nlohmann::json reply = engine::ReadOutsideJson(found->second);
       const std::string msg =
           reply.contains("msg") && reply["msg"].is_string() ? reply["msg"].get<std::string>() : "";
       if (!reply.is_object()) throw std::runtime_error("the error's response is not a JSON object");

@@ -1168,6 +1168,53 @@ TEST_F(MailRewards, ANoticeThatCannotBeReadIsLeftOutAndTheOthersAreShown) {
 }
 
 // A link notice is a web address: it shows as a link, and a click on it opens that address. An address that
+
+// A value nested this deep overflows the stack of a recursive writer or copy.
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A notice whose page holds JSON nested far deeper than any page needs is left out like any other notice
+// that does not read; the start that lists it goes on.
+TEST_F(MailRewards, ANoticeNestedTooDeeplyIsLeftOutAndTheStartGoesOn) {
+  Peer().Seed("announcement", nlohmann::json::array({{{"id", "0f100000-0000-4000-8000-000000000011"},
+                                                      {"availableSince", "2001-05-01T00:00:00Z"},
+                                                      {"title", "Deep"},
+                                                      {"payload", R"({"meshPro":)" + Nested(100'000) + "}"},
+                                                      {"announcementMultiLangKind", 2}},
+                                                     {{"id", "0f100000-0000-4000-8000-000000000012"},
+                                                      {"availableSince", "2001-05-02T00:00:00Z"},
+                                                      {"title", "Shallow"},
+                                                      {"payload", R"({"meshPro":)" + Nested(150) + "}"},
+                                                      {"announcementMultiLangKind", 2}}})
+                                  .dump());
+  ASSERT_TRUE(Run(bridge->LoadAnnouncements()).IsOk());
+  std::vector<std::string> titles;
+  for (const AnnouncementInfo& each : *bridge->GetAnnouncements()) titles.push_back(each.title);
+  EXPECT_THAT(titles, testing::ElementsAre("Shallow"));
+}
+
+// A gift whose content nests that deep is journaled like any other once its redemption's answer is lost.
+// The start that finishes it settles it as a gift that does not read, once: nothing is given, and nothing is
+// left to be read again at every later start.
+TEST_F(MailRewards, AGiftNestedTooDeeplyIsSettledAtTheStartAndNeverReadAgain) {
+  Peer().Seed("giftcode",
+              nlohmann::json{{"code", "DEEP-1"},
+                             {"id", "0e000000-0000-4000-8000-000000000041"},
+                             {"content", R"([{"id":"talent_point","count":2},)" + Nested(100'000) + "]"}}
+                  .dump());
+  engine::Clock::Simulate(1.0 / 60);
+  const Holdings before = Held();
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 0});
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("DEEP-1")));
+  ASSERT_FALSE(ExchangeJournal::Instance().Outstanding(bridge->ExchangeOwner()).empty());
+  AllowError("A gift's content does not read");
+  Peer().SetClockOffset(std::chrono::seconds(3));
+  Run(bridge->FinishOutstandingExchanges());
+  EXPECT_EQ(Held(), before);
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(bridge->ExchangeOwner()).empty());
+  const int redemptions = RequestsTo("/v1/GiftCode/Exchange");
+  Run(bridge->FinishOutstandingExchanges());
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), redemptions) << "nothing is asked for again";
+}
 // the browser is not given stays plain text.
 TEST_F(MailRewards, ALinkNoticeShowsItsAddressAsALinkThatAClickOpens) {
   Peer().Seed("announcement", R"([

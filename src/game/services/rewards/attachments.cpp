@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/json.h"
+#include "engine/reflect/outside_json.h"
 #include "game/data/records/rune_data.h"
 #include "game/flow/game.h"
 #include "game/foundation/types/ml_string.h"
@@ -116,7 +117,7 @@ std::optional<DistributeItem> QVSDKPlatform::TryConvertQvAttachment(const GiftCo
 std::optional<std::vector<DistributeItem>> QVSDKPlatform::ExtractExchangeCodeContent(
     const std::string& payload) {
   try {
-    const nlohmann::json json = nlohmann::json::parse(payload);
+    const nlohmann::json json = engine::ReadOutsideJson(payload);
     if (json.is_null()) return std::nullopt;
     if (!json.is_array()) throw std::invalid_argument("a gift's content is a list of attachments");
     std::vector<DistributeItem> items;

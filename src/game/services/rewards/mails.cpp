@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
+#include "engine/reflect/outside_json.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/services/bridge/exchange_journal.h"
@@ -122,7 +123,7 @@ Task<bool> QVSDKPlatform::FinishMailClaimsLeftOver() {
   std::vector<std::string> ids;
   for (const PendingExchange& pending : ExchangeJournal::Instance().Outstanding(ExchangeOwner())) {
     if (pending.kind != ExchangeKind::GrantClaim || !pending.onDisk) continue;
-    const nlohmann::json request = nlohmann::json::parse(pending.request, nullptr, false);
+    const nlohmann::json request = engine::ParseOutsideJson(pending.request);
     if (request.is_object() && request.value("of", "") == "mail") ids.push_back(pending.id);
   }
   if (ids.empty()) co_return false;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/json.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/reflect/type.h"
 #include "game/data/records/rune_data.h"
 
@@ -36,7 +37,7 @@ T ReadExtra(const nlohmann::json& json) {
 }  // namespace
 
 GiftCodeAttachment GiftCodeAttachment::FromJsonText(std::string_view text) {
-  const nlohmann::json json = nlohmann::json::parse(text);
+  const nlohmann::json json = engine::ReadOutsideJson(text);
   if (!json.is_object()) throw std::invalid_argument("a gift's attachment is an object");
   GiftCodeAttachment attachment;
   for (const auto& [name, value] : json.items()) {
@@ -62,7 +63,7 @@ void GiftCodeAttachment::OnDeserialized() {
   if (!shard && !rune) return;
   const std::string* extra = extensionMembers.Find("extra");
   if (!extra) throw std::invalid_argument("a gift's " + *Id + " has no extra");
-  const nlohmann::json json = nlohmann::json::parse(*extra);
+  const nlohmann::json json = engine::ReadOutsideJson(*extra);
   if (shard) {
     Extra_CharShard = ReadExtra<GameItemExtra_CharShard>(json);
   } else {
