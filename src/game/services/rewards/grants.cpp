@@ -300,6 +300,7 @@ Task<> QVSDKPlatform::FinishClaims(std::vector<std::string> ids, bool acceptMail
     std::optional<std::vector<DistributeItem>> items = GrantItems(held);
     if (!items) {
       journal.Clear(id);
+      if (held.Type == NotifyType::Mail) pendingRefusals.push_back(RefusedMailLine(id));
       continue;
     }
     const CurrencyChangeSource source =

@@ -247,6 +247,7 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   // A mail shows as claimed once its items are the player's, and only then.
 
   std::vector<GamePropertyItem> given;
+  bool refusedGrant = false;
   if (UseNewNotifyInterface()) {
     engine::LogInfo("==1204 调用新版GeneralNotifyResultBatch");
     co_await AsyncHelper::DelayRealtimeAsync(0.5f);
@@ -266,8 +267,18 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
         if (!grant.IsExisted) journal.Clear(id);
         continue;
       }
-      for (GamePropertyItem& item :
-           GrantOnce(id, ReadMailPayload(grant.PayLoad.value_or("")), CurrencyChangeSource::Mail))
+      std::vector<DistributeItem> items;
+      try {
+        items = ReadMailPayload(grant.PayLoad.value_or(""));
+      } catch (const std::exception& error) {
+        // A grant that does not read, or that carries an amount no wallet holds, gives nothing: it is settled
+        // as failed and said so, never asked for again.
+        engine::LogError("A mail's grant does not read: {}", engine::LogText(error));
+        journal.Clear(id);
+        refusedGrant = true;
+        continue;
+      }
+      for (GamePropertyItem& item : GrantOnce(id, std::move(items), CurrencyChangeSource::Mail))
         given.push_back(std::move(item));
       MarkMailClaimed(id);
     }
@@ -309,8 +320,9 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   // The service holds the star diamonds and shards: the wallet shows its balance, which has them.
   if (HoldsServerCurrency(given)) co_await SyncPlayerStatus();
   co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
+  if (refusedGrant) ShowAcceptFailure();
   onMailsUpdated();
-  co_return true;
+  co_return !refusedGrant;
 }
 
 Task<bool> QVSDKPlatform::AcceptAllMailAttachments() {

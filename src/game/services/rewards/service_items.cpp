@@ -45,6 +45,10 @@ GiftCodeAttachment GiftCodeAttachment::FromJsonText(std::string_view text) {
       if (!value.is_null()) attachment.Id = value.get<std::string>();
     } else if (name == "count") {
       if (value.is_null()) throw std::invalid_argument("a gift's attachment has a count, never null");
+      // Read as it stands: a fraction, or a count past the widest integer, is no count at all.
+      if (!value.is_number_integer() ||
+          (value.is_number_unsigned() && value.get<uint64_t>() > std::numeric_limits<int64_t>::max()))
+        throw std::out_of_range("a gift's attachment has a count that no wallet holds");
       attachment.Count = value.get<int64_t>();
     } else if (name == "minVersion") {
       if (!value.is_null()) attachment.MinVersion = value.get<std::string>();
