@@ -35,7 +35,7 @@ void ProtectedStore::Reload() {
 // What the file holds is never quoted: a damaged store is set aside whole, and starts empty.
 void ProtectedStore::Load() {
   if (std::exchange(loaded, true)) return;
-  const std::optional<std::string> text = ReadTextFile(file);
+  const std::optional<std::string> text = ReadOwnTextFile(file);
   if (!text) return;
   const nlohmann::ordered_json json = engine::ParseOutsideJson<nlohmann::ordered_json>(*text);
   if (!json.is_object()) {

@@ -70,7 +70,7 @@ void ExchangeJournal::Read() {
   // What the disk refused is newer than the disk, which would lose it.
   if (unsaved && !RetryUnsaved()) return;
   entries.clear();
-  const std::optional<std::string> text = ReadTextFile(file);
+  const std::optional<std::string> text = ReadOwnTextFile(file);
   if (!text) return;
   ProtectedStore& secrets = ProtectedStore::Main();
   secrets.Reload();  // another run of the game may have written it since
