@@ -4,7 +4,7 @@
 # ends with status 3 and one line, and leaves the first alone.
 # Usage: command_line_test.sh DUSKMERE
 set -u
-game=$1
+game=$(readlink -f "$1")
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 failed=0

@@ -168,6 +168,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   const engine::Path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   engine::Application::Start(
       {.dataDir = folder / "fuzz-data", .contentDir = folder / "content", .headless = true, .seed = 1});
+  // The wallet's files are made before the stop is registered, so that they outlive it at the exit.
+  game::UserDataManager::IAP();
   std::atexit(engine::Application::Stop);
   Readers();
   if (*argc == 3 && std::strcmp((*argv)[1], "-write_seeds") == 0) std::exit(WriteSeeds((*argv)[2]));
