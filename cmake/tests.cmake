@@ -64,7 +64,7 @@ if(DUSKMERE_SANITIZE)
 
   # The readers of the services' replies, from the peer's real replies.
   add_executable(reply_fuzzer tests/fuzz/reply_fuzzer.cpp)
-  duskmere_target(reply_fuzzer engine sdk)
+  duskmere_target(reply_fuzzer engine game sdk)
   target_link_options(reply_fuzzer PRIVATE -fsanitize=fuzzer)
   set_source_files_properties(src/engine/reflect/json_reader.cpp PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link
                               SKIP_PRECOMPILE_HEADERS ON)

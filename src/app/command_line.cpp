@@ -29,7 +29,11 @@ std::optional<engine::ApplicationConfig> ReadCommandLine(int argc, char** argv) 
                                    .commandLine = {argv, argv + argc}};
   CLI::App app("Duskmere, an action roguelike for a pair of heroes.", "duskmere");
   app.set_version_flag("--version", "Duskmere " DUSKMERE_VERSION);
-  app.add_option("--data-dir", config.dataDir, "Where saves and preferences are kept")->type_name("DIR");
+  // An empty folder would be the current one, which the game would then narrow to the player alone.
+  app.add_option("--data-dir", config.dataDir, "Where saves and preferences are kept")
+      ->type_name("DIR")
+      ->check(
+          [](const std::string& folder) { return folder.empty() ? "the data folder must be named" : ""; });
   app.add_option("--content", config.contentDir, "The packaged content")->type_name("DIR");
   app.add_option("--streaming-assets", config.streamingAssetsDir,
                  "The distribution's files; without them the game plays offline")
@@ -50,6 +54,10 @@ std::optional<engine::ApplicationConfig> ReadCommandLine(int argc, char** argv) 
       });
   try {
     app.parse(argc, argv);
+    // The folder named may be reached through links of the player's own; below it, a link is refused.
+    std::error_code unresolved;
+    if (Path resolved = std::filesystem::weakly_canonical(config.dataDir, unresolved); !unresolved)
+      config.dataDir = std::move(resolved);
     // The content's own folder, which holds no distribution.
     if (config.streamingAssetsDir.empty()) config.streamingAssetsDir = config.contentDir / "streaming_assets";
   } catch (const CLI::Success& request) {

@@ -4,7 +4,7 @@
 # ends with status 3 and one line, and leaves the first alone.
 # Usage: command_line_test.sh DUSKMERE
 set -u
-game=$1
+game=$(readlink -f "$1")
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 failed=0
@@ -41,6 +41,8 @@ expect 2 --seed 5
 expect 2 $data --headless --content "$folder/nowhere"
 expect 2 $data --headless "{not json"
 expect 2 --data-dir
+# An empty folder would be the current one.
+cd "$folder"; expect 2 --data-dir "" --headless; cd - >/dev/null
 expect 2 $data --headless "testArgs:{not json"
 
 # The first game waits on its title, headless, for as long as nobody quits it. The second starts once the
@@ -56,6 +58,8 @@ while ! grep -q "FLOCK  *ADVISORY  *WRITE  *$first " /proc/locks && kill -0 $fir
 done
 # A second game with the folder to itself would wait on its title for ever.
 kill -0 $first 2>/dev/null || { echo "FAILED: the first game ended: $(tail -3 "$folder/first.out")"; exit 1; }
+lock_mode=$(stat -c %a "$folder/data/game.lock")
+[ "$lock_mode" = 600 ] || { echo "FAILED: game.lock is $lock_mode, not 600"; failed=1; }
 expect 3 $data --headless
 grep -q 'another game is using the data folder' "$folder/err" || { echo "FAILED: the second start said: $(cat "$folder/err")"; failed=1; }
 sleep 1

@@ -3,6 +3,9 @@
 // error bodies. The first byte picks the reader; the rest is the body.
 // `reply_fuzzer -write_seeds CORPUS` writes the peer's real replies, kept in seeds.inc beside this file, to
 // CORPUS as inputs.
+// Beyond the records: the JSON that replies hold as text (a notice's page, a gift's content), read as the
+// game reads it, and the amounts of a status as the wallet takes them, which must leave the wallet in its
+// range.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +15,14 @@
 
 #include "engine/core/application.h"
 #include "engine/reflect/json.h"
+#include "engine/reflect/outside_json.h"
+#include "game/services/bridge/qvsdk_platform.h"
+#include "game/services/rewards/service_items.h"
+#include "game/storage/records/iap_user_data.h"
+#include "game/storage/user_data_manager.h"
 #include "sdk/accounts/login_result.h"
 #include "sdk/accounts/session_cache.h"
+#include "sdk/accountui/mail_client.h"
 #include "sdk/clients/agreement_client.h"
 #include "sdk/clients/announcement_client.h"
 #include "sdk/clients/configurator_client.h"
@@ -88,6 +97,29 @@ const std::vector<Entry>& Readers() {
          accounts::GatewayException::TryParse(std::string(body), record);
        }},
       {"SdkStateCache", Read<accounts::SdkStateCache, user_auth::UserAuthClient>()},
+      {"GetMailsResponse", Read<mailservice::GetMailsResponse, mailservice::MailClient>()},
+      // JSON held as text: read with the game's bound, then written and copied, as the game does.
+      {"TextHeldJson",
+       [](std::string_view body) {
+         const nlohmann::json json = engine::ParseOutsideJson(body);
+         if (json.is_discarded()) return;
+         const nlohmann::json copy = json;
+         (void)copy.dump();
+       }},
+      {"GiftAttachment", [](std::string_view body) { game::GiftCodeAttachment::FromJsonText(body); }},
+      // Whatever the status holds, the wallet that takes it stays within its range.
+      {"WalletStatus",
+       [](std::string_view body) {
+         duskmere::PlayerSaveStatusResult status;
+         engine::ReadJsonText(body, &status, engine::kValueOf<duskmere::PlayerSaveStatusResult>,
+                              RulesOf<duskmere::GameSaveClient>());
+         game::IapUserData& wallet = game::UserDataManager::IAP();
+         wallet = {};
+         game::QVSDKPlatform::ApplyPlayerSaveStatus(&status);
+         bool inRange = wallet.m_premiumDiamond >= 0;
+         for (const auto& [character, count] : wallet.characterShards) inRange = inRange && count >= 0;
+         if (!inRange) std::abort();
+       }},
   };
   return readers;
 }
@@ -100,6 +132,13 @@ struct Seed {
 // The peer's replies, as its tests received them.
 const Seed kSeeds[] = {
 #include "seeds.inc"
+    // The targets that read what a reply holds, with the shapes that the peer sends.
+    {"GetMailsResponse",
+     R"seed({"mails":[{"mailBox":{"mailBoxId":"0d000000-0000-4000-8000-000000000001","title":"Rewards","sendTime":"2030-01-01T11:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z","attachments":[{"id":"diamond","count":5},{"id":"rune","count":1,"extra":"{\"type\":1,\"rare\":4}"}]},"isRead":false,"isAccepted":false,"tag":0}]})seed"},
+    {"TextHeldJson", R"seed({"meshPro":"<b>Open</b>","items":[[1,2],{"a":null}]})seed"},
+    {"GiftAttachment", R"seed({"id":"char_shard","count":4,"extra":{"char_id":2}})seed"},
+    {"WalletStatus",
+     R"seed({"premiumDiamondAmount":2147483647,"unlockedCharacters":[1,2],"characterShards":{"2":7},"removeAds":false})seed"},
 };
 
 int WriteSeeds(const std::filesystem::path& corpus) {
@@ -129,6 +168,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   const engine::Path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   engine::Application::Start(
       {.dataDir = folder / "fuzz-data", .contentDir = folder / "content", .headless = true, .seed = 1});
+  // The wallet's files are made before the stop is registered, so that they outlive it at the exit.
+  game::UserDataManager::IAP();
   std::atexit(engine::Application::Stop);
   Readers();
   if (*argc == 3 && std::strcmp((*argv)[1], "-write_seeds") == 0) std::exit(WriteSeeds((*argv)[2]));

@@ -11,7 +11,8 @@ namespace engine {
 FileLock::FileLock(const std::filesystem::path& path) {
   std::filesystem::create_directories(path.has_parent_path() ? path.parent_path() : ".", error);
   if (error) return;
-  descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Private like every file of the data folder.
+  descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (descriptor < 0) {
     error = {errno, std::generic_category()};
     return;

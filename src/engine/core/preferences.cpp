@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/maths.h"
+#include "engine/reflect/outside_json.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,7 @@ bool Preferences::Save() {
 
 void Preferences::Load() {
   changed = false;
-  values = Values::parse(ReadTextFile(FilePath()).value_or("{}"), nullptr, /*allow_exceptions=*/false);
+  values = ParseOutsideJson(ReadOwnTextFile(FilePath()).value_or("{}"));
   if (values.is_object()) return;
   LogWarning("{} is damaged and was ignored", FilePath().string());
   values = Values::object();

@@ -7,6 +7,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/reflect/outside_json.h"
 
 namespace engine {
 namespace {
@@ -34,10 +35,9 @@ void ProtectedStore::Reload() {
 // What the file holds is never quoted: a damaged store is set aside whole, and starts empty.
 void ProtectedStore::Load() {
   if (std::exchange(loaded, true)) return;
-  const std::optional<std::string> text = ReadTextFile(file);
+  const std::optional<std::string> text = ReadOwnTextFile(file);
   if (!text) return;
-  const nlohmann::ordered_json json =
-      nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::ordered_json json = engine::ParseOutsideJson<nlohmann::ordered_json>(*text);
   if (!json.is_object()) {
     LogError("The protected store {} is damaged, and starts empty", file.string());
     return;

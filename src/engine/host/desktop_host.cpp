@@ -10,6 +10,7 @@
 #include "engine/core/protected_store.h"
 #include "engine/host/host_screens.h"
 #include "engine/reflect/json.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/reflect/type.h"
 
 namespace engine {
@@ -342,8 +343,7 @@ Path DesktopHost::ProtocolsFile() const {
 std::vector<HostLink> DesktopHost::Links() const {
   std::vector<HostLink> links;
   if (settings.protocolsFile.empty()) return links;
-  const nlohmann::json data =
-      nlohmann::json::parse(ReadTextFile(ProtocolsFile()).value_or(""), nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json data = engine::ParseOutsideJson(ReadTextFile(ProtocolsFile()).value_or(""));
   if (!data.is_object() || !data.contains("agreements") || !data["agreements"].is_array()) return links;
   for (const nlohmann::json& agreement : data["agreements"]) {
     if (!agreement.is_object()) continue;
@@ -360,8 +360,8 @@ std::vector<HostLink> DesktopHost::Links() const {
 
 std::string DesktopHost::AgreementsId() const {
   if (settings.protocolsFile.empty()) return "";
-  const nlohmann::json agreements = nlohmann::json::parse(ReadTextFile(settings.protocolsFile).value_or(""),
-                                                          nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json agreements =
+      engine::ParseOutsideJson(ReadTextFile(settings.protocolsFile).value_or(""));
   if (!agreements.is_object() || !agreements.contains("id")) return "";
   const nlohmann::json& id = agreements["id"];
   return id.is_string() ? id.get<std::string>() : id.dump();

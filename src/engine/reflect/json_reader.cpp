@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/reflect/json.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/reflect/scalars.h"
 #include "engine/scene/template.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using value_of::As;
 
-constexpr int kMaxDepth = 200;
+constexpr int kMaxDepth = kMaxJsonDepth;
 
 // Throws plain errors that say what is wrong, and leaves `path` saying where.
 class JsonReader {

@@ -60,7 +60,7 @@ bool GameFile::CheckFileExist(const GameFilePath& file) {
   return std::filesystem::exists(file.GetPath(), ignored);
 }
 
-std::optional<Bytes> GameFile::TryReadBytes(const GameFilePath& file) { return ReadFile(file.GetPath()); }
+std::optional<Bytes> GameFile::TryReadBytes(const GameFilePath& file) { return ReadOwnFile(file.GetPath()); }
 
 bool GameFile::TryWriteBytes(const GameFilePath& file, std::span<const uint8_t> bytes) {
   const std::error_code error = WriteFileAtomically(file.GetPath(), bytes, FileAccess::OwnerOnly);
@@ -91,6 +91,18 @@ bool GameFile::TryDeleteFile(const GameFilePath& file) {
 }
 
 bool GameFile::TryBackUp(const GameFilePath& file) {
+  // What stands in a save's place that is no file of the game's (a link, a pipe, a device) is moved aside
+  // whole, as it is: never read, never followed. One in a folder that is a link stays where it is.
+  const Path path = file.GetPath();
+  if (IsForeignFile(path)) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path.parent_path(), error))
+      std::filesystem::rename(path, FreeBackupName(file).GetPath(), error);
+    else
+      error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    if (error) lastWriteError = error;
+    return !error;
+  }
   const std::optional<Bytes> bytes = TryReadBytes(file);
   return bytes ? TryWriteBytes(FreeBackupName(file), *bytes) : !CheckFileExist(file);
 }
@@ -107,7 +119,14 @@ Bytes GameFile::Seal(std::span<const uint8_t> payload, Version dataVersion) {
 FileValidation GameFile::Load(const GameFilePath& file, FunctionRef<FileValidation(RecordReader&)> read) {
   // A file that cannot even be looked at may well be there, so it does not count as missing.
   std::error_code error;
-  if (!std::filesystem::exists(file.GetPath(), error) && !error) return FileValidation::NotExist;
+  const std::filesystem::file_status found = std::filesystem::symlink_status(file.GetPath(), error);
+  if (found.type() == std::filesystem::file_type::not_found) return FileValidation::NotExist;
+  // A save that is a link, a pipe, a device or past any sane size is read as damaged, never followed.
+  if (IsForeignFile(file.GetPath())) {
+    QuarnLog::Warning(kLogTag,
+                      fmt::format("The file '{}' is no file of the game's", file.GetPath().string()));
+    return FileValidation::InvalidFormat;
+  }
   const std::optional<Bytes> bytes = TryReadBytes(file);
   if (!bytes) return FileValidation::InvalidIO;
   return LoadBytes(*bytes, read, file.GetPath().string());

@@ -378,7 +378,10 @@ Task<> UserDataManager::AlertIfGameSaveIncompatible() {
   DeleteGameSaveData();
 }
 
-void UserDataManager::LoadEssentialData() { Files().options.Load(); }
+void UserDataManager::LoadEssentialData() {
+  Files().options.Load();
+  Options::ForgetValuesOutOfRange(Files().options.data);
+}
 
 void UserDataManager::SetAuthenticationID(uint64_t accountId) {
   for (StorageFile* file : Files().OfAccount()) {

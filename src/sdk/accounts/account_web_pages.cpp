@@ -6,6 +6,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/reflect/json.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/reflect/type.h"
 #include "engine/web/web_view.h"
 #include "sdk/accounts/account_sdk.h"
@@ -55,7 +56,7 @@ std::optional<std::string> DecodeData(const WebViewClient::JSMessage& message) {
 void UpdateUser(const std::string& data, const char* member, std::optional<std::string> User::* field) {
   nlohmann::json parsed;
   try {
-    parsed = nlohmann::json::parse(data);
+    parsed = engine::ReadOutsideJson(data);
     if (!parsed.is_object()) throw nlohmann::json::type_error::create(302, "the data is no object", nullptr);
   } catch (const nlohmann::json::exception& error) {
     LogHelper::Instance().LogError(std::string("JSON 格式错误: ") + error.what());

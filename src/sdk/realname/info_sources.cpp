@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/http.h"
+#include "engine/reflect/outside_json.h"
 #include "sdk/realname/account_links.h"
 #include "sdk/realname/realname_async.h"
 #include "sdk/realname/realname_cache_manager.h"
@@ -152,7 +153,7 @@ std::optional<std::string> ResponseDetailMsg(const ApiException& error) {
   if (!error.Result.Errordetails) return std::nullopt;
   const auto found = error.Result.Errordetails->find("Response");
   if (found == error.Result.Errordetails->end() || found->second.empty()) return std::nullopt;
-  const nlohmann::json reply = nlohmann::json::parse(found->second);
+  const nlohmann::json reply = engine::ReadOutsideJson(found->second);
   if (!reply.is_object()) throw std::runtime_error("the error's response is not a JSON object");
   return reply.contains("msg") && reply["msg"].is_string() ? reply["msg"].get<std::string>() : "";
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/reflect/record.h"
+#include "game/storage/records/options_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "generated/ml_key.h"
@@ -52,6 +53,41 @@ TEST_F(OptionsTable, AFreshFileAnswersTheDefaults) {
   EXPECT_EQ(Options::GetValue(Item::UIItemPopup), ValueStruct::FromEnum(Options::UIItemPopupType::Brief));
   EXPECT_EQ(UserDataManager::Options().GetValue(Item::CameraScale), ValueStruct(1.5f));
   EXPECT_EQ(UserDataManager::Options().GetValue(Item::Resolution).Vector2IntValue(), Vec2i());
+}
+
+// What the file holds outside an item's range is forgotten at the start, and the item answers its default:
+// a camera zoom of NaN would draw nothing at all. What is within range stays.
+TEST_F(OptionsTable, AValueOutsideItsRangeInTheFileIsForgottenAtTheStart) {
+  OptionsData& options = UserDataManager::Options();
+  options.SetFloat(Item::CameraScale, std::numeric_limits<float>::quiet_NaN());
+  options.SetInt(Item::SfxVolume, 1'000'000'000);
+  options.SetInt(Item::BgmVolume, -1);
+  options.SetValue(Item::UITextSize, ValueStruct(99, ValueType::Enum));
+  options.SetBool(Item::Fog, true);
+  options.SetValue(Item::JoystickVibrate, ValueStruct(2));
+  options.SetValue(Item::UIItemPopup, ValueStruct::FromEnum(Options::UIItemPopupType::Hide));
+  ASSERT_TRUE(UserDataManager::SaveOptions());
+  options.values.clear();
+
+  const std::vector<std::string> logged = Logged(UserDataManager::LoadEssentialData);
+  EXPECT_EQ(Options::GetValue(Item::CameraScale), ValueStruct(1.5f));
+  EXPECT_EQ(Options::GetValue(Item::SfxVolume), ValueStruct(7));
+  EXPECT_EQ(Options::GetValue(Item::BgmVolume), ValueStruct(7));
+  EXPECT_EQ(Options::GetValue(Item::UITextSize), ValueStruct::FromEnum(Options::UITextSize::Auto));
+  EXPECT_EQ(Options::GetValue(Item::Fog), ValueStruct(true));
+  EXPECT_EQ(Options::GetValue(Item::JoystickVibrate), ValueStruct(2));
+  EXPECT_EQ(Options::GetValue(Item::UIItemPopup), ValueStruct::FromEnum(Options::UIItemPopupType::Hide));
+  EXPECT_THAT(logged, testing::Contains(testing::HasSubstr("CameraScale")));
+
+  for (const float scale : {1.f, 1.25f, 1.5f})
+    EXPECT_TRUE(Options::IsInRange(*Options::GetDefine(Item::CameraScale), scale));
+  for (const float scale : {0.99f, 1.51f, std::numeric_limits<float>::infinity()})
+    EXPECT_FALSE(Options::IsInRange(*Options::GetDefine(Item::CameraScale), scale)) << scale;
+  options.values.clear();
+  EXPECT_THAT(Logged(UserDataManager::LoadEssentialData),
+              testing::Not(testing::Contains(testing::HasSubstr("CameraScale"))))
+      << "the file was written without them";
+  EXPECT_EQ(Options::GetValue(Item::Fog), ValueStruct(true));
 }
 
 // Selections are matched by the whole value: a number of another type selects nothing.

@@ -146,7 +146,7 @@ class MailRewards : public MenuTest {
     Peer().Seed("mail",
                 fmt::format(R"([
       {{"userId":"{0}","mailBoxId":"{1}","title":"Rewards","sendTime":"2030-01-01T11:00:00.000+01:00",
-        "expiredAt":"2099-01-01T00:00:00.000Z","attachments":[{{"id":"diamond","count":4294967301}},
+        "expiredAt":"2099-01-01T00:00:00.000Z","attachments":[{{"id":"diamond","count":5}},
         {{"id":"premium_diamond","count":7}},{{"id":"talent_point","count":3}},
         {{"id":"rune","count":1,"extra":{{"type":1,"rare":4,"powerUpId1":{4},"powerUpLv1":1,
           "powerUpId2":{5},"powerUpLv2":1}}}}]}},
@@ -1230,6 +1230,128 @@ TEST_F(MailRewards, ANoticeThatCannotBeReadIsLeftOutAndTheOthersAreShown) {
 }
 
 // A link notice is a web address: it shows as a link, and a click on it opens that address. An address that
+
+// Amounts that no wallet holds: less than nothing, past a balance's range, past 2^32, past 2^63.
+constexpr std::array<std::string_view, 4> kAmountsNoWalletHolds{"-1000000000", "2147483648", "4294967301",
+                                                                "9223372036854775808"};
+
+// A mail or a gift whose amount no wallet holds is refused whole, and the player is told that it failed: the
+// balance never goes negative or wraps round. A mail whose amount cannot be read at all is left out of the
+// list, and the others still show.
+TEST_F(MailRewards, AGrantOfAnAmountNoWalletHoldsIsRefusedWholeAndToldAsFailed) {
+  const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+  AllowError("A mail's grant does not read");
+  AllowError("附件领取失败");
+  AllowError("A gift's content does not read");
+  AllowError("兑换失败：PayLoad异常");
+  std::chrono::milliseconds peerAhead{0};
+  for (size_t i = 0; i < kAmountsNoWalletHolds.size(); ++i) {
+    const std::string_view amount = kAmountsNoWalletHolds[i];
+    const std::string mail = fmt::format("0d000000-0000-4000-8000-0000000001{:02}", i);
+    Peer().Seed(
+        "mail",
+        fmt::format(R"({{"userId":"{0}","mailBoxId":"{1}","title":"Odd","sendTime":"2030-01-0{2}T10:00:00Z",
+      "expiredAt":"2099-01-01T00:00:00.000Z","attachments":[{{"id":"diamond","count":{3}}},{{"id":"talent_point","count":1}}]}})",
+                    user, mail, i + 1, amount));
+    const std::string code = fmt::format("ODD-AMOUNT-{}", i);
+    Peer().Seed("giftcode", fmt::format(R"({{"code":"{}","id":"0e000000-0000-4000-8000-0000000001{:02}",
+      "content":[{{"id":"diamond","count":{}}},{{"id":"talent_point","count":1}}]}})",
+                                        code, i, amount));
+    const Holdings before = Held();
+    ASSERT_TRUE(Run(bridge->LoadMails())) << amount;
+    const bool listed = std::ranges::count(Titles(), "Odd") == static_cast<long>(i + 1);
+    if (amount == kAmountsNoWalletHolds.back()) {
+      EXPECT_FALSE(listed) << "a count past 2^63 does not read, and the mail is left out";
+    } else {
+      ASSERT_TRUE(listed) << amount;
+      ExpectError("A mail's grant does not read: an amount of " + std::string(amount));
+      EXPECT_FALSE(Run(bridge->AcceptMailAttachments({mail}))) << amount;
+      EXPECT_EQ(message.Text(), MLString(MLKey::ui_mails_acceptFailed).Value()) << amount;
+    }
+    EXPECT_EQ(Held(), before) << amount;
+
+    StepSeconds(1.2f);
+    peerAhead += std::chrono::milliseconds(1500);
+    Peer().SetClockOffset(peerAhead);
+    EXPECT_FALSE(Run(bridge->TryUseExchangeCode(code))) << amount;
+    EXPECT_EQ(message.Text(), MultiLanguageExtension::MLConnect(MLKey::ui_exchangeCode_failed,
+                                                                MLKey::ui_exchangeCode_unknownError))
+        << amount;
+    EXPECT_EQ(Held(), before) << amount;
+  }
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(bridge->ExchangeOwner()).empty())
+      << "nothing is left to be refused again at the next start";
+}
+
+// A status whose balance no wallet holds leaves the wallet as it was, and the player is told once.
+TEST_F(MailRewards, AStatusOfABalanceNoWalletHoldsLeavesTheWalletAndIsToldOnce) {
+  Label& message = Deref(UIIndex::Instance()->infoText.Get());
+  UserDataManager::IAP().m_premiumDiamond = 3;
+  UserDataManager::IAP().characterShards = {{2, 4}};
+  AllowError("The game service's status holds an amount that no wallet holds");
+  AllowError("Sycn Player Status Error");
+  const std::vector<std::string> statuses{R"({"premiumDiamondAmount":-1000000000})",
+                                          R"({"premiumDiamondAmount":2147483648})",
+                                          R"({"premiumDiamondAmount":9223372036854775808})",
+                                          R"({"premiumDiamondAmount":5,"characterShards":{"2":-1}})",
+                                          R"({"premiumDiamondAmount":5,"characterShards":{"2":4294967301}})"};
+  for (size_t i = 0; i < statuses.size(); ++i) {
+    Peer().QueueFault("/GameSave/FetchPlayerStatusV2", {.status = 200, .body = statuses[i]});
+    EXPECT_FALSE(Run(bridge->SyncPlayerStatus())) << statuses[i];
+    EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 3) << statuses[i];
+    EXPECT_EQ(UserDataManager::IAP().GetCharacterShards(2), 4) << statuses[i];
+    if (i == 0) EXPECT_EQ(message.Text(), MLString(MLKey::ui_service_walletOutOfRange).Value());
+    if (i > 0) EXPECT_EQ(message.Text(), "") << "told once: " << statuses[i];
+    message.SetText("");
+  }
+}
+
+// A value nested this deep overflows the stack of a recursive writer or copy.
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A notice whose page holds JSON nested far deeper than any page needs is left out like any other notice
+// that does not read; the start that lists it goes on.
+TEST_F(MailRewards, ANoticeNestedTooDeeplyIsLeftOutAndTheStartGoesOn) {
+  Peer().Seed("announcement", nlohmann::json::array({{{"id", "0f100000-0000-4000-8000-000000000011"},
+                                                      {"availableSince", "2001-05-01T00:00:00Z"},
+                                                      {"title", "Deep"},
+                                                      {"payload", R"({"meshPro":)" + Nested(100'000) + "}"},
+                                                      {"announcementMultiLangKind", 2}},
+                                                     {{"id", "0f100000-0000-4000-8000-000000000012"},
+                                                      {"availableSince", "2001-05-02T00:00:00Z"},
+                                                      {"title", "Shallow"},
+                                                      {"payload", R"({"meshPro":)" + Nested(150) + "}"},
+                                                      {"announcementMultiLangKind", 2}}})
+                                  .dump());
+  ASSERT_TRUE(Run(bridge->LoadAnnouncements()).IsOk());
+  std::vector<std::string> titles;
+  for (const AnnouncementInfo& each : *bridge->GetAnnouncements()) titles.push_back(each.title);
+  EXPECT_THAT(titles, testing::ElementsAre("Shallow"));
+}
+
+// A gift whose content nests that deep is journaled like any other once its redemption's answer is lost.
+// The start that finishes it settles it as a gift that does not read, once: nothing is given, and nothing is
+// left to be read again at every later start.
+TEST_F(MailRewards, AGiftNestedTooDeeplyIsSettledAtTheStartAndNeverReadAgain) {
+  Peer().Seed("giftcode",
+              nlohmann::json{{"code", "DEEP-1"},
+                             {"id", "0e000000-0000-4000-8000-000000000041"},
+                             {"content", R"([{"id":"talent_point","count":2},)" + Nested(100'000) + "]"}}
+                  .dump());
+  engine::Clock::Simulate(1.0 / 60);
+  const Holdings before = Held();
+  Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 0});
+  EXPECT_FALSE(Run(bridge->TryUseExchangeCode("DEEP-1")));
+  ASSERT_FALSE(ExchangeJournal::Instance().Outstanding(bridge->ExchangeOwner()).empty());
+  AllowError("A gift's content does not read");
+  Peer().SetClockOffset(std::chrono::seconds(3));
+  Run(bridge->FinishOutstandingExchanges());
+  EXPECT_EQ(Held(), before);
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(bridge->ExchangeOwner()).empty());
+  const int redemptions = RequestsTo("/v1/GiftCode/Exchange");
+  Run(bridge->FinishOutstandingExchanges());
+  EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), redemptions) << "nothing is asked for again";
+}
 // the browser is not given stays plain text.
 TEST_F(MailRewards, ALinkNoticeShowsItsAddressAsALinkThatAClickOpens) {
   Peer().Seed("announcement", R"([

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,63 @@ TEST_F(Storage, NothingIsWrittenBeforeLoadingOrOverAnUnreadableFile) {
   EXPECT_EQ(wallet.Load(), FileValidation::InvalidIO);
   ExpectError("could not be backed up");
   EXPECT_FALSE(wallet.Save());
+}
+
+// What stands in a save's place that is no file of the game's is never followed or read: a link to a file
+// elsewhere, a link to an endless device, a pipe that no one writes. Each reads as a damaged file, is moved
+// aside as it is, and the save starts afresh as a file of its own.
+TEST_F(Storage, ALinkOrAPipeInASavesPlaceIsDamagedMovedAsideAndNeverFollowed) {
+  const Path save = wallet.FilePath().GetPath();
+  const Path outside = DataDir() / "elsewhere.bin";
+  wallet.Load();
+  SaveWallet(1);
+  std::filesystem::copy_file(save, outside);
+  const Bytes outsideBytes = ReadFile(outside).value();
+  const std::function<void()> placings[] = {[&] { std::filesystem::create_symlink(outside, save); },
+                                            [&] { std::filesystem::create_symlink("/dev/zero", save); },
+                                            [&] { ASSERT_EQ(mkfifo(save.c_str(), 0600), 0); }};
+  for (const auto& place : placings) {
+    std::filesystem::remove(save);
+    place();
+    EXPECT_EQ(wallet.Load(), FileValidation::InvalidFormat);
+    SaveWallet(2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(save)));
+    EXPECT_EQ(ReadFile(outside), outsideBytes) << "nothing was written through the link";
+  }
+  int setAside = 0;
+  for (const auto& file : std::filesystem::directory_iterator(save.parent_path()))
+    setAside += Contains(file.path().string(), "IAP_backup_") &&
+                !std::filesystem::is_regular_file(file.symlink_status());
+  EXPECT_EQ(setAside, 3) << "each was moved aside as it was";
+
+  // A link left where the temporary file goes is replaced, not written through.
+  std::filesystem::create_symlink(outside, Path(save) += ".tmp");
+  SaveWallet(3);
+  EXPECT_EQ(ReadFile(outside), outsideBytes);
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(save)));
+  ASSERT_EQ(wallet.Load(), FileValidation::Valid);
+  EXPECT_EQ(wallet.data.m_premiumDiamond, 3);
+}
+
+// An account folder that is a link would take the saves, and their narrowing to the player alone, into a
+// folder elsewhere: its files read as damaged, and nothing is written there.
+TEST_F(Storage, AnAccountFolderThatIsALinkTakesNoSaves) {
+  wallet.Load();
+  SaveWallet(1);
+  const Path folder = wallet.FilePath().GetPath().parent_path();
+  const Path outside = DataDir() / "outside";
+  std::filesystem::rename(folder, outside);
+  std::filesystem::permissions(outside, std::filesystem::perms(0755));
+  std::filesystem::create_symlink(outside, folder);
+  const auto before = std::filesystem::last_write_time(outside / "IAP.save");
+  EXPECT_EQ(wallet.Load(), FileValidation::InvalidFormat);
+  ExpectError("could not be backed up");
+  EXPECT_FALSE(wallet.Save());
+  EXPECT_EQ(std::filesystem::status(outside).permissions(), std::filesystem::perms(0755));
+  EXPECT_EQ(std::filesystem::last_write_time(outside / "IAP.save"), before);
+  int files = 0;
+  for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(outside)) ++files;
+  EXPECT_EQ(files, 1) << "nothing was written there";
 }
 
 TEST_F(Storage, AFullDiskIsReportedLeavesTheOldFileAndKeepsTheNewOneToWriteAgain) {

@@ -117,11 +117,16 @@ TEST_F(MailTest, RepliesKeepAbsentMembersAtTheirDefaultsAndRefuseNulls) {
        {R"({"mails":[{"isRead":null}]})", R"({"mails":[{"tag":null}]})",
         R"({"mails":[{"mailBox":{"mailBoxId":null}}]})", R"({"mails":[{"mailBox":{"sendTime":null}}]})",
         R"({"mails":[{"mailBox":{"attachments":[{"count":null}]}}]})"}) {
-    Peer().QueueFault("/Mail/GetMails", {.status = 200, .body = nulled});
-    const auto error = FailureOf<ApiException>(mail->GetMailsAsync({}));
-    ASSERT_TRUE(error) << nulled;
-    EXPECT_THAT(error->what(), HasSubstr("Could not deserialize the response body stream as")) << nulled;
+    // The mail that holds it is refused, and only that mail: the others in the list still read.
+    const std::string withAnother =
+        nulled.substr(0, nulled.size() - 2) + R"(,{"mailBox":{"title":"Kept"}}]})";
+    Peer().QueueFault("/Mail/GetMails", {.status = 200, .body = withAnother});
+    const auto read = Value(mail->GetMailsAsync({}));
+    ASSERT_EQ(read.Mails->size(), 1u) << nulled;
+    EXPECT_EQ((*read.Mails)[0].MailBox->Title, "Kept") << nulled;
   }
+  Peer().QueueFault("/Mail/GetMails", {.status = 200, .body = R"({"mails":{"isRead":true}})"});
+  EXPECT_TRUE(FailureOf<ApiException>(mail->GetMailsAsync({}))) << "a list that is no list still fails";
   Peer().QueueFault("/Mail/ReadMails", {.status = 200, .body = R"({"errCode":null})"});
   EXPECT_TRUE(FailureOf<ApiException>(mail->ReadMailsAsync({})));
 }

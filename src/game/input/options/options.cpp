@@ -1,11 +1,14 @@
 #include "game/input/options/options.h"
 
+#include <cmath>
+
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/display_helpers.h"
+#include "game/storage/records/options_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "generated/ml_key.h"
@@ -108,6 +111,13 @@ ItemDefine Simple(Item item, ValueStruct defaultValue, Getter get = nullptr, Set
 ItemDefine Slider(Item item, MLKey name, ValueStruct defaultValue, ValueStruct minValue, ValueStruct maxValue,
                   Getter get = nullptr, Setter set = nullptr) {
   ItemDefine define = Define(item, name, RowType::Slider, std::move(defaultValue), get, set);
+  define.minValue = std::move(minValue);
+  define.maxValue = std::move(maxValue);
+  return define;
+}
+
+// A row that is no slider may still hold only a range.
+ItemDefine WithRange(ItemDefine define, ValueStruct minValue, ValueStruct maxValue) {
   define.minValue = std::move(minValue);
   define.maxValue = std::move(maxValue);
   return define;
@@ -244,7 +254,7 @@ std::vector<ItemDefine> CreateDefines() {
       Bool(Item::Fog, ui_options_fog, false),
       Simple(Item::HaveCheckedGraphicsPerformance, false),
       Simple(Item::MiniMapLevel, 1),
-      Simple(Item::CameraScale, 1.5f),
+      WithRange(Simple(Item::CameraScale, 1.5f), GameController::ZoomMin, GameController::ZoomMax),
       Simple(Item::CharacterSelectShowRune, false),
       Bool(Item::AutoSwapWeapons, ui_options_autoSwapWeapon, false),
 
@@ -319,7 +329,9 @@ int ItemDefine::GetSelectingIndexAndNames(std::vector<MLString>& names) const {
 
 void ItemDefine::SetValueBySelectionIndex(int index) const { SetValue(GetSelections().at(index).value); }
 
-const ItemDefine* GetDefine(Item item) {
+namespace {
+
+const ItemDefine* FindDefine(Item item) {
   static const std::vector<ItemDefine> defines = CreateDefines();
   static const std::unordered_map<Item, const ItemDefine*> itemToDefines = [] {
     std::unordered_map<Item, const ItemDefine*> map;
@@ -327,9 +339,47 @@ const ItemDefine* GetDefine(Item item) {
     for (const ItemDefine& define : defines) map.emplace(define.item, &define);
     return map;
   }();
-  if (const auto found = itemToDefines.find(item); found != itemToDefines.end()) return found->second;
+  const auto found = itemToDefines.find(item);
+  return found != itemToDefines.end() ? found->second : nullptr;
+}
+
+bool IsChoice(const ValueStruct& value) {
+  return value.Type() == ValueType::Int || value.Type() == ValueType::Enum || value.Type() == ValueType::Bool;
+}
+
+}  // namespace
+
+const ItemDefine* GetDefine(Item item) {
+  if (const ItemDefine* define = FindDefine(item)) return define;
   LogWarning("无Options.Item.{}的ItemDefine", item);
   return nullptr;
+}
+
+bool IsInRange(const ItemDefine& define, const ValueStruct& value) {
+  if (!std::isfinite(value.FloatValue())) return false;
+  if (define.minValue.Type() == ValueType::Float)
+    return value.FloatValue() >= define.minValue.FloatValue() &&
+           value.FloatValue() <= define.maxValue.FloatValue();
+  if (define.minValue.Type() != ValueType::None)
+    return value.IntValue() >= define.minValue.IntValue() && value.IntValue() <= define.maxValue.IntValue();
+  // Choices that the table lists are all there is; those that the device offers change with it, and their
+  // getters look after them.
+  const Selections& choices = define.staticSelections;
+  if (choices.empty() ||
+      !std::ranges::all_of(choices, [](const OneSelection& each) { return IsChoice(each.value); }))
+    return true;
+  return std::ranges::any_of(
+      choices, [&](const OneSelection& each) { return each.value.IntValue() == value.IntValue(); });
+}
+
+void ForgetValuesOutOfRange(OptionsData& options) {
+  const size_t forgotten = options.values.EraseIf([](const auto& entry) {
+    const ItemDefine* define = FindDefine(entry.first);
+    if (!define || IsInRange(*define, entry.second)) return false;
+    LogWarning("The option {} holds a value that it cannot take, and is back to its default", entry.first);
+    return true;
+  });
+  if (forgotten > 0) UserDataManager::SaveOptions();
 }
 
 ValueStruct GetValue(Item item) {

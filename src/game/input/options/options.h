@@ -8,6 +8,10 @@
 #include "game/foundation/types/ml_string.h"
 #include "game/foundation/types/option_value.h"
 
+namespace game {
+struct OptionsData;
+}
+
 namespace game::Options {
 
 inline constexpr int BgmVolumeMax = 10;
@@ -55,6 +59,10 @@ struct ItemDefine {
 const ItemDefine* GetDefine(Item item);
 ValueStruct GetValue(Item item);
 void SetValue(Item item, const ValueStruct& value);
+// Whether the value is one that the item can take: a finite number within its range, or one of its choices.
+bool IsInRange(const ItemDefine& define, const ValueStruct& value);
+// What the options file holds outside those is forgotten, said in the log, and the file written without it.
+void ForgetValuesOutOfRange(OptionsData& options);
 
 ValueStruct DefaultGetValue(const ItemDefine& define);
 void DefaultSetValue(const ItemDefine& define, const ValueStruct& value);

@@ -4,6 +4,7 @@
 
 #include "engine/core/exchange_id.h"
 #include "engine/core/random.h"
+#include "engine/reflect/outside_json.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
 #include "game/flow/game.h"
@@ -192,7 +193,7 @@ AdResult QVSDKPlatform::AdRewardsOf(const sdk::duskmere::AdResult& reply) {
 }
 
 Task<bool> QVSDKPlatform::FinishAdAward(PendingExchange exchange) {
-  const nlohmann::json stored = nlohmann::json::parse(exchange.request, nullptr, false);
+  const nlohmann::json stored = engine::ParseOutsideJson(exchange.request);
   if (!stored.is_object()) {
     ExchangeJournal::Instance().Clear(exchange.id);
     co_return true;

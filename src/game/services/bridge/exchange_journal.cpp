@@ -6,6 +6,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/protected_store.h"
+#include "engine/reflect/outside_json.h"
 #include "game/storage/payment_writes.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/save_data.h"
@@ -24,7 +25,7 @@ std::string SecretKey(const std::string& id) { return "ExchangeSecret#" + id; }
 // protected store, and the request keeps the rest.
 bool MoveCodeToSecret(PendingExchange& exchange) {
   if (exchange.kind != ExchangeKind::GiftCode) return false;
-  nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
+  nlohmann::json request = engine::ParseOutsideJson(exchange.request);
   if (!request.is_object() || !request.contains("code") || !request["code"].is_string()) return false;
   exchange.secret = request["code"].get<std::string>();
   request.erase("code");
@@ -69,21 +70,21 @@ void ExchangeJournal::Read() {
   // What the disk refused is newer than the disk, which would lose it.
   if (unsaved && !RetryUnsaved()) return;
   entries.clear();
-  const std::optional<std::string> text = ReadTextFile(file);
+  const std::optional<std::string> text = ReadOwnTextFile(file);
   if (!text) return;
   ProtectedStore& secrets = ProtectedStore::Main();
   secrets.Reload();  // another run of the game may have written it since
   // The journal is written without the codes only once the store holds every one of them.
   bool codesInTheClear = false, codesKept = true;
   try {
-    const nlohmann::json journal = nlohmann::json::parse(*text);
+    const nlohmann::json journal = engine::ReadOutsideJson(*text);
     for (const nlohmann::json& entry : journal.at("exchanges")) {
       PendingExchange exchange;
       exchange.id = entry.at("id").get<std::string>();
       exchange.owner = entry.value("owner", "");
       exchange.request = entry.value("request", "{}");
       // Each kind's finishing reads its request as an object; one that is not would stop every later start.
-      if (!nlohmann::json::parse(exchange.request, nullptr, false).is_object())
+      if (!engine::ParseOutsideJson(exchange.request).is_object())
         throw std::invalid_argument("an exchange whose request does not read");
       const std::optional<ExchangeKind> kind = ParseEnum<ExchangeKind>(entry.at("kind").get<std::string>());
       if (!kind) throw std::invalid_argument("an exchange of an unknown kind");

@@ -4,6 +4,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/net/http.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/ui/controls/text_field.h"
 #include "game/data/rows/account_rows.h"
 #include "game/foundation/async_helper.h"
@@ -147,7 +148,7 @@ void QVSDKPlatform::ClearSettledGiftCode() {
   if (journal.Find(unconfirmedGiftCode->exchange)) return;
   for (const PendingExchange& exchange : journal.Outstanding(ExchangeOwner())) {
     if (exchange.kind == ExchangeKind::GiftCode) return;
-    const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
+    const nlohmann::json request = engine::ParseOutsideJson(exchange.request);
     if (exchange.kind == ExchangeKind::GrantClaim && request.is_object() && request.value("of", "") == "gift")
       return;
   }
@@ -190,7 +191,7 @@ Task<> QVSDKPlatform::UnconfirmedRead() {
 
 Task<bool> QVSDKPlatform::FinishPurchase(PendingExchange exchange) {
   if (!QVSDK || !QVSDK->GameSave) co_return false;
-  const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
+  const nlohmann::json request = engine::ParseOutsideJson(exchange.request);
   const IapData* row = request.is_object() ? ShopRow(request.value("row", 0)) : nullptr;
   const int count = request.is_object() ? std::max(1, request.value("count", 1)) : 1;
   if (!row) {

@@ -43,16 +43,48 @@ void SetAccountsCanvasOrder() {
   }
 }
 
+bool InWallet(int64_t amount) { return amount >= 0 && amount <= kIntMax; }
+
+// A status whose amounts no wallet holds is not taken at all: taken, it would leave the wallet negative or
+// wrapped round, a file that no later start reads as a save. The wallet stays as it was; the log says so
+// at each refusal, and the player is told once a game.
+bool InWallet(const sdk::duskmere::PlayerSaveStatusResult& status) {
+  bool holds = InWallet(status.PremiumDiamondAmount);
+  if (status.CharacterShards)
+    for (const auto& [character, count] : *status.CharacterShards) holds = holds && InWallet(count);
+  return holds;
+}
+
+bool WalletHolds(const sdk::duskmere::PlayerSaveStatusResult& status) {
+  if (InWallet(status)) return true;
+  LogError(
+      "The game service's status holds an amount that no wallet holds ({} star diamonds); the wallet "
+      "stays as it was",
+      status.PremiumDiamondAmount);
+  static bool told = false;
+  if (!std::exchange(told, true)) {
+    if (UIController* ui = UIController::Instance())
+      ui->ShowSimpleMessageML(MLKey::ui_service_walletOutOfRange);
+  }
+  return false;
+}
+
 }  // namespace
 
 void QVSDKPlatform::ApplyPlayerSaveStatus(const sdk::duskmere::PlayerSaveStatusResult* status) {
   if (!status) return LogError("status is null");
   LogInfo("ApplyPlayerSaveStatus");
+  if (!WalletHolds(*status)) return;
   IapUserData& wallet = UserDataManager::IAP();
-  wallet.SetPremiumDiamond(status->PremiumDiamondAmount, CurrencyChangeSource::SyncFromServer);
+  wallet.SetPremiumDiamond(static_cast<int>(status->PremiumDiamondAmount),
+                           CurrencyChangeSource::SyncFromServer);
   // The lists are optional on the wire: one left out says nothing about that part of the wallet.
-  if (status->CharacterShards)
-    wallet.SetCharacterShards(*status->CharacterShards, CurrencyChangeSource::SyncFromServer);
+  if (status->CharacterShards) {
+    engine::OrderedMap<int, int> shards;
+    for (const auto& [character, count] : *status->CharacterShards)
+      shards[character] = static_cast<int>(count);
+    wallet.SetCharacterShards(shards, CurrencyChangeSource::SyncFromServer);
+  }
   if (status->UnlockedCharacters) wallet.SetUnlockedCharacters(*status->UnlockedCharacters);
   if (!status->AdCounts) return;
   for (const auto& [scene, counter] : *status->AdCounts) {
@@ -91,7 +123,7 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
     // The wallet on the disk is the service's too: a game that ends next, or starts offline, shows that. A
     // wallet the service left as it was is not written again.
     if (EncodeRecord(UserDataManager::IAP()) != before) UserDataManager::SaveIAP();
-    co_return true;
+    co_return InWallet(status);
   } catch (const sdk::tamsett::ApiException& error) {
     if (error.Result) code = error.Result->Error;
   } catch (const std::exception&) {

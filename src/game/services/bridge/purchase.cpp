@@ -8,6 +8,7 @@
 #include "engine/core/exchange_id.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/reflect/outside_json.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
 #include "game/flow/game.h"
@@ -92,11 +93,11 @@ struct EarlierPurchase {
 std::optional<EarlierPurchase> UnansweredPurchase(const std::string& owner, int row) {
   const PendingExchange* pending =
       ExchangeJournal::Instance().Unanswered(owner, ExchangeKind::Purchase, [row](const std::string& text) {
-        const nlohmann::json request = nlohmann::json::parse(text, nullptr, false);
+        const nlohmann::json request = engine::ParseOutsideJson(text);
         return request.is_object() && request.value("row", 0) == row;
       });
   if (!pending) return std::nullopt;
-  const nlohmann::json request = nlohmann::json::parse(pending->request, nullptr, false);
+  const nlohmann::json request = engine::ParseOutsideJson(pending->request);
   return EarlierPurchase{pending->id, std::max(1, request.value("count", 1))};
 }
 

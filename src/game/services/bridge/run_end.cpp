@@ -3,6 +3,7 @@
 // which may have gone by the time a slow answer comes; a start sends what is still outstanding again.
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/outside_json.h"
 #include "game/foundation/async_helper.h"
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -33,14 +34,14 @@ const PendingExchange* FindRun(const ExchangeJournal& journal, const std::string
   if (const PendingExchange* same = journal.Find(run)) return same;
   for (const PendingExchange& exchange : journal.Outstanding(owner)) {
     if (exchange.kind != ExchangeKind::RunEnd) continue;
-    const nlohmann::json request = nlohmann::json::parse(exchange.request, nullptr, false);
+    const nlohmann::json request = engine::ParseOutsideJson(exchange.request);
     if (request.is_object() && request.value("session", "") == run) return journal.Find(exchange.id);
   }
   return nullptr;
 }
 
 GameEndReport ReportOf(const PendingExchange& exchange) {
-  const nlohmann::json json = nlohmann::json::parse(exchange.request);
+  const nlohmann::json json = engine::ReadOutsideJson(exchange.request);
   return {.isWin = json.value("isWin", false),
           .levelId = json.value("levelId", 0),
           .exp = json.value("exp", 0.0f),

@@ -4,6 +4,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/window.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
@@ -46,7 +47,7 @@ constexpr int kTaken = 8;
 constexpr int kNoSession = 40101;
 
 std::string BindOutcomeText(const links::BindOutcome& outcome) {
-  const nlohmann::json detail = nlohmann::json::parse(outcome.detail, nullptr, false);
+  const nlohmann::json detail = engine::ParseOutsideJson(outcome.detail);
   switch (outcome.kind) {
     case links::BindOutcome::Kind::Bound: {
       const auto address = detail.is_object() ? detail.find("email") : detail.end();

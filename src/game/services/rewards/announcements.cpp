@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
 #include "engine/host/host_screens.h"
+#include "engine/reflect/outside_json.h"
 #include "game/flow/game.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/rewards/service_items.h"
@@ -35,7 +36,7 @@ AnnouncementInfo ToAnnouncement(const sdk::AnnouncementOpenAPIModel& row) {
   // The lowest version is optional: a notice that names none is meant for every version.
   if (row.MinimumGameVersion) info.versionStart = Version(*row.MinimumGameVersion);
   if (row.AnnouncementMultiLangKind == sdk::AnnouncementMultiLangKind::Html) {
-    const nlohmann::json payload = nlohmann::json::parse(info.content);
+    const nlohmann::json payload = engine::ReadOutsideJson(info.content);
     if (!payload.is_object()) throw std::invalid_argument("an announcement's page is not an object");
     if (const auto shown = payload.find("meshPro"); shown != payload.end())
       info.content = shown->is_string() ? shown->get<std::string>() : shown->dump();

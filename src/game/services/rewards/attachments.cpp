@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/json.h"
+#include "engine/reflect/outside_json.h"
 #include "game/data/records/rune_data.h"
 #include "game/flow/game.h"
 #include "game/foundation/types/ml_string.h"
@@ -20,10 +21,17 @@
 namespace game {
 namespace {
 
-// The item keeps the low 32 bits of the service's count.
-int LowBits(int64_t count) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(count))); }
+// A count that no balance holds: less than nothing, or more than a balance can keep. Taken as it came, it
+// would drive the wallet negative or wrap round into another number.
+bool OutOfRange(int64_t count) { return count < 0 || count > kIntMax; }
 
-// A currency's item, or none for an id that is not a currency.
+// A grant that carries such a count is refused whole.
+void RefuseOutOfRange(std::string_view id, int64_t count) {
+  if (OutOfRange(count))
+    throw std::out_of_range(fmt::format("an amount of {} for {} is more than a wallet holds", count, id));
+}
+
+// A currency's item, or none for an id that is not a currency. The count is one that a balance holds.
 std::optional<GamePropertyItem> CurrencyItem(std::string_view id, int64_t count) {
   using namespace attachment_ids;
   GamePropertyType type = GamePropertyType::None;
@@ -31,7 +39,7 @@ std::optional<GamePropertyItem> CurrencyItem(std::string_view id, int64_t count)
   if (id == kPremiumDiamond) type = GamePropertyType::PremiumDiamond;
   if (id == kTalentPoint) type = GamePropertyType::TalentPoint;
   if (type == GamePropertyType::None) return std::nullopt;
-  return GamePropertyItem{type, LowBits(count), 0, nullptr};
+  return GamePropertyItem{type, static_cast<int>(count), 0, nullptr};
 }
 
 template <class T>
@@ -69,6 +77,12 @@ Task<> ShowSummary(std::vector<GamePropertyItem> items, MLKey heading) {
 std::optional<DistributeItem> QVSDKPlatform::TryConvertQvAttachment(
     const sdk::mailservice::Attachment& attachment) {
   const std::string id = attachment.Id.value_or("");
+  // Shown in a list, the mail goes without it; its grant is refused when claimed.
+  if (OutOfRange(attachment.Count)) {
+    engine::LogWarning("A mail's {} of {} is more than a wallet holds, and is left out", id,
+                       attachment.Count);
+    return std::nullopt;
+  }
   if (std::optional<GamePropertyItem> currency = CurrencyItem(id, attachment.Count))
     return DistributeItem(*currency);
   if (id == attachment_ids::kRune) {
@@ -85,14 +99,19 @@ std::optional<DistributeItem> QVSDKPlatform::TryConvertQvAttachment(
   if (id == attachment_ids::kCharShard) {
     const std::optional<GameItemExtra_CharShard> extra =
         attachment.Extra ? ReadExtraText<GameItemExtra_CharShard>(*attachment.Extra) : std::nullopt;
-    return DistributeItem(
-        {GamePropertyType::CharacterShard, extra ? extra->char_id : 0, LowBits(attachment.Count), nullptr});
+    return DistributeItem({GamePropertyType::CharacterShard, extra ? extra->char_id : 0,
+                           static_cast<int>(attachment.Count), nullptr});
   }
   return std::nullopt;
 }
 
 std::optional<DistributeItem> QVSDKPlatform::TryConvertQvAttachment(const GiftCodeAttachment& attachment) {
   const std::string id = attachment.Id.value_or("");
+  if (OutOfRange(attachment.Count)) {
+    engine::LogWarning("A gift's {} of {} is more than a wallet holds, and is left out", id,
+                       attachment.Count);
+    return std::nullopt;
+  }
   if (std::optional<GamePropertyItem> currency = CurrencyItem(id, attachment.Count))
     return DistributeItem(*currency);
   if (id == attachment_ids::kRune) {
@@ -108,7 +127,7 @@ std::optional<DistributeItem> QVSDKPlatform::TryConvertQvAttachment(const GiftCo
     if (!attachment.Extra_CharShard) return std::nullopt;
     engine::LogInfo("Char_id{}", attachment.Extra_CharShard->char_id);
     return DistributeItem({GamePropertyType::CharacterShard, attachment.Extra_CharShard->char_id,
-                           LowBits(attachment.Count), nullptr});
+                           static_cast<int>(attachment.Count), nullptr});
   }
   return std::nullopt;
 }
@@ -116,13 +135,14 @@ std::optional<DistributeItem> QVSDKPlatform::TryConvertQvAttachment(const GiftCo
 std::optional<std::vector<DistributeItem>> QVSDKPlatform::ExtractExchangeCodeContent(
     const std::string& payload) {
   try {
-    const nlohmann::json json = nlohmann::json::parse(payload);
+    const nlohmann::json json = engine::ReadOutsideJson(payload);
     if (json.is_null()) return std::nullopt;
     if (!json.is_array()) throw std::invalid_argument("a gift's content is a list of attachments");
     std::vector<DistributeItem> items;
     for (const nlohmann::json& element : json) {
-      if (std::optional<DistributeItem> item =
-              TryConvertQvAttachment(GiftCodeAttachment::FromJsonText(element.dump())))
+      const GiftCodeAttachment attachment = GiftCodeAttachment::FromJsonText(element.dump());
+      RefuseOutOfRange(attachment.Id.value_or(""), attachment.Count);
+      if (std::optional<DistributeItem> item = TryConvertQvAttachment(attachment))
         items.push_back(std::move(*item));
     }
     // Some of a gift may be left out, but a gift of which nothing reads is no gift of nothing.
@@ -139,6 +159,8 @@ std::vector<DistributeItem> QVSDKPlatform::ReadMailPayload(const std::string& pa
   const std::optional<std::vector<sdk::mailservice::Attachment>> attachments =
       engine::FromJsonBody<std::vector<sdk::mailservice::Attachment>>(payload, options);
   if (!attachments) throw std::invalid_argument("a mail's grant holds no attachments");
+  for (const sdk::mailservice::Attachment& attachment : *attachments)
+    RefuseOutOfRange(attachment.Id.value_or(""), attachment.Count);
   std::vector<DistributeItem> items;
   for (const sdk::mailservice::Attachment& attachment : *attachments) {
     if (std::optional<DistributeItem> item = TryConvertQvAttachment(attachment))

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
+#include "engine/reflect/outside_json.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -276,7 +277,7 @@ Task<> QVSDKPlatform::FinishClaims(std::vector<std::string> ids, bool acceptMail
     const std::string id = grant.OrderId.value_or("");
     const PendingExchange* claim = journal.Find(id);
     if (!claim) continue;
-    const nlohmann::json request = nlohmann::json::parse(claim->request, nullptr, false);
+    const nlohmann::json request = engine::ParseOutsideJson(claim->request);
     const bool ofMail = request.is_object() && request.value("of", "") == "mail";
     if (!grant.IsExisted && ofMail && acceptMails) {
       // The mail's claim never reached the mail service: it is sent again below.
@@ -299,6 +300,7 @@ Task<> QVSDKPlatform::FinishClaims(std::vector<std::string> ids, bool acceptMail
     std::optional<std::vector<DistributeItem>> items = GrantItems(held);
     if (!items) {
       journal.Clear(id);
+      if (held.Type == NotifyType::Mail) pendingRefusals.push_back(RefusedMailLine(id));
       continue;
     }
     const CurrencyChangeSource source =

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
+#include "engine/reflect/outside_json.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/services/bridge/exchange_journal.h"
@@ -49,6 +50,12 @@ void ShowGrantFailure() {
   if (UIController* ui = UIController::Instance())
     ui->ShowSimpleMessage(MultiLanguageExtension::MLConnect(MLKey::ui_exchangeCode_failed,
                                                             MLKey::ui_exchangeCode_unknownError));
+  engine::LogError("附件领取失败");
+}
+
+// A grant that does not read, or that carries an amount no wallet holds: the claim failed.
+void ShowAcceptFailure() {
+  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLKey::ui_mails_acceptFailed);
   engine::LogError("附件领取失败");
 }
 
@@ -122,7 +129,7 @@ Task<bool> QVSDKPlatform::FinishMailClaimsLeftOver() {
   std::vector<std::string> ids;
   for (const PendingExchange& pending : ExchangeJournal::Instance().Outstanding(ExchangeOwner())) {
     if (pending.kind != ExchangeKind::GrantClaim || !pending.onDisk) continue;
-    const nlohmann::json request = nlohmann::json::parse(pending.request, nullptr, false);
+    const nlohmann::json request = engine::ParseOutsideJson(pending.request);
     if (request.is_object() && request.value("of", "") == "mail") ids.push_back(pending.id);
   }
   if (ids.empty()) co_return false;
@@ -248,6 +255,7 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   for (const std::string& id : ids)
     if (Contains(earlier, id) || Contains(taken, id)) accepted.push_back(id);
   std::vector<GamePropertyItem> given;
+  bool refusedGrant = false;
   if (UseNewNotifyInterface()) {
     engine::LogInfo("==1204 调用新版GeneralNotifyResultBatch");
     co_await AsyncHelper::DelayRealtimeAsync(0.5f);
@@ -269,8 +277,18 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
         if (!grant.IsExisted) journal.Clear(id);
         continue;
       }
-      for (GamePropertyItem& item :
-           GrantOnce(id, ReadMailPayload(grant.PayLoad.value_or("")), CurrencyChangeSource::Mail))
+      std::vector<DistributeItem> items;
+      try {
+        items = ReadMailPayload(grant.PayLoad.value_or(""));
+      } catch (const std::exception& error) {
+        // A grant that does not read, or that carries an amount no wallet holds, gives nothing: it is settled
+        // as failed and said so, never asked for again.
+        engine::LogError("A mail's grant does not read: {}", engine::LogText(error));
+        journal.Clear(id);
+        refusedGrant = true;
+        continue;
+      }
+      for (GamePropertyItem& item : GrantOnce(id, std::move(items), CurrencyChangeSource::Mail))
         given.push_back(std::move(item));
     }
   } else {
@@ -309,8 +327,9 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   // The service holds the star diamonds and shards: the wallet shows its balance, which has them.
   if (HoldsServerCurrency(given)) co_await SyncPlayerStatus();
   co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
+  if (refusedGrant) ShowAcceptFailure();
   onMailsUpdated(mails);
-  co_return true;
+  co_return !refusedGrant;
 }
 
 Task<bool> QVSDKPlatform::AcceptAllMailAttachments() {

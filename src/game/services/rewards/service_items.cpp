@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/json.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/reflect/type.h"
 #include "game/data/records/rune_data.h"
 
@@ -36,7 +37,7 @@ T ReadExtra(const nlohmann::json& json) {
 }  // namespace
 
 GiftCodeAttachment GiftCodeAttachment::FromJsonText(std::string_view text) {
-  const nlohmann::json json = nlohmann::json::parse(text);
+  const nlohmann::json json = engine::ReadOutsideJson(text);
   if (!json.is_object()) throw std::invalid_argument("a gift's attachment is an object");
   GiftCodeAttachment attachment;
   for (const auto& [name, value] : json.items()) {
@@ -44,6 +45,10 @@ GiftCodeAttachment GiftCodeAttachment::FromJsonText(std::string_view text) {
       if (!value.is_null()) attachment.Id = value.get<std::string>();
     } else if (name == "count") {
       if (value.is_null()) throw std::invalid_argument("a gift's attachment has a count, never null");
+      // Read as it stands: a fraction, or a count past the widest integer, is no count at all.
+      if (!value.is_number_integer() ||
+          (value.is_number_unsigned() && value.get<uint64_t>() > std::numeric_limits<int64_t>::max()))
+        throw std::out_of_range("a gift's attachment has a count that no wallet holds");
       attachment.Count = value.get<int64_t>();
     } else if (name == "minVersion") {
       if (!value.is_null()) attachment.MinVersion = value.get<std::string>();
@@ -62,7 +67,7 @@ void GiftCodeAttachment::OnDeserialized() {
   if (!shard && !rune) return;
   const std::string* extra = extensionMembers.Find("extra");
   if (!extra) throw std::invalid_argument("a gift's " + *Id + " has no extra");
-  const nlohmann::json json = nlohmann::json::parse(*extra);
+  const nlohmann::json json = engine::ReadOutsideJson(*extra);
   if (shard) {
     Extra_CharShard = ReadExtra<GameItemExtra_CharShard>(json);
   } else {

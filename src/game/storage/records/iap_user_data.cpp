@@ -31,14 +31,24 @@ ENGINE_DESCRIBE(IapUserData) {
   });
 }
 
+namespace {
+
+// A balance stays within what it can hold, whatever is added to it.
+int Added(int balance, int amount) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{balance} + amount, 0, kIntMax));
+}
+
+}  // namespace
+
 void IapUserData::AddPremiumDiamond(int amount, CurrencyChangeSource source) {
-  m_premiumDiamond += amount;
+  m_premiumDiamond = Added(m_premiumDiamond, amount);
   StatisticsManager::Instance().ReportCurrencyChange(CurrencyType::PremiumDiamond, amount, m_premiumDiamond,
                                                      source);
 }
 
 int IapUserData::AddCharacterShards(int characterId, int amount, CurrencyChangeSource source) {
-  const int count = characterShards[characterId] += amount;
+  int& held = characterShards[characterId];
+  const int count = held = Added(held, amount);
   StatisticsManager::Instance().ReportEvent(
       "character_shard_event",
       {{"character_id", characterId}, {"change", amount}, {"balance", count}, {"source", EnumText(source)}});

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/reflect/type.h"
 #include "sdk/kit/agents/agent_hub.h"
 
@@ -62,7 +63,7 @@ void ShangYouAccountAgent::recvLogin(const std::string& arg) {
 }
 
 void ShangYouAccountAgent::setChannelInfo(const std::string& arg) {
-  const nlohmann::json result = nlohmann::json::parse(arg);
+  const nlohmann::json result = engine::ReadOutsideJson(arg);
   if (!result.is_object()) throw std::invalid_argument("not an object");
   if (Hub().Callback().showConsentPrivacyForm) Hub().Callback().showConsentPrivacyForm();
   const std::optional<std::string> user = MemberText(result, "UserId");

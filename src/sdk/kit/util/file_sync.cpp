@@ -10,6 +10,7 @@
 
 #include "engine/core/crypto.h"
 #include "engine/core/log.h"
+#include "engine/reflect/outside_json.h"
 #include "sdk/kit/util/file_util.h"
 #include "sdk/kit/util/kit_http.h"
 
@@ -56,7 +57,7 @@ std::optional<FileSync::Manifest> FileSync::ParseManifest(std::string_view json,
   };
   nlohmann::json manifest;
   try {
-    manifest = nlohmann::json::parse(json);
+    manifest = engine::ReadOutsideJson(json);
   } catch (const nlohmann::json::exception& error) {
     return refuse(error.what());
   }

@@ -8,6 +8,7 @@
 
 #include "engine/core/crypto.h"
 #include "engine/host/host.h"
+#include "engine/reflect/outside_json.h"
 #include "sdk/kit/util/kit_http.h"
 
 namespace sdk {
@@ -218,7 +219,7 @@ void LogCollector::postLogTextToServer(std::vector<std::string> lines, std::stri
       }
       if (!outcome.response->IsSuccess()) return;
       if (outcome.response->body.empty()) continue;
-      const nlohmann::json reply = nlohmann::json::parse(outcome.response->body);
+      const nlohmann::json reply = engine::ReadOutsideJson(outcome.response->body);
       if (reply.is_null()) continue;
       const LogPostResult result{.err = reply.value("err", 0), .msg = reply.value("msg", std::string())};
       if (result.err != 0) engine::LogInfo("failed post to log server, err {}: {}", result.err, result.msg);

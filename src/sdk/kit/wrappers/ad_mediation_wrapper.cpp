@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/reflect/type.h"
 #include "sdk/kit/agents/main_thread_dispatcher.h"
 #include "sdk/kit/config/sdk_config_manager.h"
@@ -411,7 +412,7 @@ void MediationGooglePlayAdAgent::callEntryAdScenario(const std::string& adName) 
 }
 
 std::string MediationGooglePlayAdAgent::ParseAdIdFromJson(const std::string& json) {
-  const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json parsed = engine::ParseOutsideJson(json);
   if (!parsed.is_object()) return {};
   const auto found = parsed.find("adUnitId");
   if (found == parsed.end()) return {};

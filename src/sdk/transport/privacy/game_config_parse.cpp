@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/reflect/outside_json.h"
 #include "sdk/kit/config/kit_settings.h"
 #include "sdk/kit/util/crypt_util.h"
 #include "sdk/kit/util/file_util.h"
@@ -53,7 +54,7 @@ const std::optional<std::string>& GameConfigParse::gameConfigJObject() {
     engine::LogWarning("在V2和V1的配置路径下都未读取到配置,请确认项目组是否接入varnix");
     return Loaded();
   }
-  const auto json = nlohmann::ordered_json::parse(Decrypt(text), nullptr, false);
+  const auto json = engine::ParseOutsideJson<nlohmann::ordered_json>(Decrypt(text));
   if (!json.is_object()) throw DecryptError();
   Loaded() = json.dump();
   return Loaded();
@@ -65,7 +66,7 @@ bool GameConfigParse::GetPrivacySwitch() {
     engine::LogWarning("V2和V1的配置不存在");
     return false;
   }
-  const auto json = nlohmann::ordered_json::parse(*text);
+  const auto json = engine::ReadOutsideJson<nlohmann::ordered_json>(*text);
   const auto pointer = nlohmann::ordered_json::json_pointer("/distro/additionalRules/showPrivacyPolicy");
   if (!json.contains(pointer)) return false;
   const auto& value = json.at(pointer);

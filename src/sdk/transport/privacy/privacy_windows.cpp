@@ -10,6 +10,7 @@
 #include "engine/net/device.h"
 #include "engine/platform/devices.h"
 #include "engine/platform/gamepad.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
@@ -165,7 +166,7 @@ void PrivacySumWindow::Fill() {
   const std::vector<AgreementEntry> agreements =
       manager ? manager->Agreements() : std::vector<AgreementEntry>{};
   // Data without any "agreements" reads as none; the error carries the data's text, empty without data.
-  const nlohmann::json parsed = data ? nlohmann::json::parse(*data, nullptr, false) : nlohmann::json();
+  const nlohmann::json parsed = data ? engine::ParseOutsideJson(*data) : nlohmann::json();
   if (!parsed.is_object() || !parsed.contains("agreements")) {
     engine::LogError("下发的隐私json中，不存在字段agreements的值{}", data.value_or(""));
     if (m_item) m_item->Object().SetActive(false);
@@ -383,13 +384,13 @@ void PrivacyPopWindow::Fill() {
   const PrivacyViewManager* manager =
       PrivacyViewManager::Exists() ? &PrivacyViewManager::Instance() : nullptr;
   const std::optional<std::string> data = manager ? manager->GetAssetJObject() : std::nullopt;
-  const nlohmann::json parsed = data ? nlohmann::json::parse(*data, nullptr, false) : nlohmann::json();
+  const nlohmann::json parsed = data ? engine::ParseOutsideJson(*data) : nlohmann::json();
   if (!parsed.is_object()) return;
   const auto config = parsed.find("modalConfig");
   if (config == parsed.end()) return;
   // The host hands the texts over either as an object or as that object's JSON text.
   const nlohmann::json modal =
-      config->is_string() ? nlohmann::json::parse(config->get<std::string>(), nullptr, false) : *config;
+      config->is_string() ? engine::ParseOutsideJson(config->get<std::string>()) : *config;
   if (!modal.is_object()) return;
   if (m_title) m_title->SetText(TextOf(modal, "title"));
   if (m_body) m_body->SetText(LinkAgreementNames(TextOf(modal, "text"), manager->Agreements()));
