@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
+#include "game/data/data_manager.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
 #include "game/foundation/collection_extension.h"
@@ -241,6 +242,29 @@ TEST_F(AssetPacks, SoundVariantsLoadWhenHeardAndGoWithTheLevel) {
   RM::UnLoadAudioClipsVariants(group);
   EXPECT_EQ(group.loadedCount, 1);
   EXPECT_FALSE(group.isLoading);
+}
+
+// A level's sounds bring the clip that leads into a music along with the music's own.
+TEST_F(AssetPacks, ALevelLoadsEachMusicsFadeInClip) {
+  AudiosSetting& audios = Deref(DataManager::Instance().audiosSetting);
+  ASSERT_FALSE(audios.music.empty());
+  Sound& lead = static_cast<Sound&>(Assets::Add("Test/LeadIn.wav", std::make_unique<Sound>(), {}));
+  audios.music.front().fadeInClip = AssetRef<Sound>(&lead);
+  std::vector<std::string> counts;
+  const ListenerId listening = OnLog().Subscribe([&](LogLevel, std::string_view line) {
+    if (line.starts_with("assetsAudio ")) counts.emplace_back(line);
+  });
+  Run(RM::PreLoadResourcesForDung(201));
+  OnLog().Unsubscribe(listening);
+  audios.music.front().fadeInClip = {};
+  // The first clip of each group that is not the interface's, each music's clip, and the one lead-in.
+  size_t expected = audios.music.size() + 1;
+  for (const SoundGroup& group : audios.sounds) {
+    const int use = static_cast<int>(group.useType);
+    if (!group.clips.empty() && (use < 400 || use >= 500)) ++expected;
+  }
+  ASSERT_EQ(counts.size(), 1u);
+  EXPECT_TRUE(counts.front().starts_with(fmt::format("assetsAudio {} ", expected))) << counts.front();
 }
 
 }  // namespace

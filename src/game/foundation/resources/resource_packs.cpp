@@ -288,7 +288,10 @@ std::vector<std::string> LevelSounds() {
     AddRef(group.clips.front(), addresses);
     group.loadedCount = std::max(group.loadedCount, 1);
   }
-  for (const MusicSetting& music : audios.music) AddRef(music.clip, addresses);
+  for (const MusicSetting& music : audios.music) {
+    AddRef(music.clip, addresses);
+    AddRef(music.fadeInClip, addresses);
+  }
   return addresses;
 }
 
@@ -304,10 +307,10 @@ std::vector<std::string> LevelTemplates() {
   if (data.weaponTypeSetting) {
     for (const OneWeaponTypeSetting& weapon : data.weaponTypeSetting->weapons) {
       AddRef(weapon.defaultBulletPrefab, addresses);
-      // Every authored step, which the highest combo level reaches.
-      for (const WeaponComboSetting& combo : weapon.combos) {
-        AddRef(combo.chargingEffect, addresses);
-        AddRef(combo.chargingEffectFallback, addresses);
+      for (const WeaponComboSetting* combo : weapon.GetFullCombos()) {
+        if (!combo) continue;
+        AddRef(combo->chargingEffect, addresses);
+        AddRef(combo->chargingEffectFallback, addresses);
       }
     }
   }
