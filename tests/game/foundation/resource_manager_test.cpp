@@ -290,6 +290,9 @@ TEST_F(AssetPacks, BuiltInTemplatesAndTheProjectsPathsFollowTheirRanges) {
   EXPECT_EQ(RM::defineDict.at(ResDefine::RoomLine), P(ResType::PrefabOtherEffect, "RoomLine"));
   EXPECT_TRUE(RM::defineDict.contains(ResDefine::None));
   EXPECT_FALSE(RM::defineDict.contains(ResDefine::ResType_OtherEffect));
+  EXPECT_TRUE(ResDefineExtensions::HasCensorVersion(ResDefine::EnemySkillHint));
+  EXPECT_TRUE(ResDefineExtensions::HasCensorVersion(ResDefine::HpRecover));
+  EXPECT_FALSE(ResDefineExtensions::HasCensorVersion(ResDefine::ResType_OtherEffect_End));
   EXPECT_EQ(RM::GetEditorPrefabPath(ResType::PrefabBullet, "Arrow"),
             "Assets/Res/Prefabs/Bullet/Arrow.prefab");
   EXPECT_EQ(RM::GetEditorPrefabPath(ResType::PrefabUI, "Pause"), "Assets/Res/Prefabs/UI/Pause.prefab");
