@@ -7,11 +7,9 @@
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
 #include "engine/video/video_clip.h"
-#include "game/data/data_manager.h"
 #include "game/flow/game.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/helpers/scene_helpers.h"
-#include "game/fx/audio/audios_setting.h"
 #include "game/input/options/options.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
@@ -378,32 +376,6 @@ void EditorLoadResourceAssetRefs(const std::vector<const AnyAssetRef*>& list, Ke
                                 GuidOf(*reference)));
     }
   }
-}
-
-KeyMap<std::string> EditorLoadResourcesDungOtherAssetRefs() {
-  LogInfo("==EditorLoadResourcesDungOtherAssetRefs {}", Clock::Time());
-  KeyMap<std::string> dict;
-  std::vector<const AnyAssetRef*> sounds;
-  if (DataManager::IsLoaded() && DataManager::Instance().audiosSetting) {
-    const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
-    for (const SoundGroup& group : audios.sounds) {
-      for (const AssetRef<Sound>& clip : group.clips) sounds.push_back(&clip);
-      group.loadedCount = static_cast<int>(group.clips.size());
-    }
-    for (const MusicSetting& music : audios.music) {
-      sounds.push_back(&music.clip);
-      if (music.fadeInClip) sounds.push_back(&music.fadeInClip);
-    }
-  }
-  std::set<std::string> guids;
-  for (const AnyAssetRef* sound : sounds) guids.insert(GuidOf(*sound));
-  LogInfo("assetsAudio {} {}", sounds.size(), guids.size());
-  EditorLoadResourceAssetRefs(sounds, dict);
-  const std::vector<AssetRef<Template>> templates = detail::LevelTemplateReferences();
-  std::vector<const AnyAssetRef*> templateList;
-  for (const AssetRef<Template>& reference : templates) templateList.push_back(&reference);
-  EditorLoadResourceAssetRefs(templateList, dict);
-  return dict;
 }
 
 }  // namespace game::ResourceManager

@@ -635,4 +635,30 @@ void UnLoadAudioClipsVariants(const SoundGroup& group) {
 
 void SetLevelTable(std::optional<LevelTable> table) { State().levelTable = std::move(table); }
 
+KeyMap<std::string> EditorLoadResourcesDungOtherAssetRefs() {
+  LogInfo("==EditorLoadResourcesDungOtherAssetRefs {}", Clock::Time());
+  KeyMap<std::string> dict;
+  std::vector<const AnyAssetRef*> sounds;
+  if (DataManager::IsLoaded() && DataManager::Instance().audiosSetting) {
+    const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
+    for (const SoundGroup& group : audios.sounds) {
+      for (const AssetRef<Sound>& clip : group.clips) sounds.push_back(&clip);
+      group.loadedCount = static_cast<int>(group.clips.size());
+    }
+    for (const MusicSetting& music : audios.music) {
+      sounds.push_back(&music.clip);
+      if (music.fadeInClip) sounds.push_back(&music.fadeInClip);
+    }
+  }
+  std::set<std::string> guids;
+  for (const AnyAssetRef* sound : sounds) guids.insert(Assets::IdOf(sound->Address()));
+  LogInfo("assetsAudio {} {}", sounds.size(), guids.size());
+  EditorLoadResourceAssetRefs(sounds, dict);
+  const std::vector<AssetRef<Template>> templates = detail::LevelTemplateReferences();
+  std::vector<const AnyAssetRef*> templateList;
+  for (const AssetRef<Template>& reference : templates) templateList.push_back(&reference);
+  EditorLoadResourceAssetRefs(templateList, dict);
+  return dict;
+}
+
 }  // namespace game::ResourceManager
