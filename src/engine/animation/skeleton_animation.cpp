@@ -153,7 +153,27 @@ void SkeletonAnimation::Draw(Batch& batch) {
   if (!visible) return;
   if (materialOverride) batch.SetMaterial(materialOverride.get(), &properties);
   CollectPieces(drawnPieces);
-  for (const Piece& piece : drawnPieces) DrawPiece(batch, piece, piece.color);
+  const size_t count = drawnPieces.size() * 4;
+  mesh.vertices.clear();
+  mesh.uv.clear();
+  if (mesh.uv1.size() != count || mesh.uv2.size() != count) {
+    mesh.uv1.clear();
+    mesh.uv2.clear();
+  }
+  for (const Piece& piece : drawnPieces) {
+    const Sprite& sprite = *piece.sprite;
+    for (const Vec2& fraction : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
+      mesh.vertices.push_back(ToVec3(piece.placement.Apply(sprite.Min() + sprite.Size() * fraction)));
+      mesh.uv.push_back(sprite.Uv(fraction));
+    }
+  }
+  if (OnMeshUpdated.HasListeners()) OnMeshUpdated(mesh);
+  for (size_t i = 0; i < drawnPieces.size(); ++i) {
+    const Piece& piece = drawnPieces[i];
+    Vertex corners[4];
+    for (size_t c = 0; c < 4; ++c) corners[c] = {mesh.vertices[4 * i + c], mesh.uv[4 * i + c], piece.color};
+    batch.AddQuad(&piece.sprite->GetTexture(), corners, mesh, 4 * i);
+  }
 }
 
 std::optional<Bounds> SkeletonAnimation::LocalBounds() const {

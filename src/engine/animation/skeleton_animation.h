@@ -8,6 +8,8 @@
 #include "engine/animation/animation_state.h"
 #include "engine/animation/skeleton.h"
 #include "engine/animation/skeleton_asset.h"
+#include "engine/core/event.h"
+#include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -64,6 +66,9 @@ class SkeletonAnimation final : public Renderer {
   bool visible = true;  // False draws nothing, shadow and trail included, while the animation goes on.
   // Drawn in place of `material` while set.
   std::shared_ptr<const Material> materialOverride;
+  // Raised each time the pieces are laid into the mesh, before they are drawn. A listener may write the
+  // extra fill channels, which stay as they are while the number of vertices does.
+  Event<Mesh&> OnMeshUpdated;
 
  private:
   friend class SkeletonFollower;
@@ -75,6 +80,7 @@ class SkeletonAnimation final : public Renderer {
   std::vector<int> separators;
   std::vector<Ref<SkeletonFollower>> followers;
   std::vector<Piece> drawnPieces;
+  Mesh mesh;        // four corners for each drawn piece
   float reach = 0;  // from the origin to the farthest corner of any picture
 };
 

@@ -39,6 +39,7 @@ struct Catalogue {
   std::vector<AssetEntry> packaged;
   std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> byAddress;
   std::unordered_map<std::string, const AssetEntry*, TextHash, std::equal_to<>> byId;
+  std::unordered_map<std::string, std::vector<const AssetEntry*>, TextHash, std::equal_to<>> byPath;
   std::vector<std::unique_ptr<Asset>> owned;  // Broken and replaced ones too: something may point at them.
 } catalogue;
 
@@ -78,9 +79,21 @@ Slot* FindSlot(std::string_view address) {
   return found == catalogue.byAddress.end() ? nullptr : &found->second;
 }
 
+// The address without its ending, or none for a part of a sheet.
+std::optional<std::string_view> PathOf(std::string_view address) {
+  if (address.ends_with(']')) return std::nullopt;
+  const size_t dot = address.rfind('.');
+  const size_t slash = address.rfind('/');
+  if (dot == address.npos || (slash != address.npos && dot < slash)) return address;
+  return address.substr(0, dot);
+}
+
 Slot& List(const AssetEntry& entry) {
-  Slot& slot = catalogue.byAddress[entry.address] = {entry};
+  const auto [at, isNew] = catalogue.byAddress.try_emplace(entry.address);
+  Slot& slot = at->second = {entry};
   catalogue.byId[entry.id] = &slot.entry;
+  if (const std::optional<std::string_view> path = PathOf(entry.address); path && isNew)
+    catalogue.byPath[std::string(*path)].push_back(&slot.entry);
   return slot;
 }
 
@@ -154,6 +167,12 @@ const AssetEntry* Assets::Find(std::string_view address) {
 const AssetEntry* Assets::FindById(std::string_view id) {
   const auto found = Listed().byId.find(id);
   return found == catalogue.byId.end() ? nullptr : found->second;
+}
+
+std::span<const AssetEntry* const> Assets::FindAtPath(std::string_view path) {
+  const auto found = Listed().byPath.find(path);
+  if (found == catalogue.byPath.end()) return {};
+  return found->second;
 }
 
 std::vector<const AssetEntry*> Assets::WithLabels(std::initializer_list<std::string_view> labels) {

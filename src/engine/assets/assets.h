@@ -52,6 +52,9 @@ class Assets {
   static bool Exists(std::string_view address) { return Find(address) != nullptr; }
   static const AssetEntry* Find(std::string_view address);
   static const AssetEntry* FindById(std::string_view id);
+  // The assets at a path, which is an address without its ending: "Sprites/Coin" finds "Sprites/Coin.png".
+  // A part of a sheet ("Sheet.png[1]") is found only by its whole address.
+  static std::span<const AssetEntry* const> FindAtPath(std::string_view path);
   // Those that have every one of the labels, by address.
   static std::vector<const AssetEntry*> WithLabels(std::initializer_list<std::string_view> labels);
   static std::span<const AssetEntry> All();

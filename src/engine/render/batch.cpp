@@ -181,6 +181,18 @@ void Batch::AddQuad(const Texture* texture, std::span<const Vertex, 4> corners) 
   AddTriangles(texture, corners, kQuadIndices);
 }
 
+void Batch::AddQuad(const Texture* texture, std::span<const Vertex, 4> corners, const Mesh& fills,
+                    size_t firstVertex) {
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const size_t at = firstVertex + i;
+    const bool ownFill = at < fills.uv1.size() && at < fills.uv2.size() && fills.uv2[at].y > 0;
+    AddVertex(corners[i].position, corners[i].uv, corners[i].color,
+              ownFill ? Vec3(fills.uv1[at], fills.uv2[at].x) : look.fill,
+              ownFill ? fills.uv2[at].y : look.fillPhase);
+  }
+  AddIndices(texture, kQuadIndices, corners.size());
+}
+
 void Batch::AddTriangles(const Texture* texture, std::span<const Vertex> added, std::span<const int> local) {
   if (local.empty()) return;
   for (const Vertex& vertex : added) AddVertex(vertex);

@@ -43,6 +43,10 @@ class Batch {
   void AddSprite(const Sprite& sprite, Vec2 min, Vec2 max, Color color, float borderScale = 0);
   // Four corners in order around the quad. A null texture is white.
   void AddQuad(const Texture* texture, std::span<const Vertex, 4> corners);
+  // The same, each corner with the fill of the mesh's extra channels from `firstVertex` on where they give
+  // one of its own, else the material's.
+  void AddQuad(const Texture* texture, std::span<const Vertex, 4> corners, const Mesh& fills,
+               size_t firstVertex);
   void AddTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
   // Its uv run over `picture`, or over the material's main texture when there is none.
   void AddMesh(const Mesh& mesh, const Sprite* picture = nullptr, Color color = {1, 1, 1, 1});

@@ -144,6 +144,9 @@ void Texture::FreeOnCard() const {
   if (const Device* device = Device::Current()) device->Free(*this);
 }
 
-RenderTexture::RenderTexture(int width, int height) : Texture(width, height, std::string()) {}
+RenderTexture::RenderTexture(int width, int height, TextureFormat format)
+    : Texture(width, height, std::string()) {
+  this->format = format;
+}
 
 }  // namespace engine

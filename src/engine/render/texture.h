@@ -69,6 +69,7 @@ class Texture {
 
  private:
   friend class Device;
+  friend class RenderTexture;
 
   int BytesPerPixel() const { return format == TextureFormat::Rgba ? 4 : 1; }
 
@@ -93,7 +94,7 @@ class Texture {
 // A texture that cameras draw into.
 class RenderTexture final : public Texture {
  public:
-  RenderTexture(int width, int height);
+  RenderTexture(int width, int height, TextureFormat format = TextureFormat::Rgba);
 
   // Gives its memory on the card back; drawing into it again makes it anew.
   void Release() { FreeOnCard(); }

@@ -222,7 +222,7 @@ void MonsterTestController::InitCharacters() {
     const bool remoteLeader = playerIndex != Game::MyPlayerIndex && characterIndex == info.CurrentIndex;
     if (remoteLeader && made.obj) {
       ResourceManager::CreateFromPrefab(ResourceManager::GetResourceGO(ResType::PrefabOtherEffect, "Light2P"),
-                                        Vec3(0), {}, &made.obj->GetTransform());
+                                        Vec3(0), false, {}, &made.obj->GetTransform());
     }
   });
   LateInitCharacters();

@@ -16,6 +16,7 @@
 #include "game/foundation/diagnostics/bug_tracing.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/scene_helpers.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
@@ -292,6 +293,7 @@ void Game::OnUnloadScene() {
   if (InputController* input = InputController::Instance()) input->ResetCmdListener();
   AsyncHelper::ClearTasks();
   State().isSceneChanging = true;
+  ResourceManager::ReleaseAssetGoOnUnloadScene();
 }
 
 void Game::OnLoadScene() {

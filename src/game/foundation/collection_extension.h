@@ -159,12 +159,22 @@ int BinarySearchLastMatch(int from, int to, const Comparison& comparison) {
   return index > from && comparison(index) > 0 ? index - 1 : index;
 }
 
-// The index of the last element of a sorted list that does not compare above the target, else -1.
+// The index of the last element of a sorted list that does not compare above the target, else -1. The list
+// must not be empty.
 template <class T, class Target, class Comparison>
 int BinarySearchLastMatch(const std::vector<T>& list, const Target& target, const Comparison& comparison) {
-  const auto above =
-      std::ranges::partition_point(list, [&](const T& element) { return comparison(element, target) <= 0; });
-  return static_cast<int>(above - list.begin()) - 1;
+  const int count = static_cast<int>(list.size());
+  int low = 0;
+  int high = count - 1;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (comparison(list[middle], target) > 0)
+      high = middle - 1;
+    else
+      low = middle + 1;
+  }
+  const int index = std::clamp(high, 0, count - 1);
+  return comparison(list[index], target) > 0 ? index - 1 : index;
 }
 
 }  // namespace CommonFunctions

@@ -3,11 +3,16 @@
 #include "engine/audio/audio.h"
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
+#include "engine/video/video_clip.h"
+#include "game/data/data_manager.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
 #include "game/foundation/collection_extension.h"
+#include "game/foundation/types/language.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/audio/audios_setting.h"
+#include "game/ui/subtitles/subtitle.h"
+#include "game/world/entity/prefab_info.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -69,6 +74,8 @@ TEST_F(AssetPacks, KeysFollowTheKindsFolders) {
 TEST_F(AssetPacks, ATemporaryTextureIsKeptUnderItsKey) {
   const auto texture = RM::GetTempRenderTexture("shadows");
   EXPECT_EQ(texture->Width(), 512);
+  EXPECT_EQ(texture->Height(), 512);
+  EXPECT_EQ(RM::GetTempRenderTexture("mask", 64, 32, TextureFormat::Alpha)->Height(), 32);
   EXPECT_EQ(RM::GetTempRenderTexture("shadows", 64, 64), texture);
   EXPECT_NE(RM::GetTempRenderTexture("other", 64, 64), texture);
 }
@@ -241,6 +248,123 @@ TEST_F(AssetPacks, SoundVariantsLoadWhenHeardAndGoWithTheLevel) {
   RM::UnLoadAudioClipsVariants(group);
   EXPECT_EQ(group.loadedCount, 1);
   EXPECT_FALSE(group.isLoading);
+}
+
+// A settings asset that a pack listed but did not load is loaded on the spot, each time, and is not kept; an
+// entry of another kind under the key answers none.
+TEST_F(AssetPacks, AListedSettingsAssetLoadsOnTheSpotAndIsNotKept) {
+  const std::string key = RM::GetSoKeyForPath(ResType::SettingsAsset, "AudiosSettingList");
+  ASSERT_TRUE(Assets::Exists(key));
+  // As though no pack had loaded it, nor listed it.
+  RM::resSettingsAsset.erase(key);
+  const bool wasListed = RM::keys.erase(key) > 0;
+  EXPECT_EQ(RM::GetResource<AudiosSetting>(key, /*sync=*/true), nullptr);
+  RM::keys.insert(key);
+  const AudiosSetting* loaded = RM::GetResource<AudiosSetting>(key, /*sync=*/true);
+  EXPECT_NE(loaded, nullptr);
+  EXPECT_FALSE(RM::resSettingsAsset.contains(key));
+  EXPECT_EQ(RM::GetResource<AudiosSetting>(key, /*sync=*/false), nullptr);
+  EXPECT_EQ(RM::GetResource<AudiosSetting>(ResType::SettingsAsset, "AudiosSettingList"), loaded);
+  // Not a settings asset, and not loaded either.
+  RM::resSettingsAsset[key] = &Assets::Add("Test/NotASetting.wav", std::make_unique<Sound>(), {});
+  EXPECT_EQ(RM::GetResource<AudiosSetting>(key, /*sync=*/true), nullptr);
+  RM::resSettingsAsset.erase(key);
+  if (!wasListed) RM::keys.erase(key);
+}
+
+// Sounds, movies and materials are kept under their folder and name, without an ending.
+TEST_F(AssetPacks, SoundsAndMoviesAreKeptUnderTheirFolderAndName) {
+  Sound& click = static_cast<Sound&>(Assets::Add("Test/Click.wav", std::make_unique<Sound>(), {}));
+  RM::resAudioClip[RM::GetSimpleKeyForPath(ResType::UI, "Click")] = &click;
+  EXPECT_EQ(RM::GetResource<Sound>(ResType::UI, "Click"), &click);
+  RM::resAudioClip.clear();
+  // What no pack holds comes from the packaged path.
+  EXPECT_EQ(RM::GetResource<VideoClip>(ResType::Video, "CharacterMovies/Halden"),
+            Assets::Load<VideoClip>("Videos/CharacterMovies/Halden.mp4"));
+  EXPECT_EQ(RM::GetResource<VideoClip>(ResType::Video, "CharacterMovies/Nobody"), nullptr);
+}
+
+TEST_F(AssetPacks, BuiltInTemplatesAndTheProjectsPathsFollowTheirRanges) {
+  using P = std::pair<ResType, std::string>;
+  EXPECT_EQ(RM::defineDict.at(ResDefine::EnemySkillHint), P(ResType::PrefabUndefined, "EnemySkillHint"));
+  EXPECT_EQ(RM::defineDict.at(ResDefine::RoomLine), P(ResType::PrefabOtherEffect, "RoomLine"));
+  EXPECT_TRUE(RM::defineDict.contains(ResDefine::None));
+  EXPECT_FALSE(RM::defineDict.contains(ResDefine::ResType_OtherEffect));
+  EXPECT_TRUE(ResDefineExtensions::HasCensorVersion(ResDefine::EnemySkillHint));
+  EXPECT_TRUE(ResDefineExtensions::HasCensorVersion(ResDefine::HpRecover));
+  EXPECT_FALSE(ResDefineExtensions::HasCensorVersion(ResDefine::ResType_OtherEffect_End));
+  EXPECT_EQ(RM::GetEditorPrefabPath(ResType::PrefabBullet, "Arrow"),
+            "Assets/Res/Prefabs/Bullet/Arrow.prefab");
+  EXPECT_EQ(RM::GetEditorPrefabPath(ResType::PrefabUI, "Pause"), "Assets/Res/Prefabs/UI/Pause.prefab");
+  EXPECT_EQ(RM::GetEditorPrefabPath(PrefabInfo(ResType::Monster, "Bat")),
+            "Assets/Res/Prefabs/Monster/Bat.prefab");
+}
+
+// A sound's reference resolves through the id that a loader stored for it, which becomes the address once
+// the address is known.
+TEST_F(AssetPacks, ASoundsReferenceResolvesThroughItsStoredId) {
+  const AssetRef<Sound> reference("Test/Hit.wav");
+  EXPECT_EQ(RM::GetRefResourceAudio(reference), nullptr);
+  Sound& hit = static_cast<Sound&>(Assets::Add("Test/Hit.wav", std::make_unique<Sound>(), {}));
+  const std::string guid = Assets::IdOf(reference.Address());
+  RM::assetRefToId[guid] = "internal/Hit.wav";
+  RM::internalIdToKey["internal/Hit.wav"] = "Test/Hit.wav";
+  RM::resAudioClip["Test/Hit.wav"] = &hit;
+  EXPECT_EQ(RM::GetRefResourceAudio(reference), &hit);
+  EXPECT_EQ(RM::assetRefToId.at(guid), "Test/Hit.wav");
+  RM::internalIdToKey.erase("internal/Hit.wav");
+  EXPECT_EQ(RM::GetRefResourceAudio(reference), &hit);
+  RM::resAudioClip.clear();
+  RM::assetRefToId.erase(guid);
+}
+
+// A template loaded on the spot is let go of at the scene's unload, and loaded again when next asked for.
+TEST_F(AssetPacks, TemplatesLoadedOnTheSpotGoAtTheSceneUnload) {
+  Assets::Add("Prefabs/UI/TestPanel.prefab", Template::FromJson(R"({"name": "Panel"})"), {"L_Pre", "L_GO"});
+  RM::keys.insert("Prefabs/UI/TestPanel.prefab");
+  EXPECT_NE(RM::GetResourceGO(ResType::PrefabUI, "TestPanel", true), nullptr);
+  EXPECT_TRUE(RM::opsToRelease.contains("Prefabs/UI/TestPanel.prefab"));
+  RM::ReleaseAssetGoOnUnloadScene();
+  EXPECT_TRUE(RM::opsToRelease.empty());
+  EXPECT_NE(RM::GetResourceGO(ResType::PrefabUI, "TestPanel", true), nullptr);
+  EXPECT_TRUE(RM::opsToRelease.contains("Prefabs/UI/TestPanel.prefab"));
+  RM::ReleaseAssetGoOnUnloadScene();
+}
+
+// The subtitles of the language asked for, else of the current one, else the fallback's.
+TEST_F(AssetPacks, AMoviesSubtitlesAreInTheLanguageAskedFor) {
+  std::shared_ptr<const Subtitle> chinese, english, none;
+  ASSERT_NE(RM::GetMovieAndSubtitle("CharacterMovies/Halden", chinese, Language::Sc()), nullptr);
+  ASSERT_NE(RM::GetMovieAndSubtitle("CharacterMovies/Halden", english, Language::En()), nullptr);
+  ASSERT_TRUE(chinese && english);
+  ASSERT_FALSE(chinese->events.empty());
+  ASSERT_FALSE(english->events.empty());
+  EXPECT_NE(chinese->events.front().text, english->events.front().text);
+  EXPECT_EQ(RM::GetMovieAndSubtitle("CharacterMovies/Nobody", none), nullptr);
+  EXPECT_EQ(none, nullptr);
+}
+
+// A level's sounds bring the clip that leads into a music along with the music's own.
+TEST_F(AssetPacks, ALevelLoadsEachMusicsFadeInClip) {
+  AudiosSetting& audios = Deref(DataManager::Instance().audiosSetting);
+  ASSERT_FALSE(audios.music.empty());
+  Sound& lead = static_cast<Sound&>(Assets::Add("Test/LeadIn.wav", std::make_unique<Sound>(), {}));
+  audios.music.front().fadeInClip = AssetRef<Sound>(&lead);
+  std::vector<std::string> counts;
+  const ListenerId listening = OnLog().Subscribe([&](LogLevel, std::string_view line) {
+    if (line.starts_with("assetsAudio ")) counts.emplace_back(line);
+  });
+  Run(RM::PreLoadResourcesForDung(201));
+  OnLog().Unsubscribe(listening);
+  audios.music.front().fadeInClip = {};
+  // The first clip of each group that is not the interface's, each music's clip, and the one lead-in.
+  size_t expected = audios.music.size() + 1;
+  for (const SoundGroup& group : audios.sounds) {
+    const int use = static_cast<int>(group.useType);
+    if (!group.clips.empty() && (use < 400 || use >= 500)) ++expected;
+  }
+  ASSERT_EQ(counts.size(), 1u);
+  EXPECT_TRUE(counts.front().starts_with(fmt::format("assetsAudio {} ", expected))) << counts.front();
 }
 
 }  // namespace

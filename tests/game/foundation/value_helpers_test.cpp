@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "game/foundation/collection_extension.h"
 
 namespace game::CommonFunctions {
 namespace {
@@ -75,6 +76,20 @@ TEST(ValueHelpers, ClearingAPooledCollectionGivesItsElementsBack) {
   ClearPoolCollection<Spark>(sparks);
   EXPECT_TRUE(sparks.empty());
   EXPECT_EQ(PoolObject<Spark>::PoolCount(), before + 3);
+}
+
+// In a list sorted for the comparison, the last element that does not compare above the target.
+TEST(ValueHelpers, TheLastMatchOfASortedListIsFoundByHalving) {
+  // Room left, from the roomiest cell down, as the level's placements keep it.
+  const std::vector<int> spaces{9, 7, 7, 5, 3, 3, 1};
+  const auto lacks = [](int space, int need) { return space < need ? 1 : 0; };
+  for (const auto [need, last] : {std::pair(1, 6), {3, 5}, {4, 3}, {7, 2}, {8, 0}, {9, 0}, {10, -1}, {0, 6}})
+    EXPECT_EQ(BinarySearchLastMatch(spaces, need, lacks), last) << need;
+  EXPECT_EQ(BinarySearchLastMatch(std::vector<int>{4}, 5, lacks), -1);
+  EXPECT_EQ(BinarySearchLastMatch(std::vector<int>{4}, 4, lacks), 0);
+  // The range form never answers below its start.
+  EXPECT_EQ(BinarySearchLastMatch(3, 9, [](int index) { return index > 6 ? 1 : 0; }), 6);
+  EXPECT_EQ(BinarySearchLastMatch(3, 9, [](int) { return 1; }), 3);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // in which the engine stops and starts again in this process.
 #include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphics/graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "game/input/input_controller.h"
 #include "game/input/touch/touch_input_controller.h"
+#include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/ui_index.h"
 
@@ -22,7 +24,70 @@ class TouchRestart : public MenuTest {
     Step(2);
     return Deref(made.GetComponentInChildren<TouchInputController>());
   }
+
+  static UIRect& Named(TouchInputController& controls, std::string_view name) {
+    for (UIRect* rect : controls.GetComponentsInChildren<UIRect>()) {
+      if (rect->Name() == name) return *rect;
+    }
+    ADD_FAILURE() << name;
+    return Deref(controls.stickBgL.Get());
+  }
 };
+
+// A thumb that lands near the fixed stick takes it, and full strength comes at half the radius.
+TEST_F(TouchRestart, AFixedStickIsTakenWithinThreeRadiiAndFullAtHalfOne) {
+  UserDataManager::Options().SetBool(Options::Item::VirtualJoyDynamic, false);
+  TouchInputController& controls = PlaceControls();
+  // Only the controls lie on the screen, as in play.
+  Transform& canvas = UIIndex::Instance()->canvas->GetTransform();
+  for (Transform* child : std::vector(canvas.Children())) {
+    if (!controls.GetTransform().IsChildOf(*child)) child->Object().SetActive(false);
+  }
+  Step();
+  const Bounds stick = Deref(controls.stickBgL.Get()).WorldBounds();
+  const float radius = stick.extents.x;
+  struct Case {
+    float radii;
+    bool taken;
+    float strength;
+  };
+  for (const Case& test : {Case{0.25f, true, 0.5f}, Case{0.4f, true, 0.8f}, Case{0.6f, true, 1},
+                           Case{2.5f, true, 1}, Case{3.5f, false, 0}}) {
+    SCOPED_TRACE(test.radii);
+    // Straight down-right, where no other control lies.
+    const Vec2 at = stick.center + Vec2(0.6f, -0.8f) * (test.radii * radius);
+    InjectInput::Finger(1, TouchPhase::Began, at);
+    Step();
+    EXPECT_EQ(TouchInputController::PressedAxisL, test.taken);
+    EXPECT_NEAR(Length(TouchInputController::AxisL()), test.strength, 0.02f);
+    // A finger that holds the stick keeps it wherever it goes.
+    InjectInput::Finger(1, TouchPhase::Moved, stick.center + Vec2(0.6f, -0.8f) * (10 * radius));
+    Step();
+    EXPECT_EQ(TouchInputController::PressedAxisL, test.taken);
+    InjectInput::Finger(1, TouchPhase::Ended, at);
+    Step(2);
+    EXPECT_FALSE(TouchInputController::PressedAxisL);
+    EXPECT_EQ(TouchInputController::AxisL(), Vec2());
+  }
+}
+
+// Holding a button leaves its look as it is designed.
+TEST_F(TouchRestart, AHeldButtonKeepsItsTint) {
+  TouchInputController& controls = PlaceControls();
+  InputController::Instance()->ChangeInputSet(InputSet::Game);
+  UIRect& roll = Named(controls, "Roll");
+  std::vector<std::pair<Graphic*, Color>> designed;
+  for (Graphic* graphic : roll.GetComponentsInChildren<Graphic>())
+    designed.emplace_back(graphic, graphic->ShownColor());
+  ASSERT_FALSE(designed.empty());
+  InjectInput::Finger(1, TouchPhase::Began, roll.WorldBounds().center);
+  Step(20);
+  EXPECT_TRUE(InputController::Instance()->GetCmdPressDownOrPressing(InputCmd::Roll));
+  for (const auto& [graphic, tint] : designed)
+    EXPECT_EQ(graphic->ShownColor(), tint) << graphic->Object().name;
+  InjectInput::Finger(1, TouchPhase::Ended, roll.WorldBounds().center);
+  Step(2);
+}
 
 TEST_F(TouchRestart, OneTapDrivesOneActionAndTheLayoutIsKept) {
   TouchInputController& controls = PlaceControls();

@@ -303,12 +303,14 @@ Routine GameController::PreloadLevelAssets() {
   if (session.IsSpeicalLevel(SpecialLevelType::MonsterTest)) preloadLevel = 0;
   const bool isGuidance = session.IsSpeicalLevel(SpecialLevelType::Guidance);
   const Ref<GameController> self(this);
+  ResourceManager::Reset();
   co_await ResourceManager::PreLoadResourcesForDung(
       preloadLevel,
       [self](float percent) {
         if (self) self->OnLoadResourcesProgress(percent);
       },
       isGuidance);
+  ResourceManager::Check();
 }
 
 void GameController::OnLoadResourcesProgress(float percent) {
@@ -437,14 +439,14 @@ void GameController::CreateBackdrop() {
   if (!backdrop || !mainFollowCamera) return;
   Transform& cameraTransform = mainFollowCamera->GetTransform();
   const Vec3 cameraPosition = cameraTransform.Position();
-  ResourceManager::CreateFromPrefab(backdrop, Vec3(cameraPosition.x, cameraPosition.y, kBackdropDepth),
+  ResourceManager::CreateFromPrefab(backdrop, Vec3(cameraPosition.x, cameraPosition.y, kBackdropDepth), true,
                                     Quat(1, 0, 0, 0), &cameraTransform);
 }
 
 void GameController::DoBasicInit() {
   for (const AssetRef<Template>& prefab : initPrefabs) {
     if (const Template* made = prefab.Get())
-      ResourceManager::CreateFromPrefab(made, Vec3(0), {}, &GetTransform());
+      ResourceManager::CreateFromPrefab(made, Vec3(0), false, {}, &GetTransform());
   }
   Clock::SetTimeScale(1);
   DebugCheckLightScale();

@@ -112,7 +112,7 @@ void GameProgressionSystem::ShowPopupProgressionAnimation(std::function<void()> 
   if (!popup) {
     UIIndex* index = Game::UI();
     const Template* prefab = ResourceManager::GetResourceGO(ResType::PrefabUI, kPopupPrefab);
-    SceneObject* created = prefab && index ? ResourceManager::CreateFromPrefab(prefab, Vec3(0), {},
+    SceneObject* created = prefab && index ? ResourceManager::CreateFromPrefab(prefab, Vec3(0), false, {},
                                                                                index->rootToCreatePanel.Get())
                                            : nullptr;
     popup = created ? created->GetComponent<GameProgressionPopup>() : nullptr;

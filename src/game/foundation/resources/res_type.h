@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "engine/reflect/described.h"
 
 namespace game {
@@ -20,10 +22,10 @@ ENGINE_ENUM(ResDefine, None = 0, ResType_Other = 1000, EnemySkillHint = 1001, Re
 namespace ResDefineExtensions {
 inline constexpr std::string_view CensorSuffix = "Censor";
 inline std::string GetFileName(ResDefine res) { return std::string(engine::EnumName(res)); }
-constexpr bool HasCensorVersion(ResDefine res) {
-  return res == ResDefine::EnemySkillHint ||
-         (res >= ResDefine::BloodHitParticles && res <= ResDefine::HpRecover);
-}
+inline const std::set<ResDefine> hasCensorVersion{ResDefine::EnemySkillHint,     ResDefine::BloodHitParticles,
+                                                  ResDefine::BloodHitParticlesS, ResDefine::EnemyReadyAttack,
+                                                  ResDefine::RoomLine,           ResDefine::HpRecover};
+inline bool HasCensorVersion(ResDefine res) { return hasCensorVersion.contains(res); }
 }  // namespace ResDefineExtensions
 
 }  // namespace game

@@ -1,19 +1,28 @@
 #pragma once
 
+#include <map>
 #include <set>
+#include <unordered_set>
 
 #include "engine/assets/assets.h"
+#include "engine/render/texture.h"
 #include "game/foundation/resources/res_type.h"
 #include "game/prelude.h"
 
 namespace engine {
+class Font;
+class Material;
 class RenderTexture;
+class Shader;
+class SkeletonAsset;
+class Sound;
 class Sprite;
 class VideoClip;
 }  // namespace engine
 
 namespace game {
 
+class Language;
 struct LevelMetaSetting;
 struct PrefabInfo;
 struct SoundGroup;
@@ -51,8 +60,44 @@ namespace ResourceManager {
 
 using Progress = std::function<void(float)>;  // From 0 to 1; may be empty.
 
+constexpr int64_t SystemMemoryLow = 3136;  // megabytes
+constexpr std::string_view SubtitlePathFormat = "{0}_sub/{1}_ass_{2}";
+
+// Keys that look up by a view of their text.
+struct KeyHash : std::hash<std::string_view> {
+  using is_transparent = void;
+};
+template <class V>
+using KeyMap = std::unordered_map<std::string, V, KeyHash, std::equal_to<>>;
+
+// The folder of each kind, and the kind and name of each built-in template.
+extern const std::unordered_map<ResType, std::string> resourcePath;
+extern const std::map<ResDefine, std::pair<ResType, std::string>> defineDict;
+
+// What the pack loaders have loaded, by key; a pack's entries go when it is let go of.
+inline KeyMap<Template*> resSceneObject;
+inline KeyMap<Sprite*> resSprite;
+inline KeyMap<Sound*> resAudioClip;
+inline KeyMap<Asset*> resSettingsAsset;
+// Every address met while listing a pack; only these may be loaded on the spot.
+inline std::unordered_set<std::string, KeyHash, std::equal_to<>> keys;
+// The address of each asset loaded by a pack, by its catalogue id.
+inline KeyMap<std::string> internalIdToKey;
+// What the references met by the loaders name: the catalogue id of each, by the reference's id.
+inline KeyMap<std::string> assetRefToId;
+// The address that a reference (followed by a variant's suffix) was resolved to.
+inline KeyMap<std::string> assetRefToKey;
+// Templates loaded on the spot, which the next scene unload lets go of. The value is always 0.
+inline KeyMap<int> opsToRelease;
+inline KeyMap<std::shared_ptr<RenderTexture>> tempTexture;
+
 void Init();
+// Does nothing: the catalogue is open by the time the game starts.
+void OnAssetSystemInited(const AssetEntry* handle);
 bool IsSystemRamLow();
+// Hooks of the level start-up, which have nothing to do.
+void Reset();
+void Check();
 
 // The folder and the name, without an ending.
 std::string GetPath(ResType type, std::string_view name);
@@ -60,22 +105,82 @@ std::string GetPrefabKeyForPath(ResType type, std::string_view name);
 std::string GetSpriteKeyForPath(ResType type, std::string_view name, std::string_view subName = {});
 std::string GetSoKeyForPath(ResType type, std::string_view name);
 std::string GetSimpleKeyForPath(ResType type, std::string_view name, std::string_view subName = {});
+// Where the template's source lies in the project.
+std::string GetEditorPrefabPath(ResType type, std::string_view name);
+std::string GetEditorPrefabPath(const PrefabInfo& info);
 
-// A template by the key of GetPrefabKeyForPath, worked out on the stack: templates are looked up for every
-// entity that is made, and many in a fight.
-Template* GetTemplate(ResType type, std::string_view name);
+// A settings asset is any of the game's own kinds of asset.
+template <class T>
+constexpr bool IsSettingsAsset =
+    std::is_base_of_v<Asset, T> &&
+    !(std::is_same_v<T, Template> || std::is_same_v<T, Sprite> || std::is_same_v<T, Sound> ||
+      std::is_same_v<T, TextAsset> || std::is_same_v<T, VideoClip> || std::is_same_v<T, Material> ||
+      std::is_same_v<T, Shader> || std::is_same_v<T, SkeletonAsset> || std::is_same_v<T, Font>);
 
-// Null, silently, when there is no such asset.
+namespace detail {
+std::string_view Folder(ResType type);
+Asset* LoadOnTheSpot(std::string_view key, bool isTemplate);
+Asset* LoadAtPath(std::string_view path, const TypeInfo& type);
+// The templates that effects, weapons, hits and elites create during play.
+std::vector<AssetRef<Template>> LevelTemplateReferences();
+// The key of T's kind written into `room`.
+template <class T>
+std::string_view KeyFor(fmt::memory_buffer& room, ResType type, std::string_view name) {
+  const auto out = std::back_inserter(room);
+  if constexpr (std::is_same_v<T, Template>)
+    fmt::format_to(out, "{}{}.prefab", Folder(type), name);
+  else if constexpr (std::is_same_v<T, Sprite>)
+    fmt::format_to(out, "{}{}.png", Folder(type), name);
+  else if constexpr (IsSettingsAsset<T>)
+    fmt::format_to(out, "{}{}.asset", Folder(type), name);
+  else
+    fmt::format_to(out, "{}{}", Folder(type), name);
+  return {room.data(), room.size()};
+}
+}  // namespace detail
+
+// The asset under a full key: what a pack loaded, else with `sync` one listed by a pack, loaded on the spot
+// and not kept, else null. An entry of another kind gives null.
+template <class T>
+T* GetResource(std::string_view key, bool sync) {
+  const auto cached = [&](auto& cache) -> Asset* {
+    const auto found = cache.find(key);
+    return found == cache.end() ? nullptr : found->second;
+  };
+  Asset* entry = nullptr;
+  if constexpr (std::is_same_v<T, Template>)
+    entry = cached(resSceneObject);
+  else if constexpr (std::is_same_v<T, Sprite>)
+    entry = cached(resSprite);
+  else if constexpr (std::is_same_v<T, Sound>)
+    entry = cached(resAudioClip);
+  else if constexpr (IsSettingsAsset<T>)
+    entry = cached(resSettingsAsset);
+  if (entry) return dynamic_cast<T*>(entry);
+  if (sync && keys.contains(key))
+    return dynamic_cast<T*>(detail::LoadOnTheSpot(key, std::is_same_v<T, Template>));
+  return nullptr;
+}
+
+// The packaged asset at the kind's folder and the name, loaded by its path; null when there is none.
+template <class T>
+T* GetOldResource(ResType type, std::string_view name) {
+  fmt::memory_buffer path;
+  fmt::format_to(std::back_inserter(path), "{}{}", detail::Folder(type), name);
+  return static_cast<T*>(detail::LoadAtPath({path.data(), path.size()}, T::StaticType()));
+}
+Template* GetOldResource(ResType type, std::string_view name);
+
+// Null, silently, when there is no such asset. The interface's templates and the settings may be loaded on
+// the spot when a pack listed them.
 template <class T>
 T* GetResource(ResType type, std::string_view name) {
-  if constexpr (std::is_same_v<T, Template>)
-    return GetTemplate(type, name);
-  else if constexpr (std::is_same_v<T, Sprite>)
-    return Assets::Load<T>(GetSpriteKeyForPath(type, name));
-  else if constexpr (std::is_same_v<T, TextAsset>)
-    return Assets::Load<T>(GetPath(type, name));
-  else
-    return Assets::Load<T>(GetSoKeyForPath(type, name));
+  fmt::memory_buffer room;
+  const std::string_view key = detail::KeyFor<T>(room, type, name);
+  const bool sync =
+      type == ResType::PrefabUI || type == ResType::PrefabUIScaleL || type == ResType::SettingsAsset;
+  if (T* found = GetResource<T>(key, sync)) return found;
+  return GetOldResource<T>(type, name);
 }
 
 // GetResource for callers that know sprites only by pointer.
@@ -86,21 +191,33 @@ const Template* GetResourceGO(ResType type, std::string_view name, bool dontUseU
 const Template* GetResourceGO(const PrefabInfo& info, bool dontUseMobileVariant = false);
 // The variant whose name ends in the suffix, else the plain template. A miss is logged.
 const Template* GetRefResourceGO(const AssetRef<Template>& assetRef, std::string_view suffix = {});
+// Null, silently, for a reference that no loader has met.
+Sound* GetRefResourceAudio(const AnyAssetRef& assetRef);
 std::string GetPrefabName(const AssetRef<Template>& assetRef);
 
-// Null when there is no such template. Without a rotation, the template's own is kept.
-SceneObject* CreateFromPrefab(const PrefabInfo& info, Vec3 position, std::optional<Quat> rotation = {},
-                              Transform* parent = nullptr);
-SceneObject* CreateFromPrefab(const Template* prefab, Vec3 position, std::optional<Quat> rotation = {},
-                              Transform* parent = nullptr);
+// Null when there is no such template. Without a rotation, the template's own is kept. The object is made
+// active whatever `setActive` says.
+SceneObject* CreateFromPrefab(const PrefabInfo& info, Vec3 position, bool setRotation = false,
+                              Quat rotation = {}, Transform* parent = nullptr, bool setActive = true,
+                              bool dontUseMobileVariant = false);
+SceneObject* CreateFromPrefab(const Template* prefab, Vec3 position, bool setRotation = false,
+                              Quat rotation = {}, Transform* parent = nullptr, bool setActive = true);
 
 // The same texture for the same key, whatever size later calls ask for. A size of 0 means 512.
-std::shared_ptr<RenderTexture> GetTempRenderTexture(const std::string& key, int width = 0, int height = 0);
-// The text of a movie's subtitles in the current language, else in the fallback one; null without either.
-const TextAsset* GetSubtitle(std::string_view filePath);
-// The movie at that path under the videos' folder, none when there is none, and its subtitles as
-// GetSubtitle finds them, none when there are none.
-const VideoClip* GetMovieAndSubtitle(std::string_view filePath, std::shared_ptr<const Subtitle>& subtitle);
+std::shared_ptr<RenderTexture> GetTempRenderTexture(const std::string& key, int width = 0, int height = 0,
+                                                    TextureFormat format = TextureFormat::Rgba);
+// The movie at that path under the videos' folder, none when there is none, and its subtitles in the
+// language (the current one when none is given), else in the fallback one; none without either.
+const VideoClip* GetMovieAndSubtitle(std::string_view filePath, std::shared_ptr<const Subtitle>& subtitle,
+                                     const Language* language = nullptr);
+// Lets go of the templates loaded on the spot; whenever a scene unloads.
+void ReleaseAssetGoOnUnloadScene();
+
+// The key table's generator, for the developer's tools: the catalogue id of what a reference names (empty
+// when nothing), the ids of a list of references, and those of everything a level refers to.
+std::string GetInernalIdFromAssetReference(const AnyAssetRef& reference);
+void EditorLoadResourceAssetRefs(const std::vector<const AnyAssetRef*>& list, KeyMap<std::string>& dict);
+KeyMap<std::string> EditorLoadResourcesDungOtherAssetRefs();
 
 // For a chapter, a sub-id from 1 names one of its sections. Null when there is no such pack.
 ResourcePackInfo* GetPackInfo(ResourcePackType type, int id = 0, int subId = 0);

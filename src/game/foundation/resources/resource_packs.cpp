@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/template.h"
+#include "engine/video/video_clip.h"
 #include "game/combat/attack_setting.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/definition_lists.h"
@@ -182,12 +183,46 @@ bool HeldByLoadedPack(const std::string& address) {
   return holds(packs.packOther) || holds(packs.packDungOther) || holds(packs.packAudios);
 }
 
+// Puts a loaded asset in the cache of its kind. One listed under a pack's label is known by its catalogue id,
+// one met through a reference by the reference's id.
+void Remember(Asset* asset, const std::string& address, bool byLabel) {
+  if (!asset) return;
+  if (auto* prefab = dynamic_cast<Template*>(asset))
+    resSceneObject[address] = prefab;
+  else if (auto* sprite = dynamic_cast<Sprite*>(asset))
+    resSprite[address] = sprite;
+  else if (auto* sound = dynamic_cast<Sound*>(asset))
+    resAudioClip[address] = sound;
+  else if (!dynamic_cast<TextAsset*>(asset) && !dynamic_cast<VideoClip*>(asset))
+    resSettingsAsset[address] = asset;
+  if (byLabel)
+    internalIdToKey[address] = address;
+  else
+    assetRefToId[Assets::IdOf(address)] = address;
+}
+
+bool HeldByLoadedPack(const std::string& address);
+
+// Packs share assets: one stays in its cache while another loaded pack still holds it.
+void Forget(const ResourcePackInfo& pack) {
+  const auto forget = [](const std::vector<std::string>& addresses, auto& cache) {
+    for (const std::string& address : addresses) {
+      if (!HeldByLoadedPack(address)) cache.erase(address);
+    }
+  };
+  forget(pack.loadedGOs, resSceneObject);
+  forget(pack.loadedSprites, resSprite);
+  forget(pack.loadedAudios, resAudioClip);
+  forget(pack.loadedSOs, resSettingsAsset);
+}
+
 // Loads the assets into the pack's list of that kind, and the templates that they refer to, each once, into
 // its list of templates; a template that a loaded pack holds already is not loaded again. `perFrame` bounds
 // the given assets; what they refer to is bounded as references are. Answers how many rounds of references
 // there were, when asked.
 Routine LoadAddresses(ResourcePackInfo* pack, std::vector<std::string> addresses, PackList kind,
-                      Progress onProgress, int perFrame, int* referenceRounds = nullptr) {
+                      Progress onProgress, int perFrame, int* referenceRounds = nullptr,
+                      bool areReferences = false) {
   std::set<std::string> seen;
   std::vector<int> rounds(addresses.size(), 0);
   int deepest = 0;
@@ -205,9 +240,10 @@ Routine LoadAddresses(ResourcePackInfo* pack, std::vector<std::string> addresses
       sinceFrame = 0;
     }
     ++sinceFrame;
-    const Asset* asset = Assets::LoadAny(address);
+    Asset* asset = Assets::LoadAny(address);
     // A sound in a pack is ready to be heard: its samples are read now, behind the loading screen.
     if (const auto* sound = dynamic_cast<const Sound*>(asset)) Audio::Load(*sound);
+    Remember(asset, address, /*byLabel=*/isGiven && !areReferences);
     // A failed load is listed all the same, under its address.
     ListOf(*pack, isGiven ? kind : PackList::GOs).push_back(address);
     std::set<std::string> references;
@@ -240,7 +276,9 @@ Routine LoadPack(ResourcePackType type, int id, int subId, Progress onProgress, 
     LogInfo("==PreLoad {}", label);
     std::vector<std::string> addresses;
     for (const AssetEntry* entry : Assets::WithLabels({pack->packLabel, label})) {
-      if (Contains(entry->address, "/")) addresses.push_back(entry->address);
+      if (!Contains(entry->address, "/")) continue;
+      addresses.push_back(entry->address);
+      keys.insert(entry->address);
     }
     // Listing alone is enough for assets that load on first use anyway.
     if (getKeyOnly || label == LabelTypeKey) continue;
@@ -288,41 +326,17 @@ std::vector<std::string> LevelSounds() {
     AddRef(group.clips.front(), addresses);
     group.loadedCount = std::max(group.loadedCount, 1);
   }
-  for (const MusicSetting& music : audios.music) AddRef(music.clip, addresses);
+  for (const MusicSetting& music : audios.music) {
+    AddRef(music.clip, addresses);
+    AddRef(music.fadeInClip, addresses);
+  }
   return addresses;
 }
 
-// The templates that effects, weapons, hits and elites create during play.
 std::vector<std::string> LevelTemplates() {
   std::vector<std::string> addresses;
-  if (!DataManager::IsLoaded()) return addresses;
-  const DataManager& data = DataManager::Instance();
-  for (const auto& [id, effect] : data.effectNew) {
-    if (!effect) continue;
-    for (const EffectPrefabSetting& setting : effect->effectPrefabs) AddRef(setting.prefab, addresses);
-  }
-  if (data.weaponTypeSetting) {
-    for (const OneWeaponTypeSetting& weapon : data.weaponTypeSetting->weapons) {
-      AddRef(weapon.defaultBulletPrefab, addresses);
-      // Every authored step, which the highest combo level reaches.
-      for (const WeaponComboSetting& combo : weapon.combos) {
-        AddRef(combo.chargingEffect, addresses);
-        AddRef(combo.chargingEffectFallback, addresses);
-      }
-    }
-  }
-  for (const auto& [damageType, actions] : data.hitEffectDict) {
-    for (const auto& [action, setting] : actions) {
-      if (setting) AddRef(setting->asset, addresses);
-    }
-  }
-  if (data.eliteSetting) {
-    for (const auto& attack : data.eliteSetting->attackSettingList) {
-      if (!attack) continue;
-      AddRef(attack->bullet, addresses);
-      for (const AssetRef<Template>& prefab : attack->prefabs) AddRef(prefab, addresses);
-    }
-  }
+  for (const AssetRef<Template>& reference : detail::LevelTemplateReferences())
+    addresses.push_back(reference.Address());
   return addresses;
 }
 
@@ -338,9 +352,16 @@ void ReleaseHeldData(const ResourcePackInfo& pack) {
   }
 }
 
+// Only the references' ids are mapped: the templates themselves come with the level packs.
 void MapAddresses(const std::vector<std::string>& addresses) {
   int missing = 0;
-  for (const std::string& address : addresses) missing += Assets::Exists(address) ? 0 : 1;
+  for (const std::string& address : addresses) {
+    if (!Assets::Exists(address)) {
+      ++missing;
+      continue;
+    }
+    assetRefToId[Assets::IdOf(address)] = address;
+  }
   LogInfo("needList {}", missing);
 }
 
@@ -353,7 +374,7 @@ bool ReportIfLoaded(const ResourcePackInfo& pack, const Progress& onProgress) {
 Routine LoadSounds(ResourcePackInfo* pack, std::vector<std::string> sounds, Progress onProgress) {
   LogInfo("assetsAudio {} {}", sounds.size(), std::set(sounds.begin(), sounds.end()).size());
   co_await LoadAddresses(pack, std::move(sounds), PackList::Audios, Share(onProgress, 0.1f, 0.9f),
-                         kReferenceLoadsPerFrame);
+                         kReferenceLoadsPerFrame, nullptr, /*areReferences=*/true);
   Report(onProgress, 1);
 }
 
@@ -449,6 +470,47 @@ void UnloadLevelPacks(const LevelMetaSetting& last, const LevelMetaSetting* to) 
 
 }  // namespace
 
+namespace {
+template <class Ref>
+void Collect(const Ref& reference, std::vector<AssetRef<Template>>& references) {
+  if (reference) references.emplace_back(reference.Address());
+}
+}  // namespace
+
+// The templates that effects, weapons, hits and elites create during play.
+std::vector<AssetRef<Template>> detail::LevelTemplateReferences() {
+  std::vector<AssetRef<Template>> addresses;
+  if (!DataManager::IsLoaded()) return addresses;
+  const DataManager& data = DataManager::Instance();
+  for (const auto& [id, effect] : data.effectNew) {
+    if (!effect) continue;
+    for (const EffectPrefabSetting& setting : effect->effectPrefabs) Collect(setting.prefab, addresses);
+  }
+  if (data.weaponTypeSetting) {
+    for (const OneWeaponTypeSetting& weapon : data.weaponTypeSetting->weapons) {
+      Collect(weapon.defaultBulletPrefab, addresses);
+      for (const WeaponComboSetting* combo : weapon.GetFullCombos()) {
+        if (!combo) continue;
+        Collect(combo->chargingEffect, addresses);
+        Collect(combo->chargingEffectFallback, addresses);
+      }
+    }
+  }
+  for (const auto& [damageType, actions] : data.hitEffectDict) {
+    for (const auto& [action, setting] : actions) {
+      if (setting) Collect(setting->asset, addresses);
+    }
+  }
+  if (data.eliteSetting) {
+    for (const auto& attack : data.eliteSetting->attackSettingList) {
+      if (!attack) continue;
+      Collect(attack->bullet, addresses);
+      for (const AssetRef<Template>& prefab : attack->prefabs) Collect(prefab, addresses);
+    }
+  }
+  return addresses;
+}
+
 ResourcePackInfo* GetPackInfo(ResourcePackType type, int id, int subId) {
   Packs& packs = State();
   switch (type) {
@@ -469,7 +531,9 @@ void UnloadResources(ResourcePackType type, int id, int subId) {
   if (!pack || !pack->IsLoaded) return;
   LogInfo("==1212 UnloadResources {} {} {}", EnumText(type), id, subId);
   ReleaseHeldData(*pack);
+  const ResourcePackInfo unloaded = *pack;
   pack->ClearLoaded();
+  Forget(unloaded);
 }
 
 Routine PrePreLoad(Progress) {
@@ -550,6 +614,7 @@ void LoadAudioClipsOnNeed(const SoundGroup& group, bool isSystemRamLow) {
     if (!clip) continue;
     Audio::Load(*clip);
     const std::string& address = group.clips[i].Address();
+    resAudioClip[address] = const_cast<Sound*>(clip);
     if (std::ranges::find(heard, address) == heard.end()) heard.push_back(address);
   }
   group.isLoading = false;
@@ -561,6 +626,7 @@ void UnLoadAudioClipsVariants(const SoundGroup& group) {
   for (int i = 1; i < std::min(group.loadedCount, static_cast<int>(group.clips.size())); ++i) {
     if (const Sound* clip = group.clips[i].Get()) Audio::Release(*clip);
     std::erase(heard, group.clips[i].Address());
+    resAudioClip.erase(group.clips[i].Address());
   }
   // The first clip stays, or is read again when the group is next heard.
   group.loadedCount = 1;
@@ -568,5 +634,31 @@ void UnLoadAudioClipsVariants(const SoundGroup& group) {
 }
 
 void SetLevelTable(std::optional<LevelTable> table) { State().levelTable = std::move(table); }
+
+KeyMap<std::string> EditorLoadResourcesDungOtherAssetRefs() {
+  LogInfo("==EditorLoadResourcesDungOtherAssetRefs {}", Clock::Time());
+  KeyMap<std::string> dict;
+  std::vector<const AnyAssetRef*> sounds;
+  if (DataManager::IsLoaded() && DataManager::Instance().audiosSetting) {
+    const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
+    for (const SoundGroup& group : audios.sounds) {
+      for (const AssetRef<Sound>& clip : group.clips) sounds.push_back(&clip);
+      group.loadedCount = static_cast<int>(group.clips.size());
+    }
+    for (const MusicSetting& music : audios.music) {
+      sounds.push_back(&music.clip);
+      if (music.fadeInClip) sounds.push_back(&music.fadeInClip);
+    }
+  }
+  std::set<std::string> guids;
+  for (const AnyAssetRef* sound : sounds) guids.insert(Assets::IdOf(sound->Address()));
+  LogInfo("assetsAudio {} {}", sounds.size(), guids.size());
+  EditorLoadResourceAssetRefs(sounds, dict);
+  const std::vector<AssetRef<Template>> templates = detail::LevelTemplateReferences();
+  std::vector<const AnyAssetRef*> templateList;
+  for (const AssetRef<Template>& reference : templates) templateList.push_back(&reference);
+  EditorLoadResourceAssetRefs(templateList, dict);
+  return dict;
+}
 
 }  // namespace game::ResourceManager

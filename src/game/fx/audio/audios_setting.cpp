@@ -9,7 +9,7 @@ ENGINE_DESCRIBE(SoundGroup) {
   ENGINE_FIELDS(useType, id, clips, volume, pitchSpread, maxPlaying, minInterval);
 }
 
-ENGINE_DESCRIBE(MusicSetting) { ENGINE_FIELDS(useType, id, clip, volume, fadeInTime, loop); }
+ENGINE_DESCRIBE(MusicSetting) { ENGINE_FIELDS(useType, id, clip, fadeInClip, volume, fadeInTime, loop); }
 
 ENGINE_DESCRIBE(AudiosSetting) {
   type.Base<Asset>();

@@ -33,6 +33,7 @@ struct MusicSetting {
   AudioUseType useType = AudioUseType::None;
   int id = 0;
   AssetRef<Sound> clip;
+  AssetRef<Sound> fadeInClip;  // loaded with a level's sounds, when set
   float volume = 1;
   float fadeInTime = 1;
   bool loop = true;

@@ -8,6 +8,7 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/common_functions.h"
+#include "game/input/devices/input_device.h"
 #include "game/input/devices/virtual_control_device.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/interactables/bubble_entity.h"
@@ -16,19 +17,25 @@
 #include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/show.h"
+#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {
 
 using Options::Item;
 
-constexpr float kGrabRadii = 3;          // how far from a fixed stick a thumb may land
-constexpr float kFullTiltRadius = 0.5f;  // how far it must push for full strength
-constexpr Color kPressedTint{0.65f, 0.65f, 0.7f, 1};
-constexpr float kPressSeconds = 0.04f;
-constexpr float kReleaseSeconds = 0.12f;
+constexpr float kGrabRadii = 3;  // how far from a fixed stick a thumb may land
+constexpr int kNoFinger = -999;
+constexpr float kTinyLength = 0.00001f;
 
 bool IsDynamic() { return UserDataManager::Options().GetBool(Item::VirtualJoyDynamic); }
+
+// Down to the length, or to nothing when it has no direction to keep.
+Vec2 LimitLength(Vec2 v, float length) {
+  const float now = Length(v);
+  if (now <= length) return v;
+  return now <= kTinyLength ? Vec2() : v * (length / now);
+}
 
 float RadiusOf(const UIRect& background) { return background.Size().x / 2; }
 
@@ -57,48 +64,52 @@ ENGINE_DESCRIBE(TouchStick) {
   ENGINE_FIELDS(stickFg);
 }
 
-void TouchButton::OnCreate() {
-  Show(configNameText, false);
-  InputController::Instance()->OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { CheckInputIcon(); });
-}
+void TouchButton::OnCreate() { Show(configNameText, false); }
 
 void TouchButton::OnStart() {
-  if (inputIcon) inputIcon->SetCmd(cmd);
+  statuses = GetComponent<UIStatuses>();
+  if (inputIcon) inputIcon->SetCmd(cmd, CmdAxisDirection::None, 0);
+  CheckInputIcon();
 }
 
-void TouchButton::OnEnable() { CheckInputIcon(); }
+void TouchButton::OnEnable() {
+  Event<>& changed = Deref(InputController::Instance()).OnPhysicalDeviceTypeChanged;
+  changed.Unsubscribe(this);
+  changed.Subscribe(this, [this] { CheckInputIcon(); });
+  CheckInputIcon();
+}
 
-void TouchButton::OnDisable() { Release(); }
+void TouchButton::OnDisable() {
+  if (InputController* input = InputController::Instance())
+    input->OnPhysicalDeviceTypeChanged.Unsubscribe(this);
+  Release();
+}
 
 void TouchButton::OnFrame() {
-  if (auto* statuses = cmd == InputCmd::Interact ? GetComponent<UIStatuses>() : nullptr) {
-    statuses->SetStatus(GameController::MyPlayer() && BubbleEntity::Current() ? UIStatusType::On
-                                                                              : UIStatusType::Off);
-  }
+  if (cmd != InputCmd::Interact || !statuses) return;
+  statuses->SetStatus(GameController::Instance() && GameController::MyPlayer() && BubbleEntity::Current()
+                          ? UIStatusType::On
+                          : UIStatusType::Off);
 }
 
 void TouchButton::OnPointerDown(const PointerEvent&) {
-  if (cmd == InputCmd::None) return;
-  ShowPressed(true);
   if (clickOnly) return;
   isDown = true;
   VirtualControlDevice::TouchCmdDown(cmd);
 }
 
+void TouchButton::OnPointerUp(const PointerEvent&) {
+  if (!clickOnly) Release();
+}
+
+void TouchButton::OnPointerExit(const PointerEvent& event) { OnPointerUp(event); }
+
 void TouchButton::Release() {
-  ShowPressed(false);
   if (std::exchange(isDown, false)) VirtualControlDevice::TouchCmdUp(cmd);
 }
 
 void TouchButton::OnPointerClick(const PointerEvent&) {
   if (clickOnly) PressForAFrame(cmd);
-}
-
-// A thumb covers what it presses, so the whole button darkens under it, icon and all.
-void TouchButton::ShowPressed(bool pressed) {
-  if (std::exchange(isShownPressed, pressed) == pressed) return;
-  for (Graphic* graphic : GetComponentsInChildren<Graphic>())
-    graphic->FadeTint(pressed ? kPressedTint : Color::White(), pressed ? kPressSeconds : kReleaseSeconds);
 }
 
 void TouchButton::CheckInputIcon() {
@@ -113,6 +124,8 @@ void TouchButton::SetAsConfig() {
   if (slot && slot->animator) slot->animator->SetEnabled(false);
 }
 
+ENGINE_DESCRIBE(ShiftButton) { type.Base<Component>(); }
+
 ENGINE_DESCRIBE(TouchInputController) {
   type.Base<Component>();
   ENGINE_FIELDS(stickBgL, stickFgL, stickBgR, stickFgR, dynamicStickRect, touchButtons);
@@ -120,62 +133,73 @@ ENGINE_DESCRIBE(TouchInputController) {
 
 void TouchInputController::OnFrame() {
   if (isConfig) return DragButtons();
-  const std::optional<Vec2> left =
-      Drive({stickBgL, stickFgL, IsDynamic() ? dynamicStickRect : nullptr, fingerL});
-  const std::optional<Vec2> right = Drive({stickBgR, stickFgR, nullptr, fingerR});
-  AxisL = left.value_or(Vec2());
-  AxisR = right.value_or(Vec2());
-  PressedAxisL = left.has_value();
-  PressedAxisR = right.has_value();
-  Show(stickBgL, left || !IsDynamic());
+  isDynamic = IsDynamic();
+  _axisL = _axisR = Vec2();
+  PressedAxisL = PressedAxisR = false;
+  for (const Touch& touch : Touches::All()) {
+    if (!PressedAxisL)
+      PressedAxisL =
+          StickTest(touch, stickFgL, stickBgL, _axisL, isDynamic ? dynamicStickRect.Get() : nullptr);
+    if (!PressedAxisR) PressedAxisR = StickTest(touch, stickFgR, stickBgR, _axisR, nullptr);
+  }
+  if (!PressedAxisL) {
+    FreeStick(stickFgL, stickBgL);
+    if (isDynamic) Show(stickBgL, false);
+  }
+  if (!PressedAxisR && stickFgR && stickBgR) FreeStick(stickFgR, stickBgR);
+}
+
+void TouchInputController::FreeStick(Transform* knob, UIRect* background) {
+  if (knob && background) knob->SetPosition(background->GetTransform().Position());
+  stickTouch[knob] = kNoFinger;
 }
 
 void TouchInputController::OnDisable() {
-  AxisL = AxisR = {};
+  _axisL = _axisR = {};
   PressedAxisL = PressedAxisR = false;
-  fingerL = fingerR = std::nullopt;
+  stickTouch.clear();
 }
 
 // The stick on the screen mirrors that of a gamepad, or of any device of its kind.
 void TouchInputController::OnLateFrame() {
   const InputController& input = *InputController::Instance();
-  if (isConfig || !stickBgL || !input.ShouldShowJoystickHint() || !input.GetAxisLPressing()) return;
+  const InputDeviceBase* device = input.CurrentInputDevice();
+  if (isConfig || !stickBgL || !stickFgL || !device || device->DeviceType() != InputDeviceType::Joystick ||
+      !input.GetAxisLPressing())
+    return;
   stickFgL->SetPosition(stickBgL->GetTransform().TransformPoint(input.GetAxisL() * RadiusOf(*stickBgL)));
 }
 
-std::optional<Vec2> TouchInputController::Drive(const Stick& stick) {
-  if (!stick.background || !stick.knob) return std::nullopt;
-  const std::span<const Touch> touches = Touches::All();
-  auto touch = std::ranges::find_if(
-      touches, [&](const Touch& each) { return each.fingerId == stick.finger && !each.IsOver(); });
-  if (touch == touches.end())
-    touch = std::ranges::find_if(touches, [&](const Touch& each) { return TryTake(stick, each); });
-
-  const bool isHeld = touch != touches.end();
-  stick.finger = isHeld ? std::optional(touch->fingerId) : std::nullopt;
-  const float radius = RadiusOf(*stick.background);
-  const Vec2 offset = isHeld ? ClampLength(stick.background->ScreenToLocal(touch->position), radius) : Vec2();
-  stick.knob->SetPosition(stick.background->GetTransform().TransformPoint(offset));
-  return isHeld && radius > 0 ? std::optional(ClampLength(offset / (radius * kFullTiltRadius), 1))
-                              : std::nullopt;
-}
-
-bool TouchInputController::TryTake(const Stick& stick, const Touch& touch) {
-  if (touch.phase != TouchPhase::Began) return false;
-  if (stick.dynamicArea) {
-    if (UIEvents::IsPointerOverUI(touch.fingerId) ||
-        !stick.dynamicArea->WorldBounds().Contains(touch.position))
-      return false;
-    stick.background->GetTransform().SetPosition(touch.position);
-    return true;
+bool TouchInputController::StickTest(const Touch& touch, Transform* knob, UIRect* background, Vec2& vector,
+                                     UIRect* dynamicArea) {
+  if (!knob || !background) return false;
+  Vec2 p = background->ScreenToLocal(touch.position);
+  const float r = RadiusOf(*background);
+  auto finger = stickTouch.try_emplace(knob, kNoFinger).first;
+  if (finger->second != touch.fingerId) {
+    if (touch.phase != TouchPhase::Began) return false;
+    if (dynamicArea) {
+      if (UIEvents::IsPointerOverUI(touch.fingerId) || !dynamicArea->WorldBounds().Contains(touch.position))
+        return false;
+      background->GetTransform().SetPosition(touch.position);
+      Show(background, true);
+      finger->second = touch.fingerId;
+      p = Vec2();
+    } else {
+      if (Length(p) > kGrabRadii * r) return false;
+      if (UIIndex::Instance()) {
+        for (const SceneObject* hit : UIEvents::HitTest(touch.position)) {
+          if (hit == &background->Object() || hit == &knob->Object()) continue;
+          LogInfo("TouchPoint Over ({}, {}) {}", touch.position.x, touch.position.y, hit->name);
+          return false;
+        }
+      }
+      finger->second = touch.fingerId;
+    }
   }
-  if (Length(stick.background->ScreenToLocal(touch.position)) > kGrabRadii * RadiusOf(*stick.background))
-    return false;
-  for (const SceneObject* hit : UIEvents::HitTest(touch.position)) {
-    if (hit == &stick.background->Object() || hit == &stick.knob->Object()) continue;
-    LogInfo("TouchPoint Over ({}, {}) {}", touch.position.x, touch.position.y, hit->name);
-    return false;
-  }
+  p = LimitLength(p, r);
+  knob->SetPosition(background->GetTransform().TransformPoint(p));
+  vector = LimitLength(Vec2(2 * p.x / r, 2 * p.y / r), 1);
   return true;
 }
 
@@ -257,6 +281,7 @@ void TouchInputController::LoadBackupOptions() {
 void TouchInputController::SetAsConfig() {
   isConfig = true;
   touchMovingButton.clear();
+  touchMovingButtonCurrent.clear();
   for (TouchButton* button : touchButtons) {
     button->SetAsConfig();
     button->SetEnabled(false);
@@ -265,17 +290,23 @@ void TouchInputController::SetAsConfig() {
 }
 
 void TouchInputController::DragButtons() {
-  std::map<int, Ref<TouchButton>> stillHeld;
+  touchMovingButtonCurrent.clear();
   for (const Touch& touch : Touches::All()) {
-    TouchButton* button =
-        touch.phase == TouchPhase::Began ? ButtonAt(touch.position) : touchMovingButton[touch.fingerId].Get();
+    TouchButton* button = nullptr;
+    if (const Ref<TouchButton>* moving = FindValue(touchMovingButton, touch.fingerId)) {
+      button = moving->Get();
+    } else if (touch.phase == TouchPhase::Began) {
+      button = ButtonAt(touch.position);
+      if (button) touchMovingButton[touch.fingerId] = button;
+    }
     if (!button) continue;
-    stillHeld[touch.fingerId] = button;
-    if (touch.delta == Vec2()) continue;
+    touchMovingButtonCurrent[touch.fingerId] = true;
+    if (LengthSquared(touch.delta) < 1e-10f) continue;
     IsConfigDirty = true;
     button->GetTransform().SetPosition(button->GetTransform().Position2D() + touch.delta);
   }
-  touchMovingButton = std::move(stillHeld);
+  std::erase_if(touchMovingButton,
+                [&](const auto& entry) { return !touchMovingButtonCurrent.contains(entry.first); });
 }
 
 TouchButton* TouchInputController::ButtonAt(Vec2 point) const {

@@ -13,14 +13,15 @@ struct Touch;
 namespace game {
 
 class InputCmdIcon;
+class UIStatuses;
 
 // An on-screen button that holds a command for as long as a finger is on it.
 class TouchButton : public Component, public PressListener, public HoverListener, public ClickListener {
   ENGINE_CLASS(TouchButton)
 
   void OnPointerDown(const PointerEvent& event) override;
-  void OnPointerUp(const PointerEvent&) override { Release(); }
-  void OnPointerExit(const PointerEvent&) override { Release(); }
+  void OnPointerUp(const PointerEvent& event) override;
+  void OnPointerExit(const PointerEvent& event) override;
   void OnPointerClick(const PointerEvent& event) override;
 
   void CheckInputIcon();
@@ -32,6 +33,7 @@ class TouchButton : public Component, public PressListener, public HoverListener
   Ref<InputCmdIcon> inputIcon;
   Ref<Label> configNameText;
   bool clickOnly = false;  // a click presses the command for one frame
+  Ref<UIStatuses> statuses;
 
  protected:
   void OnCreate() override;
@@ -42,10 +44,8 @@ class TouchButton : public Component, public PressListener, public HoverListener
 
  private:
   void Release();
-  void ShowPressed(bool pressed);
 
   bool isDown = false;
-  bool isShownPressed = false;
 };
 
 // Makes a stick one of the controls that the layout editor moves.
@@ -53,6 +53,19 @@ class TouchStick final : public TouchButton {
   ENGINE_CLASS(TouchStick)
 
   Ref<Transform> stickFg;
+
+ protected:
+  void OnStart() override {}
+  void OnFrame() override {}
+};
+
+// Sits on the touch control that switches heroes; it has no steps of its own.
+class ShiftButton final : public Component {
+  ENGINE_CLASS(ShiftButton)
+
+ protected:
+  void OnStart() override {}
+  void OnFrame() override {}
 };
 
 // Turns fingers into the two virtual sticks, and keeps the player's layout of the touch controls. In editing
@@ -61,7 +74,8 @@ class TouchInputController final : public Component {
   ENGINE_CLASS(TouchInputController)
 
   // What the touch device reads; each is at most 1 long.
-  static inline Vec2 AxisL{}, AxisR{};
+  static Vec2 AxisL() { return _axisL; }
+  static Vec2 AxisR() { return _axisR; }
   static inline bool PressedAxisL = false, PressedAxisR = false;
 
   // Notes the designed layout and loads the stored one, once.
@@ -93,25 +107,22 @@ class TouchInputController final : public Component {
   void OnDisable() override;
 
  private:
-  struct Stick {
-    UIRect* background;
-    Transform* knob;
-    UIRect* dynamicArea;
-    std::optional<int>& finger;
-  };
-
-  static std::optional<Vec2> Drive(const Stick& stick);
-  static bool TryTake(const Stick& stick, const Touch& touch);
+  // Whether the touch drives the stick, which then writes its vector.
+  bool StickTest(const Touch& touch, Transform* knob, UIRect* background, Vec2& vector, UIRect* dynamicArea);
+  void FreeStick(Transform* knob, UIRect* background);
   void BackupOptions();
   void DragButtons();
   TouchButton* ButtonAt(Vec2 point) const;
 
-  std::optional<int> fingerL, fingerR;
+  static inline Vec2 _axisL{}, _axisR{};
+  bool isDynamic = false;
+  std::map<const Transform*, int> stickTouch;  // by knob: the finger that drives it, or -999
   std::vector<std::pair<Ref<Image>, float>> buttonImageOriginAlpha;
   std::vector<float> backupPos;
   float backupScale = 1;
   float backupAlpha = 0.5f;
   std::map<int, Ref<TouchButton>> touchMovingButton;  // by finger
+  std::map<int, bool> touchMovingButtonCurrent;       // by finger: still down this frame
   bool inited = false;
   bool isConfig = false;
 };

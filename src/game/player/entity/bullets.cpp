@@ -173,7 +173,7 @@ void PlayerEntity::InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 a
           bullet.GetPropertyAssetReference(BulletPropertyKey::GameObjectFlashPrefab)) {
     const SceneObject* at = bullet.GetPropertyGameObject(BulletPropertyKey::GameObjectFlashPos);
     ResourceManager::CreateFromPrefab(
-        PrefabInfo(flash), at ? at->GetTransform().Position() : bullet.Position(), bullet.Rotation());
+        PrefabInfo(flash), at ? at->GetTransform().Position() : bullet.Position(), true, bullet.Rotation());
   }
   if (bullet.Type() == BulletType::Laser) bullet.SetParent(mountedTransform.Get());
   ammo->RecordBullet(bullet, origin);

@@ -334,7 +334,7 @@ void EnemyEntity::CheckEnemyLight() {
   const bool lit = setting.useEnemyLight && !IsDead();
   if (lit && !light) {
     const SceneObject* made = ResourceManager::CreateFromPrefab(
-        PrefabInfo(ResType::PrefabOtherEffect, "RoleLight"), Position(), {}, mountedTransform);
+        PrefabInfo(ResType::PrefabOtherEffect, "RoleLight"), Position(), false, {}, mountedTransform);
     light = made ? made->GetComponentInChildren<SpriteRenderer>() : nullptr;
   }
   if (!light) return;

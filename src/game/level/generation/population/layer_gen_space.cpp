@@ -1,5 +1,7 @@
 #include "game/level/generation/population/layer_gen_space.h"
 
+#include "game/foundation/collection_extension.h"
+
 namespace game {
 
 void LayerGenSpace::Init(IntVector2 mapSize, const CellLookup& floor, const CellList& outWallPoints,
@@ -97,10 +99,13 @@ bool LayerGenSpace::CheckHaveSpace(int space) {
   return spaces[list.front()] > space;
 }
 
+// The list goes from the roomiest cell down: the last one with that much room, and any before it.
 std::optional<IntVector2> LayerGenSpace::TryGetRandomPointForSpace(int space) const {
-  const auto end = std::ranges::partition_point(list, [&](IntVector2 cell) { return spaces[cell] >= space; });
-  if (end == list.begin()) return std::nullopt;
-  return list[Random::Range(0, static_cast<int>(end - list.begin()))];
+  if (list.empty()) return std::nullopt;
+  const int last = CommonFunctions::BinarySearchLastMatch(
+      list, space, [&](IntVector2 cell, int wanted) { return spaces[cell] < wanted ? 1 : 0; });
+  if (last < 0) return std::nullopt;
+  return list[Random::Range(0, last + 1)];
 }
 
 }  // namespace game

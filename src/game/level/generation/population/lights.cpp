@@ -6,6 +6,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/common_functions.h"
 #include "game/foundation/game_functions.h"
 #include "game/fx/scenery/random_sprite.h"
@@ -156,8 +157,10 @@ void LevelGeneratorNew::GenLightsNotOverlap(int lightCnt, CellSet& lightPoints) 
       continue;
     }
     LogInfo("put light {} {}", light.MaxSide, largest);
-    const auto roomy = std::ranges::count_if(cells, [&](IntVector2 cell) { return space[cell] >= need; });
-    light.MoveTo(map->PointToCenterPosition(cells[Random::Range(0, static_cast<int>(roomy))]));
+    // The cells go from the roomiest down: the last one with room enough, and any before it.
+    const int last = CommonFunctions::BinarySearchLastMatch(
+        cells, need, [&](IntVector2 cell, int wanted) { return space[cell] < wanted ? 1 : 0; });
+    light.MoveTo(map->PointToCenterPosition(cells[Random::Range(0, last + 1)]));
     const CellList lit = FloorUnder(light);
     lightPoints.insert(lit.begin(), lit.end());
     const std::deque<Graph2dNode> reached = LowerDistances(*map, lit, space);

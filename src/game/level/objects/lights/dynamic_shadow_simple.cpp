@@ -3,6 +3,7 @@
 #include "engine/reflect/type.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/foundation/helpers/geometry.h"
+#include "game/foundation/helpers/value_helpers.h"
 #include "game/level/objects/map/map_render_controller.h"
 
 namespace game {
@@ -32,6 +33,7 @@ void DynamicShadowSimple::OnCreate() {
 void DynamicShadowSimple::OnLateFrame() {
   SetLight();
   RenderLightMesh();
+  CommonFunctions::ClearPoolCollection<verts>(allVertices);
 }
 
 void DynamicShadowSimple::SetLight() {
@@ -63,17 +65,23 @@ void DynamicShadowSimple::AddRayFan() {
 }
 
 void DynamicShadowSimple::SubdivideWideGaps() {
-  allVertices.clear();
+  const auto add = [this](float angle, Vec3 pos) {
+    PoolObject<verts>::Handle vertex = PoolObject<verts>::PoolNew();
+    *vertex = {.angle = angle, .pos = pos, .worldPos = GetTransform().TransformPoint(pos)};
+    allVertices.push_back(std::move(vertex));
+  };
+  CommonFunctions::ClearPoolCollection<verts>(allVertices);
   for (size_t i = 0; i < corners.size(); ++i) {
     const Vec3 from = corners[i].pos;
     const Vec3 to = corners[(i + 1) % corners.size()].pos;
-    allVertices.push_back(from);
+    add(corners[i].angle, from);
     const float gap = Angle(from, to);
     if (gap <= kWidestGap) continue;
     const int steps = CeilToInt(gap / kWidestGap);
     for (int step = 1; step <= steps; ++step) {
-      allVertices.push_back(
-          CommonFunctions::CrossPos({}, ToVec3(Rotated(from, -gap / steps * step)), from, to));
+      const Vec3 between =
+          CommonFunctions::CrossPos({}, ToVec3(Rotated(from, -gap / steps * step)), from, to);
+      add(PseudoAngle(Vec2(between)), between);
     }
   }
 }
@@ -84,12 +92,12 @@ void DynamicShadowSimple::RenderLightMesh() {
   const int count = static_cast<int>(allVertices.size());
   const float push = std::max(bigger, 0.0f);
   for (int i = 0; i < count; ++i) {
-    const Vec3 outwards = Normalized(allVertices[i]);
+    const Vec3 pos = allVertices[i]->pos;
+    const Vec3 outwards = Normalized(pos);
     const float u = 0.8f / count * i + 0.1f;
     const int inner = 2 * i;
     const int nextInner = 2 * ((i + 1) % count);
-    mesh.vertices.insert(mesh.vertices.end(),
-                         {allVertices[i] + outwards * push, outwards * (shadowRadius + push)});
+    mesh.vertices.insert(mesh.vertices.end(), {pos + outwards * push, outwards * (shadowRadius + push)});
     mesh.uv.insert(mesh.uv.end(), {{u, 0.5f}, {u, 0}});
     mesh.triangles.insert(mesh.triangles.end(),
                           {inner, nextInner + 1, nextInner, inner, inner + 1, nextInner + 1});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/foundation/pools.h"
 #include "game/prelude.h"
 
 namespace engine {
@@ -28,6 +29,12 @@ class DynamicShadowSimple final : public Component {
     float angle = 0;
     Vec3 pos{};  // local
   };
+  // A vertex of the polygon, recycled from frame to frame.
+  struct verts {
+    float angle = 0;
+    Vec3 pos{};  // local
+    Vec3 worldPos{};
+  };
 
   void OnCreate() override;
   void OnLateFrame() override;
@@ -40,7 +47,7 @@ class DynamicShadowSimple final : public Component {
 
   Ref<MeshFilter> lightMesh;
   std::vector<Corner> corners;
-  std::vector<Vec3> allVertices;  // the visible polygon, clockwise
+  std::vector<PoolObject<verts>::Handle> allVertices;  // the visible polygon, clockwise
 };
 
 }  // namespace game
