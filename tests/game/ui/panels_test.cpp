@@ -7,6 +7,7 @@
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/difficulty_settings.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/types/language.h"
 #include "game/input/options/display_helpers.h"
 #include "game/input/options/options.h"
@@ -14,6 +15,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/menus/panel_options_page.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
@@ -79,6 +81,63 @@ TEST_F(Panels, AQuestionAlwaysFocusesOneButtonAndTheConfirmingKeyAnswersThatOne)
   Tap(KeyCode::RightArrow);
   EXPECT_EQ(log, "skip skip ") << "each button still answers its own key";
   EXPECT_EQ(Top(), PanelType::Start);
+}
+
+// What a button's cap shows: its key, or the key that moves the focus to it; none when it shows no cap.
+std::string CapOf(std::string_view text) {
+  for (const InputHintButton* button :
+       Deref(UIController::Instance()->CurrentPanel()).GetComponentsInChildren<InputHintButton>()) {
+    if (!button->Object().IsActive() || !button->descText || button->descText->Text() != text) continue;
+    for (const InputCmdIcon* cap : button->GetComponentsInChildren<InputCmdIcon>()) {
+      if (cap->Object().IsActive()) return std::string(EnumName(cap->Cmd()));
+    }
+    return "";
+  }
+  return "missing";
+}
+
+// The caps of a question's buttons name what each key does now: the confirming key's stands on the focused
+// button, whose own key still answers it too, and the button that the confirming key would answer otherwise
+// shows the key that moves the focus there.
+TEST_F(Panels, AQuestionsCapsFollowTheConfirmingKey) {
+  std::string log;
+  AskWhichWay(log);
+  EXPECT_EQ(CapOf("Show me"), "Confirm");
+  EXPECT_EQ(CapOf("Skip"), "Action2");
+  Tap(KeyCode::LeftArrow);
+  ASSERT_EQ(FocusedButton(), "Skip");
+  EXPECT_EQ(CapOf("Skip"), "Confirm") << "the confirming key skips, and Skip does not say so";
+  EXPECT_EQ(CapOf("Show me"), "SystemAxis") << "Show me still names the confirming key";
+  Tap(KeyCode::RightArrow);
+  EXPECT_EQ(CapOf("Show me"), "Confirm");
+  EXPECT_EQ(CapOf("Skip"), "Action2");
+  Tap(KeyCode::LeftArrow);
+  Tap(KeyCode::R);
+  EXPECT_EQ(log, "skip ");
+
+  AskWhichWay(log);
+  EXPECT_EQ(CapOf("Skip"), "Action2") << "a pooled dialog shows each button's own key again";
+  EXPECT_EQ(CapOf("Show me"), "Confirm");
+  Tap(KeyCode::Return);
+  EXPECT_EQ(log, "skip show ");
+}
+
+// A tutorial skipped at the first start is offered again in the title's More menu.
+TEST_F(Panels, ASkippedTutorialIsOfferedAgain) {
+  Tap(KeyCode::Return);
+  ASSERT_EQ(Top(), PanelType::Confirm);
+  Tap(KeyCode::R);
+  ASSERT_TRUE(GuidanceManager::Instance()->IsFinished());
+  ASSERT_TRUE(StepUntil([] { return Top() != PanelType::Confirm; }));
+  Settle();
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }));
+  Settle();
+  Click("Others");
+  ASSERT_EQ(Top(), PanelType::MenuOthers);
+  Click("Tutorial");
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  EXPECT_TRUE(GameController::isGuidance());
 }
 
 // A question or a message also starts with its Yes focused, and the confirming key answers the focused one;

@@ -38,6 +38,9 @@ InputHintButton* PanelConfirmCmdOnly::MakeButton() {
 void PanelConfirmCmdOnly::ClearMultipleButtons() {
   for (InputHintButton* button : multiButtons) Show(button, false);
   multiButtonsUsingCount = 0;
+  multiAnswers.clear();
+  confirmKeyOnAnswer.reset();
+  for (const Ref<InputCmdIcon>& key : multiMoveKeys) Show(key.Get(), false);
   Show(buttonCreateUpRoot, false);
   BaseLayer().ClearElements();
   BaseLayer().ClearCmds();
@@ -97,7 +100,10 @@ void PanelConfirmCmdOnly::ShowMessage(Message shown) {
   ShowConfirmKeyOnFocus();
 }
 
-void PanelConfirmCmdOnly::OnFrame() { ShowConfirmKeyOnFocus(); }
+void PanelConfirmCmdOnly::OnFrame() {
+  if (multiAnswers.empty()) return ShowConfirmKeyOnFocus();
+  ShowConfirmKeyOnFocusedButton();
+}
 
 void PanelConfirmCmdOnly::ShowConfirmKeyOnFocus() {
   const bool onNo = noAnswer && !message.isHoldConfirm && BaseLayer().Selecting() == noAnswer;
@@ -119,17 +125,8 @@ void PanelConfirmCmdOnly::ShowConfirmKeyOnFocus() {
 
 // A cap of its own beside the button's, which stays the confirming one: a press on Yes still answers yes.
 void PanelConfirmCmdOnly::ShowMoveKeyOnYes(bool shown) {
-  if (!shown) return Show(moveKeyOnYes.Get(), false);
-  const InputCmdIcon* own = yesButton->inputCmdIcon.Get();
-  if (!moveKeyOnYes && own) {
-    SceneObject& made = Instantiate(own->Object(), {.parent = own->GetTransform().Parent()});
-    made.name = "MoveKey";
-    made.GetTransform().SetSiblingIndex(own->GetTransform().SiblingIndex());
-    moveKeyOnYes = Ref(made.GetComponent<InputCmdIcon>());
-  }
-  if (!moveKeyOnYes) return;
-  Show(moveKeyOnYes.Get(), true);
-  moveKeyOnYes->SetCmd(InputCmd::SystemAxis, CmdAxisDirection::Right);
+  ShowMoveKey(*yesButton, moveKeyOnYes,
+              shown ? std::optional(CmdAxisDirection::Right) : std::optional<CmdAxisDirection>());
 }
 
 // The answers can be stepped through, so that one of them always shows the focus mark; the one under the
@@ -141,13 +138,18 @@ UINavigationElement* PanelConfirmCmdOnly::AddAnswer(InputHintButton& button, std
 
 void PanelConfirmCmdOnly::AddButton(const MLString& desc, InputCmd inputCmd, std::function<void()> onPress,
                                     bool isHold) {
-  if (multiButtons.size() == multiButtonsUsingCount) multiButtons.emplace_back(MakeButton());
+  if (multiButtons.size() == multiButtonsUsingCount) {
+    multiButtons.emplace_back(MakeButton());
+    multiMoveKeys.emplace_back();
+  }
   InputHintButton* button = multiButtons[multiButtonsUsingCount++];
   Show(button, true);
+  Answer& answer = multiAnswers.emplace_back(Answer{.cmd = inputCmd});
   if (isHold) {
     BaseLayer().BindHoldCmd(inputCmd, std::move(onPress), {}, desc).BindHoldButton(button);
   } else {
     UINavigationElement* element = AddAnswer(*button, UIAction(onPress));
+    answer.element = element;
     BaseLayer().BindCmd(inputCmd, UIAction(std::move(onPress)).Desc(desc), button);
     if (inputCmd == InputCmd::Confirm || !BaseLayer().Selecting()) {
       BaseLayer().SetDefaultSelection(element);
@@ -155,6 +157,62 @@ void PanelConfirmCmdOnly::AddButton(const MLString& desc, InputCmd inputCmd, std
     }
   }
   WrapButtons();
+  confirmKeyOnAnswer.reset();
+  ShowConfirmKeyOnFocusedButton();
+}
+
+void PanelConfirmCmdOnly::ShowConfirmKeyOnFocusedButton() {
+  if (multiAnswers.empty()) return;
+  const UINavigationElement* selecting = BaseLayer().Selecting();
+  const auto focused = std::ranges::find(multiAnswers, selecting, &Answer::element);
+  const bool onOther = selecting && focused != multiAnswers.end() && focused->cmd != InputCmd::Confirm;
+  const UINavigationElement* now = onOther ? selecting : nullptr;
+  for (size_t i = 0; i < multiAnswers.size(); ++i) {
+    InputHintButton& button = *multiButtons[i];
+    const Answer& answer = multiAnswers[i];
+    if (now == confirmKeyOnAnswer) {
+      // A change of device shows the caps again: the button of the confirming key must not show it while
+      // another holds the focus.
+      if (onOther && answer.cmd == InputCmd::Confirm && !button.isHold && button.inputCmdIcon)
+        Show(button.inputCmdIcon, false);
+      continue;
+    }
+    if (button.isHold) continue;
+    const bool isFocused = onOther && answer.element == selecting;
+    button.SetCmd(isFocused ? InputCmd::Confirm : answer.cmd, false, {});
+    const bool movesHere = onOther && answer.cmd == InputCmd::Confirm;
+    if (button.inputCmdIcon) Show(button.inputCmdIcon, !movesHere);
+    if (!movesHere && button.inputCmdIcon)
+      button.UpdateUI();  // which hides it where the device shows no caps
+    std::optional<CmdAxisDirection> direction;
+    if (movesHere) {
+      const Vec2 from =
+          multiButtons[static_cast<size_t>(focused - multiAnswers.begin())]->GetTransform().Position2D();
+      const Vec2 to = button.GetTransform().Position2D();
+      if (std::abs(to.x - from.x) >= std::abs(to.y - from.y))
+        direction = to.x > from.x ? CmdAxisDirection::Right : CmdAxisDirection::Left;
+      else
+        direction = to.y > from.y ? CmdAxisDirection::Up : CmdAxisDirection::Down;
+    }
+    ShowMoveKey(button, multiMoveKeys[i], direction);
+  }
+  confirmKeyOnAnswer = now;
+}
+
+// A cap of its own beside the button's, which stays the button's own key.
+void PanelConfirmCmdOnly::ShowMoveKey(InputHintButton& button, Ref<InputCmdIcon>& key,
+                                      std::optional<CmdAxisDirection> shown) {
+  if (!shown) return Show(key.Get(), false);
+  const InputCmdIcon* own = button.inputCmdIcon.Get();
+  if (!key && own) {
+    SceneObject& made = Instantiate(own->Object(), {.parent = own->GetTransform().Parent()});
+    made.name = "MoveKey";
+    made.GetTransform().SetSiblingIndex(own->GetTransform().SiblingIndex());
+    key = Ref(made.GetComponent<InputCmdIcon>());
+  }
+  if (!key) return;
+  Show(key.Get(), true);
+  key->SetCmd(InputCmd::SystemAxis, *shown);
 }
 
 void PanelConfirmCmdOnly::WrapButtons() {

@@ -59,13 +59,26 @@ class PanelConfirmCmdOnly final : public UIPanel {
   // focus, shows the key that moves the focus to it.
   void ShowConfirmKeyOnFocus();
   void ShowMoveKeyOnYes(bool shown);
+  // The same for a question's own buttons: the focused one shows the confirming key, and the one whose own
+  // key that is shows the key that moves the focus to it.
+  void ShowConfirmKeyOnFocusedButton();
+  static void ShowMoveKey(InputHintButton& button, Ref<InputCmdIcon>& key,
+                          std::optional<CmdAxisDirection> shown);
 
   Message message;
   const UINavigationElement* noAnswer = nullptr;  // only compared with the focus
   bool confirmKeyOnNo = false;
   Ref<InputCmdIcon> moveKeyOnYes;
   std::vector<Ref<InputHintButton>> multiButtons;
+  std::vector<Ref<InputCmdIcon>> multiMoveKeys;  // beside each of them, made when first needed
   size_t multiButtonsUsingCount = 0;
+  struct Answer {
+    InputCmd cmd = InputCmd::None;                 // the button's own key
+    const UINavigationElement* element = nullptr;  // only compared with the focus; none for a held one
+  };
+  std::vector<Answer> multiAnswers;  // of the buttons in use, in their order
+  // The focused answer that shows the confirming key, none where its own does; unset until weighed.
+  std::optional<const UINavigationElement*> confirmKeyOnAnswer;
 };
 
 // A plain question with two buttons.
