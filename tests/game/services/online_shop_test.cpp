@@ -1631,10 +1631,10 @@ TEST_F(DisplayedAccountPages, ADeletedAccountIsRefusedItsSignInUntilThePlayerRea
     std::string deleted, warning, reactivated, signedIn;
   };
   for (const Words& words :
-       {Words{Language::En(), "The account is deleted.", "Warning | This account is waiting to be deleted",
-              "Your account was reactivated", "Signed in"},
-        Words{Language::Sc(), "账号已注销。", "警告 | 该账号处于注销确认期", "您的账号已激活成功",
-              "登录成功"}}) {
+       {Words{Language::En(), "Deletion requested: the account is deleted in 15 days.",
+              "Warning | This account is waiting to be deleted", "Your account was reactivated", "Signed in"},
+        Words{Language::Sc(), "已申请注销：账号将在15天后删除。", "警告 | 该账号处于注销确认期",
+              "您的账号已激活成功", "登录成功"}}) {
     SCOPED_TRACE(words.signedIn);
     MultiLanguage::Instance()->SetLanguage(words.language);
     Step(5);
