@@ -188,23 +188,6 @@ bool HasCloudConflict() {
   return false;
 }
 
-// Whether this device changed none of the files that differ from their sound cloud copies since it last
-// synced them: each is still the copy that both sides last held alike, so the cloud's set holds all that it
-// holds, and more. Answers false where no file differs.
-bool UnchangedSinceSynced() {
-  bool differs = false;
-  for (StorageFile* file : Files().OfAccount()) {
-    if (!file->EnableCloudSync()) continue;
-    const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
-    const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
-    if (!cloud || !local || *cloud == *local || !SaveTimeOf(*file, *cloud)) continue;
-    differs = true;
-    if (!CloudSyncMarks::IsSynced(UserDataManager::AccountId(), file->Name(), CloudSyncMarks::Digest(*local)))
-      return false;
-  }
-  return differs;
-}
-
 // Whether the cloud holds a copy of any of the account's synced files.
 bool HasCloudCopy() {
   for (StorageFile* file : Files().OfAccount()) {
@@ -221,6 +204,23 @@ void MarkCopiesAlike() {
     if (cloud && cloud == BytesOf(*file, StorageCategory::Main))
       CloudSyncMarks::MarkSynced(UserDataManager::AccountId(), file->Name(), CloudSyncMarks::Digest(*cloud));
   }
+}
+
+// Whether this device changed none of the files that differ from their sound cloud copies since it last
+// synced them: each is still the copy that both sides last held alike, so the cloud's set holds all that it
+// holds, and more. Answers false where no file differs.
+bool UnchangedSinceSynced() {
+  bool differs = false;
+  for (StorageFile* file : Files().OfAccount()) {
+    if (!file->EnableCloudSync()) continue;
+    const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
+    const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
+    if (!cloud || !local || *cloud == *local || !SaveTimeOf(*file, *cloud)) continue;
+    differs = true;
+    if (!CloudSyncMarks::IsSynced(UserDataManager::AccountId(), file->Name(), CloudSyncMarks::Digest(*local)))
+      return false;
+  }
+  return differs;
 }
 
 bool HoldsOtherCloudCopy() {
