@@ -88,7 +88,8 @@ Task<> Game::InitLogin() {
 }
 
 Task<> Game::InitSave() {
-  if (!co_await UserDataManager::LoadSaveData()) co_await QuitAsync(AppQuitType::StorageError);
+  if (!co_await UserDataManager::LoadSaveData(/*fromMenu=*/false))
+    co_await QuitAsync(AppQuitType::StorageError);
 }
 
 Task<> Game::Init2() {

@@ -95,6 +95,12 @@ bool IsOwn(uint64_t account, const std::string& key, const std::string& digest) 
   return std::ranges::find(entry["sent"], Json(digest)) != entry["sent"].end();
 }
 
+bool IsSynced(uint64_t account, const std::string& key, const std::string& digest) {
+  if (account == 0) return false;
+  Json marks = Read(account);
+  return SyncedOf(EntryOf(marks, key)) == digest;
+}
+
 void MarkSent(uint64_t account, const std::string& key, const std::string& digest) {
   if (account == 0) return;
   Json marks = Read(account);

@@ -26,6 +26,8 @@ std::string Digest(std::optional<std::span<const uint8_t>> bytes);
 
 // Whether the cloud copy of that digest is the one this device last synced, or one it sent since.
 bool IsOwn(uint64_t account, const std::string& key, const std::string& digest);
+// Whether that copy is the one that the cloud and this device last held alike.
+bool IsSynced(uint64_t account, const std::string& key, const std::string& digest);
 // Before a copy is sent.
 void MarkSent(uint64_t account, const std::string& key, const std::string& digest);
 // Once the cloud and this device hold the same copy: it answered a send, or the two were found alike.

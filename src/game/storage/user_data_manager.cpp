@@ -252,6 +252,23 @@ void MarkCopiesAlike() {
   }
 }
 
+// Whether this device changed none of the files that differ from their sound cloud copies since it last
+// synced them: each is still the copy that both sides last held alike, so the cloud's set holds all that it
+// holds, and more. Answers false where no file differs.
+bool UnchangedSinceSynced() {
+  bool differs = false;
+  for (StorageFile* file : Files().OfAccount()) {
+    if (!file->EnableCloudSync()) continue;
+    const std::optional<Bytes> cloud = BytesOf(*file, StorageCategory::QVSDK_CloudSave);
+    const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
+    if (!cloud || !local || *cloud == *local || !SaveTimeOf(*file, *cloud)) continue;
+    differs = true;
+    if (!CloudSyncMarks::IsSynced(UserDataManager::AccountId(), file->Name(), CloudSyncMarks::Digest(*local)))
+      return false;
+  }
+  return differs;
+}
+
 bool HoldsOtherCloudCopy() {
   return std::ranges::any_of(Files().OfAccount(), [](const StorageFile* file) {
     const std::optional<Bytes> local = BytesOf(*file, StorageCategory::Main);
@@ -390,7 +407,7 @@ void UserDataManager::SetAuthenticationID(uint64_t accountId) {
   }
 }
 
-Task<bool> UserDataManager::LoadSaveData() {
+Task<bool> UserDataManager::LoadSaveData(bool fromMenu) {
   const IPlatformAPI* platform = Game::PlatformIfMade();
   const bool mirrored =
       platform && platform->HasCloudSave() && Options::GetValue(Options::Item::CloudSave).BoolValue();
@@ -398,6 +415,13 @@ Task<bool> UserDataManager::LoadSaveData() {
   // file from another device, or all of them on a device that has none yet. Where they differ, each set
   // stays whole for the question, so that each card shows its own set's time and figures and the set chosen
   // is taken whole, never half of each.
+  // A device that played nothing since it last synced has nothing to lose: it takes the other device's newer
+  // set without a question, which would only offer to throw that away.
+  if (mirrored && HasCloudConflict() && UnchangedSinceSynced()) {
+    LogInfo(
+        "This device changed nothing since it last synced: the cloud's set, written elsewhere, is played");
+    TakeCloudCopies();
+  }
   const bool copiesDiffer = mirrored && HasCloudConflict();
   for (StorageFile* file : Files().OfAccount()) {
     if (!mirrored || copiesDiffer || !file->EnableCloudSync() || GameFile::CheckFileExist(file->FilePath()))
@@ -409,7 +433,8 @@ Task<bool> UserDataManager::LoadSaveData() {
   Restored restored;
   if (mirrored) {
     restored = RestoreDamagedFromCloud();
-    // Started from the menu, the player may put the question off, and the device's save stays.
+    // Started from the menu, the player may put the question off, and the device's save stays; at the game's
+    // start only a card answers it, each saying first what its choice throws away.
     // The developer settings may offer the choice whenever the cloud holds a copy, the device's valid and
     // newer or not.
     const bool conflict =
@@ -417,7 +442,7 @@ Task<bool> UserDataManager::LoadSaveData() {
     const bool asked = conflict && CanAsk();
     const std::optional<StorageCategory> chosen =
         asked ? co_await ShowInheritStoragePanel(StorageCategory::Main, StorageCategory::QVSDK_CloudSave,
-                                                 /*fromMenu=*/true)
+                                                 fromMenu)
               : StorageCategory::None;
     // A question never answered settles nothing: both copies stay as they are, to be offered at the next
     // start. The scene or the game that took the question down drops this wait.

@@ -62,7 +62,8 @@ class UserDataManager {
   static void LoadEssentialData();
   static void SetAuthenticationID(uint64_t accountId);
   // Loads the account's files, and asks before it replaces damaged ones. False when the game cannot go on.
-  static Task<bool> LoadSaveData();
+  // Only a question asked from the menu may be put off.
+  static Task<bool> LoadSaveData(bool fromMenu);
   static void UnloadAccountData();
   static bool IsAccountLoaded();
   // Whose files are loaded, or are to be: 0 offline.

@@ -105,7 +105,7 @@ TEST_F(ExchangeJournalTest, AnExchangeIsPaidOnceAcrossAStartOfTheGame) {
   // The progress on the disk holds the payment and its mark together.
   UserDataManager::UnloadAccountData();
   bool loaded = false;
-  [](bool& done) -> Task<> { done = co_await UserDataManager::LoadSaveData(); }(loaded);
+  [](bool& done) -> Task<> { done = co_await UserDataManager::LoadSaveData(/*fromMenu=*/false); }(loaded);
   ASSERT_TRUE(StepUntil([&] { return loaded; }));
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 5);
   EXPECT_THAT(UserDataManager::UserData().appliedExchanges, testing::Contains("purchase-1"));

@@ -942,7 +942,9 @@ TEST_F(DisplayedKilledAtTheSaveChoice, TheNextStartAsksAgainAndTheCloudCopyStays
   const Bytes older = SaveWithDiamonds(100);
   first.TryUploadCloudSave(true);
   ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
-  // Another device played on since this one last saved, and sent its save.
+  // This device saved since, and that save did not go up; another device played on from the cloud's copy,
+  // and sent its save.
+  const Bytes mine = SaveWithDiamonds(120);
   Bytes newer = SaveWithDiamonds(250);
   first.dirtyKeys.clear();
   const Task<> sent = SendAsAnotherDevice(Deref(first.QVSDK), "UserSaveData", newer);
@@ -951,7 +953,7 @@ TEST_F(DisplayedKilledAtTheSaveChoice, TheNextStartAsksAgainAndTheCloudCopyStays
   const Path file = FileOf("UserSaveData");
   ApplicationConfig config = Application::Config();
   Application::Stop();
-  ASSERT_FALSE(WriteFileAtomically(file, older));
+  ASSERT_FALSE(WriteFileAtomically(file, mine));
   for (const bool closed : {true, false}) {
     SCOPED_TRACE(closed ? "its window closed" : "killed");
     const std::unique_ptr<GameProcess> game = Launch("", config);
@@ -969,7 +971,7 @@ TEST_F(DisplayedKilledAtTheSaveChoice, TheNextStartAsksAgainAndTheCloudCopyStays
     game->Kill();
     EXPECT_EQ(game->Faults(), "");
     EXPECT_EQ(Cloud("UserSaveData"), newer) << "the game settled the question by itself";
-    EXPECT_EQ(ReadFile(FileOf("UserSaveData")), older);
+    EXPECT_EQ(ReadFile(FileOf("UserSaveData")), mine);
   }
 
   Application::Start(std::move(config));

@@ -246,7 +246,7 @@ TEST_F(OnlineShop, SavesGoUpAfterTheQuietTimeAndComeBackWhole) {
   const int diamonds = UserDataManager::UserData().m_diamond;
   UserDataManager::UnloadAccountData();
   std::filesystem::remove(FileOf("UserSaveData"));
-  ASSERT_TRUE(Await(UserDataManager::LoadSaveData()));
+  ASSERT_TRUE(Await(UserDataManager::LoadSaveData(/*fromMenu=*/false)));
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds);
   EXPECT_EQ(ReadFile(FileOf("UserSaveData")), local);
 
@@ -1638,10 +1638,10 @@ TEST_F(DisplayedAccountPages, ADeletedAccountIsRefusedItsSignInUntilThePlayerRea
     std::string deleted, warning, reactivated, signedIn;
   };
   for (const Words& words :
-       {Words{Language::En(), "The account is deleted.", "Warning | This account is waiting to be deleted",
-              "Your account was reactivated", "Signed in"},
-        Words{Language::Sc(), "账号已注销。", "警告 | 该账号处于注销确认期", "您的账号已激活成功",
-              "登录成功"}}) {
+       {Words{Language::En(), "Deletion requested: the account is deleted in 15 days.",
+              "Warning | This account is waiting to be deleted", "Your account was reactivated", "Signed in"},
+        Words{Language::Sc(), "已申请注销：账号将在15天后删除。", "警告 | 该账号处于注销确认期",
+              "您的账号已激活成功", "登录成功"}}) {
     SCOPED_TRACE(words.signedIn);
     MultiLanguage::Instance()->SetLanguage(words.language);
     Step(5);
@@ -1850,7 +1850,7 @@ class CloudConflict : public OnlineShop {
   static Task<bool> LoadAgain(QVSDKPlatform& bridge) {
     UserDataManager::UnloadAccountData();
     Await(bridge.DownloadSaveToMemoryFS());
-    return UserDataManager::LoadSaveData();
+    return UserDataManager::LoadSaveData(/*fromMenu=*/false);
   }
 
   // Whether the load asks; a load that does not ask has ended.
@@ -1882,8 +1882,10 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   const Bytes older = SaveWithDiamonds(100);
   bridge.TryUploadCloudSave(true);
   ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
+  // This device saved again since, and that save did not go up before the game ended.
+  const Bytes mine = UnsentSaveWithDiamonds(bridge, 100);
   Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
-  AnotherDevicePlayedOn(bridge, "UserSaveData", older, newer);
+  AnotherDevicePlayedOn(bridge, "UserSaveData", mine, newer);
 
   Task<bool> loading = LoadAgain(bridge);
   ASSERT_TRUE(WaitFor([] { return Asking() != nullptr; }));
@@ -1903,11 +1905,20 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   EXPECT_EQ(UserDataManager::UserData().m_diamond, 250);
   EXPECT_EQ(ReadFile(FileOf("UserSaveData")), newer) << "the cloud's set is now the device's";
 
-  // Left without a choice, the device's save stays and goes up, and the next start asks nothing.
-  AnotherDevicePlayedOn(bridge, "UserSaveData", older, UnsentSaveWithDiamonds(bridge, 260));
+  // The cancelling key chooses nothing at the game's start, least of all this device's copy over the cloud's:
+  // only a card answers, and a card says first what it throws away. Chosen, the device's save goes up, and
+  // the next start asks nothing.
+  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 260);
+  AnotherDevicePlayedOn(bridge, "UserSaveData", older, theirs);
   loading = LoadAgain(bridge);
-  ASSERT_TRUE(WaitFor([] { return Asking() != nullptr; }));
-  Asking()->Pop();
+  ASSERT_TRUE(WaitFor([] { return Asking() != nullptr && Asking()->IsShowing(); }));
+  Step(5);
+  Tap(KeyCode::Escape);
+  WaitFor([] { return false; }, QVSDKPlatform::UploadDelay + 1);
+  EXPECT_EQ(Top(), PanelType::StorageSelect) << "the cancelling key took the question down";
+  EXPECT_TRUE(loading.IsPending()) << "the cancelling key settled the question";
+  EXPECT_EQ(Cloud("UserSaveData"), theirs) << "the other device's copy was replaced unasked";
+  ChooseAndAgree(0);
   ASSERT_TRUE(Await(std::move(loading)));
   EXPECT_EQ(UserDataManager::UserData().m_diamond, 100);
   ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
@@ -1921,6 +1932,41 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   EXPECT_FALSE(AsksAt(loading));
   EXPECT_EQ(UserDataManager::UserData().m_diamond, 300);
   EXPECT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == latest; }, 10));
+}
+
+// A device that changed nothing since its last sync has nothing to lose: the other device's newer set is
+// played without a question, and nothing goes up over it. Where this device changed a file of its own since,
+// the two sets each hold something, and the start asks.
+TEST_F(CloudConflict, ADeviceThatChangedNothingSinceItsLastSyncTakesTheCloudsNewerCopyUnasked) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  const Bytes older = SaveWithDiamonds(100);
+  bridge.TryUploadCloudSave(true);
+  InStep();
+  const Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
+  AnotherDevicePlayedOn(bridge, "UserSaveData", older, newer);
+  Task<bool> loading = LoadAgain(bridge);
+  EXPECT_FALSE(AsksAt(loading)) << "a device that played nothing since was asked";
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 250);
+  EXPECT_EQ(ReadFile(FileOf("UserSaveData")), newer);
+  WaitFor([] { return false; }, QVSDKPlatform::UploadDelay + 1);
+  EXPECT_EQ(Cloud("UserSaveData"), newer);
+  loading = LoadAgain(bridge);
+  EXPECT_FALSE(AsksAt(loading)) << "the copies agree";
+
+  // The other device's progress again, over a wallet that this device changed since.
+  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 260);
+  AnotherDevicePlayedOn(bridge, "UserSaveData", newer, theirs);
+  UserDataManager::IAP().SetPremiumDiamond(UserDataManager::IAP().m_premiumDiamond + 1,
+                                           CurrencyChangeSource::Cheat);
+  ASSERT_TRUE(UserDataManager::SaveIAP());
+  bridge.dirtyKeys.clear();
+  bridge.dirtyTime = -1;
+  loading = LoadAgain(bridge);
+  ASSERT_TRUE(AsksAt(loading)) << "half of each set was taken";
+  EXPECT_EQ(Asking()->Elements()[0].status->diamondAmount, 250);
+  ChooseAndAgree(1);
+  ASSERT_TRUE(Await(std::move(loading)));
+  EXPECT_EQ(UserDataManager::UserData().m_diamond, 260);
 }
 
 // The developer settings' switch offers the choice whenever the cloud holds a copy, even one that this device
@@ -2225,9 +2271,10 @@ TEST_F(CloudConflict, AFolderWithoutTheMarksLoadsAndAsksOnlyWhereTheCopiesDiffer
 // other's taken into this one's before the choice; the set chosen comes whole.
 TEST_F(CloudConflict, EachCardShowsItsOwnSetWhereTheDeviceLacksAFileOfTheOther) {
   QVSDKPlatform& bridge = SignInAsGuest();
-  const Bytes older = SaveWithDiamonds(100);
+  SaveWithDiamonds(100);
   bridge.TryUploadCloudSave(true);
   InStep();
+  const Bytes older = UnsentSaveWithDiamonds(bridge, 100);  // saved here since, and never sent
   Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
   ASSERT_TRUE(UserDataManager::SaveStatistics());
   Bytes counted = ReadFile(FileOf("Statistics")).value_or(Bytes{});
@@ -2411,9 +2458,14 @@ TEST_F(CloudConflict, SetsThatDifferInTheWalletAloneShowNothingThatTheServiceKee
   IapUserData& wallet = UserDataManager::IAP();
   wallet.SetPremiumDiamond(30, CurrencyChangeSource::Cheat);
   ASSERT_TRUE(UserDataManager::SaveIAP());
-  const Bytes older = ReadFile(FileOf("IAP")).value_or(Bytes{});
+  const Bytes synced = ReadFile(FileOf("IAP")).value_or(Bytes{});
   bridge.TryUploadCloudSave(true);
-  ASSERT_TRUE(WaitFor([&] { return Cloud("IAP") == older; }, 10));
+  ASSERT_TRUE(WaitFor([&] { return Cloud("IAP") == synced; }, 10));
+  WaitFor([] { return false; }, 0.05);
+  // This device saved its wallet since, and that save did not go up.
+  ASSERT_TRUE(UserDataManager::SaveIAP());
+  bridge.dirtyKeys.clear();
+  const Bytes older = ReadFile(FileOf("IAP")).value_or(Bytes{});
   WaitFor([] { return false; }, 0.05);
   wallet.SetPremiumDiamond(530, CurrencyChangeSource::Cheat);
   wallet.SetCharUnlock(3, true);
@@ -2452,9 +2504,10 @@ TEST_F(CloudConflict, ChoosingTheCopyWithFewerRunesSaysWhatIsLostFirst) {
     Step(5);
     SaveData& save = UserDataManager::UserData();
     save.runes.clear();
-    const Bytes older = SaveWithDiamonds(200);
+    const Bytes synced = SaveWithDiamonds(200);
     bridge.TryUploadCloudSave(true);
-    ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == older; }, 10));
+    ASSERT_TRUE(WaitFor([&] { return Cloud("UserSaveData") == synced; }, 10));
+    const Bytes older = UnsentSaveWithDiamonds(bridge, 200);  // this device saved since, too
     for (int i = 0; i < 4; ++i) save.AddRune(std::make_shared<RuneData>(static_cast<RuneType>(1), 1, 0));
     Bytes newer = UnsentSaveWithDiamonds(bridge, 150);
     AnotherDevicePlayedOn(bridge, "UserSaveData", older, newer);

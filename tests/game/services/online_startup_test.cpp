@@ -182,6 +182,11 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   // More menu the rest, all of them only with the real bridge.
   for (const std::string_view entry : {"Agreement", "Logoff", "SignOut"})
     EXPECT_TRUE(Shown(entry).Object().ActiveSelf()) << entry;
+  // Up from the top of the menu stays on it, never reaching the corner's sign-out above.
+  const auto focus = [] { return UIEvents::Selected() ? UIEvents::Selected()->name : ""; };
+  ASSERT_EQ(focus(), "NewRun");
+  Press(KeyCode::UpArrow);
+  EXPECT_EQ(focus(), "NewRun");
   auto* others = UIController::Instance()->OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
   ASSERT_TRUE(others);
   Step(30);

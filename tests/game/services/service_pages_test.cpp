@@ -273,7 +273,7 @@ TEST_F(ServicePages, WithoutALoadedSaveNoticesShowNoDotAndStayUnmarked) {
   Picture("announcements before sign-in");
 
   bool loaded = false;
-  [](bool& done) -> Task<> { done = co_await UserDataManager::LoadSaveData(); }(loaded);
+  [](bool& done) -> Task<> { done = co_await UserDataManager::LoadSaveData(/*fromMenu=*/false); }(loaded);
   ASSERT_TRUE(StepUntil([&] { return loaded; }));
   for (const AnnouncementInfo& each : *bridge->announcements)
     EXPECT_FALSE(UserDataManager::UserData().IsAnnouncementRead(each.id)) << each.title;

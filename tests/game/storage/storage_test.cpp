@@ -227,7 +227,7 @@ TEST_F(Storage, OptionsOfEveryKindAndTheBindingsBehindThemOutlastAReload) {
 }
 
 TEST_F(Storage, ProgressAndStatisticsOutlastAReload) {
-  ASSERT_TRUE(UserDataManager::LoadSaveData().Result());
+  ASSERT_TRUE(UserDataManager::LoadSaveData(/*fromMenu=*/false).Result());
   StatisticsManager& statistics = StatisticsManager::Instance();
   statistics.CommonRecord(RecordItem::CharacterWin, 1, 200);
   statistics.CommonRecord(RecordItem::CharacterWin, 2, 200);
@@ -236,7 +236,7 @@ TEST_F(Storage, ProgressAndStatisticsOutlastAReload) {
   UserDataManager::UserData().AddDiamond(10, CurrencyChangeSource::GameDrop);
   EXPECT_FALSE(UserDataManager::UserData().PayDiamond(11, CurrencyChangeSource::InGameShop));
 
-  ASSERT_TRUE(UserDataManager::LoadSaveData().Result());
+  ASSERT_TRUE(UserDataManager::LoadSaveData(/*fromMenu=*/false).Result());
   EXPECT_EQ(UserDataManager::UserData().m_diamond, 10);
   EXPECT_EQ(statistics.QueryInt(RecordItem::CharacterWin, {}, 200), 2);
   EXPECT_EQ(statistics.QueryInt(RecordItem::CharacterWin, 1), 1);
@@ -250,12 +250,12 @@ TEST_F(Storage, GachaDrawsGoOnFromTheSaveAndLeaveTheRunsGeneratorAlone) {
     const GachaRandomScope nested;
     return Random::Range(0, kIntMax);
   };
-  ASSERT_TRUE(UserDataManager::LoadSaveData().Result());
+  ASSERT_TRUE(UserDataManager::LoadSaveData(/*fromMenu=*/false).Result());
   const auto runState = Random::GetState();
   const int first = draw();
   ASSERT_TRUE(UserDataManager::SaveUserData());
   const int second = draw();
-  ASSERT_TRUE(UserDataManager::LoadSaveData().Result());
+  ASSERT_TRUE(UserDataManager::LoadSaveData(/*fromMenu=*/false).Result());
   EXPECT_NE(first, second);
   EXPECT_EQ(draw(), second);
   EXPECT_EQ(Random::GetState(), runState);

@@ -7,6 +7,7 @@
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/difficulty_settings.h"
+#include "game/flow/game_controller.h"
 #include "game/foundation/types/language.h"
 #include "game/input/options/display_helpers.h"
 #include "game/input/options/options.h"
@@ -14,6 +15,7 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/menus/panel_options_page.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
@@ -70,6 +72,24 @@ TEST_F(Panels, EachCustomButtonAnswersItsOwnKey) {
   Tap(KeyCode::R);
   EXPECT_EQ(log, "show skip ");
   EXPECT_EQ(Top(), PanelType::Start);
+}
+
+// A tutorial skipped at the first start is offered again in the title's More menu.
+TEST_F(Panels, ASkippedTutorialIsOfferedAgain) {
+  Tap(KeyCode::Return);
+  ASSERT_EQ(Top(), PanelType::Confirm);
+  Tap(KeyCode::R);
+  ASSERT_TRUE(GuidanceManager::Instance()->IsFinished());
+  ASSERT_TRUE(StepUntil([] { return Top() != PanelType::Confirm; }));
+  Settle();
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }));
+  Settle();
+  Click("Others");
+  ASSERT_EQ(Top(), PanelType::MenuOthers);
+  Click("Tutorial");
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  EXPECT_TRUE(GameController::isGuidance());
 }
 
 // Confirm answers Yes and Cancel No; a held Yes answers only a completed hold, and says nothing of the hold.

@@ -235,7 +235,8 @@ void AddAccountPagesArea(Router& router) {
                             "  post('/account/api/logoff', {}).then(function (r) {\n"
                             "    if (!r.ok) return;\n"
                             "    document.getElementById('status').textContent = '") +
-                    words("The account is deleted.", "账号已注销。") +
+                    words("Deletion requested: the account is deleted in 15 days.",
+                          "已申请注销：账号将在15天后删除。") +
                     "';\n"
                     "    send('logoff-finished', {});\n"
                     "  });\n"

@@ -112,6 +112,10 @@ void PanelStart::Refresh() {
     if (entry && entry->Object().ActiveSelf()) entry->RefreshNotice();
   }
   BaseLayer().SetDefaultSelection(hasSavedRun ? continueButton.Get() : newRunButton.Get());
+  // Up from the top of the column stays there: the nearest control above it would be a corner button such as
+  // the sign-out, which a player stepping up through the menu never meant.
+  if (continueButton) continueButton->up = Ref<Selectable>(continueButton.Get());
+  if (newRunButton) newRunButton->up = Ref<Selectable>(hasSavedRun ? nullptr : newRunButton.Get());
 }
 
 void PanelStart::StartNewRun() {
