@@ -2,11 +2,14 @@
 // brackets frame the locked monster rather than cover it. A blow's dash is the same whether or not it has
 // something to strike. Up close
 // it keeps the hero in sight: the brackets fade over her and the numbers struck start beside her.
+#include <filesystem>
+
 #include "engine/animation/keyframes.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/animation/skeleton_shadow.h"
 #include "engine/core/clock.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -17,8 +20,10 @@
 #include "game/input/devices/game_test_input_device.h"
 #include "game/input/input_controller.h"
 #include "game/level/generation/map/map_data.h"
+#include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/level/objects/areas/trigger_collider.h"
 #include "game/player/entity/crowd_outline.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
@@ -266,6 +271,83 @@ TEST_F(CrowdOnTheHero, ShowsHerThroughTheCrowdAndNotWithoutOne) {
   place({0, 8});
   Step(2);
   EXPECT_FALSE(outlined()) << "the crowd has left her";
+}
+
+bool Outlined(PlayerEntity& hero) {
+  auto& body = dynamic_cast<SkeletonAnimation&>(Deref(hero.GetSpriteController().Get()).MainRenderer());
+  Transform* outline = body.GetTransform().Find("CrowdOutline");
+  if (!outline) return false;
+  const auto* shadow = outline->Object().GetComponent<SkeletonShadow>();
+  return shadow && shadow->IsActiveAndEnabled();
+}
+
+// Drawn as a player sees it, saved under the build folder's pictures for a person to look at.
+class FightPictures : public engine::Drawn<LevelPlay> {
+ protected:
+  static void Picture(const std::string& name) {
+    const Path folder = BuildDir() / "pictures" / "fight";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / (name + ".png")).string()));
+  }
+};
+
+// Ten monsters piled on the hero who fight her: she shows through them, outlined.
+TEST_F(FightPictures, TheHeroShowsThroughACrowdOfTen) {
+  const LevelGeneratorNew* level = Generate(101, 3, {2, 1});
+  ASSERT_TRUE(level);
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  const std::vector<Ref<EnemyEntity>> crowd = SpawnCrowd(*level, 10);
+  ASSERT_EQ(crowd.size(), 10u);
+  for (size_t i = 0; i < crowd.size(); ++i)
+    crowd[i]->SetPosition(hero.Position2D() + Rotated(Vec2(0, -0.5f - 0.1f * float(i % 3)), 36.f * float(i)));
+  bool seen = false;
+  for (int frame = 0; frame < 120 && !seen; ++frame) {
+    Step();
+    seen = Outlined(hero);
+  }
+  ASSERT_TRUE(seen) << "the crowd on her shows her outline";
+  StepSeconds(0.5f);
+  Picture("crowd_of_ten");
+}
+
+// The keeper of the first chapter's end fires its volley at the hero: while its shots and blasts are drawn
+// over her, she shows through them.
+TEST_F(FightPictures, TheHeroShowsThroughTheKeepersVolley) {
+  ASSERT_TRUE(Generate(104, 1, {1, 2}));
+  GameController& level = Deref(GameController::Instance());
+  ASSERT_TRUE(StepUntil([&] { return level.IsGameReadyForSave; }));
+  ASSERT_TRUE(level.bossMap) << "the keeper's arena";
+  BossMap& arena = *level.bossMap;
+  ASSERT_TRUE(GameController::MyPlayer());
+  PlayerEntity& hero = *GameController::MyPlayer();
+  hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+  ASSERT_TRUE(arena.triggerBeforeEnter && arena.triggerAfterEnter);
+  hero.SetPosition(Deref(arena.triggerBeforeEnter.Get()).GetTransform().Position2D());
+  StepSeconds(0.5f);
+  hero.SetPosition(Deref(arena.triggerAfterEnter.Get()).GetTransform().Position2D());
+  ASSERT_TRUE(StepUntil([&] { return arena.enterred; }, 30));
+  ASSERT_FALSE(level.bosses.empty());
+  const auto shotOnHer = [&] {
+    for (RenderEntity* shot : ObjectsManager::Instance()->GetObjectsNearExactly(
+             RenderObjectType::Bullet, hero.Position(), 0.6f, PoolVarient{}))
+      if (const BattleEntity* fighter = AsFighter(shot); fighter && fighter->team != hero.team) return true;
+    return false;
+  };
+  int framesOnHer = 0, outlinedOnHer = 0;
+  bool pictured = false;
+  for (int frame = 0; frame < 60 * 40 && framesOnHer < 40; ++frame) {
+    Step();
+    if (!shotOnHer()) continue;
+    ++framesOnHer;
+    outlinedOnHer += Outlined(hero);
+    if (!pictured && Outlined(hero) && framesOnHer > 5) {
+      Picture("keepers_volley");
+      pictured = true;
+    }
+  }
+  ASSERT_GT(framesOnHer, 10) << "the volley reaches her";
+  EXPECT_GT(outlinedOnHer, framesOnHer * 3 / 4) << "she shows through the shots on her";
+  EXPECT_TRUE(pictured);
 }
 
 }  // namespace

@@ -868,6 +868,23 @@ TEST_F(RunPanels, TheHeroesPageExplainsAnEmptyListOfPowerUps) {
   EXPECT_THAT(std::string(page->detail->body->Text()), testing::HasSubstr(std::to_string(partner.HpMax())));
 }
 
+// A hero alone, before her first pick, is told once where powers come from: the list says it, and the card
+// beside it, which would show her first power, stands aside rather than saying it again.
+TEST_F(RunPanels, TheHeroesPageOfAHeroAloneSaysOnceThatSheHasNoPowers) {
+  StartARun();
+  PlayerShiftController& shifter = Deref(GameController::MyPlayerShifter());
+  const bool single = std::exchange(shifter.IsSingle, true);
+  Tap(KeyCode::Escape);
+  Press(InputCmd::Next);
+  auto& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
+  auto* page = dynamic_cast<PagePauseCharacter*>(pause.GetOpeningPage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->belongings->Count(), 1);
+  EXPECT_EQ(page->belongings->Card(0).title->Text(), MLString(MLKey::ui_pause_noPowers).Value());
+  EXPECT_FALSE(page->detail->Object().IsActive()) << "no second card saying the same";
+  shifter.IsSingle = single;
+}
+
 // A skill's figure, such as "200%+10", is read as one: the heroes page gives its lead room enough that no
 // figure of the longest skill texts is split across two lines, in either language.
 TEST_F(RunPanels, TheHeroesPageKeepsEachSkillFigureOnOneLine) {

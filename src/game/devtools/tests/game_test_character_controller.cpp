@@ -165,6 +165,7 @@ void GameTestCharacterController::WatchBossFight() {
   if (living) {
     if (bossFightStart < 0) bossFightStart = game->LevelTime;
     NoteBossDamage(dealt);
+    if (bossFellAt < 0 && player && dealt >= player->HpMax()) bossFellAt = game->LevelTime - bossFightStart;
     const int phase = living->aiCommanderBoss ? static_cast<int>(living->aiCommanderBoss->phase) : 0;
     if (lastBossPhase != 0 && phase != lastBossPhase) {
       ++bossPhases;
@@ -178,10 +179,10 @@ void GameTestCharacterController::WatchBossFight() {
   const BossEntity* first = game->bosses.empty() ? nullptr : game->bosses.front().Get();
   LogInfo(
       "Boss fight: monster {} down after {:.1f} s, hero {} took {} of {} health, {} phase changes, "
-      "at most {} in {:.0f} s",
+      "at most {} in {:.0f} s, her health all taken {}",
       first && first->monsterData ? first->monsterData->id : 0, game->LevelTime - bossFightStart,
       player ? player->GetCharacterId() : 0, dealt, player ? player->HpMax() : 0, bossPhases, bossBurst,
-      kBurstSeconds);
+      kBurstSeconds, bossFellAt < 0 ? std::string("never") : fmt::format("after {:.1f} s", bossFellAt));
 }
 
 // A newcomer who does not dodge loses the fight to a burst long before the total adds up: the most that the

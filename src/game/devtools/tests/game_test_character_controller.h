@@ -106,6 +106,7 @@ class GameTestCharacterController {
   // The boss's damage so far at each frame of the last few seconds, to find its worst burst.
   std::vector<std::pair<float, int>> bossDamageSamples;
   int bossBurst = 0;
+  float bossFellAt = -1;  // when what the boss took first reached the hero's health, as if she could fall
 };
 
 }  // namespace game

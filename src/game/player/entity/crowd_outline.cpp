@@ -15,11 +15,15 @@ namespace game {
 namespace {
 
 constexpr const char* kOutlineName = "CrowdOutline";
-// Drawn over every body in the crowd, under bullets and effects.
-constexpr const char* kOutlineLayer = "Alive";
+// Drawn over every body in the crowd and over the bullets and blasts on her, under the walls.
+constexpr const char* kOutlineLayer = "Effect";
 constexpr int kOutlineOrder = 30000;
-constexpr Color kOutlineColor{1.0f, 0.93f, 0.6f, 0.55f};
+constexpr Color kOutlineColor{1.0f, 0.93f, 0.6f, 0.85f};
 constexpr float kSearchRange = 3;  // world units around the hero where a monster can cover her
+// A boss or another large body stands farther off and still covers her; so does a blast centred off her.
+constexpr float kLargeSearchRange = 8;
+constexpr float kBlastSearchRange = 2.5f;
+constexpr float kShotMargin = 0.3f;  // how far beyond her picture a shot's centre still draws over her
 
 DrawPlace PlaceOf(const Renderer& renderer) {
   const float z = renderer.GetTransform().Position().z;
@@ -42,18 +46,19 @@ SkeletonShadow& MakeOutline(SkeletonAnimation& skeleton) {
   return outline;
 }
 
-bool DrawnOverHer(const EnemyEntity* enemy, const PlayerEntity& hero, const Bounds& heroBounds,
-                  const DrawPlace& heroPlace) {
-  if (!enemy || enemy->team == hero.team || !enemy->mountedSceneObject ||
-      !enemy->mountedSceneObject->IsActive()) {
-    return false;
-  }
-  const Ref<ObjectSprite> sprite = enemy->GetSpriteController();
+bool PictureOverHer(const RenderEntity& entity, const Bounds& heroBounds, const DrawPlace& heroPlace) {
+  if (!entity.mountedSceneObject || !entity.mountedSceneObject->IsActive()) return false;
+  const Ref<ObjectSprite> sprite = entity.GetSpriteController();
   if (!sprite) return false;
   const Renderer& over = sprite->MainRenderer();
   if (!over.IsActiveAndEnabled()) return false;
   if (const auto* body = dynamic_cast<const SkeletonAnimation*>(&over); body && !body->visible) return false;
   return Covers(heroBounds, heroPlace, over.WorldBounds(), PlaceOf(over));
+}
+
+bool DrawnOverHer(const EnemyEntity* enemy, const PlayerEntity& hero, const Bounds& heroBounds,
+                  const DrawPlace& heroPlace) {
+  return enemy && enemy->team != hero.team && PictureOverHer(*enemy, heroBounds, heroPlace);
 }
 
 // The first monster found drawn over her answers, so that the rest of a crowd around her is not read: in a
@@ -65,10 +70,22 @@ bool IsCovered(PlayerEntity& hero, const Renderer& body) {
   if (!manager) return false;
   const BattleObjectsSelector opposing{.fromTeam = hero.team};
   for (RenderEntity* entity : manager->GetObjectsNearExactly(RenderObjectType::Enemy, hero.Position(),
-                                                             kSearchRange, PoolVarient{})) {
+                                                             kLargeSearchRange, PoolVarient{})) {
     if (!opposing.WhetherSelect(entity)) continue;
+    if (!entity->IsLargeObject && Distance(entity->Position2D(), hero.Position2D()) > kSearchRange) continue;
     BattleEntity* found = AsFighter(entity);
     if (found && DrawnOverHer(AsEntity<EnemyEntity>(found), hero, heroBounds, heroPlace)) return true;
+  }
+  // A monster's shot drawn on her hides her as much as its body does, whatever draws it.
+  const Bounds onHer{heroBounds.center, heroBounds.extents + Vec2(kShotMargin)};
+  for (RenderEntity* entity : manager->GetObjectsNearExactly(RenderObjectType::Bullet, hero.Position(),
+                                                             kBlastSearchRange, PoolVarient{})) {
+    const BattleEntity* shot = AsFighter(entity);
+    if (shot && shot->team != hero.team && onHer.Contains(shot->Position2D())) return true;
+  }
+  for (RenderEntity* entity : manager->GetObjectsNearExactly(RenderObjectType::Effect, hero.Position(),
+                                                             kBlastSearchRange, PoolVarient{})) {
+    if (entity && PictureOverHer(*entity, heroBounds, heroPlace)) return true;
   }
   return false;
 }

@@ -84,6 +84,11 @@ ObjectAnimation UpperBodyOf(ObjectAnimation walk) {
 // off its side. A head-on push steers as well as one a little aslant.
 constexpr float kMostSlip = 2.75f;
 constexpr float kSlipStep = 0.1f;  // the sides are tried this much further aside each time
+// Where the way she walks is wide, a wall met head-on that ends within half its width, and at most this many
+// times her size aside, is slipped round as well: a corridor that steps aside by a tile leads her on under
+// each step instead of stopping her there. The width is the floor's span along the wall at her centre.
+constexpr float kMostJog = 7.5f;
+constexpr float kJogStep = 0.25f;  // beyond the near slip the sides are tried in coarser steps
 constexpr float kBlockedWithin = 0.25f;
 constexpr float kSlipHeadOn = 0.8f;  // the cosine between the push and the wall's face, at least
 // Casts are made with a body this much smaller than hers: pushed into a wall over a long frame, as on a slow
@@ -130,7 +135,14 @@ Vec2 SlipRoundCorner(const PlayerEntity& hero, Vec2 velocity) {
   }
   // The nearer side that opens, moving along the face.
   const float first = Dot(face, ahead) >= 0 ? 1.f : -1.f;
-  for (float shift = radius * kSlipStep; shift <= radius * kMostSlip + 1e-4f; shift += radius * kSlipStep) {
+  float width = 0;
+  for (const float side : {1.f, -1.f}) {
+    const auto wall = Physics::Raycast(at, face * side, radius * kMostJog * 2, solid);
+    width += wall ? wall->distance : radius * kMostJog * 2;
+  }
+  const float reach = std::max(radius * kMostSlip, std::min(width / 2, radius * kMostJog));
+  for (float shift = radius * kSlipStep; shift <= reach + 1e-4f;
+       shift += radius * (shift < radius * kMostSlip ? kSlipStep : kJogStep)) {
     for (const float side : {first, -first}) {
       const Vec2 aside = face * side;
       if (Physics::CircleCast(at, cast, aside, shift + back, solid)) continue;

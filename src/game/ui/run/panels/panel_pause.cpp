@@ -186,7 +186,8 @@ void PagePauseCharacter::OnInit() {
 }
 
 // The lead on the left, the lead's powers in the middle (or where powers come from, while there are none),
-// and on the right the partner who waits to be called in; a hero alone has the chosen power there instead.
+// and on the right the partner who waits to be called in; a hero alone has the chosen power there instead,
+// and nothing while she has none.
 void PagePauseCharacter::OnOpen() {
   PlayerEntity* player = GameController::MyPlayer();
   if (!player) return;
@@ -219,9 +220,11 @@ void PagePauseCharacter::OnOpen() {
       CardContent waiting = HeroCard(*partner);
       waiting.note = MLString(MLKey::ui_characterSelect_partner).Value();
       detail->Show(waiting);
-    } else {
-      detail->Show(cards.empty() ? NoPowerUpsCard() : cards.front());
+    } else if (!cards.empty()) {
+      detail->Show(cards.front());
     }
+    // A hero alone without powers has the list's word on where they come from, and no second copy of it.
+    detail->Object().SetActive(partner || !cards.empty());
   }
   if (hero) {
     CardContent content = HeroCard(*player);
