@@ -103,9 +103,10 @@ if(DUSKMERE_SANITIZE)
   # A frame costs many times as much under the sanitizers: the first level, with a save and a reload.
   duskmere_game_test(FirstLevel [["character_id":1,"end_level_id":101]])
 else()
-  # A whole run to the last boss with each hero.
+  # A whole run to the last boss with each hero. The bot makes its own way: a keeper's exit belongs to no
+  # room, and the plain bot looks only for the room's.
   foreach(hero 1 2 3 4)
-    duskmere_game_test(WholeRunHero${hero} "\"character_id\":${hero}")
+    duskmere_game_test(WholeRunHero${hero} "\"character_id\":${hero},\"clear_the_way\":true")
   endforeach()
   duskmere_game_test(Hurt [["enable_hurt":true,"end_level_id":102]])
   # Killed at a few moments of a run and started again on its saves, the game finds every file whole.

@@ -320,14 +320,16 @@ class ExchangesOnce : public OnlineGame, public testing::WithParamInterface<Cell
   Path BotFolder() const { return distro.string() + "-bot"; }
 
   // The program's bot: a quick won run at the last keeper, after the presses at the title that start the
-  // exchanges where neither the start-up nor the run does.
+  // exchanges where neither the start-up nor the run does. It makes its own way, since the keeper's exit,
+  // which wins the run, belongs to no room.
   std::string BotArguments(std::initializer_list<Exchange> exchanges) const {
     GameTestArguments arguments{.working_directory = (BotFolder() / "test").string(),
                                 .test_game_save = false,
                                 .start_level_id = 304,
                                 .character_id = 1,
                                 .partner_id = 0,
-                                .difficulty_id = 100};
+                                .difficulty_id = 100,
+                                .clear_the_way = true};
     for (const Exchange exchange : exchanges) {
       if (exchange == Exchange::MailClaim) arguments.claim_mails = true;
       if (exchange == Exchange::GiftCode) arguments.redeem_code = "LANTERN-9";

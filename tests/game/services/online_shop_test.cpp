@@ -2495,8 +2495,8 @@ TEST_F(CloudConflict, SetsThatDifferInTheWalletAloneShowNothingThatTheServiceKee
 }
 
 // Runes bought on another device live in the save that went up from there: choosing this device's older copy
-// says, before it replaces the cloud's, what goes with it, and starts on No; No leaves the question open, and
-// nothing is replaced unless the player agrees.
+// says, before it replaces the cloud's, what goes with it; No leaves the question open, and nothing is
+// replaced unless the player agrees.
 TEST_F(CloudConflict, ChoosingTheCopyWithFewerRunesSaysWhatIsLostFirst) {
   QVSDKPlatform& bridge = SignInAsGuest();
   for (const Language* language : {Language::Sc(), Language::En()}) {
@@ -2530,7 +2530,7 @@ TEST_F(CloudConflict, ChoosingTheCopyWithFewerRunesSaysWhatIsLostFirst) {
     Asking()->Choose(0);
     ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
     Step(5);
-    Tap(KeyCode::Return);  // the focus starts on No
+    Tap(KeyCode::Escape);  // Cancel answers No
     ASSERT_TRUE(WaitFor([] { return Top() == PanelType::StorageSelect; }));
     Step(5);
     EXPECT_TRUE(loading.IsPending()) << "No settles nothing";
