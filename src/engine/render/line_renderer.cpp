@@ -1,5 +1,7 @@
 #include "engine/render/line_renderer.h"
 
+#include <algorithm>
+
 #include "engine/reflect/type.h"
 #include "engine/render/batch.h"
 #include "engine/render/mesh.h"
@@ -34,11 +36,34 @@ ENGINE_DESCRIBE(LineRenderer) {
   type.Field("loop", &LineRenderer::loop);
   type.Field("startWidth", &LineRenderer::startWidth);
   type.Field("endWidth", &LineRenderer::endWidth);
+  type.Field("widthMultiplier", &LineRenderer::widthMultiplier);
   type.Field("startColor", &LineRenderer::startColor);
   type.Field("endColor", &LineRenderer::endColor);
   type.Field("colorGradient", &LineRenderer::colorGradient);
   type.Field("textureMode", &LineRenderer::textureMode);
   type.Field("picture", &LineRenderer::picture);
+}
+
+Gradient LineRenderer::ColorGradient() const {
+  std::vector<float> times{0, 1};
+  if (colorGradient) {
+    for (const Gradient::Key& key : colorGradient->keys) times.push_back(key.time);
+  }
+  std::ranges::sort(times);
+  const auto [from, to] = std::ranges::unique(times);
+  times.erase(from, to);
+  Gradient gradient;
+  for (float time : times) {
+    Color color = Lerp(startColor, endColor, time);
+    if (colorGradient) color = color * colorGradient->Evaluate(time);
+    gradient.keys.push_back({time, color});
+  }
+  return gradient;
+}
+
+void LineRenderer::SetColorGradient(Gradient gradient) {
+  colorGradient = std::move(gradient);
+  startColor = endColor = Color::White();
 }
 
 void LineRenderer::Draw(Batch& batch) {
@@ -62,7 +87,7 @@ void LineRenderer::Draw(Batch& batch) {
     const float t = travelled / length;
     const Vec2 before = i > 0 || loop ? LeftOf(points[i > 0 ? i - 1 : last - 1], points[i]) : Vec2(0);
     const Vec2 after = i < last || loop ? LeftOf(points[i], points[i < last ? i + 1 : 1]) : Vec2(0);
-    const Vec3 toEdge(Mitre(before, after) * (Lerp(startWidth, endWidth, t) / 2), 0);
+    const Vec3 toEdge(Mitre(before, after) * (Lerp(startWidth, endWidth, t) * widthMultiplier / 2), 0);
     const float u = textureMode == LineTextureMode::Tile ? travelled : t;
     Color color = Lerp(startColor, endColor, t);
     if (colorGradient) color = color * colorGradient->Evaluate(t);

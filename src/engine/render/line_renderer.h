@@ -17,11 +17,17 @@ class LineRenderer : public Renderer {
 
   void Draw(Batch& batch) override;
 
+  // The colour along the line as one gradient: the end colours with the authored gradient over them.
+  Gradient ColorGradient() const;
+  // The gradient takes the place of the end colours.
+  void SetColorGradient(Gradient gradient);
+
   std::vector<Vec3> positions;
   bool useWorldSpace = true;
   bool loop = false;
   float startWidth = 0.1f;  // world units, whatever the object's scale
   float endWidth = 0.1f;
+  float widthMultiplier = 1;  // scales both widths
   Color startColor{1, 1, 1, 1};
   Color endColor{1, 1, 1, 1};
   std::optional<Gradient> colorGradient;  // multiplies the two colours

@@ -59,7 +59,6 @@ Task<> MenuController::StartApplication() {
   Game::PreInit();
   co_await Game::Init1();
   co_await Step_Logo();
-  co_await Step_Agreement();
   Game::InitAfterAgreement();
   co_await Game::InitGameCenterLogin();
   co_await Game::InitLogin();
@@ -113,40 +112,6 @@ Task<> MenuController::Step_Logo() {
   }
 }
 
-Task<> MenuController::Step_Agreement() {
-  // Offline, nothing leaves the machine to agree to.
-  QVSDKPlatform* platform = Game::QVPlatform();
-  if (!platform || Game::HasAgreedPolicy()) co_return;
-  // The unattended test stands in for a player who agrees.
-  if (GameTestManager::IsRequested()) {
-    Game::AgreePolicy();
-  } else if (platform->HostConsentCovers()) {
-    // The host asked for consent to the terms and the privacy policy before the game: one question, not two
-    // in a row. Its answer closes its dialog; a refusal ends the game from there.
-    while (HostScreen::AnyOpen()) co_await AsyncHelper::DelayFrameAsync(1);
-    Game::AgreePolicy();
-  } else {
-    UIController* ui = UIController::Instance();
-    if (!ui) throw std::runtime_error("the policy panel needs the menu's canvas");
-    const TaskSource<bool> answered;
-    PanelPolicy* panel =
-        ui->OpenPanel<PanelPolicy>(PanelType::Policy, UILayer::Normal, [answered](PanelPolicy* opened) {
-          opened->SetTargetPage("terms");
-          opened->SetAsAgreement([answered](bool agreed) { answered.Complete(agreed); });
-        });
-    if (!panel) throw std::runtime_error("the game has no policy panel");
-    const Ref<PanelPolicy> shown(panel);
-    const bool agreed = co_await answered.GetTask();
-    if (!agreed) {
-      co_await ui->ShowMessageDialogAsync(Text(MLKey::policy_dialog_refusedMsg));
-      co_await Game::QuitAsync(AppQuitType::DisagreePolicy);
-    }
-    Game::AgreePolicy();
-    if (shown) shown->Pop();
-  }
-  platform->OnPolicyAgreed();
-}
-
 Task<> MenuController::PrepareMenu() {
   LogInfo("==Init PreLoadResourcesForMenu Start {}", Clock::RealTime());
   co_await AsyncHelper::StartCoroutineAsync(ResourceManager::PreLoadResourcesForMenu());
@@ -197,6 +162,8 @@ Task<> MenuController::Step_CheckCloudSave() {
 }
 
 void MenuController::CreateCanvas() {
+  // Online, the platform's start may have made it already, to ask for the agreement.
+  if (Game::UI()) return;
   const Template* canvas = ResourceManager::GetResourceGO(ResType::PrefabUI, CanvasPrefabName);
   if (!canvas) {
     LogError("The menu has no canvas {}", CanvasPrefabName);

@@ -12,6 +12,9 @@ class PanelStart;
 class MenuController final : public Component {
   ENGINE_CLASS(MenuController)
 
+  // Once: later calls find it made.
+  static void CreateCanvas();
+
  private:
   void OnStart() override { StepAsync(); }
 
@@ -20,13 +23,9 @@ class MenuController final : public Component {
   Task<> ReturnToMenu();
   Task<> Step_Logo();
   Task<> Step_NoLogo();
-  // Online, the terms and the privacy policy are agreed to before anything that names the player or the
-  // device goes out; a refusal closes the game, saying why.
-  Task<> Step_Agreement();
   Task<> Step_CheckCloudSave();
   // The menu's assets, the glyphs of its texts and the sound options.
   Task<> PrepareMenu();
-  void CreateCanvas();
   // Stamps the user data with the running version and edition when they differ.
   static void TryUpdateSaveData();
 

@@ -8,6 +8,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/physics/collider.h"
+#include "engine/render/line_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "game/ai/commander/ai_commander.h"
@@ -296,6 +297,84 @@ TEST_F(BulletLife, AFadingShotKeepsItsWarningUntilItHasEnded) {
   EXPECT_EQ(warnings(), before + 1);
   ASSERT_TRUE(StepUntil([&] { return !kept || kept->IsTrash(); }, 2));
   EXPECT_EQ(warnings(), before);
+}
+
+// The archer's shot, made from a template of the test's own over its usual one.
+class BulletEnd : public BulletLife {
+ protected:
+  BulletEntity* Shoot(std::string_view name, std::string_view base, std::string_view bullet) {
+    EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
+    Step(2);
+    const auto shot = std::ranges::find_if(archer.attackSettings, [](const AttackSettingPtr& setting) {
+      return setting->type == AttackType::Shoot && setting->bullet;
+    });
+    if (shot == archer.attackSettings.end()) return nullptr;
+    const std::string address = fmt::format("Test/{}.prefab", name);
+    Assets::Add(address,
+                Template::FromJson(fmt::format(R"({{"name": "{}", "base": "{}", "components": [{}]}})", name,
+                                               base.empty() ? (*shot)->bullet.Address() : base, bullet)),
+                {"L_Dung", "L_GO"});
+    (*shot)->bullet = AssetRef<Template>(address);
+    return fight::ShootUp(archer);
+  }
+};
+
+// Ending an ending shot once more tells of the change to the ending state again and starts its fade anew,
+// but its maker is asked about the explosion only the first time.
+TEST_F(BulletEnd, AnEndingShotEndedAgainChangesStateAgainButAsksItsMakerOnce) {
+  BulletEntity* bullet =
+      Shoot("TwiceEndedShot", "", R"({"type": "Bullet", "numberProperties": [["FadeOutTime", 50]]})");
+  ASSERT_TRUE(bullet);
+  const Ref<BulletEntity> kept(bullet);
+  Step(1);
+  int endings = 0;
+  int asked = 0;
+  bullet->OnBulletStateChanging = [&endings](BulletEntity&, BulletState next) {
+    endings += next == BulletState::Destroying;
+  };
+  bullet->OnStartDestroyBullet = [&asked](BulletEntity&) { return ++asked, true; };
+
+  bullet->DestroyBullet();
+  EXPECT_EQ(endings, 1);
+  StepSeconds(0.3f);
+  ASSERT_TRUE(kept && !kept->IsTrash());
+  EXPECT_LT(kept->StatusData().currentFadeTime, 0.25f);
+  kept->DestroyBullet();
+  EXPECT_EQ(endings, 2) << "the second end told of no change";
+  EXPECT_EQ(asked, 1);
+  EXPECT_FLOAT_EQ(kept->StatusData().currentFadeTime, 0.5f) << "the second end left the fade running";
+  ASSERT_TRUE(StepUntil([&] { return !kept || kept->IsTrash(); }, 2));
+  EXPECT_EQ(asked, 1);
+}
+
+// A fading ray thins and pales as its fade runs out: its line's alpha keys and width follow what is left of
+// the fade, from the gradient and width that the line had at the start.
+TEST_F(BulletEnd, AFadingRayPalesAndThinsWithWhatIsLeftOfItsFade) {
+  BulletEntity* bullet = Shoot("PalingRay", "Bullet/EnemyRay.prefab",
+                               R"({"type": "Bullet", "numberProperties": [["FadeOutTime", 40]]})");
+  ASSERT_TRUE(bullet);
+  const Ref<BulletEntity> kept(bullet);
+  ASSERT_EQ(bullet->Type(), BulletType::Ray);
+  LineRenderer& line = Deref(bullet->mountedSceneObject->GetComponentInChildren<LineRenderer>());
+  line.widthMultiplier = 1;
+  EXPECT_FLOAT_EQ(bullet->lineWidthMult, 1);
+  ASSERT_FALSE(bullet->lineGradient.keys.empty());
+  const Gradient authored = bullet->lineGradient;
+  if (bullet->State != BulletState::Destroying) bullet->DestroyBullet();
+  StepSeconds(0.15f);
+  ASSERT_TRUE(kept && !kept->IsTrash() && kept->State == BulletState::Destroying);
+  const float left = kept->StatusData().currentFadeTime / 0.4f;
+  ASSERT_GT(left, 0.3f);
+  ASSERT_LT(left, 0.9f);
+  EXPECT_NEAR(kept->lineFadeWidthMult, left, 1e-4f);
+  EXPECT_NEAR(line.widthMultiplier, left, 1e-4f);
+  const Gradient drawn = line.ColorGradient();
+  ASSERT_EQ(drawn.keys.size(), authored.keys.size());
+  for (size_t i = 0; i < drawn.keys.size(); ++i) {
+    EXPECT_FLOAT_EQ(drawn.keys[i].time, authored.keys[i].time);
+    EXPECT_NEAR(drawn.keys[i].color.a, authored.keys[i].color.a * left, 1e-4f) << "key " << i;
+    EXPECT_FLOAT_EQ(drawn.keys[i].color.r, authored.keys[i].color.r);
+  }
 }
 
 // A bomb-strewing shot drops one bomb at its delay and one at the end of each step of its span: a delay of

@@ -258,6 +258,49 @@ TEST_F(RecordsWithRegistry, IdsThatTheDesignDataLacksStayInTheSave) {
   EXPECT_EQ(again.skillPowerUp->level, 2);
 }
 
+// A weapon read from a save and then given another enhancement, or none, as a reroll or a removal does,
+// saves what it holds now: the ids that it was read with never bring the old enhancement back.
+TEST_F(RecordsWithRegistry, AWeaponsEnhancementsSaveAsTheyAreNowNotAsTheyWereRead) {
+  PowerUpData skillRow;
+  skillRow.id = 2'000'005;
+  skillRow.type = PowerUpType::RollSkill;
+  skillRow.dataId = 5;
+  PowerUpData firstRow;
+  firstRow.id = 2'100'007;
+  firstRow.type = PowerUpType::NormalSkillEnhance;
+  firstRow.dataId = 7;
+  PowerUpData secondRow = firstRow;
+  secondRow.id = 2'100'008;
+  secondRow.dataId = 8;
+  registry.powerUpList = {&skillRow, &firstRow, &secondRow};
+  const auto enhance = [](const PowerUpData& row) {
+    return std::make_shared<PowerUpStatus>(&row, 1, PowerUpSource::Unknown);
+  };
+  EquipData equip;
+  equip.skillPowerUp = std::make_shared<PowerUpStatus>(&skillRow, 1, PowerUpSource::Unknown);
+  equip.skillEnhances = {enhance(firstRow)};
+  const EquipData read = DecodeRecord<EquipData>(EncodeRecord(equip));
+
+  const struct {
+    const char* what;
+    std::vector<std::shared_ptr<PowerUpStatus>> now;
+  } cases[] = {
+      {"another in its place", {enhance(secondRow)}},
+      {"none left", {}},
+      {"one more", {enhance(firstRow), enhance(secondRow)}},
+  };
+  for (const auto& [what, now] : cases) {
+    EquipData changed = read;
+    changed.skillPowerUp = equip.skillPowerUp;
+    changed.skillEnhances = now;
+    // One that was never read holds no ids but those of its lists.
+    EquipData made;
+    made.skillPowerUp = equip.skillPowerUp;
+    made.skillEnhances = now;
+    EXPECT_EQ(EncodeRecord(changed), EncodeRecord(made)) << what;
+  }
+}
+
 TEST_F(RecordsWithRegistry, ARunePassiveThatOnlyHiddenHeroesMayUseHasItsPlainText) {
   CharacterData first{.id = 1, .name = "Warden"};
   CharacterData second{.id = 2, .name = "Archer"};

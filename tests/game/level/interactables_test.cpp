@@ -1,5 +1,6 @@
 // The things a hero walks up to and uses, each in a real level: used through the interact key, it does what
 // it is for, and the run saved and resumed brings it back as it was left.
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/devices.h"
 #include "engine/render/camera.h"
@@ -26,6 +27,7 @@
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
 #include "game/level/generation/map/map_data.h"
+#include "game/level/generation/pipeline/level_records.h"
 #include "game/level/objects/interactables/gamble_entity.h"
 #include "game/level/objects/interactables/lock_door_entity.h"
 #include "game/level/objects/interactables/npc_entity.h"
@@ -352,6 +354,47 @@ TEST_F(Interactables, ATreasureBoxIsNeverOfferedAndOpensWhenWalkedInto) {
   }
   Hero().SetPosition(box.Position());
   EXPECT_TRUE(StepUntil([&] { return box.IsOpen; }, 1)) << "walking onto the box left it shut";
+}
+
+// A box that guards its room starts the room's battle when touched and shows its lock; appearing at the
+// battle's end stills the lock but keeps it until the box is readied, and then a touch opens it.
+TEST_F(Interactables, ALockedBoxKeepsItsLockThroughItsAppearingUntilItIsReadied) {
+  auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
+  box.SetAsTriggerTreasure();
+  auto room = std::make_shared<TriggerRoom>();
+  const IntVector2 cell = LevelAccess::Map()->PositionToPoint(box.Position2D());
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy) {
+      room->points.insert(cell + IntVector2(dx, dy));
+      room->listPoints.push_back(cell + IntVector2(dx, dy));
+    }
+  room->min = cell - IntVector2(2, 2);
+  room->max = cell + IntVector2(2, 2);
+  room->treasureBoxId = box.id;
+  GameController::Instance()->treasureBoxRoom[box.id] = room;
+  DebugSettings::Instance().disableEnemy = false;  // a room's battle starts only where enemies may come
+
+  Hero().SetPosition(box.Position());
+  ASSERT_TRUE(StepUntil([&] { return box.lockEffect.Get() != nullptr; }, 1)) << "touching it showed no lock";
+  DebugSettings::Instance().disableEnemy = true;
+  EXPECT_FALSE(box.IsOpen);
+  SceneObject* lock = box.lockEffect.Get();
+  const ParticleSystem* particles = lock->GetComponentInChildren<ParticleSystem>();
+
+  box.Appear(/*dontPlayAudio=*/true);
+  EXPECT_EQ(box.lockEffect.Get(), lock) << "appearing forgot the lock";
+  if (particles) EXPECT_FALSE(particles->IsEmitting()) << "the lock still emits";
+  EXPECT_FALSE(box.Enable());
+  StepSeconds(1.2f);
+  EXPECT_TRUE(box.Enable()) << "the fade ended with the box still disabled";
+  EXPECT_EQ(box.lockEffect.Get(), lock);
+
+  box.ReadyUnlock();
+  EXPECT_EQ(box.lockEffect.Get(), nullptr);
+  Hero().SetPosition(box.Position() + Vec3(0, -4, 0));
+  StepSeconds(0.3f);
+  Hero().SetPosition(box.Position());
+  EXPECT_TRUE(StepUntil([&] { return box.IsOpen; }, 1)) << "a readied box stayed shut";
 }
 
 // The one prompt of the HUD stays over the keeper in reach for as long as the interact key answers: another

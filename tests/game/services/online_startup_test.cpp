@@ -276,6 +276,7 @@ class FirstStart : public OnlineStartup {
 TEST_F(FirstStart, NothingNamesTheDeviceBeforeTheAgreementWhichIsKeptAndMayBeWithdrawn) {
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Policy; })) << testing::PrintToString(Paths());
+  EXPECT_FALSE(Game::HaveInit1) << "the platform's start asks, inside the first step";
   Step(30);
   EXPECT_THAT(Paths(), testing::ElementsAre("/Time/UtcNow")) << "only the clock before the agreement";
   EXPECT_TRUE(NoneNamesTheDevice());

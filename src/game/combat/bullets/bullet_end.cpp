@@ -19,9 +19,8 @@ constexpr float kSplitSpareTime = 0.5f;  // How long fragments spare whoever spl
 }  // namespace
 
 void BulletEntity::DestroyBullet(bool force) {
-  const bool isEnding = State == BulletState::Destroying;
-  if (hasFinished || IsTrash() || (isEnding && !force)) return;
-  if (!isEnding) BeginEnding();
+  if (hasFinished || IsTrash()) return;
+  BeginEnding();
   const float fadeTime = GetPropertyFloat(Key::FadeOutTime);
   if (force || fadeTime <= 0) return Finish();
   BeginFade(fadeTime);
@@ -77,13 +76,24 @@ void BulletEntity::FadeOutStep() {
       for (ParticleSystem* system : GetViewComponentsInChildren<ParticleSystem>())
         system->StopEmitting(/*withChildren=*/false);
     }
+    if (IsMounted() && View().line) {
+      lineFadeGradient = lineGradient;
+      lineFadeWidthMult = lineWidthMult;
+    }
   }
   data.currentFadeTime -= Clock::DeltaTime();
   const bool stays = HaveStaticFlag(Flag::NotRealDestroy);
   if (data.currentFadeTime <= 0) {
     if (!stays) DestroyBullet(/*force=*/true);
   } else if (Type() == BulletType::Ray) {
-    ShowLine(data.currentFadeTime / fadeTime);
+    LineRenderer* line = IsMounted() ? View().line : nullptr;
+    if (!line) return;
+    const float left = data.currentFadeTime / fadeTime;
+    for (size_t i = 0; i < lineFadeGradient.keys.size() && i < lineGradient.keys.size(); ++i)
+      lineFadeGradient.keys[i].color.a = left * lineGradient.keys[i].color.a;
+    line->SetColorGradient(lineFadeGradient);
+    lineFadeWidthMult = lineWidthMult * left;
+    line->widthMultiplier = lineFadeWidthMult;
   } else {
     if (!stays) SetPartsAlpha(data.currentFadeTime / fadeTime);
     if (data.isDestroyBySomething) SetAngle(Angle() + data.rotateSpeed * Clock::DeltaTime());

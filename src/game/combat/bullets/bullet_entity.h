@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/curve.h"
 #include "game/combat/attack_area.h"
 #include "game/combat/bullets/bullet_status_data.h"
 #include "game/fx/audio/playing_sound.h"
@@ -152,6 +153,11 @@ class BulletEntity final : public BattleEntity {
   Ref<EffectStatus> tracePassive;
   Ref<SkillEffectEntity> skillEffectEntity;  // Ended in place of the bullet.
   std::shared_ptr<BulletSpeedController> speedController;
+  // The line as its view drew it at first, and as a ray's fade draws it now.
+  Gradient lineGradient;
+  float lineWidthMult = 1;
+  Gradient lineFadeGradient;
+  float lineFadeWidthMult = 0;
 
   // Set by the caster.
   HitHandler OnHitCollider;
@@ -165,13 +171,6 @@ class BulletEntity final : public BattleEntity {
   std::function<BattleEntity*(BulletEntity&, float range, bool nearest)> OnFindTargetToTrace;
 
  private:
-  struct LineLook {
-    Color startColor;
-    Color endColor;
-    float startWidth;
-    float endWidth;
-  };
-
   // What a flight reads at every step, copied from its template at the first read. A look-up in the view's
   // own table reaches memory apart from the entity's, and with thousands of bullets in the air each such
   // reach waits on memory.
@@ -202,7 +201,7 @@ class BulletEntity final : public BattleEntity {
   void CreatePartEffect();
   void UpdateForce();
   void SetPartsAlpha(float alpha);
-  void ShowLine(float strength);
+  void PutBackLine();
   void StartAttackAnimation();
   void OnHintAnimationEnd(ObjectAnimation animation);
   void OnAnimationCompleted();
@@ -294,7 +293,7 @@ class BulletEntity final : public BattleEntity {
   Ref<RenderEntity> effectPart;
   Ref<SkillHintEntity> skillHint;
   PlayingSound loopPlayingAudio;
-  std::optional<LineLook> lineLook;  // As authored; a ray's fade changes the line itself.
+  bool hasStarted = false;
   float initFps = 0;
   float nextBombBeep = 0;           // since the last beep
   float nextBombBeepInterval = -1;  // none before the first beep

@@ -43,8 +43,14 @@ void BulletEntity::MountObj(RenderObject& view, bool applyStatus) {
 
 void BulletEntity::ResetParts() {
   Bullet& view = View();
-  if (LineRenderer* line = view.line)
-    lineLook = {line->startColor, line->endColor, line->startWidth, line->endWidth};
+  if (LineRenderer* line = view.line) {
+    if (hasStarted) {
+      PutBackLine();
+    } else {
+      lineGradient = line->ColorGradient();
+      lineWidthMult = line->widthMultiplier;
+    }
+  }
   if (view.laser) view.laser->Disable();
   SetPartsAlpha(1);
 
@@ -123,11 +129,12 @@ void BulletEntity::ReleaseView() {
   UpdateHearing(/*released=*/true);
   if (view.animator) view.animator->onCompleted.Unsubscribe(this);
   if (view.line && Type() == BulletType::Ray) view.line->positions.clear();
-  ShowLine(1);
+  PutBackLine();
 }
 
 void BulletEntity::OnStart() {
   BattleEntity::OnStart();
+  hasStarted = true;
   const auto* animator = GetViewComponentInChildren<FrameAnimator>();
   if (animator && animator->DefaultClip()) initFps = animator->DefaultClip()->fps;
   MeasureExtent();
@@ -185,13 +192,12 @@ void BulletEntity::SetPartsAlpha(float alpha) {
   if (View().shadow) View().shadow->SetAlpha(alpha);
 }
 
-void BulletEntity::ShowLine(float strength) {
+// A fade may have changed the line.
+void BulletEntity::PutBackLine() {
   LineRenderer* line = View().line;
-  if (!line || !lineLook) return;
-  line->startColor.a = lineLook->startColor.a * strength;
-  line->endColor.a = lineLook->endColor.a * strength;
-  line->startWidth = lineLook->startWidth * strength;
-  line->endWidth = lineLook->endWidth * strength;
+  if (!line) return;
+  line->SetColorGradient(lineGradient);
+  line->widthMultiplier = lineWidthMult;
 }
 
 void BulletEntity::StartAttackAnimation() {

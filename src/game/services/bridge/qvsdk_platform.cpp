@@ -2,13 +2,19 @@
 #include "game/services/bridge/qvsdk_platform.h"
 
 #include "engine/core/application.h"
+#include "engine/host/host_screens.h"
 #include "engine/net/http.h"
 #include "engine/platform/window.h"
+#include "game/devtools/tests/game_test_manager.h"
 #include "game/flow/game.h"
+#include "game/flow/menu_controller.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/input/input_controller.h"
 #include "game/services/bridge/service_links.h"
+#include "game/services/screens/panel_policy.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/accountui/account_info_views.h"
@@ -97,7 +103,54 @@ Task<bool> QVSDKPlatform::InitServices() {
   LogInfo("隐私协议 授权状态：{} {}", agreement.isOK, agreement.extra);
   // The host's refusal arrives as a message, which a frame delivers.
   co_await AsyncHelper::DelayFrameAsync(2);
-  co_return agreement.isOK && !*refused;
+  if (!agreement.isOK || *refused) co_return false;
+  co_await AskPolicyAgreement();
+  co_return true;
+}
+
+Task<> QVSDKPlatform::AskPolicyAgreement() {
+  if (Game::HasAgreedPolicy()) co_return;
+  // The unattended test stands in for a player who agrees.
+  if (GameTestManager::IsRequested()) {
+    Game::AgreePolicy();
+  } else if (HostConsentCovers()) {
+    // The host asked for consent to the terms and the privacy policy before the game: one question, not two
+    // in a row. Its answer closes its dialog; a refusal ends the game from there.
+    while (HostScreen::AnyOpen()) co_await AsyncHelper::DelayFrameAsync(1);
+    Game::AgreePolicy();
+  } else {
+    // The panel lives on the menu's canvas, and reads its texts and its keys as the menu will.
+    Game::ML();
+    InputController::TryCreateInstance();
+    MenuController::CreateCanvas();
+    UIController* ui = UIController::Instance();
+    if (!ui) throw std::runtime_error("the policy panel needs the menu's canvas");
+    const TaskSource<bool> answered;
+    PanelPolicy* panel =
+        ui->OpenPanel<PanelPolicy>(PanelType::Policy, UILayer::Normal, [answered](PanelPolicy* opened) {
+          opened->SetTargetPage("terms");
+          opened->SetAsAgreement([answered](bool agreed) { answered.Complete(agreed); });
+        });
+    if (!panel) throw std::runtime_error("the game has no policy panel");
+    const Ref<PanelPolicy> shown(panel);
+    // The hub moves the panels' focus only once its first step is done, and this is inside it.
+    const Task<bool> answer = answered.GetTask();
+    while (answer.IsPending()) {
+      Game::UISystem().Update();
+      co_await AsyncHelper::DelayFrameAsync(1);
+    }
+    if (!co_await answer) {
+      const Task<> read = ui->ShowMessageDialogAsync(MLString(MLKey::policy_dialog_refusedMsg).Value());
+      while (read.IsPending()) {
+        Game::UISystem().Update();
+        co_await AsyncHelper::DelayFrameAsync(1);
+      }
+      co_await Game::QuitAsync(AppQuitType::DisagreePolicy);
+    }
+    Game::AgreePolicy();
+    if (shown) shown->Pop();
+  }
+  OnPolicyAgreed();
 }
 
 bool QVSDKPlatform::HostConsentCovers() const {

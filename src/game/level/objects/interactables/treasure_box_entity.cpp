@@ -139,14 +139,14 @@ void TreasureBoxEntity::OnVisibleInMiniMap(bool) {
   GameFunctions::TryShowTreasureOnMiniMap(*this, /*force=*/true);
 }
 
-void TreasureBoxEntity::StopLockEffect() {
-  const Ref<SceneObject> effect = std::exchange(lockEffect, nullptr);
-  if (auto* particles = effect ? effect->GetComponentInChildren<ParticleSystem>() : nullptr)
+void TreasureBoxEntity::StopLockParticles() {
+  if (auto* particles = lockEffect ? lockEffect->GetComponentInChildren<ParticleSystem>() : nullptr)
     particles->StopEmitting();
 }
 
 void TreasureBoxEntity::ReadyUnlock() {
-  StopLockEffect();
+  StopLockParticles();
+  lockEffect = nullptr;
   isTriggerTreasure = false;
 }
 
@@ -156,7 +156,8 @@ void TreasureBoxEntity::Appear(bool dontPlayAudio) {
   appearAlpha = 0;
   ApplyLook();
   LevelAccess::CreateEffect("TreasureAppear", Position());
-  StopLockEffect();
+  // The lock stays known until the battle's end readies the box.
+  StopLockParticles();
   if (!dontPlayAudio) AudioManager::PlayRandomSfx(AudioUseType::DungeonTriggerTreasure, Position2D());
 }
 
@@ -166,6 +167,7 @@ void TreasureBoxEntity::FrameUpdate() {
   appearAlpha = std::min(appearAlpha + Clock::DeltaTime() / Settings().appearTime, 1.0f);
   isAppearing = appearAlpha < 1;
   ApplyLook();
+  if (!isAppearing) SetEnable(true);
 }
 
 void TreasureBoxEntity::OnPlayerEnter(PlayerEntity& player) {

@@ -81,6 +81,7 @@ class TreasureBoxEntity final : public BubbleEntity {
   bool cannotSell = false;  // its items cannot be sold; the view's flag says the same
   std::function<void(TreasureBoxEntity&)> OnOpenCallback;
   std::function<void(ItemEntity&)> OnDropPerItem;
+  Ref<SceneObject> lockEffect;  // shown while the battle its touch started runs
 
  private:
   bool CheckVisibleInMiniMap() const override { return !isHide && BubbleEntity::CheckVisibleInMiniMap(); }
@@ -90,7 +91,7 @@ class TreasureBoxEntity final : public BubbleEntity {
   const TreasureBox& Settings() const { return Deref(GetObjOrPrefabInstance<TreasureBox>()); }
   void ApplyLook();
   void ApplyHide();
-  void StopLockEffect();
+  void StopLockParticles();
   Routine Opening();
   // Throws what it has not thrown yet, one after another or all at once.
   void ThrowItems(bool atOnce);
@@ -100,7 +101,6 @@ class TreasureBoxEntity final : public BubbleEntity {
   bool isAppearing = false;
   bool isTriggerTreasure = false;
   float appearAlpha = 1;
-  Ref<SceneObject> lockEffect;
   RoutineHandle opening, throwing;
   std::vector<Ref<ItemEntity>> thrown;
   std::vector<const ItemData*> thrownItems;  // what each of them was thrown with
