@@ -258,6 +258,39 @@ TEST_F(RecordsWithRegistry, IdsThatTheDesignDataLacksStayInTheSave) {
   EXPECT_EQ(again.skillPowerUp->level, 2);
 }
 
+// An enhancement exchanged for another, or taken away, is what the save remembers, as for the passives: the
+// number of enhancements alone does not tell that the list changed.
+TEST_F(RecordsWithRegistry, AnExchangedOrRemovedSkillEnhancementIsWhatTheSaveRemembers) {
+  PowerUpData skillRow;
+  skillRow.id = 2'000'005;
+  skillRow.type = PowerUpType::RollSkill;
+  skillRow.dataId = 5;
+  PowerUpData first;
+  first.id = 2'100'007;
+  first.type = PowerUpType::NormalSkillEnhance;
+  first.dataId = 7;
+  PowerUpData second = first;
+  second.id = 2'100'008;
+  second.dataId = 8;
+  registry.powerUpList = {&skillRow, &first, &second};
+  const auto withEnhances = [&](std::vector<const PowerUpData*> enhances) {
+    EquipData equip;
+    equip.skillPowerUp = std::make_shared<PowerUpStatus>(&skillRow, 1, PowerUpSource::Unknown);
+    for (const PowerUpData* enhance : enhances)
+      equip.skillEnhances.push_back(std::make_shared<PowerUpStatus>(enhance, 1, PowerUpSource::Unknown));
+    return equip;
+  };
+  const Bytes saved = EncodeRecord(withEnhances({&first}));
+
+  EquipData exchanged = DecodeRecord<EquipData>(saved);
+  exchanged.skillEnhances = withEnhances({&second}).skillEnhances;
+  EXPECT_EQ(EncodeRecord(exchanged), EncodeRecord(withEnhances({&second})));
+
+  EquipData removed = DecodeRecord<EquipData>(saved);
+  removed.skillEnhances.clear();
+  EXPECT_EQ(EncodeRecord(removed), EncodeRecord(withEnhances({})));
+}
+
 TEST_F(RecordsWithRegistry, ARunePassiveThatOnlyHiddenHeroesMayUseHasItsPlainText) {
   CharacterData first{.id = 1, .name = "Warden"};
   CharacterData second{.id = 2, .name = "Archer"};
