@@ -462,6 +462,28 @@ TEST_F(MailRewards, AMailWithoutItsExpiryTimeFailsTheLoad) {
   bridge->onMailsUpdated.Unsubscribe(listening);
 }
 
+// A mail without its content fails the load as one without its expiry time does: nothing of the answer is
+// listed, and nobody is told.
+TEST_F(MailRewards, AMailWithoutItsContentFailsTheLoad) {
+  SeedMailbox();
+  ASSERT_TRUE(Run(bridge->LoadMails()));
+  std::vector<std::shared_ptr<std::vector<MailInfo>>> told;
+  const auto listening = bridge->onMailsUpdated.Subscribe(
+      [&told](const std::shared_ptr<std::vector<MailInfo>>& list) { told.push_back(list); });
+  Peer().QueueFault(
+      "/Mail/GetMails",
+      {.status = 200, .body = R"({"mails":[{"mailBox":{"mailBoxId":"0d000000-0000-4000-8000-000000000051",
+                         "title":"Whole","sendTime":"2030-01-01T11:30:00.000Z",
+                         "expiredAt":"2099-01-01T00:00:00.000Z"},"isRead":false,"isAccepted":false},
+                         {"mailBox":null,"isRead":false,"isAccepted":false}]})"});
+  ExpectError("拉取邮件失败");
+  EXPECT_FALSE(Run(bridge->LoadMails()));
+  ASSERT_TRUE(bridge->mails);
+  EXPECT_TRUE(bridge->mails->empty());
+  EXPECT_TRUE(told.empty());
+  bridge->onMailsUpdated.Unsubscribe(listening);
+}
+
 // The service closes connections that lie idle, as the allowance spaces the loads apart; a burst before, as
 // at a start, leaves many. The next load still shows the mails, and a failure logs no part of the reply.
 TEST_F(MailRewards, MailsLoadAfterTheServiceClosedTheIdleConnectionsAndFailuresQuoteNoReply) {

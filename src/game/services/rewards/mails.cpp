@@ -101,13 +101,11 @@ Task<bool> QVSDKPlatform::LoadMails() {
           co_await QVSDK->Mail->GetMailsAsync(engine::OrderedMap<std::string, std::string>{});
       if (operation != loadMailOpNum) co_return false;
       std::vector<ApiMailResponse> received = reply.Mails.value_or(std::vector<ApiMailResponse>{});
-      std::erase_if(received, [](const ApiMailResponse& mail) {
-        if (mail.MailBox) return false;
-        engine::LogWarning("A mail without its content is left out");
-        return true;
-      });
       mails = std::make_shared<std::vector<MailInfo>>();
       mails->reserve(received.size());
+      // Nothing can be sorted or shown of a mail without its content: the load fails as for a missing expiry.
+      if (!std::ranges::all_of(received, [](const ApiMailResponse& mail) { return bool(mail.MailBox); }))
+        throw std::runtime_error("a mail has no content");
       std::stable_sort(received.begin(), received.end(), &QVSDKPlatform::MailsCompare);
       for (const ApiMailResponse& mail : received) mails->push_back(MakeMailInfo(mail));
       onMailsUpdated(mails);
