@@ -1908,7 +1908,7 @@ TEST_F(CloudConflict, ALaterCloudSaveIsOfferedAndTheSetChosenIsKeptOnBothSides) 
   // The cancelling key chooses nothing at the game's start, least of all this device's copy over the cloud's:
   // only a card answers, and a card says first what it throws away. Chosen, the device's save goes up, and
   // the next start asks nothing.
-  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 260);
+  Bytes theirs = UnsentSaveWithDiamonds(bridge, 260);
   AnotherDevicePlayedOn(bridge, "UserSaveData", older, theirs);
   loading = LoadAgain(bridge);
   ASSERT_TRUE(WaitFor([] { return Asking() != nullptr && Asking()->IsShowing(); }));
@@ -1942,7 +1942,7 @@ TEST_F(CloudConflict, ADeviceThatChangedNothingSinceItsLastSyncTakesTheCloudsNew
   const Bytes older = SaveWithDiamonds(100);
   bridge.TryUploadCloudSave(true);
   InStep();
-  const Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
+  Bytes newer = UnsentSaveWithDiamonds(bridge, 250);
   AnotherDevicePlayedOn(bridge, "UserSaveData", older, newer);
   Task<bool> loading = LoadAgain(bridge);
   EXPECT_FALSE(AsksAt(loading)) << "a device that played nothing since was asked";
@@ -1954,7 +1954,7 @@ TEST_F(CloudConflict, ADeviceThatChangedNothingSinceItsLastSyncTakesTheCloudsNew
   EXPECT_FALSE(AsksAt(loading)) << "the copies agree";
 
   // The other device's progress again, over a wallet that this device changed since.
-  const Bytes theirs = UnsentSaveWithDiamonds(bridge, 260);
+  Bytes theirs = UnsentSaveWithDiamonds(bridge, 260);
   AnotherDevicePlayedOn(bridge, "UserSaveData", newer, theirs);
   UserDataManager::IAP().SetPremiumDiamond(UserDataManager::IAP().m_premiumDiamond + 1,
                                            CurrencyChangeSource::Cheat);
