@@ -1002,6 +1002,9 @@ struct TwoDevicePath {
   bool killed;    // the first device killed while its claim waits on a delay, or left with it unanswered
   Answer first;   // the first device's next start, asked which set to play on, answers so
   Answer second;  // and then the second device's, where the first's set went up over its own
+  // How long the player looks at the first device's question before each answer, a No to "are you sure?"
+  // included: meanwhile its claim is sent again, and answered.
+  int thinks = 0;
 };
 constexpr TwoDevicePath kTwoDevicePaths[] = {
     {"Unasked", false, Answer::Unasked, Answer::Unasked},
@@ -1009,6 +1012,8 @@ constexpr TwoDevicePath kTwoDevicePaths[] = {
     {"FirstKeepsItsOwnSecondTakesTheFirsts", false, Answer::Own, Answer::Cloud},
     {"FirstTakesTheSecondsSecondKeepsItsOwn", false, Answer::Cloud, Answer::Own},
     {"FirstTakesTheSecondsSecondTakesTheFirsts", false, Answer::Cloud, Answer::Cloud},
+    {"FirstThinksThenKeepsItsOwnSecondTakesTheFirsts", false, Answer::Own, Answer::Cloud, 7},
+    {"FirstThinksThenTakesTheSeconds", false, Answer::Cloud, Answer::Own, 7},
     {"KilledUnasked", true, Answer::Unasked, Answer::Unasked},
     {"KilledFirstKeepsItsOwnSecondTakesTheFirsts", true, Answer::Own, Answer::Cloud},
     {"KilledFirstTakesTheSecondsSecondKeepsItsOwn", true, Answer::Cloud, Answer::Own},
@@ -1022,6 +1027,8 @@ class TwoDevicesOneMail : public engine::OnDisplay<ExchangesOnce> {
     std::filesystem::remove_all(SecondFolder(), ignored);
   }
   Path SecondFolder() const { return DataDir().string() + "-second"; }
+  // The most diamonds that the game held while no set was loaded, the player still asked.
+  int heldWhileAsked = 0;
 
   static std::optional<Bytes> Cloud(const std::string& key) { return CloudCopy(Peer(), PlayerId(), key); }
   // The progress in a save's bytes: its diamonds, talents and the marks of the mail.
@@ -1068,19 +1075,24 @@ class TwoDevicesOneMail : public engine::OnDisplay<ExchangesOnce> {
   // A start of the device on this folder, up to the title with its late steps done, the question of which
   // set to play on answered as given (it must come unless unasked), and the uploads that it owes answered.
   // Whether it is asked may be left open: a set chosen from the cloud may still send a file of its own.
-  QVSDKPlatform& StartDevice(ApplicationConfig config, Answer answer, std::optional<bool> asks = true) {
+  QVSDKPlatform& StartDevice(ApplicationConfig config, Answer answer, std::optional<bool> asks = true,
+                             int thinks = 0) {
     config.headless = answer == Answer::Unasked;
     Application::Start(std::move(config));
     Scenes::Load("menu");
     bool asked = false, chose = false;
+    std::optional<std::chrono::steady_clock::time_point> answerAt;
     int confirms = 0;
     const auto title = [] { return Game::HaveInited() && Top() != PanelType::None; };
     EXPECT_TRUE(WaitFor(
         [&] {
           const PanelType top = Top();
+          if (asked && !UserDataManager::IsAccountLoaded())
+            heldWhileAsked = std::max(heldWhileAsked, Played().diamonds);
           if (top == PanelType::StorageSelect) {
             asked = true;
-            if (!chose || confirms > 0) {
+            if (!answerAt) answerAt = std::chrono::steady_clock::now() + std::chrono::seconds(thinks);
+            if ((!chose || confirms > 0) && std::chrono::steady_clock::now() >= *answerAt) {
               // A choice that gives something up asks on No: the first Return left the question up.
               Deref(UIController::Instance()->GetOpeningPanel<PanelStorageSelect>(PanelType::StorageSelect))
                   .Choose(answer == Answer::Cloud ? 1 : 0);
@@ -1093,6 +1105,7 @@ class TwoDevicesOneMail : public engine::OnDisplay<ExchangesOnce> {
             Step(30);
             if (confirms++ % 2 == 1) Tap(KeyCode::RightArrow);
             Tap(KeyCode::Return);
+            answerAt.reset();  // back on the question, the player thinks again
           } else if (top == PanelType::Confirm) {
             Tap(KeyCode::Escape);
           } else if (top == PanelType::PassAwardConfirm || top == PanelType::GetAwardConfirm ||
@@ -1107,19 +1120,18 @@ class TwoDevicesOneMail : public engine::OnDisplay<ExchangesOnce> {
         << "the title, with nothing owed";
     if (answer == Answer::Unasked) asks = false;
     if (asks) EXPECT_EQ(asked, *asks) << (asked ? "the start asked" : "the start never asked");
-    Drive([] { return false; }, 2);  // the last awards closed, the last status applied
+    Drive([] { return false; }, 1);  // the last awards closed, the last status applied
     return Deref(Game::QVPlatform());
   }
   // Whatever the device played on goes up, unless the cloud's copy was written elsewhere since.
   static void Settle(QVSDKPlatform& bridge) {
     bridge.TryUploadCloudSave(true);
-    Drive([] { return false; }, 4);
+    Drive([] { return Cloud("UserSaveData") == ReadFile(FileOf("UserSaveData")); }, 3);
   }
 };
 
 TEST_P(TwoDevicesOneMail, NoSetEverHoldsTheMailTwice) {
   const TwoDevicePath& path = kTwoDevicePaths[GetParam().write];
-  engine::SetLogThreshold(engine::LogLevel::Info);
   const std::string claims = PathOf(Exchange::GrantClaim);
   ApplicationConfig firstConfig = Application::Config();
   firstConfig.headless = true;
@@ -1179,8 +1191,10 @@ TEST_P(TwoDevicesOneMail, NoSetEverHoldsTheMailTwice) {
   // The first device's next start finishes its claim, answered "claimed": asked which set to play on, it pays
   // the mail into its own set, or finds it paid in the cloud's.
   {
-    QVSDKPlatform& again = StartDevice(firstConfig, path.first);
+    QVSDKPlatform& again = StartDevice(firstConfig, path.first, true, path.thinks);
     EXPECT_EQ(Played(), paid) << "the first device's set";
+    // Nor is the mail paid, and shown paid, into no set at all while the player chooses, once for each send.
+    EXPECT_LE(heldWhileAsked, paid.diamonds) << "paid while the player was asked";
     Settle(again);
     std::cout << "The first device plays on " << Played() << "; the cloud holds "
               << testing::PrintToString(CloudSet()) << "\n";
