@@ -1234,7 +1234,8 @@ std::vector<Cell> TwoDevicePaths() {
   return cells;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPath, TwoDevicesOneMail, testing::ValuesIn(TwoDevicePaths()),
+// Drawn, so that the save question is asked; the cases run on a display of their own, beside the others.
+INSTANTIATE_TEST_SUITE_P(Displayed, TwoDevicesOneMail, testing::ValuesIn(TwoDevicePaths()),
                          [](const testing::TestParamInfo<Cell>& info) {
                            return std::string(kTwoDevicePaths[info.param.write].name);
                          });
