@@ -142,7 +142,14 @@ foreach(tests engine_tests sdk_tests game_tests)
   list(POP_FRONT display_costs cost)
   add_test(NAME WebViewOnDisplay.${tests}
            COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/on_a_display.sh" "$<TARGET_FILE:${tests}>"
-                   "--gtest_filter=Displayed*")
+                   "--gtest_filter=Displayed*:-Displayed/TwoDevicesOneMail.*")
   set_tests_properties(WebViewOnDisplay.${tests} PROPERTIES TIMEOUT 600 LABELS display COST ${cost}
                        ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
+# One mail claimed from two devices of an account, through each way of the next starts: some fifteen seconds
+# a path, so on a display of their own.
+add_test(NAME TwoDevicesOnDisplay
+         COMMAND sh "${PROJECT_SOURCE_DIR}/tests/app/on_a_display.sh" "$<TARGET_FILE:game_tests>"
+                 "--gtest_filter=Displayed/TwoDevicesOneMail.*")
+set_tests_properties(TwoDevicesOnDisplay PROPERTIES TIMEOUT 600 LABELS display COST 40
+                     ENVIRONMENT "DUSKMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

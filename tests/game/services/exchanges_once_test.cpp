@@ -994,5 +994,255 @@ TEST_F(DisplayedKilledAtTheSaveChoice, TheNextStartAsksAgainAndTheCloudCopyStays
   EXPECT_EQ(Cloud("UserSaveData"), newer);
 }
 
+// One mail of an account claimed from two devices. The first device accepts the mail, and its claim of the
+// mail's grant goes unanswered; before it claims again the second device's start finds the grant unclaimed,
+// claims it and pays it; then the first device's next start finishes its own claim, which the service
+// answers "claimed" as it answers any claim of a claimed grant, and pays it too. Each device's set holds the
+// mail once. What each next start makes of the two sets, asked (either answer) or not, a later claim and a
+// sync included: no set that a device plays, nor the cloud's, ever holds the mail twice, or lacks it.
+enum class Answer { Unasked, Own, Cloud };
+struct TwoDevicePath {
+  const char* name;
+  bool killed;    // the first device killed while its claim waits on a delay, or left with it unanswered
+  Answer first;   // the first device's next start, asked which set to play on, answers so
+  Answer second;  // and then the second device's, where the first's set went up over its own
+  // How long the player looks at the first device's question before each answer, a No to "are you sure?"
+  // included: meanwhile its claim is sent again, and answered.
+  int thinks = 0;
+};
+constexpr TwoDevicePath kTwoDevicePaths[] = {
+    {"Unasked", false, Answer::Unasked, Answer::Unasked},
+    {"FirstKeepsItsOwnSecondKeepsItsOwn", false, Answer::Own, Answer::Own},
+    {"FirstKeepsItsOwnSecondTakesTheFirsts", false, Answer::Own, Answer::Cloud},
+    {"FirstTakesTheSecondsSecondKeepsItsOwn", false, Answer::Cloud, Answer::Own},
+    {"FirstTakesTheSecondsSecondTakesTheFirsts", false, Answer::Cloud, Answer::Cloud},
+    {"FirstThinksThenKeepsItsOwnSecondTakesTheFirsts", false, Answer::Own, Answer::Cloud, 7},
+    {"FirstThinksThenTakesTheSeconds", false, Answer::Cloud, Answer::Own, 7},
+    {"KilledUnasked", true, Answer::Unasked, Answer::Unasked},
+    {"KilledFirstKeepsItsOwnSecondTakesTheFirsts", true, Answer::Own, Answer::Cloud},
+    {"KilledFirstTakesTheSecondsSecondKeepsItsOwn", true, Answer::Cloud, Answer::Own},
+};
+
+class TwoDevicesOneMail : public engine::OnDisplay<ExchangesOnce> {
+ protected:
+  void TearDown() override {
+    OnDisplay<ExchangesOnce>::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(SecondFolder(), ignored);
+  }
+  Path SecondFolder() const { return DataDir().string() + "-second"; }
+  // The most diamonds that the game held while no set was loaded, the player still asked.
+  int heldWhileAsked = 0;
+
+  static std::optional<Bytes> Cloud(const std::string& key) { return CloudCopy(Peer(), PlayerId(), key); }
+  // The progress in a save's bytes: its diamonds, talents and the marks of the mail.
+  struct Set {
+    int diamonds = 0, talents = 0, marks = 0, walletMarks = 0;
+    bool operator==(const Set&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Set& set) {
+      return out << set.diamonds << " diamonds, " << set.talents << " talents, the mail's mark " << set.marks
+                 << " in the progress and " << set.walletMarks << " in the wallet";
+    }
+  };
+  static int Marks(const std::vector<std::string>& applied) {
+    return static_cast<int>(std::ranges::count_if(applied, [](const std::string& id) {
+      std::string lower = id;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return lower == kMail;
+    }));
+  }
+  template <class Record>
+  static std::optional<Record> Read(const std::string& name, const std::optional<Bytes>& bytes) {
+    const auto files = UserDataManager::StorageInfos();
+    const auto file = std::ranges::find(files, name, &StorageFile::Name);
+    if (!bytes || file == files.end()) return std::nullopt;
+    Record read;
+    StorageFileHeader header;
+    if ((*file)->Inspect(*bytes, header, [&](RecordReader& in) { return read = in.Read<Record>(), true; }) !=
+        FileValidation::Valid)
+      return std::nullopt;
+    return read;
+  }
+  static Set Played() {
+    return {UserDataManager::UserData().m_diamond, UserDataManager::UserData().m_talentPoint,
+            Marks(UserDataManager::UserData().appliedExchanges),
+            Marks(UserDataManager::IAP().appliedExchanges)};
+  }
+  static std::optional<Set> CloudSet() {
+    const std::optional<SaveData> progress = Read<SaveData>("UserSaveData", Cloud("UserSaveData"));
+    const std::optional<IapUserData> wallet = Read<IapUserData>("IAP", Cloud("IAP"));
+    if (!progress || !wallet) return std::nullopt;
+    return Set{progress->m_diamond, progress->m_talentPoint, Marks(progress->appliedExchanges),
+               Marks(wallet->appliedExchanges)};
+  }
+
+  // A start of the device on this folder, up to the title with its late steps done, the question of which
+  // set to play on answered as given (it must come unless unasked), and the uploads that it owes answered.
+  // Whether it is asked may be left open: a set chosen from the cloud may still send a file of its own.
+  QVSDKPlatform& StartDevice(ApplicationConfig config, Answer answer, std::optional<bool> asks = true,
+                             int thinks = 0) {
+    config.headless = answer == Answer::Unasked;
+    Application::Start(std::move(config));
+    Scenes::Load("menu");
+    bool asked = false, chose = false;
+    std::optional<std::chrono::steady_clock::time_point> answerAt;
+    int confirms = 0;
+    const auto title = [] { return Game::HaveInited() && Top() != PanelType::None; };
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          const PanelType top = Top();
+          if (asked && !UserDataManager::IsAccountLoaded())
+            heldWhileAsked = std::max(heldWhileAsked, Played().diamonds);
+          if (top == PanelType::StorageSelect) {
+            asked = true;
+            if (!answerAt) answerAt = std::chrono::steady_clock::now() + std::chrono::seconds(thinks);
+            if ((!chose || confirms > 0) && std::chrono::steady_clock::now() >= *answerAt) {
+              // A choice that gives something up asks on No: the first Return left the question up.
+              Deref(UIController::Instance()->GetOpeningPanel<PanelStorageSelect>(PanelType::StorageSelect))
+                  .Choose(answer == Answer::Cloud ? 1 : 0);
+              chose = true;
+            }
+          } else if (top == PanelType::Account) {
+            Tap(KeyCode::F);
+          } else if (top == PanelType::Confirm && chose) {
+            // Replacing a set asks first, on Yes, or on No where the choice gives something up.
+            Step(30);
+            if (confirms++ % 2 == 1) Tap(KeyCode::RightArrow);
+            Tap(KeyCode::Return);
+            answerAt.reset();  // back on the question, the player thinks again
+          } else if (top == PanelType::Confirm) {
+            Tap(KeyCode::Escape);
+          } else if (top == PanelType::PassAwardConfirm || top == PanelType::GetAwardConfirm ||
+                     top == PanelType::Message) {
+            Tap(KeyCode::Return);
+          } else if (title() && ExchangeJournal::Instance().Empty()) {
+            return true;
+          }
+          return false;
+        },
+        120))
+        << "the title, with nothing owed";
+    if (answer == Answer::Unasked) asks = false;
+    if (asks) EXPECT_EQ(asked, *asks) << (asked ? "the start asked" : "the start never asked");
+    Drive([] { return false; }, 1);  // the last awards closed, the last status applied
+    return Deref(Game::QVPlatform());
+  }
+  // Whatever the device played on goes up, unless the cloud's copy was written elsewhere since.
+  static void Settle(QVSDKPlatform& bridge) {
+    bridge.TryUploadCloudSave(true);
+    Drive([] { return Cloud("UserSaveData") == ReadFile(FileOf("UserSaveData")); }, 3);
+  }
+};
+
+TEST_P(TwoDevicesOneMail, NoSetEverHoldsTheMailTwice) {
+  const TwoDevicePath& path = kTwoDevicePaths[GetParam().write];
+  const std::string claims = PathOf(Exchange::GrantClaim);
+  ApplicationConfig firstConfig = Application::Config();
+  firstConfig.headless = true;
+
+  // The first device, its set in the cloud.
+  QVSDKPlatform& first = Start();
+  UserDataManager::UserData().haveConfigInput = true;
+  ASSERT_TRUE(UserDataManager::SaveUserData());
+  first.TryUploadCloudSave(true);
+  ASSERT_TRUE(Drive([&] { return Cloud("UserSaveData") == ReadFile(FileOf("UserSaveData")); }, 30));
+  const Set before = Played();
+  const int premiumBefore = Player().value("premiumDiamonds", 0);
+  const Expected expected = Prepare(Exchange::MailClaim, first);
+  const Set paid{before.diamonds + expected.added.diamonds, before.talents + expected.added.talents, 1, 1};
+
+  // Its claim of the mail's grant goes unanswered: the mail service has made the grant, the game service
+  // holds it unclaimed.
+  if (path.killed) {
+    // The program claims it from the mail page, and is killed while the claim waits on the peer; the
+    // claim is held long enough that the second device comes first.
+    Peer().QueueFault(claims, {.delay = milliseconds(25'000)});
+    const std::string bot = BotArguments({Exchange::MailClaim});
+    Application::Stop();
+    const std::unique_ptr<GameProcess> game = Launch(bot, firstConfig);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (RequestsTo(claims) == 0 && game->Running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_EQ(RequestsTo(claims), 1) << game->Tail();
+    game->Kill();
+  } else {
+    Peer().QueueFault(claims, {.drop = true, .times = 1000});
+    const Task<> performed = Perform(Exchange::MailClaim, first);
+    ASSERT_TRUE(Drive([&] { return !performed.IsPending(); }, 120)) << "the claim never ends";
+    Application::Stop();
+    Peer().ClearFaults();
+  }
+  ASSERT_EQ(Grant(kMail).value("status", 0), 1) << "the grant is still unclaimed";
+
+  // The second device of the account: its own folder, signed in as the same player, whose start takes the
+  // cloud's set, finds the grant unclaimed, claims it and pays it.
+  ApplicationConfig secondConfig = firstConfig;
+  secondConfig.dataDir = SecondFolder();
+  std::filesystem::create_directories(SecondFolder());
+  for (const char* kept : {"protected", "preferences.json"})
+    std::filesystem::copy(firstConfig.dataDir / kept, SecondFolder() / kept,
+                          std::filesystem::copy_options::recursive);
+  {
+    // A device without files of its own takes the cloud's without a question.
+    QVSDKPlatform& second = StartDevice(
+        secondConfig, path.first == Answer::Unasked ? Answer::Unasked : Answer::Own, /*asks=*/false);
+    EXPECT_EQ(Grant(kMail).value("status", 0), 2) << "the second device claimed the grant";
+    EXPECT_EQ(Played(), paid) << "the second device's set";
+    Settle(second);
+    EXPECT_EQ(CloudSet(), paid) << "the cloud's set, as the second device sent it";
+    Application::Stop();
+  }
+  // The first device's next start finishes its claim, answered "claimed": asked which set to play on, it pays
+  // the mail into its own set, or finds it paid in the cloud's.
+  {
+    QVSDKPlatform& again = StartDevice(firstConfig, path.first, true, path.thinks);
+    EXPECT_EQ(Played(), paid) << "the first device's set";
+    // Nor is the mail paid, and shown paid, into no set at all while the player chooses, once for each send.
+    EXPECT_LE(heldWhileAsked, paid.diamonds) << "paid while the player was asked";
+    Settle(again);
+    std::cout << "The first device plays on " << Played() << "; the cloud holds "
+              << testing::PrintToString(CloudSet()) << "\n";
+    Application::Stop();
+  }
+  // The second device's next start: asked about the first's set where that went up over its own.
+  {
+    QVSDKPlatform& again = StartDevice(secondConfig, path.second,
+                                       path.first == Answer::Own ? std::optional(true) : std::nullopt);
+    EXPECT_EQ(Played(), paid) << "the second device's set";
+    // A later claim of the mail, a look for unclaimed grants and a sync pay nothing more.
+    const Task<bool> claimed = again.AcceptMailAttachments({std::string(kMail)});
+    ASSERT_TRUE(Drive([&] { return !claimed.IsPending(); }, 60));
+    const Task<bool> unclaimed = again.CheckUnclaimedGeneralNofified();
+    ASSERT_TRUE(Drive([&] { return !unclaimed.IsPending(); }, 60));
+    const Task<bool> synced = again.SyncPlayerStatus();
+    ASSERT_TRUE(Drive([&] { return !synced.IsPending(); }, 60));
+    Drive([] { return false; }, 2);
+    EXPECT_EQ(Played(), paid) << "the second device's set after a later claim and a sync";
+    Settle(again);
+    std::cout << "The second device plays on " << Played() << "; the cloud holds "
+              << testing::PrintToString(CloudSet()) << "\n";
+    EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, premiumBefore + expected.serverPremium)
+        << "the service's balance, once";
+    Application::Stop();
+  }
+  EXPECT_EQ(CloudSet(), paid) << "the cloud's set";
+  EXPECT_EQ(Player().value("premiumDiamonds", 0), premiumBefore + expected.serverPremium);
+  EXPECT_EQ(Grant(kMail).value("status", 0), 2);
+  Application::Start(std::move(firstConfig));  // the fixture's own engine, for its tear-down
+}
+
+std::vector<Cell> TwoDevicePaths() {
+  std::vector<Cell> cells;
+  for (int at = 0; at < static_cast<int>(std::size(kTwoDevicePaths)); ++at)
+    cells.push_back({Exchange::MailClaim, Trouble::Dropped, at});
+  return cells;
+}
+
+// Drawn, so that the save question is asked; the cases run on a display of their own, beside the others.
+INSTANTIATE_TEST_SUITE_P(Displayed, TwoDevicesOneMail, testing::ValuesIn(TwoDevicePaths()),
+                         [](const testing::TestParamInfo<Cell>& info) {
+                           return std::string(kTwoDevicePaths[info.param.write].name);
+                         });
+
 }  // namespace
 }  // namespace game

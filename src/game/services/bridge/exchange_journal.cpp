@@ -226,11 +226,18 @@ bool ExchangeJournal::ApplyOnce(const std::string& id, FunctionRef<void()> grant
     LogWarning("Exchange {} belongs to another account than the one signed in; it waits for that one", id);
     return false;
   }
+  // While the player is still asked which set to play on, neither set is loaded: paid now, the payment
+  // would go into whichever is kept without its mark being known, and every send again while the question
+  // is up would pay it once more. The entry waits for the set that the player chooses.
+  if (!UserDataManager::IsAccountLoaded()) {
+    LogInfo("Exchange {} waits until the player's set is loaded", id);
+    return false;
+  }
   const PaymentWrites::Paying paying(id);
   SaveData& progress = UserDataManager::UserData();
   IapUserData& wallet = UserDataManager::IAP();
-  const bool progressPaid = UserDataManager::IsAccountLoaded() && Holds(progress.appliedExchanges, id);
-  const bool walletPaid = UserDataManager::IsAccountLoaded() && Holds(wallet.appliedExchanges, id);
+  const bool progressPaid = Holds(progress.appliedExchanges, id);
+  const bool walletPaid = Holds(wallet.appliedExchanges, id);
   if (progressPaid && walletPaid) {
     // Paid in this game, but the disk may not hold the payment yet: cleared now, the entry would leave a
     // game killed before the next save that succeeds with neither the payment nor anything owing it.
