@@ -107,6 +107,10 @@ const std::vector<Entry>& Readers() {
          (void)copy.dump();
        }},
       {"GiftAttachment", [](std::string_view body) { game::GiftCodeAttachment::FromJsonText(body); }},
+      // The game's own readers of a gift's content and a mail's grant, which copy and write what they read.
+      {"GiftContent",
+       [](std::string_view body) { game::QVSDKPlatform::ExtractExchangeCodeContent(std::string(body)); }},
+      {"MailPayload", [](std::string_view body) { game::QVSDKPlatform::ReadMailPayload(std::string(body)); }},
       // Whatever the status holds, the wallet that takes it stays within its range.
       {"WalletStatus",
        [](std::string_view body) {
@@ -137,6 +141,10 @@ const Seed kSeeds[] = {
      R"seed({"mails":[{"mailBox":{"mailBoxId":"0d000000-0000-4000-8000-000000000001","title":"Rewards","sendTime":"2030-01-01T11:00:00.000Z","expiredAt":"2099-01-01T00:00:00.000Z","attachments":[{"id":"diamond","count":5},{"id":"rune","count":1,"extra":"{\"type\":1,\"rare\":4}"}]},"isRead":false,"isAccepted":false,"tag":0}]})seed"},
     {"TextHeldJson", R"seed({"meshPro":"<b>Open</b>","items":[[1,2],{"a":null}]})seed"},
     {"GiftAttachment", R"seed({"id":"char_shard","count":4,"extra":{"char_id":2}})seed"},
+    {"GiftContent",
+     R"seed([{"id":"talent_point","count":2},{"id":"char_shard","count":4,"extra":{"char_id":2}}])seed"},
+    {"MailPayload",
+     R"seed([{"id":"diamond","count":5},{"id":"char_shard","count":1,"extra":"{\"char_id\":2}"}])seed"},
     {"WalletStatus",
      R"seed({"premiumDiamondAmount":2147483647,"unlockedCharacters":[1,2],"characterShards":{"2":7},"removeAds":false})seed"},
 };

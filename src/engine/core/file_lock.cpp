@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,17 @@ FileLock::FileLock(const std::filesystem::path& path) {
   // Private like every file of the data folder.
   descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (descriptor < 0) {
+    error = {errno, std::generic_category()};
+    return;
+  }
+  // A lock left by an older game under a wider umask is narrowed too; a pipe or a device in its place is
+  // none.
+  struct stat status{};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    error = std::make_error_code(std::errc::invalid_argument);
+    return;
+  }
+  if ((status.st_mode & 0777) != 0600 && fchmod(descriptor, 0600) != 0) {
     error = {errno, std::generic_category()};
     return;
   }

@@ -443,9 +443,15 @@ JsonOptions ServiceJsonOptions(std::string source) {
 
 bool ReadJsonBody(std::string_view body, void* value, const ValueInfo& info, const JsonOptions& options) {
   if (Trim(body).empty()) return false;
+  // A body comes from outside: nested deeper than any record, it would overflow the stack where it is next
+  // copied or written.
+  const auto limitDepth = [&](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxDepth) throw DataError(fmt::format("{}: nested too deeply", options.source));
+    return true;
+  };
   Json json;
   try {
-    json = Json::parse(body, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/false);
+    json = Json::parse(body, limitDepth, /*allow_exceptions=*/true, /*ignore_comments=*/false);
   } catch (const Json::parse_error& error) {
     // The library's message quotes what it read, which may be a secret.
     const std::string message = fmt::format("{}: not valid JSON at byte {}", options.source, error.byte);

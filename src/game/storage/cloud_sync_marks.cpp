@@ -6,6 +6,7 @@
 #include "engine/core/crypto.h"
 #include "engine/core/exchange_id.h"
 #include "engine/core/log.h"
+#include "engine/reflect/outside_json.h"
 #include "game/storage/game_file.h"
 
 namespace game::CloudSyncMarks {
@@ -28,8 +29,11 @@ Json Read(uint64_t account) {
   const GameFilePath file = FileOf(account);
   if (!GameFile::CheckFileExist(file)) return Json::object();
   const std::optional<Bytes> bytes = GameFile::TryReadBytes(file);
-  Json marks = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false) : Json();
-  if (marks.is_object() && marks.value("files", Json()).is_object()) return marks;
+  // Anyone may have written the file: nested deep enough, its first copy would overflow the stack.
+  Json marks = bytes ? engine::ParseOutsideJson(
+                           std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+                     : Json();
+  if (marks.is_object() && marks.contains("files") && marks["files"].is_object()) return marks;
   LogWarning("The marks of the cloud's copies could not be read; differing copies are asked about");
   return Json::object();
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/reflect/type.h"
 
 namespace sdk {
@@ -13,7 +14,7 @@ ENGINE_DESCRIBE(UntypedJson) {
     return true;
   });
   type.ToJson([](const UntypedJson& value, engine::Json& json) {
-    json = engine::Json::parse(value.text, nullptr, false);
+    json = engine::ParseOutsideJson<engine::Json>(value.text);
   });
 }
 

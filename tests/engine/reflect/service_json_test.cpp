@@ -103,6 +103,16 @@ TEST(ServiceJson, WritesTwoSpacesInOrderWithoutNullsAndEnumerationsAsNumbers) {
   EXPECT_EQ(back.byCurrency, wallet.byCurrency);
 }
 
+// A reply's body is read no deeper than the engine's own reader reads: a member nested far deeper than any
+// record is refused like malformed text, even one the record does not know.
+TEST(ServiceJson, ABodyNestedTooDeeplyIsRefused) {
+  const auto nested = [](int depth) {
+    return R"({"other":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+  };
+  EXPECT_TRUE(FromJsonBody<Wallet>(nested(150), ServiceJsonOptions("wallet reply")));
+  EXPECT_THROW(FromJsonBody<Wallet>(nested(100'000), ServiceJsonOptions("wallet reply")), DataError);
+}
+
 TEST(ServiceJson, AnEmptyBodyOrNullIsNothingAndAMalformedOneIsLoggedWithoutItsText) {
   std::vector<std::string> logged;
   const ListenerId listener =

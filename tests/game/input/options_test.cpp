@@ -90,6 +90,20 @@ TEST_F(OptionsTable, AValueOutsideItsRangeInTheFileIsForgottenAtTheStart) {
   EXPECT_EQ(Options::GetValue(Item::Fog), ValueStruct(true));
 }
 
+// A row that the options screen does not show has its range too: a minimap level the map has no size for
+// is forgotten like the others.
+TEST_F(OptionsTable, AMinimapLevelOutsideItsRangeIsForgottenAtTheStart) {
+  const Options::ItemDefine& level = Deref(Options::GetDefine(Item::MiniMapLevel));
+  for (const int each : {0, 1, 2}) EXPECT_TRUE(Options::IsInRange(level, ValueStruct(each))) << each;
+  for (const int each : {-1, 3, 99}) EXPECT_FALSE(Options::IsInRange(level, ValueStruct(each))) << each;
+  OptionsData& options = UserDataManager::Options();
+  options.SetInt(Item::MiniMapLevel, 99);
+  ASSERT_TRUE(UserDataManager::SaveOptions());
+  options.values.clear();
+  UserDataManager::LoadEssentialData();
+  EXPECT_EQ(Options::GetValue(Item::MiniMapLevel), ValueStruct(1));
+}
+
 // Selections are matched by the whole value: a number of another type selects nothing.
 TEST_F(OptionsTable, ASelectionMatchesOnlyAValueOfItsOwnType) {
   const Options::ItemDefine& vibrate = Deref(Options::GetDefine(Item::JoystickVibrate));

@@ -1251,8 +1251,6 @@ TEST_F(MailRewards, ANoticeThatCannotBeReadIsLeftOutAndTheOthersAreShown) {
   EXPECT_EQ(page.contentText->Text(), "Lamps are lit");
 }
 
-// A link notice is a web address: it shows as a link, and a click on it opens that address. An address that
-
 // Amounts that no wallet holds: less than nothing, past a balance's range, past 2^32, past 2^63.
 constexpr std::array<std::string_view, 4> kAmountsNoWalletHolds{"-1000000000", "2147483648", "4294967301",
                                                                 "9223372036854775808"};
@@ -1374,6 +1372,8 @@ TEST_F(MailRewards, AGiftNestedTooDeeplyIsSettledAtTheStartAndNeverReadAgain) {
   Run(bridge->FinishOutstandingExchanges());
   EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), redemptions) << "nothing is asked for again";
 }
+
+// A link notice is a web address: it shows as a link, and a click on it opens that address. An address that
 // the browser is not given stays plain text.
 TEST_F(MailRewards, ALinkNoticeShowsItsAddressAsALinkThatAClickOpens) {
   Peer().Seed("announcement", R"([

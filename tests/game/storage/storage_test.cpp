@@ -8,6 +8,8 @@
 
 #include "game/devtools/debug_settings.h"
 #include "game/input/bindings/input_setting.h"
+#include "game/storage/cloud_sync_marks.h"
+#include "game/storage/game_file.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/records/options_data.h"
@@ -122,6 +124,22 @@ TEST_F(Storage, ALinkOrAPipeInASavesPlaceIsDamagedMovedAsideAndNeverFollowed) {
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(save)));
   ASSERT_EQ(wallet.Load(), FileValidation::Valid);
   EXPECT_EQ(wallet.data.m_premiumDiamond, 3);
+}
+
+// The marks of the cloud's copies lie in the data folder like a save: nested far deeper than any marks are,
+// they are forgotten like marks that do not read, at this start and every later one, and written anew.
+TEST_F(Storage, CloudMarksNestedTooDeeplyAreForgottenAndWrittenAnew) {
+  constexpr uint64_t kAccount = 7;
+  CloudSyncMarks::MarkSynced(kAccount, "IAP", "old");
+  const Path marks = GameFilePath::FromPersistent("7/CloudSync", ".json").GetPath();
+  ASSERT_TRUE(std::filesystem::is_regular_file(marks));
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  ASSERT_FALSE(
+      WriteFileAtomically(marks, R"({"files":{"IAP":{"synced":"old","sent":[]},"x":)" + deep + "}}"));
+  EXPECT_FALSE(CloudSyncMarks::IsOwn(kAccount, "IAP", "old"));
+  CloudSyncMarks::MarkSynced(kAccount, "IAP", "new");
+  EXPECT_TRUE(CloudSyncMarks::IsOwn(kAccount, "IAP", "new"));
+  EXPECT_LT(std::filesystem::file_size(marks), 1000u) << "the deep value is gone from the file";
 }
 
 // An account folder that is a link would take the saves, and their narrowing to the player alone, into a

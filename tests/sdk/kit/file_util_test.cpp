@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/application.h"
+#include "engine/core/files.h"
 #include "engine/host/desktop_host.h"
 #include "engine/reflect/type.h"
 #include "sdk/kit/util/json_util.h"
@@ -93,6 +94,19 @@ TEST_F(FileUtilTest, TheServicesFileAgentKeepsToTheSameFolders) {
   EXPECT_FALSE(std::filesystem::exists(intoStreaming));
   agent.WriteByte((DataDir() / "shots" / "y.png").string(), {1, 2, 3});
   EXPECT_EQ(agent.ReadByte((DataDir() / "shots" / "y.png").string()), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// A file of the data folder is the game's own: a link there to a file elsewhere is not read through.
+TEST_F(FileUtilTest, ALinkInTheDataFolderIsNotReadThrough) {
+  const engine::Path outside = DataDir().parent_path() / (DataDir().filename().string() + "-outside.txt");
+  ASSERT_FALSE(engine::WriteFileAtomically(outside, "secret of another program"));
+  const engine::Path link = DataDir() / "cache" / "linked.txt";
+  std::filesystem::create_directories(link.parent_path());
+  std::filesystem::create_symlink(outside, link);
+  EXPECT_ANY_THROW(FileUtil::ReadFile(link));
+  EXPECT_ANY_THROW(FileUtil::ReadByte(link));
+  EXPECT_ANY_THROW(ConcreteDataFileAgent().ReadFile(link.string()));
+  std::filesystem::remove(outside);
 }
 
 TEST_F(FileUtilTest, TheDistributionsFolderIsReadOnly) {

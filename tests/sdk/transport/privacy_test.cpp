@@ -141,9 +141,11 @@ TEST_F(PageFetchTest, TheSessionGoesOnlyToTheAgreementHost) {
 }  // namespace
 }  // namespace sdk
 
+#include "engine/core/files.h"
 #include "engine/host/desktop_host.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/config/sdk_config_manager.h"
+#include "sdk/kit/util/file_util.h"
 #include "support/engine_test.h"
 
 namespace sdk {
@@ -183,6 +185,30 @@ TEST_F(PrivacyRetryTest, ANewAgreementSetThatWantsToBeSeenAsksTheHostAgain) {
   EXPECT_FALSE(manager.GetLocalGrantState());
   EXPECT_EQ(Asked("callShowPrivacy"), 1u);
   EXPECT_THAT(manager.GetCachePrivacy().value_or(""), testing::HasSubstr(R"("id":"2")"));
+}
+
+// The host's agreements and their copy in the data folder come from outside the game: nested far deeper
+// than any agreements are, neither reads, and a stored consent lets the game go on; a link in the copy's
+// place is not followed.
+TEST_F(PrivacyRetryTest, AgreementsNestedTooDeeplyDoNotReadAndAStoredConsentLetsTheGameGoOn) {
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  const std::string agreements = R"({"id":"4","modalConfig":{"modalVisible":"true","x":)" + deep + "}}";
+  Answer({agreements, agreements, agreements, agreements, agreements});
+  PrivacyViewManager& manager = PrivacyViewManager::Instance();
+  manager.SaveLocalGrantState(true);
+  const engine::Path cache = FileUtil::PersistentDataPath() / "Privacy" / "cache.txt";
+  ASSERT_FALSE(engine::WriteFileAtomically(cache, agreements));
+  ExpectError("失败,等待3S后重试");
+  const auto run = manager.HandleHasNetWork();
+  ASSERT_TRUE(StepUntil([&] { return !run.IsPending(); }, 20));
+  EXPECT_TRUE(manager.HasReady());
+  EXPECT_EQ(Asked("callShowPrivacy"), 0u);
+
+  const engine::Path outside = FileUtil::PersistentDataPath() / "elsewhere.txt";
+  ASSERT_FALSE(engine::WriteFileAtomically(outside, R"({"id":"5"})"));
+  std::filesystem::remove(cache);
+  std::filesystem::create_symlink(outside, cache);
+  EXPECT_EQ(manager.GetCachePrivacy(), std::nullopt);
 }
 
 TEST_F(PrivacyRetryTest, WithoutAnyDataAStoredConsentLetsTheGameGoOn) {

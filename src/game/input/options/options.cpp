@@ -253,7 +253,8 @@ std::vector<ItemDefine> CreateDefines() {
       Bool(Item::DamageNumber, ui_options_damageNumber, true),
       Bool(Item::Fog, ui_options_fog, false),
       Simple(Item::HaveCheckedGraphicsPerformance, false),
-      Simple(Item::MiniMapLevel, 1),
+      // The minimap is hidden, small or large.
+      WithRange(Simple(Item::MiniMapLevel, 1), 0, 2),
       WithRange(Simple(Item::CameraScale, 1.5f), GameController::ZoomMin, GameController::ZoomMax),
       Simple(Item::CharacterSelectShowRune, false),
       Bool(Item::AutoSwapWeapons, ui_options_autoSwapWeapon, false),

@@ -163,6 +163,10 @@ class QVSDKPlatform final : public IPlatformAPI {
   Task<bool> SyncPlayerStatus();
   // The server's wallet overwrites the device's; a part that the status leaves out stays as it was.
   static void ApplyPlayerSaveStatus(const sdk::duskmere::PlayerSaveStatusResult* status);
+  // None for a payload that does not read, logged.
+  static std::optional<std::vector<DistributeItem>> ExtractExchangeCodeContent(const std::string& payload);
+  // A mail grant's payload; throws when it is not a list of attachments.
+  static std::vector<DistributeItem> ReadMailPayload(const std::string& payload);
   static GamePropertyItem ConvertQVItem(const sdk::duskmere::GamePropertyItem& item);
 
   // ---- The cloud mirror of the account's save files: the key is the file's bare name
@@ -548,10 +552,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   Task<bool> LoginSteps();
   static std::optional<DistributeItem> TryConvertQvAttachment(const sdk::mailservice::Attachment& attachment);
   static std::optional<DistributeItem> TryConvertQvAttachment(const GiftCodeAttachment& attachment);
-  // None for a payload that does not read, logged.
-  static std::optional<std::vector<DistributeItem>> ExtractExchangeCodeContent(const std::string& payload);
-  // A mail grant's payload; throws when it is not a list of attachments.
-  static std::vector<DistributeItem> ReadMailPayload(const std::string& payload);
   static MailInfo MakeMailInfo(const sdk::mailservice::ApiMailResponse& mail);
 
   Task<> WaitForAccountPanel();

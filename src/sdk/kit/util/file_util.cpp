@@ -55,14 +55,17 @@ bool FileUtil::IsInside(const engine::Path& path, const engine::Path& folder) {
   return true;
 }
 
+// What lies in the data folder is the game's own, never a link to a file elsewhere.
 std::string FileUtil::ReadFile(const engine::Path& path) {
-  const std::optional<std::string> text = engine::ReadTextFile(path);
+  const std::optional<std::string> text =
+      IsPersistentPath(path) ? engine::ReadOwnTextFile(path) : engine::ReadTextFile(path);
   if (!text) ThrowMissing(path);
   return *text;
 }
 
 engine::Bytes FileUtil::ReadByte(const engine::Path& path) {
-  std::optional<engine::Bytes> bytes = engine::ReadFile(path);
+  std::optional<engine::Bytes> bytes =
+      IsPersistentPath(path) ? engine::ReadOwnFile(path) : engine::ReadFile(path);
   if (!bytes) ThrowMissing(path);
   return std::move(*bytes);
 }

@@ -92,7 +92,8 @@ void ConcreteDataFileAgent::WriteFile(const std::string& path, const std::string
 }
 
 std::string ConcreteDataFileAgent::ReadFile(const std::string& path) {
-  const auto text = engine::ReadTextFile(path);
+  const auto text =
+      FileUtil::IsPersistentPath(path) ? engine::ReadOwnTextFile(path) : engine::ReadTextFile(path);
   if (!text) throw std::runtime_error("cannot read " + path);
   return *text;
 }

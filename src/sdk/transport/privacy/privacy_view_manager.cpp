@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/host/host_screens.h"
 #include "engine/net/device.h"
+#include "engine/reflect/outside_json.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
@@ -102,7 +104,7 @@ std::string LocalizeManager::GetLocalTextById(int id) const { return TextIn(id, 
 
 std::vector<AgreementEntry> ReadAgreements(const std::string& json, bool& hasAgreements) {
   std::vector<AgreementEntry> entries;
-  const Json data = Json::parse(json, nullptr, false);
+  const Json data = engine::ParseOutsideJson<Json>(json);
   hasAgreements = data.is_object() && data.contains("agreements") && data["agreements"].is_array();
   if (!hasAgreements) return entries;
   for (const Json& item : data["agreements"]) {
@@ -219,7 +221,7 @@ void PrivacyViewManager::FetchDataSyncAndroid() {
     engine::LogWarning("[中台] 获取到安卓的隐私配置为空,请检查是否没有设置安卓的隐私启动Activity");
     lastFetch.isOK = false;
   } else {
-    const Json parsed = Json::parse(privacyJson, nullptr, false);
+    const Json parsed = engine::ParseOutsideJson<Json>(privacyJson);
     if (parsed.is_discarded()) {
       engine::LogWarning("[中台] 从安卓原生解析隐私数据错误！");
     } else {
@@ -282,7 +284,7 @@ void PrivacyViewManager::SetRetryTimes(int times, std::function<void()> callback
 }
 
 std::optional<std::string> PrivacyViewManager::GetCachePrivacy() const {
-  auto text = engine::ReadTextFile(cacheFile);
+  auto text = engine::ReadOwnTextFile(cacheFile);
   if (!text) engine::LogInfo("缓存路径{}未获取到隐私的缓存，可能是第一次安装", cacheFile.string());
   return text;
 }
@@ -313,7 +315,7 @@ void PrivacyViewManager::SaveLocalGrantState(bool granted) {
 }
 
 bool PrivacyViewManager::GetLocalGrantState() const {
-  auto text = engine::ReadTextFile(grantStateFile);
+  auto text = engine::ReadOwnTextFile(grantStateFile);
   if (!text) {
     engine::LogInfo("缓存路径{}未获取到隐私的缓存，可能是第一次安装或者清除了数据！",
                     grantStateFile.string());
@@ -360,7 +362,7 @@ Task<> PrivacyViewManager::HandleHasNetWork() {
     co_return;
   }
   ShowLoading(false);
-  const Json parsed = fetched ? Json::parse(lastFetch.extra, nullptr, false) : Json();
+  const Json parsed = fetched ? engine::ParseOutsideJson<Json>(lastFetch.extra) : Json();
   if (fetched && parsed.is_discarded()) {
     engine::LogError("解析隐私数据异常{}", lastFetch.extra);
     errorCode = 7;
@@ -376,11 +378,11 @@ Task<> PrivacyViewManager::HandleHasNetWork() {
 
 void PrivacyViewManager::OnFetchSucceeded(const std::string& text) {
   hasReady = true;
-  const Json current = Json::parse(text);
+  const Json current = engine::ReadOutsideJson<Json>(text);
   data = current.dump();
   bool isNew = true;
   if (const auto cached = GetCachePrivacy(); cached && !cached->empty()) {
-    const Json old = Json::parse(*cached, nullptr, false);
+    const Json old = engine::ParseOutsideJson<Json>(*cached);
     if (old.is_discarded()) {
       engine::LogWarning("隐私 缓存的隐私配置可能出现了问题。进行覆盖");
     } else {
@@ -422,7 +424,7 @@ void PrivacyViewManager::OnFetchFailed() {
 
 void PrivacyViewManager::EnterWithEarlierConsent() {
   if (const auto cached = GetCachePrivacy()) {
-    const Json old = Json::parse(*cached, nullptr, false);
+    const Json old = engine::ParseOutsideJson<Json>(*cached);
     if (!old.is_discarded()) data = old.dump();
     hasReady = true;
   } else {
@@ -473,7 +475,7 @@ void PrivacyViewManager::OnNoNetwork() {
 
 void PrivacyViewManager::UseCachedData() {
   if (const auto cached = GetCachePrivacy()) {
-    const Json old = Json::parse(*cached, nullptr, false);
+    const Json old = engine::ParseOutsideJson<Json>(*cached);
     if (!old.is_discarded()) data = old.dump();
     if (PrivacyNativeBridge* bridge = PrivacyNativeBridge::Instance()) bridge->ShowAndroidPrivacyWindow();
     return;
