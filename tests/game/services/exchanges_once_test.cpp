@@ -1127,6 +1127,15 @@ class TwoDevicesOneMail : public engine::OnDisplay<ExchangesOnce> {
     Drive([] { return false; }, 1);  // the last awards closed, the last status applied
     return Deref(Game::QVPlatform());
   }
+  // The player reads an announcement, and the game ends before that save goes up: the device's set holds
+  // something of its own since its last sync, so that its next start asks which set to play on (a device
+  // that changed nothing takes the cloud's newer set unasked). Neither diamonds nor talents change.
+  static void ChangeUnsent(QVSDKPlatform& bridge) {
+    UserDataManager::UserData().SetAnnouncementRead(9'001);
+    EXPECT_TRUE(UserDataManager::SaveUserData());
+    bridge.dirtyKeys.clear();
+    bridge.dirtyTime = -1;
+  }
   // Whatever the device played on goes up, unless the cloud's copy was written elsewhere since.
   static void Settle(QVSDKPlatform& bridge) {
     bridge.TryUploadCloudSave(true);
@@ -1153,22 +1162,36 @@ TEST_P(TwoDevicesOneMail, NoSetEverHoldsTheMailTwice) {
 
   // Its claim of the mail's grant goes unanswered: the mail service has made the grant, the game service
   // holds it unclaimed.
+  // Where its next start is to be asked, the first device changes something of its own that never goes up.
+  const bool firstChanges = path.first != Answer::Unasked;
   if (path.killed) {
     // The program claims it from the mail page, and is killed while the claim waits on the peer; the
-    // claim is held long enough that the second device comes first.
+    // claim is held long enough that the second device comes first. Its start finds the set that went up,
+    // so that it sends none; the change is the device's file once it is killed.
+    const Path progressFile = FileOf("UserSaveData");
+    const Bytes synced = ReadFile(progressFile).value_or(Bytes{});
+    std::optional<Bytes> changed;
+    if (firstChanges) {
+      ChangeUnsent(first);
+      changed = ReadFile(progressFile);
+      ASSERT_TRUE(changed && *changed != synced);
+    }
     Peer().QueueFault(claims, {.delay = milliseconds(25'000)});
     const std::string bot = BotArguments({Exchange::MailClaim});
     Application::Stop();
+    ASSERT_FALSE(WriteFileAtomically(progressFile, synced));
     const std::unique_ptr<GameProcess> game = Launch(bot, firstConfig);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (RequestsTo(claims) == 0 && game->Running() && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(milliseconds(20));
     ASSERT_EQ(RequestsTo(claims), 1) << game->Tail();
     game->Kill();
+    if (changed) ASSERT_FALSE(WriteFileAtomically(progressFile, *changed));
   } else {
     Peer().QueueFault(claims, {.drop = true, .times = 1000});
     const Task<> performed = Perform(Exchange::MailClaim, first);
     ASSERT_TRUE(Drive([&] { return !performed.IsPending(); }, 120)) << "the claim never ends";
+    if (firstChanges) ChangeUnsent(first);
     Application::Stop();
     Peer().ClearFaults();
   }
@@ -1190,6 +1213,9 @@ TEST_P(TwoDevicesOneMail, NoSetEverHoldsTheMailTwice) {
     EXPECT_EQ(Played(), paid) << "the second device's set";
     Settle(second);
     EXPECT_EQ(CloudSet(), paid) << "the cloud's set, as the second device sent it";
+    // Where the first's set is to go up over its own, the second device too changes something of its own
+    // since, so that its next start asks.
+    if (path.first == Answer::Own) ChangeUnsent(second);
     Application::Stop();
   }
   // The first device's next start finishes its claim, answered "claimed": asked which set to play on, it pays
