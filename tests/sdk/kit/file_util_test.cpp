@@ -43,6 +43,9 @@ class FileUtilTest : public engine::EngineTest {
     const_cast<engine::ApplicationConfig&>(engine::Application::Config()).streamingAssetsDir = streaming;
   }
 
+  // A name one folder up that no other run can have made, so that its absence shows the refusal.
+  static std::string UpName() { return DataDir().filename().string() + "-up.png"; }
+
   engine::Path streaming;
 };
 
@@ -68,7 +71,7 @@ TEST_F(FileUtilTest, BytesAreWrittenOnlyInsideTheDataFolder) {
   const uint8_t bytes[] = {1, 2, 3};
   const engine::Path outside = DataDir().parent_path() / (DataDir().filename().string() + "-other") / "x.png";
   for (const engine::Path& refused :
-       {DataDir() / ".." / "x.png", outside, engine::Path("/tmp/kit-absolute.png")}) {
+       {DataDir() / ".." / UpName(), outside, engine::Path("/tmp/kit-absolute.png")}) {
     EXPECT_FALSE(FileUtil::WriteByte(refused, bytes)) << refused;
     EXPECT_FALSE(std::filesystem::exists(refused)) << refused;
   }
@@ -85,7 +88,7 @@ TEST_F(FileUtilTest, TheServicesFileAgentKeepsToTheSameFolders) {
   ConcreteDataFileAgent agent;
   const engine::Path sibling = DataDir().parent_path() / (DataDir().filename().string() + "-other") / "x.png";
   for (const engine::Path& refused :
-       {DataDir() / ".." / "x.png", sibling, engine::Path("/tmp/kit-agent-absolute.png")}) {
+       {DataDir() / ".." / UpName(), sibling, engine::Path("/tmp/kit-agent-absolute.png")}) {
     agent.WriteByte(refused.string(), {1, 2, 3});
     EXPECT_FALSE(std::filesystem::exists(refused)) << refused;
   }

@@ -115,8 +115,13 @@ Task<> QVSDKPlatform::AskPolicyAgreement() {
     Game::AgreePolicy();
   } else if (HostConsentCovers()) {
     // The host asked for consent to the terms and the privacy policy before the game: one question, not two
-    // in a row. Its answer closes its dialog; a refusal ends the game from there.
-    while (HostScreen::AnyOpen()) co_await AsyncHelper::DelayFrameAsync(1);
+    // in a row. Its answer closes its dialog; a refusal ends the game from there. The platform's frame starts
+    // only after this step, so the game is darkened under an agreement's page from here meanwhile.
+    while (HostScreen::AnyOpen()) {
+      DimUnderWebPages();
+      co_await AsyncHelper::DelayFrameAsync(1);
+    }
+    DimUnderWebPages();
     Game::AgreePolicy();
   } else {
     // The panel lives on the menu's canvas, and reads its texts and its keys as the menu will.
@@ -137,6 +142,7 @@ Task<> QVSDKPlatform::AskPolicyAgreement() {
     const Task<bool> answer = answered.GetTask();
     while (answer.IsPending()) {
       Game::UISystem().Update();
+      DimUnderWebPages();
       co_await AsyncHelper::DelayFrameAsync(1);
     }
     if (!co_await answer) {
