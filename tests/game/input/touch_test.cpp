@@ -1,5 +1,6 @@
 // The phone interface: the touch controls drive commands, and their layout is kept through a real restart,
 // in which the engine stops and starts again in this process.
+#include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/graphic.h"
@@ -8,6 +9,7 @@
 #include "game/input/touch/touch_input_controller.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
+#include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/ui_index.h"
 
 namespace game {
@@ -87,6 +89,17 @@ TEST_F(TouchRestart, AHeldButtonKeepsItsTint) {
     EXPECT_EQ(graphic->ShownColor(), tint) << graphic->Object().name;
   InjectInput::Finger(1, TouchPhase::Ended, roll.WorldBounds().center);
   Step(2);
+}
+
+// While the layout is edited, a skill slot's button shows its name, not its animation.
+TEST_F(TouchRestart, EditingTheLayoutHidesTheObjectOfASlotsAnimator) {
+  SceneObject& button = SceneObject::Create("Slot", &UIIndex::Instance()->canvas->GetTransform());
+  SceneObject& shine = SceneObject::Create("Shine", &button.GetTransform());
+  auto& touch = button.AddComponent<TouchButton>();
+  button.AddComponent<SkillSlotButton>().animator = &shine.AddComponent<Animator>();
+  touch.SetAsConfig();
+  EXPECT_FALSE(shine.ActiveSelf());
+  EXPECT_TRUE(button.ActiveSelf());
 }
 
 TEST_F(TouchRestart, OneTapDrivesOneActionAndTheLayoutIsKept) {

@@ -26,6 +26,7 @@
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
+#include "game/ui/ui_index.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
@@ -293,6 +294,11 @@ TEST_F(FirstStart, NothingNamesTheDeviceBeforeTheAgreementWhichIsKeptAndMayBeWit
   ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
   if (Top() == PanelType::FirstControlSettings) Press(KeyCode::R);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Start; }));
+  // The canvas made to ask for the agreement is the menu's: the menu does not make a second one.
+  size_t canvases = 0;
+  for (const Transform* root : Scenes::Roots())
+    canvases += root->Object().GetComponentsInChildren<UIIndex>(/*includeInactive=*/true).size();
+  EXPECT_EQ(canvases, 1u);
 
   // The title's Agreements shows the texts again, and withdrawing, once confirmed, closes the game.
   Game::QVPlatform()->OpenPrivacyPage();

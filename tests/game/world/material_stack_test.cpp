@@ -153,7 +153,7 @@ TEST_F(MaterialEffects, TheFillGoesIntoTheMeshAndNotTheBlock) {
   ASSERT_EQ(channel2.size(), size_t(vertices));
   for (int i = 0; i < vertices; ++i) {
     EXPECT_EQ(channel1[i], Vec2(fill.r, fill.g));
-    EXPECT_EQ(channel2[i], Vec2(fill.g, 0.7f));
+    EXPECT_EQ(channel2[i], Vec2(fill.b, 0.7f)) << "the fill's blue, which would otherwise be lost";
   }
 
   Mesh mesh;
@@ -165,7 +165,7 @@ TEST_F(MaterialEffects, TheFillGoesIntoTheMeshAndNotTheBlock) {
   EXPECT_EQ(mesh.uv2[0], Vec2(-1));
   processor.SetMaterialFloat("_FillPhase", 0.1f, &owners[0], 0, 1);
   processor.OnMeshUpdated(mesh);
-  EXPECT_EQ(mesh.uv2[0], Vec2(fill.g, 0.1f));
+  EXPECT_EQ(mesh.uv2[0], Vec2(fill.b, 0.1f));
   processor.Revoking();
 }
 

@@ -121,7 +121,7 @@ void TouchButton::SetAsConfig() {
   Show(configNameText, true);
   if (configNameText) configNameText->SetText(InputController::GetCmdName({set, cmd}));
   const auto* slot = GetComponent<SkillSlotButton>();
-  if (slot && slot->animator) slot->animator->SetEnabled(false);
+  if (slot) Show(slot->animator.Get(), false);
 }
 
 ENGINE_DESCRIBE(ShiftButton) { type.Base<Component>(); }

@@ -653,7 +653,8 @@ void MaterialEffectProcessor::OnMeshUpdated(Mesh& mesh) {
   std::vector<Vec2> channel1 = LargeListPool<Vec2>::Get(count);
   std::vector<Vec2> channel2 = LargeListPool<Vec2>::Get(count);
   channel1.assign(count, Vec2(fill.r, fill.g));
-  channel2.assign(count, Vec2(fill.g, phase));
+  // The fill's blue goes into the second channel: the renderer draws the fill from red, green and blue.
+  channel2.assign(count, Vec2(fill.b, phase));
   mesh.uv1.swap(channel1);
   mesh.uv2.swap(channel2);
   LargeListPool<Vec2>::Release(std::move(channel1));

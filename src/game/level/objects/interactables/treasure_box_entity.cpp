@@ -111,7 +111,7 @@ void TreasureBoxEntity::ApplyLook() {
     const TreasureBox& view = Settings();
     view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->Size());
     view.spriteController->SetSprite(GetCurrentSprite());
-    view.spriteController->SetColor(Color::White().WithAlpha(appearAlpha));
+    view.spriteController->SetColor(addColor);
     view.spriteController->GetPropertyBlock().SetColor("_AddColor", IsOpen ? view.offColor : view.onColor);
   }
   MapRenderController* map = MapRenderController::Current();
@@ -153,7 +153,7 @@ void TreasureBoxEntity::ReadyUnlock() {
 void TreasureBoxEntity::Appear(bool dontPlayAudio) {
   if (isHide) Show();
   isAppearing = true;
-  appearAlpha = 0;
+  addColor = Color(1, 1, 1, 0);
   ApplyLook();
   LevelAccess::CreateEffect("TreasureAppear", Position());
   // The lock stays known until the battle's end readies the box.
@@ -164,8 +164,8 @@ void TreasureBoxEntity::Appear(bool dontPlayAudio) {
 void TreasureBoxEntity::FrameUpdate() {
   BubbleEntity::FrameUpdate();
   if (!isAppearing) return;
-  appearAlpha = std::min(appearAlpha + Clock::DeltaTime() / Settings().appearTime, 1.0f);
-  isAppearing = appearAlpha < 1;
+  addColor.a = std::min(addColor.a + Clock::DeltaTime() / Settings().appearTime, 1.0f);
+  isAppearing = addColor.a < 1;
   ApplyLook();
   if (!isAppearing) SetEnable(true);
 }

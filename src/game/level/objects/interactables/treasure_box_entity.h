@@ -100,7 +100,7 @@ class TreasureBoxEntity final : public BubbleEntity {
   bool isHide = false;
   bool isAppearing = false;
   bool isTriggerTreasure = false;
-  float appearAlpha = 1;
+  Color addColor{1, 1, 1, 1};  // the sprite's colour, faded in as the box appears
   RoutineHandle opening, throwing;
   std::vector<Ref<ItemEntity>> thrown;
   std::vector<const ItemData*> thrownItems;  // what each of them was thrown with
