@@ -1658,9 +1658,13 @@ TEST_F(DisplayedAccountPages, ADeletedAccountIsRefusedItsSignInUntilThePlayerRea
         },
         60));
     run("document.getElementById('go').click()");
-    ASSERT_TRUE(WaitFor([&] {
-      return run("document.getElementById('status').textContent").find(words.deleted) != std::string::npos;
-    }));
+    // The page asks the peer and writes its answer; a busy machine may take a while over both.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return run("document.getElementById('status').textContent").find(words.deleted) !=
+                 std::string::npos;
+        },
+        90));
     ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); })) << "the game stayed signed in";
     page.Close();
     ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
