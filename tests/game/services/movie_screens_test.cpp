@@ -349,14 +349,18 @@ TEST_F(MovieScreens, TheOthersMenuOffersWhatThisPlatformHas) {
   Settle();
   std::vector<MenuTarget> shown;
   for (const MenuNoticeElement* entry : others->Elements()) shown.push_back(entry->target);
-  // Offline, nothing that needs a service is offered.
-  EXPECT_EQ(shown, (std::vector{MenuTarget::Gallery, MenuTarget::ChangeLog, MenuTarget::Credits}));
+  // Offline, nothing that needs a service is offered; the tutorial can always be played again.
+  EXPECT_EQ(shown, (std::vector{MenuTarget::Guidance, MenuTarget::Gallery, MenuTarget::ChangeLog,
+                                MenuTarget::Credits}));
+  ASSERT_EQ(others->Elements().size(), 4u);
+  const auto* gallery = &others->Elements()[1]->Object();
+  Tap(KeyCode::DownArrow);
+  ASSERT_EQ(UIEvents::Selected(), gallery);
   Press(InputCmd::Confirm);
   EXPECT_EQ(Top(), PanelType::Gallery);
   Press(InputCmd::Cancel);
   EXPECT_EQ(Top(), PanelType::MenuOthers);
-  EXPECT_EQ(UIEvents::Selected(), &others->Elements().front()->Object())
-      << "back from the gallery, its entry has the focus again";
+  EXPECT_EQ(UIEvents::Selected(), gallery) << "back from the gallery, its entry has the focus again";
   Press(InputCmd::Cancel);
   EXPECT_EQ(Top(), PanelType::Start);
 }

@@ -152,6 +152,20 @@ const std::string* TemplateKeyOfId(const std::string& id) {
 
 namespace detail {
 
+void ForgetLoaded() {
+  resSceneObject.clear();
+  resSprite.clear();
+  resAudioClip.clear();
+  resSettingsAsset.clear();
+  keys.clear();
+  internalIdToKey.clear();
+  assetRefToId.clear();
+  assetRefToKey.clear();
+  opsToRelease.clear();
+  tempTexture.clear();
+  State() = {};
+}
+
 std::string_view Folder(ResType type) {
   const auto found = resourcePath.find(type);
   return found == resourcePath.end() ? std::string_view() : std::string_view(found->second);

@@ -123,6 +123,8 @@ Asset* LoadOnTheSpot(std::string_view key, bool isTemplate);
 Asset* LoadAtPath(std::string_view path, const TypeInfo& type);
 // The templates that effects, weapons, hits and elites create during play.
 std::vector<AssetRef<Template>> LevelTemplateReferences();
+// Forgets every asset and key the lookups hold: a stopped game's assets go with the engine's catalogue.
+void ForgetLoaded();
 // The key of T's kind written into `room`.
 template <class T>
 std::string_view KeyFor(fmt::memory_buffer& room, ResType type, std::string_view name) {

@@ -1,4 +1,5 @@
 #include "engine/audio/audio.h"
+#include "engine/core/application.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/template.h"
 #include "engine/video/video_clip.h"
@@ -85,8 +86,20 @@ Packs::Packs() {
   }
 }
 
+// The packs and the lookups' caches point into the engine's catalogue, which a stopped game closes: the
+// next start in the same process lists and loads its packs anew. A level table a test gave stays.
+void ForgetPacks(Packs& packs) {
+  Packs fresh;
+  fresh.levelTable = std::move(packs.levelTable);
+  packs = std::move(fresh);
+  detail::ForgetLoaded();
+}
+
 Packs& State() {
   static Packs packs;
+  static const bool kForgetsOnStop =
+      (engine::Application::OnStopped().Subscribe([] { ForgetPacks(packs); }), true);
+  (void)kForgetsOnStop;
   return packs;
 }
 
