@@ -197,6 +197,7 @@ class Http : public EngineTest {
 };
 
 TEST_F(Http, DefaultHeadersGoWithEveryRequestAndARequestReplacesItsOwn) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   ASSERT_TRUE(client->SetDefaultHeader("x-distro-id", "7"));
   ASSERT_TRUE(client->SetDefaultHeader("Accept-Language", std::vector<std::string>{"zh-Hans-US", "en-US"}));
   ASSERT_TRUE(client->SetDefaultHeader("x-game-lang", "English"));
@@ -277,7 +278,7 @@ TEST_F(Http, ARequestWakesTheWorkerToStartItAndToReadItsReply) {
   prompt.Routes().set_tcp_nodelay(true);
   prompt.Routes().set_keep_alive_max_count(100);
   prompt.Start();
-  auto near = MakeClient(fmt::format("https://localhost:{}/", prompt.Port()));
+  auto near = MakePatientClient(fmt::format("https://localhost:{}/", prompt.Port()));
   EXPECT_EQ(Get(*near, "/echo").body, kText);  // The connection is made, and kept.
   constexpr uint64_t kRequests = 20;
   const uint64_t before = HttpClient::WorkerWakeUps();
@@ -361,6 +362,7 @@ TEST_F(Http, AReplyThatTheWorkerCarriesIsTakenUpAtTheNextFramesStart) {
 }
 
 TEST_F(Http, CompressedBodiesAreDecodedOnceAndNoLongerNameTheirEncoding) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   for (const char* path : {"/gzip", "/deflate"}) {
     const HttpResponse response = Get(*client, path);
     EXPECT_EQ(response.body, kText) << path;
@@ -374,6 +376,7 @@ TEST_F(Http, CompressedBodiesAreDecodedOnceAndNoLongerNameTheirEncoding) {
 }
 
 TEST_F(Http, ReplyHeadersAreFoundByTheirUsualSpellingAndKeepEveryValue) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   const HttpResponse response = Get(*client, "/headers");
   ASSERT_TRUE(response.headers.Has("Retry-After"));
   EXPECT_EQ(*response.headers.Find("Retry-After"), "7");
@@ -383,6 +386,7 @@ TEST_F(Http, ReplyHeadersAreFoundByTheirUsualSpellingAndKeepEveryValue) {
 }
 
 TEST_F(Http, AnErrorStatusIsAnAnswerThatEnsureSuccessTurnsIntoAnError) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   const HttpResponse response = Get(*client, "/fail");
   EXPECT_EQ(response.status, 500);
   try {
@@ -609,7 +613,7 @@ TEST_F(Http, TheConnectStepPicksTheAddressAndEndsWithTheRequest) {
   std::vector<std::string> asked;
   std::vector<CancellationToken> tokens;
   std::mutex lock;
-  client = MakeClient(fmt::format("https://maker.test:{}/", server->Port()));
+  client = MakePatientClient(fmt::format("https://maker.test:{}/", server->Port()));
   client->SetConnectStep([&](std::string host, CancellationToken ended, ConnectAnswer answer) {
     const std::scoped_lock locked(lock);
     asked.push_back(host);
@@ -672,16 +676,17 @@ class DeadProxy {
 
 // The peer's hosts are redirected to loopback, which curl's own reading of no_proxy never sees.
 TEST_F(Http, AProxyInTheEnvironmentIsLeftOutForWhatGoesToLoopback) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   for (const char* noProxy : {static_cast<const char*>(nullptr), "localhost,127.0.0.1"}) {
     SCOPED_TRACE(noProxy ? noProxy : "no no_proxy");
     const DeadProxy proxy(noProxy);
     EXPECT_EQ(Get(*client, "/echo").body, kText);  // localhost, by name
 
-    auto redirected = MakeClient("https://maker.test/");
+    auto redirected = MakePatientClient("https://maker.test/");
     RedirectMakerHosts(*redirected);
     EXPECT_EQ(Get(*redirected, "/echo").body, kText);
 
-    auto stepped = MakeClient(fmt::format("https://maker.test:{}/", server->Port()));
+    auto stepped = MakePatientClient(fmt::format("https://maker.test:{}/", server->Port()));
     stepped->SetConnectStep(
         [](std::string, CancellationToken, ConnectAnswer answer) { answer({"127.0.0.1"}); });
     EXPECT_EQ(Get(*stepped, "/echo").body, kText);
