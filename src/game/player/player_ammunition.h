@@ -44,6 +44,8 @@ struct PlayerAmmunition {
   void TryCreateBulletReadyOnCharged();
   // Makes a skill's bullets ahead, to be launched later; the second state's action pays the MP.
   bool SkillCreateBullet(const SkillPtr& skillState, const SkillPtr& mpState, float time);
+  // Making a skill's bullets takes no steps of its own yet: the cast makes them.
+  void SkillCreateBulletProcess(const SkillPtr& /*skillState*/) {}
   void CreateBulletBar();
   void SpreadFrom(BulletEntity* bullet, int attackId, const std::vector<Vec2>& points,
                   const std::vector<const BattleEntity*>& direct,

@@ -36,14 +36,6 @@ struct PlayerAttackState {
     int track = -1;
   };
   // A charge level beyond the weapon's own, or a charge that gives MP in place of an attack.
-  struct ExtraCharge {
-    int level = 0;
-    float time = -1;
-    float power = 1;
-    float mpPerSecond = 0;
-    int mpGained = 0;
-  };
-
   explicit PlayerAttackState(PlayerEntity& owner) : hero(owner) {}
 
   // Starting an attack (entity/attack_use.cpp)
@@ -76,6 +68,7 @@ struct PlayerAttackState {
   float lastAttackToHeavyTime = 0;
   float nextWaitComboPressTime = -1;  // in the animation
   int nextWaitComboHintIndex = -1;
+  float lastComboWaitStartTime = -1;
   bool haveShowedWaitPreHint = false;
   bool haveShowedWaitRealHint = false;
   std::vector<Ref<RenderEntity>> comboWaitPreHints;
@@ -92,15 +85,21 @@ struct PlayerAttackState {
   int currentAttackShootCount = 0;
   std::array<SpecialUp, MaxSpecialUpCount> specialUps;
   std::vector<Ref<SwordTrailAutoEntity>> skillUpTrails;
-  std::vector<Ref<RoleEntity>> caughtRoles;
+  std::vector<Ref<RoleEntity>> catchingDict;
 
   // Charge
   float chargePreTime = 0;
   Combo chargePhaseCombo = nullptr;
   int chargeAtUsing = -1;  // The level to release at once when the wind-up ends.
-  ExtraCharge extraCharge;
+  // A charge level beyond the weapon's own, or Mana gained in place of a heavy attack.
+  int extraChargeLevel = 0;
+  float extraChargeTime = -1;
+  float extraPhasePower = 1;
+  float extraChargeMp = 0;  // a second
+  int extraChargeMpGained = 0;
   Ref<RenderEntity> chargeEffect;
-  PrefabInfo shownChargeLook;
+  std::string lastChargeEffectName;  // What the charge effect was made from.
+  AssetRef<Template> lastChargeEffectAsset;
   std::optional<PlayingSound> chargePlayingAudio;
   bool isChargeStarted = false;  // These three are of a charged skill.
   bool isChargeCastEvented = false;

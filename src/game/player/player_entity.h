@@ -9,12 +9,15 @@
 #include <bitset>
 #include <deque>
 #include <map>
+#include <span>
 
 #include "engine/animation/keyframes.h"
+#include "engine/scene/layers.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/foundation/int_vector2.h"
 #include "game/foundation/types/bullet_types.h"
 #include "game/foundation/types/effect_id.h"
+#include "game/foundation/types/input_cmd.h"
 #include "game/foundation/types/map_types.h"
 #include "game/foundation/types/price_info.h"
 #include "game/foundation/types/skill_hint_types.h"
@@ -141,7 +144,8 @@ class PlayerEntity final : public RoleEntity {
   Ref<SkeletonSprite> skeletonSprite;
   bool isZombie = false;
 
-  // Its effect engine. Throws before Init.
+  // Its effect engine, which the battle entity holds: null before Init. Effects() throws then.
+  PlayerPassiveController* playerPassiveController() const;
   PlayerPassiveController& Effects() const;
 
   // ---- What shows around the hero (entity/display.cpp) ---------------------------------------------------
@@ -191,6 +195,8 @@ class PlayerEntity final : public RoleEntity {
   // Cleans up the state that is left and sets up the new one. A negative time leaves `stateLeftTime` alone.
   void GotoState(RoleState toState, bool interupt = false, float time = -1);
   RoleState Status() const { return _status; }
+  // A change into one of these reaches the partners as the bare state.
+  static constexpr std::array simplySyncState{RoleState::Idle, RoleState::Walk, RoleState::Defend};
   // For commanders: these run no clean-up and no set-up.
   void SetRoleStatus(RoleState state) { _status = state; }
   RoleState GetRoleStatus() const { return _status; }
@@ -278,6 +284,7 @@ class PlayerEntity final : public RoleEntity {
   };
 
   static constexpr float MaxLockRange = 16;  // while the lock is held
+  struct EnemyDistanceCompare;               // player_lock_on.h
   static constexpr float AttackRangeWidthRatio = 0.7f;
 
   // Answers a bullet or an enemy; a breakable thing goes only to `lockOn->lockingObj`, or to a bullet's
@@ -299,7 +306,8 @@ class PlayerEntity final : public RoleEntity {
 
   static constexpr float MaxLightComboTime = 0.3f;
   static constexpr float MaxWaitHeavyComboTime = 0.25f;
-  static constexpr int recentUsedComboMaxCount = 5;  // finished chains remembered
+  static constexpr int recentUsedComboMaxCount = 5;         // finished chains remembered
+  static inline const std::vector<Combo> emptyComboList{};  // A roll's attack leads nowhere.
 
   // That of the thrown, transformed or plain weapon, in that order. Null before the first weapon.
   const OneWeaponTypeSetting* CurrentWeaponSetting() const;
@@ -380,7 +388,7 @@ class PlayerEntity final : public RoleEntity {
   void RealReleaseAttack(int heavyLevel);
   // A press and release in one, for a copy's AI.
   void PlayAttack(int setToComboNum);
-  bool ChargeAttack();
+  bool ChargeAttack(bool isFromBackup);  // Where it comes from changes nothing.
   // A negative level is the highest.
   void ChargeForNextAttack(int level);
   void ShowChargeEffect(int level, Combo combo, int skillNum, bool dontShowFlash);
@@ -405,6 +413,12 @@ class PlayerEntity final : public RoleEntity {
   static constexpr int SkillNumBackup = 7;
   static constexpr int SkillNumCharacterSpecial = 8;
   static constexpr int SkillNumSecond = 9;
+  // The commands that start, hold and end each kind of skill.
+  static constexpr InputCmd skillWeaponCmd = InputCmd::Skill;
+  static constexpr InputCmd skillBackCmd = InputCmd::Support;
+  static constexpr InputCmd skillUltraCmd = InputCmd::SkillUltra;
+  static constexpr InputCmd skillRollCmd = InputCmd::Roll;
+  static constexpr InputCmd skillCharacterSpecialCmd = InputCmd::CharacterSpecial;
 
   struct SkillUse {
     bool isUltra = false;
@@ -588,6 +602,12 @@ class PlayerEntity final : public RoleEntity {
 
   // ---- Hitting (entity/hits.cpp, entity/damage_dealt.cpp) ------------------------------------------------
 
+  // What the hero's blows reach, and the breakable things that a spreading shot also finds.
+  static constexpr std::array<std::string_view, 4> AttackingColliderLayers{"EnemyTrigger", "EnemyAttack",
+                                                                           "Object", "Wall"};
+  static constexpr std::array<std::string_view, 1> DestroyableColliderLayers{"Object"};
+  static LayerMask MaskOf(std::span<const std::string_view> layers);
+
   // The two means of a hit. Either may be missing.
   struct Blow {
     AttackArea* area = nullptr;
@@ -714,7 +734,8 @@ class PlayerEntity final : public RoleEntity {
   // Whether the stick has just been pushed the other way, as a frozen or stunned hero struggles.
   static bool IsWaggle(Vec2 axis, Vec2 lastAxis);
 
-  bool CanBeHurt = true;
+  bool canBeHurt = true;  // False lets every blow pass.
+  bool CanBeHurt() const { return canBeHurt; }
   bool IsFakeDead = false;                                     // It lies waiting for an effect to revive it.
   ObjectAnimation defendingAnimation = ObjectAnimation::None;  // A guard that an animation holds up.
   Vec3 lastPos{0};                                             // Where the hero lay when the run was lost.
@@ -996,7 +1017,9 @@ class PlayerEntity final : public RoleEntity {
   void AvoidStuckingInWall(CheckLevel checkLevel) override;
   int UnstuckingPosRecordNum() const override { return 100; }
   bool IsCollideWithOtherRole() const override;
+  // The role's shake, as the hero shakes: its sprite alone.
   Routine ShakeRoutine(Vec2 direction, float time, int count, bool isRealTime) override;
+  Routine ShakeCoroutine(Vec2 direction, float time, int count, bool isRealTime);
   void TriggerEnter(Collider& other) override;
   void ContactEnter(const Contact& contact) override;
   void OnKnockBackOtherToWall(RoleEntity& other, const Contact& contact) override;

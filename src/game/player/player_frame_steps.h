@@ -27,6 +27,7 @@ struct PlayerFrameSteps {
 
   PlayerEntity& hero;
   Vec2 lastFixedUpdatePos{0};
+  Vec3 fixedUpdateMoved{0};  // since the last physics step
 };
 
 }  // namespace game

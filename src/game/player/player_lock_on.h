@@ -6,6 +6,16 @@
 
 namespace game {
 
+// Orders candidates by how far their bodies are from a pivot; those without a view go last.
+struct PlayerEntity::EnemyDistanceCompare {
+  static float DistanceOf(BattleEntity& entity, Vec3 from);
+  // Negative, zero or positive, as a sorts before, with or after b.
+  int Compare(BattleEntity* a, BattleEntity* b) const;
+  bool operator()(BattleEntity* a, BattleEntity* b) const { return Compare(a, b) < 0; }
+
+  Vec3 pos{0};
+};
+
 struct PlayerLockOn {
   using Combo = PlayerEntity::Combo;
   using LockMode = PlayerEntity::LockMode;
@@ -28,6 +38,7 @@ struct PlayerLockOn {
   Ref<BulletEntity> lockingBullet;
   Ref<EnemyEntity> lockingEnemy;
   Ref<DestroyableEntity> lockingObj;
+  std::optional<PlayerEntity::EnemyDistanceCompare> enemyDistanceComparer;  // Made at the first search.
   Ref<BattleEntity> lockingTarget;
   Ref<Transform> lockingTargetTrans;
   bool isCurrentLockingForward = false;  // It lies where the hero aims, and is not merely the nearest.

@@ -19,19 +19,6 @@ struct PlayerSkillRun {
   using SkillPtr = PlayerEntity::SkillPtr;
   using SkillUse = PlayerEntity::SkillUse;
 
-  // A journey that takes some time while the hero cannot be touched.
-  struct Blink {
-    Vec2 from{0};
-    Vec2 to{0};
-    float totalTime = 1;
-    float timeLeft = 0;
-  };
-  struct Sprint {
-    Ref<BattleEntity> target;
-    Ref<RenderEntity> smoke;  // Trails the hero, and is left behind when it arrives.
-    std::optional<TimedEvent> thenMove;
-  };
-
   explicit PlayerSkillRun(PlayerEntity& owner) : hero(owner) {}
 
   // Starting a skill (entity/skill_use.cpp)
@@ -71,15 +58,24 @@ struct PlayerSkillRun {
   Ref<RenderEntity> skillEffectEntity;  // The hit of a Hit skill.
   std::vector<std::pair<Ref<EffectStatus>, Ref<RoleEntity>>> _effectsToRemoveBySkillEnding;
   bool isSkillRotating = false;
-  float skillRotateSpeed = -2988;       // degrees a second
-  std::optional<float> skillRotateMax;  // degrees left
+  float skillRotateSpeed = -2988;  // degrees a second
+  bool isSkillRotateMax = false;
+  float skillRotateMax = 0;  // degrees left, when `isSkillRotateMax`
   float skillStepTimer = -1;
   int skillCount = 0;  // dashes left
   Vec2 skillSprintGotoPos{0};
   Ref<EnemyEntity> skillSprintLastTarget;
-  std::optional<Sprint> sprint;
-  Blink blink;
+  // A sprint that an animation event started travels as a blink does, unseen and untouchable.
+  bool isSkillSprinting = false;
+  Ref<RenderEntity> sprintingSmoke;  // Trails the hero, and is left behind when it arrives.
+  Ref<BattleEntity> sprintingTarget;
+  AnimationEvent sprintingEventType = AnimationEvent::None;
+  TimedEvent sprintingEventData{};
   bool isBlinking = false;
+  float waitForBlinking = 0;
+  float totalBlinkingTime = 1;
+  Vec2 blinkStartPosition{0};
+  Vec2 blinkTargetPosition{0};
   bool isHidingAsBullet = false;
   float waitForHiding = 0;
   bool isAnimationInLoop = false;

@@ -231,7 +231,7 @@ TEST_F(HeroTest, EventsWithoutTheirSkillDoNothing) {
     }
     EXPECT_EQ(hero->Status(), state);
   }
-  EXPECT_TRUE(hero->CanBeHurt);
+  EXPECT_TRUE(hero->canBeHurt);
 }
 
 TEST_F(HeroTest, ReadingAnUnknownAttackMakesAnEmptyWindUp) {
@@ -263,11 +263,11 @@ TEST_F(HeroTest, EveryChangeResetsTheTimersAndOnlyATimeOfZeroOrMoreSetsTheCountd
 TEST_F(HeroTest, LeavingARollEndsItsInvincibility) {
   hero->GotoState(RoleState::Roll, false, 0.5f);
   hero->isRollingInvincible = true;
-  hero->CanBeHurt = false;
+  hero->canBeHurt = false;
   hero->GotoState(RoleState::Idle);
   EXPECT_EQ(hero->Status(), RoleState::Idle);
   EXPECT_FALSE(hero->isRollingInvincible);
-  EXPECT_TRUE(hero->CanBeHurt);
+  EXPECT_TRUE(hero->canBeHurt);
   EXPECT_FALSE(hero->HaveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock));
 }
 

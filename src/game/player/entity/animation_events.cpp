@@ -152,8 +152,8 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
     case AnimationEvent::Flash: return hero.ShowUltraSkillFlashAndPauseForSelect();
     case AnimationEvent::Rotate:
       hero.skillRun->isSkillRotating = true;
-      hero.skillRun->skillRotateMax =
-          value.intValue >= 1 ? std::optional<float>(value.intValue * 360.f) : std::nullopt;
+      hero.skillRun->isSkillRotateMax = value.intValue >= 1;
+      if (hero.skillRun->isSkillRotateMax) hero.skillRun->skillRotateMax = value.intValue * 360.f;
       return;
     case AnimationEvent::RotateEnd: hero.skillRun->isSkillRotating = false; return;
     case AnimationEvent::StabTrail: hero.skillRun->eventDatasForLateUpdate.push_back(value.intValue); return;
@@ -545,14 +545,14 @@ void PlayerAnimationEvents::StartSkillSprint(const AnimationEventInfo& event, Ve
                                              BattleEntity* target) {
   hero.skillRun->skillSprintGotoPos = goal;
   if (hero.usingSkill && hero.usingSkill->HasParam(SkillParameter::DurationSprint)) {
-    hero.CanBeHurt = false;
-    hero.skillRun->sprint = PlayerSkillRun::Sprint{.target = target,
-                                                   .thenMove = event.type == AnimationEvent::SprintAndMove
-                                                                   ? std::optional<TimedEvent>(event.data)
-                                                                   : std::nullopt};
+    hero.canBeHurt = false;
+    hero.skillRun->sprintingEventType = event.type;
+    hero.skillRun->sprintingEventData = event.data;
+    hero.skillRun->sprintingTarget = target;
     hero.dodge->SetBlinkTarget(goal);
-    hero.skillRun->blink.timeLeft = hero.skillRun->blink.totalTime =
+    hero.skillRun->waitForBlinking = hero.skillRun->totalBlinkingTime =
         hero.usingSkillState->GetFloat(SkillParameter::DurationSprint);
+    hero.skillRun->isSkillSprinting = true;
     hero.Hide(ShowPart::All);
     if (ObjectSprite* sprite = hero.SpriteController()) sprite->PauseAnimation("SkillSprint");
     return;

@@ -159,7 +159,7 @@ bool PlayerEntity::UseBackupAttack(PlayerEntity& backupFor, int fromComboNum, We
   pairState->StepInForAssist();
 
   if (isCharge) {
-    ChargeAttack();
+    ChargeAttack(/*isFromBackup=*/true);
   } else if (!UseSkill(SkillNumAttack, {.isBackup = true})) {
     pairState->FailAssist();
     return false;

@@ -130,7 +130,7 @@ PlayerEntity::AttackRecord PlayerAttackState::StartComboAction(int skillNum) {
     for (Combo combo : hero._currentWeaponSetting ? hero._currentWeaponSetting->GetCombosForCurrentLevel()
                                                   : WeaponComboSetting::List{}) {
       if (!combo || combo->type != WeaponComboType::RollAttack) continue;
-      currentCombos.clear();
+      currentCombos = PlayerEntity::emptyComboList;
       AttackRecord record = hero.StartNewAttackId(AttackActionType::RollAttack, skillNum, combo);
       hero.GotoState(RoleState::Attack);
       return record;

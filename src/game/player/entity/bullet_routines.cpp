@@ -259,7 +259,7 @@ void PlayerEntity::ForceEndHidingAsBullet() {
   if (!skillRun->isHidingAsBullet) return;
   TryDestroySkillControllingBullets(usingSkillState, /*includeThrowed=*/false);
   Show(ShowPart::All);
-  CanBeHurt = true;
+  canBeHurt = true;
   skillRun->isHidingAsBullet = false;
   if (Ref<ObjectSprite> sprite = GetSpriteController()) sprite->ResumeAnimation();
 }

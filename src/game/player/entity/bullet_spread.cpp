@@ -111,7 +111,7 @@ void PlayerAmmunition::SpreadFrom(BulletEntity* bullet, int attackId, const std:
     spreadRatio += spread->GetFloat(EffectParameter::PowerRatio);
   }
   if (spreadRadius > 0) {
-    gather(spreadRadius, Layers::Mask({"EnemyTrigger", "EnemyAttack", "Object", "Wall"}));
+    gather(spreadRadius, PlayerEntity::MaskOf(PlayerEntity::AttackingColliderLayers));
     for (auto& [entity, collider] : OrderedMap<BattleEntity*, Collider*>(candidates)) {
       if (auto* enemy = dynamic_cast<EnemyEntity*>(entity)) {
         hero.OnAttackHitEnemy(blow, enemy, collider, spreadRatio);
@@ -121,7 +121,7 @@ void PlayerAmmunition::SpreadFrom(BulletEntity* bullet, int attackId, const std:
     }
   }
   if (radius > 0) {
-    gather(radius, Layers::Mask({"Object"}));
+    gather(radius, PlayerEntity::MaskOf(PlayerEntity::DestroyableColliderLayers));
     std::vector<std::pair<DestroyableEntity*, Collider*>> objects;
     for (const auto& [entity, collider] : candidates) {
       if (auto* object = dynamic_cast<DestroyableEntity*>(entity)) objects.emplace_back(object, collider);

@@ -91,9 +91,9 @@ void PlayerEntity::CheckChargedBefore() {
   const int count = static_cast<int>(attackState->currentCombos.size());
   const int index = chargeForNext < 0 || chargeForNext >= count ? count - 1 : chargeForNext;
   attackState->chargePhaseCombo = attackState->currentCombos[index];
-  if (attackState->extraCharge.level >= 1 && (chargeForNext < 0 || chargeForNext > count)) {
-    chargePhase = attackState->extraCharge.level;
-    chargeTime = attackState->extraCharge.time;
+  if (attackState->extraChargeLevel >= 1 && (chargeForNext < 0 || chargeForNext > count)) {
+    chargePhase = attackState->extraChargeLevel;
+    chargeTime = attackState->extraChargeTime;
   } else if (attackState->chargePhaseCombo) {
     chargePhase = attackState->chargePhaseCombo->level;
     chargeTime = attackState->chargePhaseCombo->chargeTime;
@@ -123,8 +123,8 @@ void PlayerAttackState::ChargeTick(float dt) {
         hero.chargeTime = step->chargeTime;
         chargePhaseCombo = step;
         hero.chargePhase = step->level;
-        if (hero.chargePhase < wanted && extraCharge.level >= 1)
-          hero.chargePhase = std::min(extraCharge.level, wanted);
+        if (hero.chargePhase < wanted && extraChargeLevel >= 1)
+          hero.chargePhase = std::min(extraChargeLevel, wanted);
         reachedStep = freeCharged = true;
       }
     }
@@ -133,11 +133,11 @@ void PlayerAttackState::ChargeTick(float dt) {
     const float step = scale != 0 ? dt / scale : dt;
     hero.chargeTime += step;
     hero.realChargeTime += step;
-    if (extraCharge.mpPerSecond > 0) {
-      if (hero.chargeTime >= extraCharge.time) {
-        hero.chargePhase = extraCharge.level;
+    if (extraChargeMp > 0) {
+      if (hero.chargeTime >= extraChargeTime) {
+        hero.chargePhase = extraChargeLevel;
         GainMpInsteadOfCharge();
-      } else if (oldLevel == extraCharge.level) {
+      } else if (oldLevel == extraChargeLevel) {
         GainMpInsteadOfCharge();
       }
     } else {
@@ -149,7 +149,7 @@ void PlayerAttackState::ChargeTick(float dt) {
           ++hero.chargePhase;
           reachedStep = true;
         }
-      } else if (hero.chargePhase < extraCharge.level && hero.chargeTime >= extraCharge.time) {
+      } else if (hero.chargePhase < extraChargeLevel && hero.chargeTime >= extraChargeTime) {
         ++hero.chargePhase;
       }
     }
@@ -169,10 +169,9 @@ void PlayerAttackState::ChargeTick(float dt) {
 
 // MP flows at its rate for each second of charge beyond the extra time, in whole points.
 void PlayerAttackState::GainMpInsteadOfCharge() {
-  const int amount =
-      TruncateToInt(extraCharge.mpPerSecond * (hero.chargeTime - extraCharge.time)) - extraCharge.mpGained;
+  const int amount = TruncateToInt(extraChargeMp * (hero.chargeTime - extraChargeTime)) - extraChargeMpGained;
   if (amount <= 0) return;
-  extraCharge.mpGained += amount;
+  extraChargeMpGained += amount;
   hero.RecoverMp(static_cast<float>(amount), /*dontShowNumber=*/true);
 }
 
@@ -190,7 +189,7 @@ bool PlayerEntity::TryPlayChargeMidAnimation() {
 
 void PlayerEntity::RealReleaseAttack(int heavyLevel) {
   EndChargeEffect(/*ignoreAudio=*/false);
-  if (heavyLevel >= 1 && attackState->extraCharge.mpPerSecond > 0) {
+  if (heavyLevel >= 1 && attackState->extraChargeMp > 0) {
     GotoIdle();
     return;
   }
@@ -212,7 +211,7 @@ void PlayerEntity::RealReleaseAttack(int heavyLevel) {
   previous->comboSetting = currentUsingCombo;
   CheckComboWaitHintTime(currentUsingCombo);
   previous->heavyLevel = heavyLevel;
-  previous->extraPhasePower = attackState->extraCharge.power;
+  previous->extraPhasePower = attackState->extraPhasePower;
   if (SkillPtr skill = GetCurrentComboSkill(nullptr)) {
     skill->Use(1, 0);
     skillRun->hasSkillCastOut = false;
@@ -229,7 +228,7 @@ void PlayerEntity::RealReleaseAttack(int heavyLevel) {
   GotoState(RoleState::Attack);
 }
 
-bool PlayerEntity::ChargeAttack() {
+bool PlayerEntity::ChargeAttack(bool /*isFromBackup*/) {
   attackState->chargeEffect =
       CreateEffectObject({ResType::PrefabOtherEffect, "ChargeEffect1"}, Position(), mountedTransform.Get());
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
@@ -262,28 +261,30 @@ void PlayerEntity::ShowChargeEffect(int level, Combo combo, int skillNum, bool d
   } else {
     name = fmt::format("ChargeEffect{}", level + 1);
   }
-  PrefabInfo look{ResType::PrefabOtherEffect, name};
-  if (combo) {
-    AssetRef<Template> asset = combo->chargingEffect;
+  AssetRef<Template> asset;
+  if (!combo) {
+    if (name == attackState->lastChargeEffectName) return;
+  } else {
+    asset = combo->chargingEffect;
     if (weapon && HasDefence(*weapon)) {
       if (!defence->_isWeaponChargeDefend) {
         asset = {};
       } else if (defence->chargeDefendFreeCount < 1 &&
                  !TryConsumeMp(TruncateToInt(weapon->defendSetting.mpPerHit), false,
-                               AttackActionType::Charging,
-                               /*checkOnly=*/true)) {
-        // The guard is paid for per defended hit; here it only picks the look of a guard that cannot pay.
+                               AttackActionType::Charging)) {
         if (combo->chargingEffectFallback) {
           asset = combo->chargingEffectFallback;
         } else if (!fallbackName.empty()) {
-          look = PrefabInfo(ResType::PrefabOtherEffect, fallbackName);
+          name = fallbackName;
         }
       }
     }
-    if (asset) look = PrefabInfo(asset);
+    if (asset ? asset == attackState->lastChargeEffectAsset
+              : name.empty() || name == attackState->lastChargeEffectName)
+      return;
   }
-  if (!look.IsSet() || look == attackState->shownChargeLook) return;
-  attackState->ShowChargeEffectNow(look, combo);
+  attackState->ShowChargeEffectNow(asset ? PrefabInfo(asset) : PrefabInfo(ResType::PrefabOtherEffect, name),
+                                   combo);
   if (level > 0 && !dontShowFlash)
     ShowChargeFlash(level, attackState->chargeEffect ? attackState->chargeEffect->Position() : Position(),
                     skillNum);
@@ -296,7 +297,8 @@ void PlayerAttackState::ShowChargeEffectNow(const PrefabInfo& look, Combo /*comb
   }
   hero.EndChargeEffect(/*ignoreAudio=*/true);
   chargeEffect = hero.CreateEffectObject(look, hero.Position(), hero.mountedTransform.Get(), hero.Rotation());
-  shownChargeLook = look;
+  lastChargeEffectAsset = look.prefab;
+  lastChargeEffectName = look.prefab ? std::string() : look.resName;
   const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   if (!chargeEffect || !weapon || !weapon->chargeAttackDefend || !hero.skeletonSprite) return;
   if (Transform* shield = hero.skeletonSprite->Object().GetTransform().FindDescendant("Shield")) {
@@ -319,8 +321,8 @@ void PlayerEntity::EndChargeEffect(bool ignoreAudio) {
     attackState->chargeEffect->SetParent(mountedTransform.Get());
     DestroyEffect(attackState->chargeEffect.Get());
     attackState->chargeEffect = nullptr;
-    // A look from an asset is remembered, so that it is not shown twice; one by name is not.
-    if (!attackState->shownChargeLook.prefab) attackState->shownChargeLook = {};
+    // A look from an asset stays remembered, so that it is not made again; one by name does not.
+    attackState->lastChargeEffectName.clear();
   }
   if (!ignoreAudio && attackState->chargePlayingAudio) {
     AudioManager::StopSfx(*attackState->chargePlayingAudio, kChargeSoundFade);

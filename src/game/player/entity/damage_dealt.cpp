@@ -641,7 +641,7 @@ void PlayerEntity::GainEpAfterMakeDamageReal(float amount) {
 
 void PlayerEntity::TryCatchRole(RoleEntity* role, bool includeTeam) {
   if (!role || role == this) return;
-  if (std::ranges::any_of(attackState->caughtRoles,
+  if (std::ranges::any_of(attackState->catchingDict,
                           [&](const Ref<RoleEntity>& held) { return held.Get() == role; }))
     return;
   if ((!includeTeam && role->team == team) || role->HaveStaticFlag(ObjectStaticFlag::NoMove)) return;
@@ -649,7 +649,7 @@ void PlayerEntity::TryCatchRole(RoleEntity* role, bool includeTeam) {
 }
 
 void PlayerHits::CatchRole(RoleEntity& role) {
-  hero.attackState->caughtRoles.emplace_back(&role);
+  hero.attackState->catchingDict.emplace_back(&role);
   role.CatchedByOther([self = Ref<PlayerEntity>(&hero)](RoleEntity& held, Collider& collider) {
     return self ? self->hitting->OnTriggerEnterOrStayPassFromCatching(held, collider) : false;
   });
@@ -665,10 +665,10 @@ void PlayerEntity::ReleaseCatching(const SkillDataNew* skill, bool includeAttack
   // Without any skill there is nothing that catches.
   const bool catches = skill && skill->HasFlag(SkillFlag::CollideCatch);
   if (!catches && !includeAttack) return;
-  for (const Ref<RoleEntity>& held : std::vector(attackState->caughtRoles)) {
+  for (const Ref<RoleEntity>& held : std::vector(attackState->catchingDict)) {
     if (held && !held->IsTrash()) held->ReleaseCatchedBy();
   }
-  attackState->caughtRoles.clear();
+  attackState->catchingDict.clear();
 }
 
 void PlayerEntity::OnCastedEffectProcessed(EffectStatus& effect, BattleEntity* target,

@@ -82,7 +82,7 @@ std::vector<EnemyEntity*> LiveSummons(const std::vector<std::shared_ptr<SummonUn
 DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
   // A hero restored from a save stands in the level a few frames before its effects are back; it joins the
   // fight only then.
-  if (IsDead() || !dynamic_cast<PlayerPassiveController*>(GetPassiveController())) return DamageResult::Pass;
+  if (IsDead() || !playerPassiveController()) return DamageResult::Pass;
   if (IsBackup) {
     if (SubStatus == PlayerSubState::EndingBackupSkill) return DamageResult::Pass;
     if (SubStatus == PlayerSubState::UsingBackupSkill && (isCurrentStateEnding || isCurrentAttackEnding)) {
@@ -104,7 +104,7 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
     return DamageResult::Parry;
   };
   if (HaveEffect(EffectTypeNew::Invincible)) return parryAsInvincible();
-  if (!CanBeHurt || (_status == RoleState::Skill && pairState->isShiftingIn)) return DamageResult::Pass;
+  if (!CanBeHurt() || (_status == RoleState::Skill && pairState->isShiftingIn)) return DamageResult::Pass;
 
   lastTakeDamageTimePoint = LevelAccess::LevelTime();
   Effects().ProcessEffects(EffectTiming::TakeDamageRaw, {.target = hit.attackingBattleObject,

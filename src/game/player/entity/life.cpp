@@ -89,8 +89,12 @@ PlayerEntity::PlayerEntity()
 
 PlayerEntity::~PlayerEntity() = default;
 
+PlayerPassiveController* PlayerEntity::playerPassiveController() const {
+  return dynamic_cast<PlayerPassiveController*>(GetPassiveController());
+}
+
 PlayerPassiveController& PlayerEntity::Effects() const {
-  auto* engine = dynamic_cast<PlayerPassiveController*>(GetPassiveController());
+  PlayerPassiveController* engine = playerPassiveController();
   if (!engine) throw std::logic_error(Name() + " has no effect engine yet");
   return *engine;
 }

@@ -31,25 +31,7 @@ constexpr float kOutsideRangeMin = 8;
 constexpr float kTinySquared = 1e-10f;
 constexpr float kTinyDistance = 1e-5f;
 
-// Orders candidates by how far their bodies are from a pivot; those without a view go last.
-struct EnemyDistanceCompare {
-  static float DistanceOf(BattleEntity& entity, Vec3 from) {
-    const Vec3 hurt = entity.GetNearestHurtPos(from);
-    return Distance(Vec2(from), Vec2(hurt));
-  }
-  // Negative, zero or positive, as a sorts before, with or after b.
-  int Compare(BattleEntity* a, BattleEntity* b) const {
-    const bool aMissing = !a || !a->mountedSceneObject;
-    const bool bMissing = !b || !b->mountedSceneObject;
-    if (aMissing || bMissing) return aMissing == bMissing ? 0 : aMissing ? 1 : -1;
-    const float da = DistanceOf(*a, pos);
-    const float db = DistanceOf(*b, pos);
-    return da < db ? -1 : da > db ? 1 : 0;
-  }
-  bool operator()(BattleEntity* a, BattleEntity* b) const { return Compare(a, b) < 0; }
-
-  Vec3 pos{0};
-};
+using EnemyDistanceCompare = PlayerEntity::EnemyDistanceCompare;
 
 Vec2 UnitOrZero(Vec2 v, float tiny = kTinyDistance) { return Length(v) <= tiny ? Vec2(0) : Normalized(v); }
 
@@ -91,7 +73,10 @@ Found<T> CheckLockingFrom(PlayerEntity& hero, Vec2 controlDirection, std::vector
                           std::optional<Vec2> pivot) {
   if (range == 0) range = hero.EffectTargetDistance;
   const Vec2 from = pivot.value_or(hero.Position2D());
-  const EnemyDistanceCompare order{.pos = ToVec3(from)};
+  std::optional<EnemyDistanceCompare>& comparer = hero.lockOn->enemyDistanceComparer;
+  if (!comparer) comparer.emplace();
+  comparer->pos = ToVec3(from);
+  const EnemyDistanceCompare& order = *comparer;
   if (isRandom) {
     CommonFunctions::Shuffle(list);
   } else {
@@ -140,6 +125,20 @@ Found<T> CheckLockingFrom(PlayerEntity& hero, Vec2 controlDirection, std::vector
 }
 
 }  // namespace
+
+float PlayerEntity::EnemyDistanceCompare::DistanceOf(BattleEntity& entity, Vec3 from) {
+  const Vec3 hurt = entity.GetNearestHurtPos(from);
+  return Distance(Vec2(from), Vec2(hurt));
+}
+
+int PlayerEntity::EnemyDistanceCompare::Compare(BattleEntity* a, BattleEntity* b) const {
+  const bool aMissing = !a || !a->mountedSceneObject;
+  const bool bMissing = !b || !b->mountedSceneObject;
+  if (aMissing || bMissing) return aMissing == bMissing ? 0 : aMissing ? 1 : -1;
+  const float da = DistanceOf(*a, pos);
+  const float db = DistanceOf(*b, pos);
+  return da < db ? -1 : da > db ? 1 : 0;
+}
 
 // How far to look and what may be broken, as the skill, the attack under way or the weapon asks.
 struct PlayerLockOn::LockRules {

@@ -380,7 +380,12 @@ void PlayerEntity::AvoidStuckingInWall(CheckLevel checkLevel) {
   if (!GameController::IsBeforeGamePhase()) RoleEntity::AvoidStuckingInWall(checkLevel);
 }
 
-Routine PlayerEntity::ShakeRoutine(Vec2 direction, float time, int count, bool /*isRealTime*/) {
+Routine PlayerEntity::ShakeRoutine(Vec2 direction, float time, int count, bool isRealTime) {
+  return ShakeCoroutine(direction, time, count, isRealTime);
+}
+
+// Only the sprite shakes, never the hero's body, and only when it hangs below the hero's own object.
+Routine PlayerEntity::ShakeCoroutine(Vec2 direction, float time, int count, bool /*isRealTime*/) {
   const ObjectSprite* sprite = GetSpriteController();
   if (!sprite || mountedSceneObject == &sprite->Object()) co_return;
   direction =

@@ -40,7 +40,7 @@ constexpr float kBlinkClearance = 1.01f;
 constexpr int kShortRollEnd = 1;
 constexpr int kLongRollEnd = 4;
 
-bool RollHeld() { return Game::Input().GetCmdStayPressing(InputCmd::Roll); }
+bool RollHeld() { return Game::Input().GetCmdStayPressing(PlayerEntity::skillRollCmd); }
 
 }  // namespace
 
@@ -165,14 +165,14 @@ void PlayerDodge::MakeRollShort() {
 
 void PlayerDodge::RollTick(float dt, bool timeUp) {
   if (timeUp) {
-    hero.CanBeHurt = true;
+    hero.canBeHurt = true;
     if (!hero.CheckActionInState(RoleState::Roll, /*isEnding=*/true)) hero.GotoIdle();
     return;
   }
   if (isRollBlinking) {
-    hero.skillRun->blink.timeLeft -= dt;
+    hero.skillRun->waitForBlinking -= dt;
     if (hero.usingSkillState) hero.CheckUsingSkill();
-    if (hero.skillRun->blink.timeLeft <= 0) {
+    if (hero.skillRun->waitForBlinking <= 0) {
       EndRollBlinking(nullptr);
       hero.GotoIdle();
     }
@@ -296,15 +296,15 @@ void PlayerDodge::TryRecoverBurnOnRoll() {
 
 // The blink starts where the hero stands now, whatever skill or sprint sets its end.
 void PlayerDodge::SetBlinkTarget(Vec2 target) {
-  hero.skillRun->blink.from = hero.Position2D();
-  hero.skillRun->blink.to = target;
+  hero.skillRun->blinkStartPosition = hero.Position2D();
+  hero.skillRun->blinkTargetPosition = target;
 }
 
 void PlayerDodge::BeginRollBlinking(SkillPtr skillState) {
   isRollBlinking = true;
   if (!skillState) skillState = hero.usingSkillState;
   if (!skillState) {
-    hero.CanBeHurt = false;
+    hero.canBeHurt = false;
     return;
   }
   const Vec2 direction =
@@ -314,13 +314,13 @@ void PlayerDodge::BeginRollBlinking(SkillPtr skillState) {
   if (ObjectSprite* sprite = hero.SpriteController()) sprite->PauseAnimation("RollBlinking");
   hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, hero.Position());
   hero.PlayAudio(AudioUseType::BlinkStart);
-  hero.skillRun->blink.timeLeft = hero.skillRun->blink.totalTime =
+  hero.skillRun->waitForBlinking = hero.skillRun->totalBlinkingTime =
       skillState->GetFloat(SkillParameter::DurationDash);
   if (skillState->Data() && skillState->Data()->HasParam(SkillParameter::ControlMoveSpeed)) {
     hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkMid"}, hero.Position(),
                             hero.mountedTransform.Get());
   }
-  hero.CanBeHurt = false;
+  hero.canBeHurt = false;
 }
 
 Vec2 PlayerEntity::GetTargetPosOfBlinkMove(Vec2 targetMove) const {
@@ -344,12 +344,12 @@ void PlayerDodge::EndRollBlinking(SkillPtr skillState) {
       skillState && skillState->Data() && skillState->Data()->HasParam(SkillParameter::ControlMoveSpeed);
   if (!steered) {
     if (hero.skeletonSprite) hero.skeletonSprite->ManuallyRecordTrail();
-    hero.SetPositionSmoothCamera(hero.skillRun->blink.to);
+    hero.SetPositionSmoothCamera(hero.skillRun->blinkTargetPosition);
   }
   if (sprite) sprite->ResumeAnimation("RollBlinking");
   hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkB"}, hero.Position());
   hero.PlayAudio(AudioUseType::BlinkEnd);
-  hero.CanBeHurt = true;
+  hero.canBeHurt = true;
 }
 
 void PlayerDodge::BeginBlinkingAsBullet(SkillPtr skillState) {
@@ -357,7 +357,7 @@ void PlayerDodge::BeginBlinkingAsBullet(SkillPtr skillState) {
   hero.skillRun->isBlinking = true;
   if (!skillState) skillState = hero.usingSkillState;
   if (!skillState) {
-    hero.CanBeHurt = false;
+    hero.canBeHurt = false;
     return;
   }
   const Vec2 from = hero.Position2D();
@@ -372,9 +372,9 @@ void PlayerDodge::BeginBlinkingAsBullet(SkillPtr skillState) {
   hero.currentSkillTargetPos = target;
   hero.Hide(ShowPart::Renderer);
   hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, hero.Position());
-  hero.skillRun->blink.timeLeft = hero.skillRun->blink.totalTime =
+  hero.skillRun->waitForBlinking = hero.skillRun->totalBlinkingTime =
       skillState->GetFloat(SkillParameter::DurationDash);
-  hero.CanBeHurt = false;
+  hero.canBeHurt = false;
 }
 
 }  // namespace game

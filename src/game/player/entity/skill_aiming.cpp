@@ -134,8 +134,7 @@ void PlayerEntity::CheckSkillSelectingTarget() {
     }
   }
   InputController* input = InputController::Instance();
-  if (input &&
-      (!input->GetCmdPressDownOrPressing(InputCmd::SkillUltra) || input->GetCmdDown(InputCmd::Attack))) {
+  if (input && (!input->GetCmdPressDownOrPressing(skillUltraCmd) || input->GetCmdDown(InputCmd::Attack))) {
     EndSelectSkillTargetByInput();
     return;
   }

@@ -33,11 +33,11 @@ constexpr float kTinySquared = 1e-10f;
 
 InputCmd LoopCommandOf(int skillNum) {
   switch (skillNum) {
-    case PlayerEntity::SkillNumNormal: return InputCmd::Skill;
-    case PlayerEntity::SkillNumRoll: return InputCmd::Roll;
+    case PlayerEntity::SkillNumNormal: return PlayerEntity::skillWeaponCmd;
+    case PlayerEntity::SkillNumRoll: return PlayerEntity::skillRollCmd;
     case PlayerEntity::SkillNumBackup:
-    case PlayerEntity::SkillNumSecond: return InputCmd::Support;
-    case PlayerEntity::SkillNumCharacterSpecial: return InputCmd::CharacterSpecial;
+    case PlayerEntity::SkillNumSecond: return PlayerEntity::skillBackCmd;
+    case PlayerEntity::SkillNumCharacterSpecial: return PlayerEntity::skillCharacterSpecialCmd;
     default: return InputCmd::None;
   }
 }
@@ -73,9 +73,9 @@ int PlayerEntity::TimedMpCost(float ratePerSecond, float now, float lastCheck, f
 }
 
 void PlayerSkillRun::MoveAlongBlink() {
-  blink.timeLeft -= hero.DeltaTime;
-  const float t = PlayerEntity::BlinkProgress(blink.totalTime, blink.timeLeft);
-  hero.SetPosition(Lerp(blink.from, blink.to, t));
+  waitForBlinking -= hero.DeltaTime;
+  const float t = PlayerEntity::BlinkProgress(totalBlinkingTime, waitForBlinking);
+  hero.SetPosition(Lerp(blinkStartPosition, blinkTargetPosition, t));
 }
 
 void PlayerEntity::CheckUsingSkill(SkillPtr skillState) {
@@ -113,27 +113,28 @@ void PlayerEntity::CheckUsingSkill(SkillPtr skillState) {
 }
 
 void PlayerSkillRun::ContinueSprintAndBlink(const SkillState& skillState) {
-  if (sprint) {
+  if (isSkillSprinting) {
     MoveAlongBlink();
-    if (blink.timeLeft <= 0) {
-      const PlayerSkillRun::Sprint finished = *sprint;
-      sprint.reset();
-      if (finished.smoke) finished.smoke->SetParent(nullptr);
+    if (waitForBlinking <= 0) {
+      if (sprintingSmoke) sprintingSmoke->SetParent(nullptr);
+      sprintingSmoke = nullptr;
+      isSkillSprinting = false;
       hero.Show(ShowPart::All);
-      hero.CanBeHurt = true;
+      hero.canBeHurt = true;
       if (ObjectSprite* sprite = hero.GetSpriteController().Get()) sprite->ResumeAnimation();
-      if (finished.target) hero.FaceTo(finished.target.Get());
-      if (finished.thenMove) {
+      if (sprintingTarget) hero.FaceTo(sprintingTarget.Get());
+      if (sprintingEventType == AnimationEvent::SprintAndMove) {
+        const TimedEvent data = sprintingEventData;
         hero.OnAnimationEvent({.animation = hero.CurrentAnimation(),
-                               .name = finished.thenMove->name,
-                               .data = *finished.thenMove,
+                               .name = data.name,
+                               .data = data,
                                .type = AnimationEvent::Move});
       }
     }
   }
   if (isBlinking) {
     MoveAlongBlink();
-    if (blink.timeLeft <= 0) {
+    if (waitForBlinking <= 0) {
       isBlinking = false;
       if (ObjectsManager* objects = ObjectsManager::Instance()) {
         objects->CreateObject(ResType::PrefabOtherEffect, "BlinkB", hero.Position());
@@ -176,8 +177,8 @@ void PlayerSkillRun::SteerSkillMove(const SkillState& skillState) {
 void PlayerSkillRun::ContinueCharge(const SkillState& skillState) {
   InputController* input = InputController::Instance();
   const InputCmd command = hero.usingSkillNum == PlayerEntity::SkillNumCharacterSpecial
-                               ? InputCmd::CharacterSpecial
-                               : InputCmd::Skill;
+                               ? PlayerEntity::skillCharacterSpecialCmd
+                               : PlayerEntity::skillWeaponCmd;
   if (input && !input->GetCmdPressDownOrPressing(command)) {
     hero.TryEndBulletReady(-1);
     hero.isChargeReleasing = true;
@@ -255,7 +256,7 @@ void PlayerEntity::CheckSkillNext() {
   if (skill->HasAction(SkillActionFlag::Transform) && !skillRun->transformed) {
     const int character = usingSkillState->GetInt(SkillParameter::TransformToCharacter);
     if (character < 1) {
-      CanBeHurt = true;
+      canBeHurt = true;
       GotoIdle();
       return;
     }
@@ -269,7 +270,7 @@ void PlayerEntity::CheckSkillNext() {
       }
     }
     SkillFocusEnd();
-    CanBeHurt = false;
+    canBeHurt = false;
     return;
   }
   GotoIdle();
@@ -283,7 +284,7 @@ void PlayerSkillRun::NextDashStep(const SkillDataNew& skill) {
     hero.RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
     if (hidden) {
       hero.Show(ShowPart::All);
-      hero.CanBeHurt = true;
+      hero.canBeHurt = true;
     }
     hero.GotoIdle();
     return;
@@ -311,7 +312,7 @@ void PlayerSkillRun::NextDashStep(const SkillDataNew& skill) {
     hero.RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
     if (hidden) {
       hero.Show(ShowPart::All);
-      hero.CanBeHurt = true;
+      hero.canBeHurt = true;
       if (hero.CurrentAnimation() == ObjectAnimation::Skill) {
         hero.GenLightningTrailEffect(skillSprintGotoPos, hero.Position2D(), {});
       }
@@ -343,7 +344,7 @@ void PlayerSkillRun::NextDashStep(const SkillDataNew& skill) {
       if (!self) return;
       self->Show(ShowPart::Renderer);
       self->SetPositionSmoothCamera(gotoPos);
-      self->CanBeHurt = true;
+      self->canBeHurt = true;
     };
   }
   hero.GenLightningTrailEffect(from, gotoPos, std::move(arrived));
@@ -411,7 +412,7 @@ void PlayerSkillRun::EndRunningSkill(const SkillDataNew& skill) {
   }
   // A transformation, like a dash, makes its hero untouchable; the end gives that back.
   if (skill.HasAction(SkillActionFlag::Dash) || skill.HasAction(SkillActionFlag::Transform)) {
-    hero.CanBeHurt = true;
+    hero.canBeHurt = true;
     if (skill.HasAction(SkillActionFlag::Dash)) {
       hero.RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
       hero.Show(ShowPart::All);

@@ -186,8 +186,8 @@ bool PlayerSpecials::CanUseSpecialCommands() const {
 bool PlayerEntity::CheckSpecialAction(float time) {
   if (!specials->CanUseSpecialCommands() || !GetRollSkill()) return false;
   InputController* input = InputController::Instance();
-  if (!input || !input->GetCmdDown(InputCmd::Roll, time)) return false;
-  input->ConsumeCmd(InputCmd::Roll);
+  if (!input || !input->GetCmdDown(PlayerEntity::skillRollCmd, time)) return false;
+  input->ConsumeCmd(PlayerEntity::skillRollCmd);
   UseSkill(SkillNumRoll);
   return true;
 }
@@ -203,8 +203,9 @@ bool PlayerEntity::CheckCharacterSpecialAction(float time) {
   const bool joinsAttack = skill->HasAction(SkillActionFlag::SpecialChangeAttack) &&
                            (_status == RoleState::AttackPre || _status == RoleState::AttackCharge ||
                             _status == RoleState::Attack || _status == RoleState::RollAttack);
-  if (!joinsAttack && !(input && input->GetCmdDown(InputCmd::CharacterSpecial, time))) return false;
-  if (input) input->ConsumeCmd(InputCmd::CharacterSpecial);
+  if (!joinsAttack && !(input && input->GetCmdDown(PlayerEntity::skillCharacterSpecialCmd, time)))
+    return false;
+  if (input) input->ConsumeCmd(PlayerEntity::skillCharacterSpecialCmd);
   UseSkill(SkillNumCharacterSpecial);
   return true;
 }
@@ -212,10 +213,10 @@ bool PlayerEntity::CheckCharacterSpecialAction(float time) {
 bool PlayerSpecials::CheckDefendingSpecial(const SkillPtr& special, float time) {
   const SkillDataNew& skill = *special->Data();
   InputController* input = InputController::Instance();
-  const bool pressing = input && input->GetCmdPressDownOrPressing(InputCmd::CharacterSpecial);
+  const bool pressing = input && input->GetCmdPressDownOrPressing(PlayerEntity::skillCharacterSpecialCmd);
   if (hero._status != RoleState::Defend && pressing) {
-    const bool show = input->GetCmdDown(InputCmd::CharacterSpecial, time);
-    input->ConsumeCmd(InputCmd::CharacterSpecial);
+    const bool show = input->GetCmdDown(PlayerEntity::skillCharacterSpecialCmd, time);
+    input->ConsumeCmd(PlayerEntity::skillCharacterSpecialCmd);
     if (special->IsInCD()) return false;
     int cost = 0;
     if (skill.HasParam(SkillParameter::MpConsume)) {

@@ -37,10 +37,6 @@ float LevelTime() {
   return controller ? controller->LevelTime : 0;
 }
 
-bool IsSimplySyncState(RoleState state) {
-  return state == RoleState::Idle || state == RoleState::Walk || state == RoleState::Defend;
-}
-
 }  // namespace
 
 void PlayerEntity::GotoState(RoleState toState, bool /*interupt*/, float time) {
@@ -141,7 +137,7 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
       dodge->OnRollEnd();
       if (!different) return;
       usingSkill = {};
-      CanBeHurt = true;
+      canBeHurt = true;
       StopMove();
       if (dodge->isRollBlinking) dodge->EndRollBlinking(nullptr);
       ClearRollInvincible();
@@ -172,7 +168,7 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
     if (toState == RoleState::ShiftOutAttack && different) pairState->lastShiftOutTime = LevelTime();
     if (!different) return;
   }
-  if (IsSimplySyncState(toState) && multiplayer) {
+  if (std::ranges::find(simplySyncState, toState) != simplySyncState.end() && multiplayer) {
     multiplayer->DoSomething(MessageMainGame::RoleActionType::GoState, static_cast<int>(toState));
   }
   if (!keepWalkLayers) {
@@ -281,28 +277,28 @@ void PlayerAttackState::SetUpCharge() {
   hero.defence->_isWeaponChargeDefend = weapon && weapon->defendSetting.isChargeDefend &&
                                         !effects.HaveEffect(EffectTypeNew::ChargeDefendPassive);
   if (EffectStatus* mpInstead = effects.TryTriggerOneEffectByType(EffectTypeNew::ChargeMpInsteadAttack)) {
-    extraCharge = {.level = 3,
-                   .time = mpInstead->GetFloat(EffectParameter::OptionValue1),
-                   .power = 0,
-                   .mpPerSecond = mpInstead->GetFloat(EffectParameter::EffectValue),
-                   .mpGained = 0};
+    extraChargeLevel = 3;
+    extraChargeMp = mpInstead->GetFloat(EffectParameter::EffectValue);
+    extraChargeTime = mpInstead->GetFloat(EffectParameter::OptionValue1);
+    extraPhasePower = 0;
+    extraChargeMpGained = 0;
     hero.defence->_isWeaponChargeDefend = false;
   } else {
-    extraCharge.level = 0;
-    extraCharge.mpPerSecond = 0;
+    extraChargeLevel = 0;
+    extraChargeMp = 0;
     EffectStatus* extra =
         effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeExtraLevel, EffectParameter::PowerRatio);
     const bool hasChargeStep = std::ranges::any_of(
         currentCombos, [](Combo combo) { return combo && combo->type == WeaponComboType::Charge; });
     if (extra && hasChargeStep && currentCombos.back()) {
       Combo last = currentCombos.back();
-      extraCharge.level = last->level + 1;
+      extraChargeLevel = last->level + 1;
       const size_t count = currentCombos.size();
-      extraCharge.time = count >= 3 && currentCombos[count - 2]
-                             ? last->chargeTime + (last->chargeTime - currentCombos[count - 2]->chargeTime)
-                             : 2 * last->chargeTime;
-      extraCharge.power = extra->GetFloat(EffectParameter::PowerRatio);
-      LogInfo("extraChargeLevel {} {}", extraCharge.level, extraCharge.time);
+      extraChargeTime = count >= 3 && currentCombos[count - 2]
+                            ? last->chargeTime + (last->chargeTime - currentCombos[count - 2]->chargeTime)
+                            : 2 * last->chargeTime;
+      extraPhasePower = extra->GetFloat(EffectParameter::PowerRatio);
+      LogInfo("extraChargeLevel {} {}", extraChargeLevel, extraChargeTime);
     }
     EffectStatus* freeDefend = effects.TryTriggerTopEffectByType(EffectTypeNew::ChargeDefendFreeMpCount,
                                                                  EffectParameter::EffectValue);

@@ -21,10 +21,6 @@ namespace {
 
 constexpr std::string_view PlayerAttackLayer = "PlayerAttack";
 
-LayerMask AttackingColliderLayers() {
-  return Layers::Mask({"EnemyTrigger", "EnemyAttack", "Object", "Wall"});
-}
-
 bool IsSkillUp(const std::vector<Ref<SwordTrailAutoEntity>>& skillUp, const SwordTrailAutoEntity* trail) {
   return std::ranges::any_of(skillUp,
                              [&](const Ref<SwordTrailAutoEntity>& held) { return held.Get() == trail; });
@@ -32,10 +28,16 @@ bool IsSkillUp(const std::vector<Ref<SwordTrailAutoEntity>>& skillUp, const Swor
 
 }  // namespace
 
+LayerMask PlayerEntity::MaskOf(std::span<const std::string_view> layers) {
+  LayerMask mask = 0;
+  for (std::string_view layer : layers) mask |= Layers::Bit(Layers::IndexOf(layer));
+  return mask;
+}
+
 void PlayerAnimationEvents::SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit) {
   if (trail.IsMounted()) trail.mountedSceneObject->SetLayer(Layers::IndexOf(PlayerAttackLayer));
   trail.SetCollideWithlayers(
-      AttackingColliderLayers(),
+      PlayerEntity::MaskOf(PlayerEntity::AttackingColliderLayers),
       [self = Ref(&hero)](AttackArea& area, Collider& other) {
         return self ? self->OnAttackAreaHitCollider(area, other) : DamageResult::Pass;
       },

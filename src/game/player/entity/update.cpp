@@ -351,14 +351,15 @@ void PlayerEntity::FixedStepUpdate() {
   lastVelocity = GetVelocity();
   defence->defendingAttack.clear();
   const Vec3 position = Position();
-  const Vec3 moved = position - ToVec3(frameSteps->lastFixedUpdatePos, position.z);
+  frameSteps->fixedUpdateMoved = position - ToVec3(frameSteps->lastFixedUpdatePos, position.z);
   const bool catching =
       (_status == RoleState::Skill && usingSkill && usingSkill->HasFlag(SkillFlag::CollideCatch)) ||
       (currentUsingCombo && currentUsingCombo->isCatch);
   if (catching) {
-    for (const Ref<RoleEntity>& caught : attackState->caughtRoles) {
+    for (const Ref<RoleEntity>& caught : attackState->catchingDict) {
       if (!caught || !caught->IsMounted()) continue;
-      if (Ref<RigidBody> body = caught->PhysicsBody()) body->MovePosition(caught->Position2D() + Vec2(moved));
+      if (Ref<RigidBody> body = caught->PhysicsBody())
+        body->MovePosition(caught->Position2D() + Vec2(frameSteps->fixedUpdateMoved));
     }
   }
   frameSteps->lastFixedUpdatePos = Position2D();
@@ -394,7 +395,7 @@ void PlayerFrameSteps::ProcessLateEvents() {
 }
 
 void PlayerFrameSteps::SkillRotateStep(float dt) {
-  if (hero.skillRun->skillRotateMax && *hero.skillRun->skillRotateMax <= 0) {
+  if (hero.skillRun->isSkillRotateMax && hero.skillRun->skillRotateMax <= 0) {
     hero.GotoIdle();
     return;
   }
@@ -402,7 +403,7 @@ void PlayerFrameSteps::SkillRotateStep(float dt) {
   Vec3 angles = hero.EulerAngles();
   angles.z += turn;
   hero.SetEulerAngles(angles);
-  if (hero.skillRun->skillRotateMax) *hero.skillRun->skillRotateMax -= std::abs(turn);
+  hero.skillRun->skillRotateMax -= std::abs(turn);
 }
 
 }  // namespace game
