@@ -132,12 +132,12 @@ TEST_F(TrialMachine, StatesWithoutANodeFallBackToTheDefaultState) {
 TEST_F(TrialMachine, TheFoundPoolIsKeptOnlyUntilACheckFindsNone) {
   machine.SetValue(TrialCondition::Near, 1);
   ASSERT_TRUE(machine.CheckCanTransition());
-  ASSERT_NE(machine.TransitionPool(), nullptr);
-  EXPECT_EQ(machine.TransitionPool()->front().value, Trot);
+  ASSERT_NE(machine.transitionPool, nullptr);
+  EXPECT_EQ(machine.transitionPool->front().value, Trot);
 
   blocked = {Trot, Walk, Swim};  // every transition of Rest is left without a state
   EXPECT_FALSE(machine.CheckCanTransition());
-  EXPECT_EQ(machine.TransitionPool(), nullptr);
+  EXPECT_EQ(machine.transitionPool, nullptr);
 }
 
 // Machines made with their callbacks are numbered in turn; one read from a save keeps none of its own.

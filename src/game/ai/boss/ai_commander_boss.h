@@ -25,9 +25,12 @@ enum class BossAttackState {
   Boss1HandsEnding
 };
 
-constexpr bool IsDashMoving(BossAttackState state) {
-  return state == BossAttackState::Boss1HandsBack || state == BossAttackState::Boss1HandsRelease;
-}
+struct BossAttackStateExtensions {
+  // The hands carry the boss along while they pull back and let go.
+  static constexpr bool IsDashMoving(BossAttackState state) {
+    return state == BossAttackState::Boss1HandsBack || state == BossAttackState::Boss1HandsRelease;
+  }
+};
 
 // An AI that goes through phases, each with its own look, states and attacks. It also runs what only bosses
 // do: raging, splitting in two, swallowing a hero, and the hands attack.

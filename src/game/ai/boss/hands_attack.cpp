@@ -246,7 +246,8 @@ Vec2 AiCommanderBoss::BonePosition(const std::string& bone) const {
 }
 
 void AiCommanderBoss::OnCollideWithWall(const Contact& collision) {
-  if (GetStatus() != AIState::RealAttack || !IsDashMoving(bossAttackStatus) || !role) {
+  if (GetStatus() != AIState::RealAttack || !BossAttackStateExtensions::IsDashMoving(bossAttackStatus) ||
+      !role) {
     AiCommander::OnCollideWithWall(collision);
     return;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +82,9 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   static constexpr float ShiftTime = 0.1f;
   static constexpr float UltraSkillFlashPauseDuration = 0.3f;
   static constexpr int MaxSpecialUpCount = 2;
+  // Limits a path search could keep to; the walk searches again whenever its path is asked for.
+  static constexpr float pathFindingInterval = 0.5f;
+  static constexpr float BlockingTimeToFindPath = 0.2f;
 
   AiCommander();
   ~AiCommander() override;
@@ -172,6 +176,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   // developer asks floating ones to keep clear too.
   bool AvoidsGroundObjects() const;
   EffectSubType GetUnInteruptableLevel() const;
+  // Checks nothing in a played build; the enemy asks it as it saves.
+  void DebugCheckSkillHintExist() const {}
   void SetCurrentWeapon(WeaponType weaponType);
   bool IsWeaponThrowOut() const;
   void SetIsWeaponThrowOut(bool isOut);
@@ -335,6 +341,7 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   Ref<SceneObject> gameObject;
   Ref<Transform> transform;
   RoleCallbacks callbacks;
+  std::function<float()> GetAttackRangeCallBack;  // The role's own reach, when it has one.
   std::shared_ptr<AiStateMachine> stateMachine;
   int rollStep = 0;
 
@@ -551,6 +558,7 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
 
   float readyDefendTime = -1;
   float planToRoll = -1;
+  float planToParry = -1;  // No reaction plans a parry yet.
   int defendStep = 0;
   int usingSkillId = 0;
   bool isShiftShowCollider = false;
@@ -558,7 +566,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   std::vector<int> tempAvailableAttacks;
   bool nextAttackManual = false;
   int attackCastPrefabIndex = 0;
-  std::optional<Vec2> currentAttackTargetingPos;
+  bool currentAttackTargetingPosSet = false;  // An aimed attack keeps the point it was aimed at.
+  Vec2 currentAttackTargetingPos{};
   float currentAttackSpeed = 0;  // the attack's own move speed, taken at its start
   bool keepAttackSpeed = false;
   const WeaponComboSetting* nextCombo = nullptr;
@@ -583,13 +592,17 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   std::vector<Ref<BulletEntity>> toBeRemovedBullets;
   float weaponThrowedTimePassed = 0;
   bool toPauseAttackAfterHitPlayer = false;
+  bool toStopAttackAfterHitPlayer = false;  // Nothing asks an attack to stop at a hit yet.
+  RoutineHandle attackingCoroutine;         // The shooting or summoning of the attack under way.
+  Ref<RenderEntity> holdingHint;            // No held bullet shows a hint yet.
   Ref<DevilHand> hook;
   Ref<RoleEntity> catchingTarget;
   bool isSummonDone = false;
 
   NetControlState netControlState = NetControlState::Free;
   bool activeInView = false;
-  Vec2 syncPositionDiff{};  // from the role to where its master has it
+  Vec2 syncPositionDiff{};               // from the role to where its master has it
+  std::deque<float> recentSyncDistance;  // Kept for the partner's link; the AI never reads it.
 };
 
 }  // namespace game

@@ -137,7 +137,7 @@ bool AiCommander::Attack(BattleEntity* target) {
   currentAttackSetting = lastAttackSetting = setting;
   attackCastPrefabIndex = 0;
   isAttackOut = isCreatedWarningByEvent = isSummonDone = false;
-  currentAttackTargetingPos.reset();
+  currentAttackTargetingPosSet = false;
   const float startSpeed = GetAttackAnimationStartSpeed();
   ForceFindTargetPos(*setting, /*isOnEvent=*/false);
   if (setting->type == AttackType::Explode) {
@@ -268,7 +268,7 @@ float AiCommander::LongestReach(bool isNoCdAlwaysReady) const {
 }
 
 float AiCommander::GetAttackRange() const {
-  if (callbacks.GetAttackRange) return callbacks.GetAttackRange();
+  if (GetAttackRangeCallBack) return GetAttackRangeCallBack();
   return LongestReach(/*isNoCdAlwaysReady=*/true);
 }
 

@@ -44,7 +44,7 @@ void AiCommander::OnAnimationEventShoot(int shootPointIndex) {
       readyBullets ? std::move(*readyBullets) : std::vector<Ref<BulletEntity>>{};
   readyBullets.reset();
   if (setting && setting->shootTime > 0) {
-    if (role) role->StartRoutine(ShootCoroutine(bullets, setting));
+    if (role) attackingCoroutine = role->StartRoutine(ShootCoroutine(bullets, setting));
   } else {
     for (const Ref<BulletEntity>& bullet : bullets) ShootBullet(bullet, setting.get());
   }

@@ -49,7 +49,7 @@ void AiCommander::OnAnimationEventCast() {
     case AttackType::Hook: CastHook(*setting); break;
     case AttackType::Summon:
       if (setting->shootTime > 0) {
-        if (role) role->StartRoutine(SummonCoroutine(setting, setting->loopTime == 0));
+        if (role) attackingCoroutine = role->StartRoutine(SummonCoroutine(setting, setting->loopTime == 0));
       } else {
         Summon(setting);
       }

@@ -82,6 +82,7 @@ void AiCommander::CopySettingsFrom(const AiCommander& source) {
 void AiCommander::SetCallbacks(RoleCallbacks roleCallbacks) {
   callbacks = std::move(roleCallbacks);
   callbacks.FaceDirection = nullptr;  // The AI turns the role itself.
+  GetAttackRangeCallBack = std::exchange(callbacks.GetAttackRange, nullptr);
   sprite = callbacks.sprite;
 }
 

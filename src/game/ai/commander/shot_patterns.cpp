@@ -176,7 +176,7 @@ std::vector<AiCommander::BulletPlacement> AiCommander::PlanDefaultShot(const Att
       return plan;
     }
     case SkillPivotType::Target:
-      if (currentAttackTargetingPos) plan.push_back({.offset = *currentAttackTargetingPos - Position()});
+      if (currentAttackTargetingPosSet) plan.push_back({.offset = currentAttackTargetingPos - Position()});
       return plan;
     case SkillPivotType::SelfBody:
       if (transform) plan.push_back({.point = transform, .isLocal = true});

@@ -164,6 +164,7 @@ void AiCommander::ForceFindTargetPos(const AttackSetting& setting, bool isOnEven
   if (setting.shootType != AttackShootType::Target && setting.shootPiovt != SkillPivotType::Target) return;
   BattleEntity* target = Target();
   if (!target) return;
+  currentAttackTargetingPosSet = true;
   currentAttackTargetingPos = target->Position2D();
   if (!isOnEvent) return;
   CheckCreateOrDestroyWarning(/*forceCreate=*/true);

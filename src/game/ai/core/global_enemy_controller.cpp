@@ -65,7 +65,7 @@ ENGINE_DESCRIBE(GlobalEnemyController) {
 
 void GlobalEnemyController::OnCreate() {
   SingletonComponent<GlobalEnemyController>::OnCreate();
-  actionRecords.reserve(kRecordsKept);
+  monsterActionRecords.reserve(kRecordsKept);
   attackingEnemy.reserve(kAttackersKept);
 }
 
@@ -97,8 +97,8 @@ bool GlobalEnemyController::ApplyForAI(EnemyEntity* enemy, float /*distance*/, A
 
 // A record of one kind counts for its kind and for all monsters together.
 void GlobalEnemyController::AddActionRecord(int monsterId, const MonsterActionRecord& record) {
-  actionRecords.push_back(record);
-  actionRecords.back().monsterId = monsterId;
+  monsterActionRecords.push_back(record);
+  monsterActionRecords.back().monsterId = monsterId;
 }
 
 // Attack records carry the attack id 0, so a limit on one particular attack counts nothing.
@@ -106,8 +106,8 @@ bool GlobalEnemyController::CheckCanActionByMonsterId(int monsterId, AIState sta
   if (const GroupAiSetting* group = GroupSetting(monsterId)) {
     if (state == AIState::None) {
       for (const GroupAiAttackSetting& limit : group->attacks) {
-        const int count =
-            CountRecent(actionRecords, monsterId, limit.cd, [&limit](const MonsterActionRecord& record) {
+        const int count = CountRecent(
+            monsterActionRecords, monsterId, limit.cd, [&limit](const MonsterActionRecord& record) {
               return record.IsAttack() && (limit.attackId == 0 || record.attackId == limit.attackId);
             });
         if (count >= limit.limitCount) return false;
@@ -115,10 +115,10 @@ bool GlobalEnemyController::CheckCanActionByMonsterId(int monsterId, AIState sta
     } else {
       for (const GroupAiStateSetting& limit : group->ais) {
         if (limit.state != state) continue;
-        const int count =
-            CountRecent(actionRecords, monsterId, limit.cd, [state](const MonsterActionRecord& record) {
-              return record.IsAiState() && record.aiState == state;
-            });
+        const int count = CountRecent(monsterActionRecords, monsterId, limit.cd,
+                                      [state](const MonsterActionRecord& record) {
+                                        return record.IsAiState() && record.aiState == state;
+                                      });
         if (count >= limit.limitCount) return false;
       }
     }
@@ -236,7 +236,7 @@ void GlobalEnemyController::ForgetOldActions() {
   const auto [allAttackCd, allStateCd] = LongestLimits(kAllMonsters);
   int lastKind = kAllMonsters;
   std::pair<float, float> limits = {allAttackCd, allStateCd};
-  std::erase_if(actionRecords, [&](const MonsterActionRecord& record) {
+  std::erase_if(monsterActionRecords, [&](const MonsterActionRecord& record) {
     if (record.monsterId != lastKind) {
       lastKind = record.monsterId;
       const auto [attackCd, stateCd] = LongestLimits(lastKind);
@@ -274,7 +274,7 @@ void GlobalEnemyController::Clear() {
   curWalkingTo = 0;
   attackingEnemy.clear();
   walkingToEnemy.clear();
-  actionRecords.clear();
+  monsterActionRecords.clear();
 }
 
 }  // namespace game

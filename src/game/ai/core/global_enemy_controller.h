@@ -82,7 +82,7 @@ class GlobalEnemyController final : public SingletonComponent<GlobalEnemyControl
   // Flat, and kept at their size, so that a crowd that attacks all the time allocates nothing.
   std::vector<Ref<EnemyEntity>> attackingEnemy;  // in the order they began
   OrderedMap<Ref<EnemyEntity>, WalkingToInfo> walkingToEnemy;
-  std::vector<MonsterActionRecord> actionRecords;          // of every kind, oldest first
+  std::vector<MonsterActionRecord> monsterActionRecords;   // of every kind, oldest first
   std::vector<std::pair<int, float>> walkToDistanceCount;  // attack weight by ring, a few rings in all
   std::vector<Ref<EnemyEntity>> enemiesWalkingToRemove;
 };

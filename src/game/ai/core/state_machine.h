@@ -99,11 +99,11 @@ class StateMachine {
 
   // Takes the first usable transition; answers whether there was one and the hook allowed it.
   bool Tick() {
-    if (!CheckCanTransition()) {
+    if (!CheckCanTransition() || !transitionPool) {
       IsStartingState = false;
       return false;
     }
-    const T next = CommonFunctions::RandomWeightElement(_tempTransitionPool)->value;
+    const T next = CommonFunctions::RandomWeightElement(*transitionPool)->value;
     if (OnTransitioning && !OnTransitioning(State, next)) return false;
     if (!HasNode(next)) LogWarning("state node not found {}", EnumName(next));
     MoveTo(next);
@@ -113,10 +113,10 @@ class StateMachine {
 
   // Gathers the available states of the first transition that has any; without one, there is no pool.
   bool CheckCanTransition() {
-    hasTransitionPool = false;
+    transitionPool = nullptr;
     for (const auto& transition : node->transitions) {
       if (!Holds(transition) || !GatherPool(transition)) continue;
-      hasTransitionPool = true;
+      transitionPool = &_tempTransitionPool;
       if (Log) LogPool(transition);
       return true;
     }
@@ -134,10 +134,9 @@ class StateMachine {
   // Writes nothing: the pools' trace line names the conditions that held.
   void LogValues() const {}
 
-  // The pool of the last check that found one; it lives until the next check.
-  const std::vector<WeightT<T>>* TransitionPool() const {
-    return hasTransitionPool ? &_tempTransitionPool : nullptr;
-  }
+  // The pool of the last check that found one, null after one that did not. It is the machine's scratch
+  // pool, so it holds only until the next check.
+  const std::vector<WeightT<T>>* transitionPool = nullptr;
 
   T lastState{};  // no step of the machine reads or writes these two
   T lastDifferentState{};
@@ -188,7 +187,6 @@ class StateMachine {
   Filter OnCheckStateAvailable;
   Hook OnTransitioning;
   std::vector<WeightT<T>> _tempTransitionPool;  // the one scratch pool of this machine
-  bool hasTransitionPool = false;               // the last check filled the scratch pool
 };
 
 }  // namespace game

@@ -213,6 +213,11 @@ std::shared_ptr<EnemyStatusData> EnemyEntity::GetEnemyStatusData() const {
   return std::static_pointer_cast<EnemyStatusData>(statusData);
 }
 
+std::shared_ptr<RenderObjectStatus> EnemyEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving) {
+  if (usingAiCommander) usingAiCommander->DebugCheckSkillHintExist();
+  return RoleEntity::GetSaveStatus(std::move(saving));
+}
+
 void EnemyEntity::InitStatusData() {
   data = std::make_shared<RoleData>();
   RoleEntity::InitStatusData();

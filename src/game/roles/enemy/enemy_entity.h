@@ -84,6 +84,7 @@ class EnemyEntity : public RoleEntity {
   void DestroyThis(bool immediately = false) override;
   bool PoolObjectOutOfView() const override;
   void InitStatusData() override;
+  std::shared_ptr<RenderObjectStatus> GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving = {}) override;
   void LoadStatusData(std::shared_ptr<BattleObjectStatusData> record) override;
   void LateLoadStatusData(const BattleObjectStatusData& record) override;
   std::shared_ptr<BattleObjectStatusData> GetStatusData() override;
