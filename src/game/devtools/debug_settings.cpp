@@ -359,7 +359,7 @@ std::optional<std::vector<std::string>> DebugSettings::PlayerEffects() {
   return lines;
 }
 
-int DebugSettings::ProcessActionMaxDepth() { return ObjPassiveController::processActionMaxDepth; }
+int DebugSettings::ProcessActionMaxDepth() { return ObjPassiveController::processActionDepthMax; }
 
 void DebugSettings::Log(std::string_view name, std::string_view value, float displayTime) {
   const std::string key(name);

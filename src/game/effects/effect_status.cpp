@@ -101,7 +101,8 @@ std::vector<int> EffectStatus::TryEnhance(EffectStatus& enhancer) {
                          [](const LinkEffectNode& link) { return link.type != LinkEffectType::AsEnhance; });
     enhanceByEffects.push_back(std::move(enhancement));
   }
-  return enhancer.data->FindLinkEffects(LinkEffectType::AsEnhance);
+  std::vector<int> asEnhanceEffects = enhancer.data->FindLinkEffects(LinkEffectType::AsEnhance);
+  return asEnhanceEffects;
 }
 
 // An enhancer with a Count condition gives only that many entries, and only for parameters that are here

@@ -62,6 +62,7 @@ class EffectStatus final : public Referable {
   void LoadStatusData(const EffectStatusData& record);
   // Links it to other statuses, once all are loaded.
   void LateLoadStatusData(const EffectStatusData& record);
+  void OnFinalDeserialize() {}  // Nothing is left to mend once a status is read.
 
   int uniqueID = ID_Unregistered;
   const EffectDataNew* data;
@@ -137,13 +138,20 @@ class EffectStatus final : public Referable {
 
 // Orders statuses by one parameter, ascending when `isLess`.
 struct EffectStatusComparer {
+  // The one shared comparer, set to order by `sortParam`; a sort finishes before the next call.
+  static const EffectStatusComparer& GetInstance(EffectParameter sortParam, bool isLess) {
+    static EffectStatusComparer shared{};
+    shared.sortParam = sortParam;
+    shared.isLess = isLess;
+    return shared;
+  }
   bool operator()(const EffectStatus* a, const EffectStatus* b) const {
     return isLess ? a->GetFloat(sortParam) < b->GetFloat(sortParam)
                   : b->GetFloat(sortParam) < a->GetFloat(sortParam);
   }
 
-  EffectParameter sortParam;
-  bool isLess;
+  EffectParameter sortParam{};
+  bool isLess = false;
 };
 
 }  // namespace game

@@ -116,8 +116,9 @@ std::shared_ptr<ObjPassiveControllerData> ObjPassiveController::CreateData() con
   return std::make_shared<ObjPassiveControllerData>();
 }
 
-std::shared_ptr<ObjPassiveControllerData> ObjPassiveController::ExportData() const {
-  const std::shared_ptr<ObjPassiveControllerData> data = CreateData();
+std::shared_ptr<ObjPassiveControllerData> ObjPassiveController::ExportData(
+    std::shared_ptr<ObjPassiveControllerData> deriveData) const {
+  const std::shared_ptr<ObjPassiveControllerData> data = deriveData ? std::move(deriveData) : CreateData();
   data->id_effectStatuses = IdsOf(effectStatuses);
   data->id_effectStatusesStored = IdsOf(effectStatusesStored);
   data->id_effectStatusesPermanent = IdsOf(effectStatusesPermanent);
@@ -159,7 +160,7 @@ void ObjPassiveController::OnAfterAcrossScene() {
   }
 }
 
-void ObjPassiveController::CopyTo(ObjPassiveController& other) const {
+void ObjPassiveController::CopyTo(ObjPassiveController& other, bool /*includeState*/) const {
   for (const EffectStatus* status : EffectList(effectStatuses)) {
     other.AddEffect(status->data, {.level = 0, .copySources = &status->effectSources});
   }

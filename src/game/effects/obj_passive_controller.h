@@ -45,7 +45,7 @@ class ObjPassiveController : public Referable {
  public:
   static constexpr int ProcessActionDepthMax = 10;
   // The deepest that actions have nested on any engine so far, for the developer's view.
-  static inline int processActionMaxDepth = 0;
+  static inline int processActionDepthMax = 0;
 
   ObjPassiveController();
   virtual ~ObjPassiveController();
@@ -54,6 +54,9 @@ class ObjPassiveController : public Referable {
   void Init(BattleEntity& owner);
   void RebindSprite();
   void UnbindSprite();
+  // As the owner is taken from its pool onto a view, or goes back: nothing of the effects changes yet.
+  virtual void PopingFromPool() {}
+  virtual void PushingToPool() {}
   void FrameUpdate();
   void LateFrameUpdate();
   // Whether LateFrameUpdate has nothing to do until an effect's look is added, which has the owner's walks
@@ -62,9 +65,12 @@ class ObjPassiveController : public Referable {
   void OnAfterAcrossScene();
   void OnHurt();
   void OnDie();
-  std::shared_ptr<ObjPassiveControllerData> ExportData() const;
+  // Fills `deriveData` when given, else a new record of this engine's kind.
+  std::shared_ptr<ObjPassiveControllerData> ExportData(
+      std::shared_ptr<ObjPassiveControllerData> deriveData = nullptr) const;
   virtual void ImportData(const ObjPassiveControllerData& data);
-  void CopyTo(ObjPassiveController& other) const;
+  // `includeState` changes nothing: a copy always starts its effects afresh.
+  void CopyTo(ObjPassiveController& other, bool includeState = false) const;
 
   // Adding. Answers the status that now carries the effect, or null when it was refused.
   virtual EffectStatus* AddEffect(const EffectDataNew* data, const EffectAdding& adding = {});
@@ -222,8 +228,8 @@ class ObjPassiveController : public Referable {
   void UpdateEffectLevel(EffectStatus& status, bool updateStack);
   void RestartStacked(EffectStatus& status);
   void EnhanceEffect(EffectStatus& target, EffectStatus& enhance);
-  void ProcessEnhanceAdding(EffectStatus& enhancer);
-  void ProcessEnhanceRemoving(EffectStatus& enhancer);
+  void ProcessEnhanceAdding(EffectStatus& enhanceStatus);
+  void ProcessEnhanceRemoving(EffectStatus& enhanceStatus);
 
   // Firing
   // Into a list of the caller's, which it borrows: batches run many times a frame in a fight.
@@ -234,6 +240,13 @@ class ObjPassiveController : public Referable {
   static void TellCasters(EffectStatus& status, BattleEntity& target, EffectPower power);
   bool TriggersAsModifier(EffectStatus& status);
   bool PassiveAction(const Action& action);
+  // Whether one more action may nest, counting it when it may; every true answer is paired with an exit.
+  bool LogEnterPassiveAction();
+  void LogExitPassiveAction();
+  // What a synchronised engine would tell a partner of an action; no engine here tells anything.
+  virtual void TrySyncPassive(const EffectStatus& /*status*/, BattleEntity* /*target*/) {}
+  // What an engine may do as one set of records gives way to another; no engine does anything yet.
+  virtual void ChangingEffects(const EffectList& /*removing*/, const EffectList& /*adding*/) {}
   void OnEndOfPassiveAction(const EffectStatus& status, BattleEntity* target);
   void CheckWaitingSteps();
 
@@ -264,7 +277,8 @@ class ObjPassiveController : public Referable {
   void UpdateVfxStrength(EffectStatus& status);
   bool ShouldEnd(const EffectStatus& status) const;
   void CheckRemoving();
-  void CheckToBeRemoveList(const EffectList& toBeRemoved);
+  // Removes what `tobeRemove` holds, and empties it.
+  void CheckToBeRemoveList();
   void CheckEndingList();
   bool HasFaded(const EffectStatus& status) const;
   void ActivateStored(int id);
@@ -275,20 +289,28 @@ class ObjPassiveController : public Referable {
   void ProcessEffectAddingVFX(EffectStatus& status);
   void ProcessEffectStackingingVFX(const EffectStatus& status);
   void ProcessEffectRemovingVFX(EffectStatus& status);
+  // Nothing clears a status's looks by this name; they end with it.
+  void ClearVFX(EffectStatus& /*status*/) {}
   void ProcessEffectVFX(const EffectStatus& status);
   void ShowEffectFading(const EffectStatus& status);
   void MakeHitReporter(RenderEntity* entity, EffectStatus& status);
-  DamageResult OnEffectBulletHit(EffectStatus& status, Collider& collider);
+  DamageResult OnEffectBulletHit(AttackArea* attackArea, BulletEntity& bullet, Collider& collider);
+  void OnEffectBulletEnd(BulletEntity& bullet);
 
   EffectList effectStatusesStored;     // Come back when an active one of the same id is removed.
   EffectList effectStatusesPermanent;  // Parked until they are added again.
   EffectList effectEnhances;
   std::unordered_map<int, Ref<EffectStatus>> effectById;
+  // Several statuses of one definition. Nothing fills it yet; removal by id and the conflict check ask it.
+  std::unordered_map<int, EffectList> effectMultiById;
   std::unordered_map<EffectTypeNew, EffectList> effectByType;
   std::unordered_map<EffectTiming, EffectList> effectByTiming;
   // Those of each timing under each attack action that they list, or under None when they list none.
   std::map<std::pair<EffectTiming, AttackActionType>, EffectList> effectByTimingAndAction;
   std::unordered_map<int, EffectList> effectForAttackId;
+  EffectList tobeRemove;  // Chosen to end in one pass.
+  // The bullets among the looks of effects, each firing its effect at whatever it hits.
+  std::unordered_map<Ref<BulletEntity>, Ref<EffectStatus>> bulletToEffect;
   std::vector<const EffectDataNew*> addingChain;  // The definitions being added further up the stack.
   Ref<BattleEntity> lastPassiveTarget;
   bool isReducingCycle = false;

@@ -168,9 +168,9 @@ void PlayerPassiveController::RecordMoveOf(EffectStatus& status) {
 
 void PlayerPassiveController::FixedStepUpdate() {
   CheckChargeEffect();
-  const std::optional<Vec2> before = std::exchange(lastPos, player->Position2D());
-  if (!before) return;
-  const float distance = Distance(*before, *lastPos);
+  const Vec2 before = std::exchange(lastPos, player->Position2D());
+  if (!std::exchange(hasBeenRecordPos, true)) return;
+  const float distance = Distance(before, lastPos);
   GatherDistance(distance);
   if (distance == 0) return;
   StatisticsManager::Instance().CommonRecord(RecordItem::PlayerMoveDistance, {}, {}, distance);

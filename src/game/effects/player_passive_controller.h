@@ -69,7 +69,8 @@ class PlayerPassiveController final : public PassiveController {
   PlayerEntity* player = nullptr;
   int preventDyingFrame = -1;
   EffectList effectsRecordMove;  // Those with a condition on distance moved.
-  std::optional<Vec2> lastPos;
+  Vec2 lastPos{0};
+  bool hasBeenRecordPos = false;  // `lastPos` holds a position.
   RoleState lastPlayerStatus = RoleState::None;
 };
 

@@ -70,14 +70,25 @@ void ShowEffectHit(const BattleEntity& target, int damage, const PlayerEntity* c
 
 }  // namespace
 
+bool ObjPassiveController::LogEnterPassiveAction() {
+  ++processActionDepth;
+  processActionDepthMax = std::max(processActionDepthMax, processActionDepth);
+  if (processActionDepth <= ProcessActionDepthMax) return true;
+  LogError("PassiveAction ReachMaxDepth: {}", processActionDepth);
+  --processActionDepth;
+  return false;
+}
+
+void ObjPassiveController::LogExitPassiveAction() { --processActionDepth; }
+
 // Answers whether the effect acted.
 bool ObjPassiveController::PassiveAction(const Action& action) {
-  const effects::ScopedValue depth(processActionDepth, processActionDepth + 1);
-  processActionMaxDepth = std::max(processActionMaxDepth, processActionDepth);
-  if (processActionDepth > ProcessActionDepthMax) {
-    LogError("PassiveAction ReachMaxDepth: {}", processActionDepth);
-    return false;
-  }
+  if (!LogEnterPassiveAction()) return false;
+  // An action that throws leaves the depth as it found it too.
+  struct Exit {
+    ObjPassiveController& engine;
+    ~Exit() { engine.LogExitPassiveAction(); }
+  } exit{*this};
   if (Perform(action) != Outcome::Acted) return false;
   OnEndOfPassiveAction(action.status, action.target);
   return true;

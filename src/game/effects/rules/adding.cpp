@@ -297,20 +297,20 @@ void ObjPassiveController::EnhanceEffect(EffectStatus& target, EffectStatus& enh
   }
 }
 
-void ObjPassiveController::ProcessEnhanceAdding(EffectStatus& enhancer) {
-  effectEnhances.emplace_back(&enhancer);
-  if (enhancer.data->timing == EffectTiming::AddingEffectToTarget) return;
-  if (enhancer.data->FindCondition(EffectConditionType::EnemyTarget) && !effects::IsEnemy(battleObject))
+void ObjPassiveController::ProcessEnhanceAdding(EffectStatus& enhanceStatus) {
+  effectEnhances.emplace_back(&enhanceStatus);
+  if (enhanceStatus.data->timing == EffectTiming::AddingEffectToTarget) return;
+  if (enhanceStatus.data->FindCondition(EffectConditionType::EnemyTarget) && !effects::IsEnemy(battleObject))
     return;
   for (EffectStatus* status : EffectList(effectStatuses)) {
-    if (status->data->CanBeEnhanceBy(*enhancer.data)) EnhanceEffect(*status, enhancer);
+    if (status->data->CanBeEnhanceBy(*enhanceStatus.data)) EnhanceEffect(*status, enhanceStatus);
   }
 }
 
-void ObjPassiveController::ProcessEnhanceRemoving(EffectStatus& enhancer) {
-  std::erase(effectEnhances, &enhancer);
-  for (EffectStatus* status : effectStatuses) status->TryRemoveEnhance(enhancer);
-  for (EffectStatus* status : effectStatusesPermanent) status->TryRemoveEnhance(enhancer);
+void ObjPassiveController::ProcessEnhanceRemoving(EffectStatus& enhanceStatus) {
+  std::erase(effectEnhances, &enhanceStatus);
+  for (EffectStatus* status : effectStatuses) status->TryRemoveEnhance(enhanceStatus);
+  for (EffectStatus* status : effectStatusesPermanent) status->TryRemoveEnhance(enhanceStatus);
 }
 
 AddPassiveResult ObjPassiveController::CheckAddPassive(const EffectDataNew& data) const {
@@ -321,8 +321,10 @@ AddPassiveResult ObjPassiveController::CheckAddPassive(const EffectDataNew& data
       return AddPassiveResult::MaxStack;
     }
   }
-  const bool conflicts =
-      std::ranges::any_of(data.conflictEffectIds, [this](int id) { return HaveEffectId(id); });
+  const bool conflicts = std::ranges::any_of(data.conflictEffectIds, [this](int id) {
+    const auto several = effectMultiById.find(id);
+    return HaveEffectId(id) || (several != effectMultiById.end() && !several->second.empty());
+  });
   return conflicts ? AddPassiveResult::Conflict : AddPassiveResult::OK;
 }
 

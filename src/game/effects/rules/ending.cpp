@@ -92,12 +92,16 @@ bool ObjPassiveController::ShouldEnd(const EffectStatus& status) const {
 void ObjPassiveController::CheckRemoving() {
   const EffectList ended = Select([this](const EffectStatus& status) { return ShouldEnd(status); });
   if (checkingAfterDieFrames > 0) --checkingAfterDieFrames;
-  CheckToBeRemoveList(ended);
+  tobeRemove = ended;
+  CheckToBeRemoveList();
   CheckEndingList();
 }
 
-void ObjPassiveController::CheckToBeRemoveList(const EffectList& toBeRemoved) {
-  for (EffectStatus* status : toBeRemoved) ProcessEffectRemoving(*status);
+// A removal that chooses more to remove fills the list afresh while this walk goes on over its own.
+void ObjPassiveController::CheckToBeRemoveList() {
+  for (EffectStatus* status : std::exchange(tobeRemove, {})) {
+    if (status) ProcessEffectRemoving(*status);
+  }
 }
 
 void ObjPassiveController::CheckEndingList() {
@@ -161,7 +165,13 @@ void ObjPassiveController::ProcessEffectRemovingBahaviours(EffectStatus& status)
 }
 
 void ObjPassiveController::RemoveEffect(int id) {
-  if (EffectStatus* status = FindEffect(id)) ProcessEffectRemoving(*status);
+  if (EffectStatus* status = FindEffect(id)) return ProcessEffectRemoving(*status);
+  const auto several = effectMultiById.find(id);
+  if (several == effectMultiById.end()) return;
+  const EffectList statuses = several->second;
+  for (auto status = statuses.rbegin(); status != statuses.rend(); ++status) {
+    if (*status) ProcessEffectRemoving(**status);
+  }
 }
 
 void ObjPassiveController::RemoveEffect(EffectStatus* removing, bool checkStored) {
@@ -173,7 +183,8 @@ void ObjPassiveController::RemoveEffect(EffectTypeNew type) {
 }
 
 void ObjPassiveController::RemoveEffectByType(EffectTypeNew type) {
-  CheckToBeRemoveList(FindEffectsByType(type));
+  tobeRemove = FindEffectsByType(type);
+  CheckToBeRemoveList();
 }
 
 void ObjPassiveController::RemoveEffectFromSource(EffectSourceType sourceType, int sourceId) {
@@ -199,9 +210,10 @@ void ObjPassiveController::RemoveEffectStatusFromSource(EffectStatus& status, Ef
 }
 
 void ObjPassiveController::RemoveAllNegativeEffects() {
-  CheckToBeRemoveList(Select([](const EffectStatus& status) {
+  tobeRemove = Select([](const EffectStatus& status) {
     return status.data->HasMetaTag(EffectMetaTag::TempNegative) && !status.IsEnd;
-  }));
+  });
+  CheckToBeRemoveList();
 }
 
 void ObjPassiveController::TryFadeOutEffectOrEnd(EffectStatus& status) {
@@ -218,7 +230,8 @@ void ObjPassiveController::AddEffectTime(EffectTypeNew type, float deltaTime) {
     effects::Spawn(status->data->GetPrefab(EffectPrefabType::Hit), battleObject->Position());
     if (HasTimedOut(*status)) ended.emplace_back(status);
   }
-  CheckToBeRemoveList(ended);
+  tobeRemove = ended;
+  CheckToBeRemoveList();
 }
 
 void ObjPassiveController::OnDie() {
@@ -227,7 +240,8 @@ void ObjPassiveController::OnDie() {
 }
 
 void ObjPassiveController::CheckRemovingEffectsOnDie() {
-  CheckToBeRemoveList(Select([](const EffectStatus& status) { return EndsWithDeath(status); }));
+  tobeRemove = Select([](const EffectStatus& status) { return EndsWithDeath(status); });
+  CheckToBeRemoveList();
 }
 
 void ObjPassiveController::OnHurt() {

@@ -120,12 +120,15 @@ bool ObjPassiveController::ProcessOneEffect(EffectStatus& status, EffectTiming t
     targets.push_back(context.target);
   }
   for (BattleEntity* target : targets) {
-    if (!PassiveAction({status, target, context, conditionEffectRatio, power})) continue;
-    if (target) TellCasters(status, *target, power);
-    if (isInProcessingBatch) continue;
-    EffectContext echo = CausedBy(status, context);
-    echo.target = target;
-    ProcessEffects(EffectTiming::TriggeredEffect, echo);
+    if (PassiveAction({status, target, context, conditionEffectRatio, power})) {
+      if (target) TellCasters(status, *target, power);
+      if (!isInProcessingBatch) {
+        EffectContext echo = CausedBy(status, context);
+        echo.target = target;
+        ProcessEffects(EffectTiming::TriggeredEffect, echo);
+      }
+    }
+    TrySyncPassive(status, target);
   }
   return true;
 }
@@ -213,7 +216,7 @@ EffectStatus* ObjPassiveController::TryTriggerTopEffectByType(EffectTypeNew type
                                                               const EffectContext& context) {
   EffectList candidates = FindEffectsByType(type);
   if (sortParam != EffectParameter::None)
-    std::ranges::stable_sort(candidates, EffectStatusComparer{sortParam, isLess});
+    std::ranges::stable_sort(candidates, EffectStatusComparer::GetInstance(sortParam, isLess));
   for (EffectStatus* status : candidates) {
     if (TryTriggerEffect(*status, timing, context, checkOnly) > 0) return status;
   }

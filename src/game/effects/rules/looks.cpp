@@ -59,21 +59,30 @@ void ObjPassiveController::ProcessEffectAddingVFX(EffectStatus& status) {
 void ObjPassiveController::MakeHitReporter(RenderEntity* entity, EffectStatus& status) {
   auto* bullet = dynamic_cast<BulletEntity*>(entity);
   if (!bullet || status.data->timing != EffectTiming::PrefabHit) return;
-  bullet->OnHitCollider = [engine = Ref(this), effect = Ref(&status)](AttackArea*, BulletEntity&,
-                                                                      Collider& collider) {
-    return engine && effect ? engine->OnEffectBulletHit(*effect, collider) : DamageResult::Pass;
+  bulletToEffect[Ref(bullet)] = Ref(&status);
+  bullet->OnHitCollider = [engine = Ref(this)](AttackArea* area, BulletEntity& hitting, Collider& collider) {
+    return engine ? engine->OnEffectBulletHit(area, hitting, collider) : DamageResult::Pass;
+  };
+  bullet->OnEndBullet = [engine = Ref(this)](BulletEntity& ended) {
+    if (engine) engine->OnEffectBulletEnd(ended);
   };
   bullet->Init({.position = battleObject->Position(), .team = battleObject->team, .caster = battleObject});
   bullet->Go();
 }
 
-DamageResult ObjPassiveController::OnEffectBulletHit(EffectStatus& status, Collider& collider) {
+DamageResult ObjPassiveController::OnEffectBulletHit(AttackArea* /*attackArea*/, BulletEntity& bullet,
+                                                     Collider& collider) {
+  const auto found = bulletToEffect.find(Ref(&bullet));
+  if (found == bulletToEffect.end() || !found->second) return DamageResult::Pass;
   auto* victim = FindEntityInParent<BattleEntity>(&collider);
   if (!victim || victim->team == battleObject->team) return DamageResult::Pass;
   EffectPower ignored;
-  ProcessOneEffect(status, EffectTiming::PrefabHit, ignored, {.target = victim});
+  ProcessOneEffect(*found->second, EffectTiming::PrefabHit, ignored, {.target = victim});
   return DamageResult::Receive;
 }
+
+// An ended bullet reports no more hits, and its storage may serve the next bullet.
+void ObjPassiveController::OnEffectBulletEnd(BulletEntity& bullet) { bulletToEffect.erase(Ref(&bullet)); }
 
 void ObjPassiveController::ProcessEffectStackingingVFX(const EffectStatus& status) {
   for (const AssetRef<Template>& prefab : status.data->GetPrefabs(EffectPrefabType::Stack)) {

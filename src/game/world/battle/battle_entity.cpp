@@ -146,7 +146,10 @@ void BattleEntity::MountObj(RenderObject& view, bool applyStatus) {
     InitPassiveController(statusData->passiveControllerData.get());
     return;
   }
-  if (passiveController) passiveController->RebindSprite();
+  if (passiveController) {
+    passiveController->RebindSprite();
+    passiveController->PopingFromPool();
+  }
   if (body && body->GetBodyType() == BodyType::Dynamic) {
     body->SetVelocity(statusData->velocity);
     body->drag = statusData->drag;
@@ -170,7 +173,10 @@ void BattleEntity::BindSprite() {
 void BattleEntity::UnMountObj(bool saveData) {
   RememberMotion();
   ReleaseFrozenBody();
-  if (passiveController) passiveController->UnbindSprite();
+  if (passiveController) {
+    passiveController->UnbindSprite();
+    passiveController->PushingToPool();
+  }
   if (ObjectSprite* sprite = GetSpriteController()) {
     sprite->OnAnimationEvent = nullptr;
     sprite->OnAnimationComplete = nullptr;
