@@ -1,7 +1,7 @@
 // A hero held against a jutting wall corner, brushing it by a few pixels, slides round it in every heading
 // that leads past the corner, and along the walls that shut a battle room; it stops only where no way within
-// 45 degrees of the held heading is free. Held at the side of a wall up to half a cell short of its corner,
-// as at a corridor's mouth, she slips round it.
+// 45 degrees of the held heading is free. The walk takes the held way as it is: nothing steers her round a
+// wall she meets head-on.
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -269,75 +269,10 @@ TEST_F(HeroSliding, SlidesAlongTheRisenWallsOfBattleRooms) {
   EXPECT_GT(stopsAtRisenWalls, 20 * static_cast<int>(chapters.size())) << "the walks reach the risen walls";
 }
 
-// Held straight at the side of a jutting wall, overlapping its corner or with her centre up to half a cell
-// short of it, the hero slips round the corner into the way beside it, as a player steers for that way, at a
-// corridor's mouth too; three cells short of it she stops. The first levels, where newcomers met it with the
-// stick held a little off the way, and half a cell off a corridor's line.
-TEST_F(HeroSliding, SlipsRoundACornerUpToHalfACellShortOfIt) {
-  constexpr size_t kCornersPerLevel = 12;
-  GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
-  int slips = 0, stops = 0;
-  OnFirstLevels([&](const LevelGeneratorNew* gen, PlayerEntity& hero) {
-    const float radius = hero.Size();
-    const MapData& map = *gen->map;
-    const float cellSize = map.PointToCenterPosition({1, 0}).x - map.PointToCenterPosition({0, 0}).x;
-    const std::vector<Corner> corners = JuttingCorners(map, BattleCells(*gen));
-    ASSERT_FALSE(corners.empty());
-    for (size_t i = 0; i < kCornersPerLevel; ++i) {
-      const Corner& corner = corners[i * corners.size() / kCornersPerLevel % corners.size()];
-      // A prop beside the corner is in the way as much as the wall.
-      if (Physics::OverlapCircle(corner.point, 4 * radius, {Layers::Mask({"Object"}), /*triggers=*/false}))
-        continue;
-      for (const Vec2& way : {Vec2(corner.towardsWall.x, 0), Vec2(0, corner.towardsWall.y)}) {
-        const Vec2 intoWall = corner.towardsWall - way;
-        // Only a square corner: the wall's face stands where the cell ends, and the way beside it is open.
-        const QueryFilter walls{Layers::Mask({"Wall"}), /*triggers=*/false};
-        const auto face = Physics::Raycast(corner.point - way * 0.5f + intoWall * 0.05f, way, 1, walls);
-        if (!face || std::abs(face->distance - 0.5f) > 0.02f ||
-            Physics::Raycast(corner.point - way * 0.5f - intoWall * 0.05f, way, 1.5f, walls))
-          continue;
-        // How far her centre stands on the wall's side of the corner, and the stick held straight or leaning
-        // a little towards the wall, as a thumb holds it.
-        for (const auto& [past, slips_, lean] :
-             {std::tuple{0.2f * radius, true, 0.f}, std::tuple{0.4f * radius, true, 0.f},
-              std::tuple{0.3f * radius, true, 8.f}, std::tuple{1.3f * radius, true, 0.f},
-              std::tuple{cellSize / 2, true, 0.f}, std::tuple{3 * cellSize, false, 0.f}}) {
-          // Far from the corner she stops only where the wall's face runs on unbroken to beyond her.
-          bool faceRunsOn = true;
-          for (float along = 0.05f; slips_ == false && along < past + 2 * cellSize; along += radius / 2) {
-            const auto at = Physics::Raycast(corner.point - way * 0.5f + intoWall * along, way, 1, walls);
-            faceRunsOn = faceRunsOn && at && std::abs(at->distance - 0.5f) < 0.02f;
-          }
-          if (!faceRunsOn) continue;
-          const Vec2 stick = Rotated(way, Cross(way, intoWall) > 0 ? lean : -lean);
-          const Vec2 start = corner.point - way * (radius + 0.3f) + intoWall * past;
-          hero.SetPosition(start);
-          StepSeconds(0.05f);
-          if (Distance(hero.Position2D(), start) > 0.01f) continue;  // a prop stands there
-          input.SetAxis(InputCmd::AxisLeft, stick);
-          StepSeconds(1.2f);
-          input.ResetAxis(InputCmd::AxisLeft);
-          StepSeconds(0.1f);
-          if (!hero.CanMove()) continue;
-          const bool passed = Dot(hero.Position2D() - corner.point, way) > radius;
-          EXPECT_EQ(passed, slips_) << "at the corner of cell " << corner.cell.x << "," << corner.cell.y
-                                    << " heading " << stick.x << "," << stick.y << ", " << past
-                                    << " on the wall's side";
-          slips += passed;
-          stops += !passed;
-        }
-      }
-    }
-  });
-  EXPECT_GT(slips, 60);
-  EXPECT_GT(stops, 5);
-}
-
 // Held aslant into a long straight wall, the hero slides along it at the share of her speed that goes its
-// way; passed aslant, a pillar of up to two cells a side is slipped round, also when she meets it on its
-// corner; in an inside corner she goes on along whichever wall the held way leaves open, and stops only where
-// it leads into both. On the first levels, and on a machine too slow to draw more than thirty frames a
-// second.
+// way; passed aslant and off its corner, a pillar of up to two cells a side is slid round; in an inside
+// corner she goes on along whichever wall the held way leaves open, and stops only where it leads into both.
+// On the first levels, and on a machine too slow to draw more than thirty frames a second.
 TEST_F(HeroSliding, HeldAslantSheSlidesAlongWallsAndRoundPillarsAndStopsOnlyInInsideCorners) {
   GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
   int alongWalls = 0, roundPillars = 0, inCorners = 0;
@@ -437,7 +372,7 @@ TEST_F(HeroSliding, HeldAslantSheSlidesAlongWallsAndRoundPillarsAndStopsOnlyInIn
       for (const IntVector2 way :
            {IntVector2{1, 1}, IntVector2{1, -1}, IntVector2{-1, 1}, IntVector2{-1, -1}}) {
         const Vec2 heading = Normalized(way.ToVector2());
-        for (const float off : {0.f, 0.1f, -0.1f, 0.3f, -0.3f}) {
+        for (const float off : {0.1f, -0.1f, 0.3f, -0.3f}) {
           const Vec2 start =
               middle - heading * (Length(half) + radius + 0.3f) + Vec2(-heading.y, heading.x) * off;
           const std::optional<Vec2> gone = hold(start, heading, kSeconds * 5);
@@ -458,132 +393,6 @@ TEST_F(HeroSliding, HeldAslantSheSlidesAlongWallsAndRoundPillarsAndStopsOnlyInIn
   EXPECT_GT(alongWalls, 50);
   EXPECT_GT(roundPillars, 40);
   EXPECT_GT(inCorners, 10);
-}
-
-// The corridors of a level: floor cells at most three cells across one way, out of the battle rooms, joined
-// side by side, each as the longest way through it.
-std::vector<CellList> Corridors(const MapData& map, const CellLookup& avoided) {
-  constexpr int kWidest = 6;
-  const IntVector2 sides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-  const auto floor = [&](IntVector2 cell) { return map.IsFloor(cell) && !avoided.contains(cell); };
-  const auto across = [&](IntVector2 cell, IntVector2 way) {
-    int width = 1;
-    for (IntVector2 at = cell + way; map.IsFloor(at) && width <= kWidest; at += way) ++width;
-    for (IntVector2 at = cell - way; map.IsFloor(at) && width <= kWidest; at -= way) ++width;
-    return width;
-  };
-  CellLookup narrow;
-  for (const IntVector2 cell : map.AllCells())
-    if (floor(cell) && (across(cell, {1, 0}) <= kWidest || across(cell, {0, 1}) <= kWidest))
-      narrow.insert(cell);
-  // The farthest cell from `from` within the corridor, and the way there.
-  const auto farthest = [&](IntVector2 from, CellLookup* reached) {
-    std::map<std::pair<int, int>, IntVector2> cameFrom;
-    std::deque<IntVector2> queue{from};
-    cameFrom[{from.x, from.y}] = from;
-    IntVector2 last = from;
-    while (!queue.empty()) {
-      last = queue.front();
-      queue.pop_front();
-      if (reached) reached->insert(last);
-      for (const IntVector2 side : sides) {
-        const IntVector2 next = last + side;
-        if (!narrow.contains(next) || cameFrom.contains({next.x, next.y})) continue;
-        cameFrom[{next.x, next.y}] = last;
-        queue.push_back(next);
-      }
-    }
-    CellList way{last};
-    while (way.back() != from) way.push_back(cameFrom[{way.back().x, way.back().y}]);
-    return way;
-  };
-  std::vector<CellList> corridors;
-  CellLookup seen;
-  for (const IntVector2 cell : map.AllCells()) {
-    if (!narrow.contains(cell) || seen.contains(cell)) continue;
-    const CellList toEnd = farthest(cell, &seen);
-    CellList way = farthest(toEnd.front(), nullptr);
-    if (way.size() >= 8) corridors.push_back(std::move(way));
-  }
-  return corridors;
-}
-
-// A player walks each corridor of the first chapter's levels holding the one key of the way it goes on
-// over the next few cells, as a thumb holds W along a corridor that steps aside by a cell; where the hero
-// stops, the key of the next cell's side frees her. Stopping counts against the walls:
-// DUSKMERE_SLIDE_SEEDS=10 walks ten seeds of each level and tells the stops per hundred cells walked.
-TEST_F(HeroSliding, WalksTheCorridorsOfTheFirstLevelsWithoutStopping) {
-  int seeds = 3;
-  if (const char* count = std::getenv("DUSKMERE_SLIDE_SEEDS")) seeds = std::max(1, std::atoi(count));
-  int cellsWalked = 0, stops = 0, corridorsWalked = 0;
-  for (const int level : {101, 102, 103, 104}) {
-    for (int seed = 1; seed <= seeds; ++seed) {
-      SCOPED_TRACE(fmt::format("level {} seed {}", level, seed));
-      const LevelGeneratorNew* gen = Generate(level, seed);
-      if (!gen || !gen->map) continue;  // a level of the chapter that is not generated
-      PlayerEntity& hero = Deref(AloneOnTheLevel());
-      const MapData& map = *gen->map;
-      int levelStops = 0, levelCells = 0;
-      // The corridors still walled up to a hidden room end at their breakable wall, which is meant to stop
-      // her.
-      CellLookup avoided = BattleCells(*gen);
-      for (const IntVector2 cell : gen->hiddenPoints)
-        for (int dx = -2; dx <= 2; ++dx)
-          for (int dy = -2; dy <= 2; ++dy) avoided.insert(cell + IntVector2{dx, dy});
-      for (const CellList& way : Corridors(map, avoided)) {
-        hero.SetPosition(map.PointToCenterPosition(way.front()));
-        StepSeconds(0.1f);
-        if (map.PositionToPoint(hero.Position2D()) != way.front()) continue;  // a prop stands there
-        const auto key = [](IntVector2 step) {
-          if (std::abs(step.x) > std::abs(step.y)) return step.x > 0 ? KeyCode::D : KeyCode::A;
-          return step.y > 0 ? KeyCode::W : KeyCode::S;
-        };
-        size_t at = 0;
-        int stillSteps = 0, stopsHere = 0;
-        Vec2 last = hero.Position2D();
-        std::optional<KeyCode> held;
-        const auto hold = [&](std::optional<KeyCode> next) {
-          if (held == next) return;
-          if (held) InjectInput::Key(*held, false);
-          if (next) InjectInput::Key(*next, true);
-          held = next;
-        };
-        for (int step = 0; step < 40 + 12 * std::ssize(way) && at + 1 < way.size(); ++step) {
-          // How far along she is: the nearest of the next cells, as she need not keep to the shortest way.
-          float nearest = 1e9f;
-          for (size_t k = at; k < std::min(way.size(), at + 8); ++k) {
-            const float off = Distance(hero.Position2D(), map.PointToCenterPosition(way[k]));
-            if (off < nearest - 0.01f) nearest = off, at = k;
-          }
-          hold(key(way[std::min(way.size() - 1, at + 4)] - way[at]));
-          StepSeconds(0.05f);
-          const Vec2 now = hero.Position2D();
-          stillSteps = Distance(now, last) < 0.01f && hero.CanMove() ? stillSteps + 1 : 0;
-          last = now;
-          if (stillSteps < 3) continue;
-          ++stopsHere;
-          stillSteps = 0;
-          if (stopsHere > 6) break;  // a prop bars the corridor
-          hold(key(way[at + 1] - way[at]));
-          StepSeconds(0.25f);
-        }
-        hold(std::nullopt);
-        StepSeconds(0.05f);
-        levelStops += std::min(stopsHere, 6);
-        levelCells += static_cast<int>(at);
-        ++corridorsWalked;
-      }
-      if (std::getenv("DUSKMERE_SLIDE_SEEDS"))
-        fmt::print("level {} seed {}: {} stops in {} cells\n", level, seed, levelStops, levelCells);
-      stops += levelStops;
-      cellsWalked += levelCells;
-    }
-  }
-  const double perHundred = 100.0 * stops / std::max(1, cellsWalked);
-  fmt::print("{} corridors, {} cells walked, {} stops: {:.2f} a hundred cells\n", corridorsWalked,
-             cellsWalked, stops, perHundred);
-  EXPECT_GT(cellsWalked, 200);
-  EXPECT_LT(perHundred, 2.0);
 }
 
 }  // namespace

@@ -142,24 +142,5 @@ TEST_F(SkillUse, AMonsterLogsItsStops) {
   EXPECT_THAT(logged, testing::ElementsAre(EndsWith(" StopMove "), EndsWith(" StopAllMove ")));
 }
 
-// A hero alone on a run says that no partner answers the switch or the call.
-TEST_F(SkillUse, AloneTheSwitchAndTheCallSayNoPartnerAnswers) {
-  ASSERT_TRUE(Generate(101, 3, {1}));
-  ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
-  PlayerEntity& hero = Deref(AloneOnTheLevel());
-  ASSERT_FALSE(hero.GetSecondSkill()) << "nothing of the hero's own on the call's key";
-  GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
-  const std::string why = MLString(MLKey::game_battle_noPartner).Value();
-  for (const InputCmd cmd : {InputCmd::Shift, InputCmd::Support}) {
-    SCOPED_TRACE(static_cast<int>(cmd));
-    StepSeconds(2);
-    ASSERT_THAT(FloatingTexts(), testing::Not(testing::Contains(why)));
-    input.ClickCmd(cmd, 0.05f, 0.05f);
-    StepSeconds(0.2f);
-    EXPECT_THAT(FloatingTexts(), testing::Contains(why));
-    EXPECT_EQ(GameController::MyPlayer(), &hero);
-  }
-}
-
 }  // namespace
 }  // namespace game

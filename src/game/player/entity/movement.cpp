@@ -78,81 +78,6 @@ ObjectAnimation UpperBodyOf(ObjectAnimation walk) {
   }
 }
 
-// Held into the side of a wall or a prop, the hero slips round its corner when the opening beside it is at
-// most this many times her size aside, instead of stopping dead on the wall: a player steers for the
-// opening beside her, not for the last pixels of the wall. That reaches a corridor's mouth from half a cell
-// off its side. A head-on push steers as well as one a little aslant.
-constexpr float kMostSlip = 2.75f;
-constexpr float kSlipStep = 0.1f;  // the sides are tried this much further aside each time
-// Where the way she walks is wide, a wall met head-on that ends within half its width, and at most this many
-// times her size aside, is slipped round as well: a corridor that steps aside by a tile leads her on under
-// each step instead of stopping her there. The width is the floor's span along the wall at her centre.
-constexpr float kMostJog = 7.5f;
-constexpr float kJogStep = 0.25f;  // beyond the near slip the sides are tried in coarser steps
-constexpr float kBlockedWithin = 0.25f;
-constexpr float kSlipHeadOn = 0.8f;  // the cosine between the push and the wall's face, at least
-// Casts are made with a body this much smaller than hers: pushed into a wall over a long frame, as on a slow
-// machine, hers ends up a little inside it, and a cast that starts inside a wall tells nothing of the way.
-constexpr float kCastShare = 0.9f;
-constexpr float kAside = 45;          // degrees
-constexpr float kCornerProbe = 0.2f;  // how far aside the face is looked at, in shares of the cast
-constexpr float kSameFace = 0.995f;   // the cosine between the normals of one flat face, at least
-
-// Whether what she meets just ahead is a corner or a round obstacle rather than a flat face: its face turns
-// away on both sides of the point met.
-bool MeetsACorner(Vec2 at, float cast, Vec2 ahead, Vec2 face, float reach, const QueryFilter& solid) {
-  const float probe = cast * kCornerProbe;
-  Vec2 normals[2];
-  for (int i = 0; i < 2; ++i) {
-    const Vec2 aside = face * (i == 0 ? 1.f : -1.f);
-    if (Physics::CircleCast(at, cast, aside, probe, solid)) return false;
-    const auto hit = Physics::CircleCast(at + aside * probe, cast, ahead, reach, solid);
-    if (!hit) return false;  // an opening, which the slip finds
-    normals[i] = hit->normal;
-  }
-  return Dot(normals[0], normals[1]) < kSameFace;
-}
-
-Vec2 SlipRoundCorner(const PlayerEntity& hero, Vec2 velocity) {
-  const float speed = Length(velocity);
-  const float radius = hero.Size();
-  if (speed <= 0 || radius <= 0) return velocity;
-  const QueryFilter solid{Layers::Mask({"Wall", "Object"}), /*triggers=*/false};
-  const Vec2 ahead = velocity / speed;
-  const float cast = radius * kCastShare;
-  const float back = radius - cast;  // what the smaller body leaves out on each side
-  const Vec2 at = hero.Position2D();
-  const auto blocker = Physics::CircleCast(at, cast, ahead, radius * kBlockedWithin + back, solid);
-  if (!blocker || Dot(blocker->normal, -ahead) < kSlipHeadOn) return velocity;
-  const Vec2 face(-blocker->normal.y, blocker->normal.x);
-  if (MeetsACorner(at, cast, ahead, face, radius + back, solid)) {
-    // Met on its corner, or on the round of a jar, the obstacle falls away on both sides: she goes half aside
-    // towards the side of it she is on, at the share of her speed that goes that way, and slides round it.
-    const Vec2 off = blocker->normal - Dot(blocker->normal, ahead) * ahead;
-    const Vec2 side = face * (Dot(off, face) < 0 ? -1.f : 1.f);
-    const Vec2 way = Rotated(ahead, Cross(ahead, side) > 0 ? kAside : -kAside);
-    return way * (speed * std::cos(glm::radians(kAside)));
-  }
-  // The nearer side that opens, moving along the face.
-  const float first = Dot(face, ahead) >= 0 ? 1.f : -1.f;
-  float width = 0;
-  for (const float side : {1.f, -1.f}) {
-    const auto wall = Physics::Raycast(at, face * side, radius * kMostJog * 2, solid);
-    width += wall ? wall->distance : radius * kMostJog * 2;
-  }
-  const float reach = std::max(radius * kMostSlip, std::min(width / 2, radius * kMostJog));
-  for (float shift = radius * kSlipStep; shift <= reach + 1e-4f;
-       shift += radius * (shift < radius * kMostSlip ? kSlipStep : kJogStep)) {
-    for (const float side : {first, -first}) {
-      const Vec2 aside = face * side;
-      if (Physics::CircleCast(at, cast, aside, shift + back, solid)) continue;
-      if (!Physics::CircleCast(at + aside * shift, cast, ahead, radius + back, solid)) return aside * speed;
-    }
-  }
-  // A flat face met head-on, or an inside corner: she stops.
-  return velocity;
-}
-
 }  // namespace
 
 float PlayerEntity::MaxMoveSpeed() {
@@ -203,7 +128,7 @@ bool PlayerEntity::CheckMove() {
         Effects().TryTriggerTopEffectByType(EffectTypeNew::ChargeMoveSpeed, EffectParameter::EffectValue);
     velocity *= slow ? slow->GetFloat(EffectParameter::EffectValue) : Game::Const().ChargeAttackMoveSpeed;
   }
-  SetTargetVelocity(SlipRoundCorner(*this, velocity), DragType::NoDrag, AccType::Replace);
+  SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
   return true;
 }
 

@@ -157,11 +157,6 @@ void PlayerFrameSteps::ReadControl() {
   hero.targetDirection =
       IsZero(hero.controllFaceDirection) ? hero.controllMoveDirection : hero.controllFaceDirection;
   hero.lockOn->RefreshLock();
-  // Alone, the switch has no one to switch to, and the call no one to call (unless the hero has a second
-  // skill of its own on that key): a press says so rather than nothing.
-  if (!hero.IsBackup && hero.shifter && hero.shifter->IsSingle &&
-      (input.GetCmdDown(InputCmd::Shift) || (input.GetCmdDown(InputCmd::Support) && !hero.GetSecondSkill())))
-    hero.ShowFailMessageML(MLKey::game_battle_noPartner);
 }
 
 void PlayerFrameSteps::ControlStep(float dt) {
