@@ -14,7 +14,6 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/input/input_controller.h"
-#include "game/player/entity/crowd_outline.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_animation_events.h"
@@ -367,7 +366,6 @@ void PlayerEntity::FixedStepUpdate() {
 void PlayerEntity::LateFrameUpdate() {
   animationEvents->LateUpdateSkeleton();
   frameSteps->ProcessLateEvents();
-  UpdateCrowdOutline(*this);
   if (_status == RoleState::Skill && skillRun->isSkillRotating) frameSteps->SkillRotateStep(DeltaTime);
   if (GameController::IsInGamePhase()) {
     CheckBulletRecover();
