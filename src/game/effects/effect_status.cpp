@@ -43,6 +43,7 @@ void EffectStatus::Forget() {
   conditionsSavedValues.clear();
   enhanceByEffects.clear();
   enhanceDict.clear();
+  enhanceLinkTypes.clear();
 }
 
 void EffectStatus::Renew(const EffectDataNew& newData, int newLevel) {
@@ -62,6 +63,7 @@ void EffectStatus::Renew(const EffectDataNew& newData, int newLevel) {
   normalVfxEntities = std::move(vfx);
   materialChangeStates = std::move(changes);
   enhanceByEffects = std::move(enhancements);
+  RecountEnhanceLinks();
   Begin();
 }
 
@@ -87,7 +89,9 @@ std::vector<int> EffectStatus::FindLinkEffects(LinkEffectType type) const {
   return ids;
 }
 
-bool EffectStatus::HaveLinkEffect(LinkEffectType type) const { return !FindLinkEffects(type).empty(); }
+bool EffectStatus::HaveLinkEffect(LinkEffectType type) const {
+  return data->HaveLinkEffect(type) || enhanceLinkTypes.contains(type);
+}
 
 std::vector<int> EffectStatus::TryEnhance(EffectStatus& enhancer) {
   if (data->type == EffectTypeNew::EffectEnhance) return {};
@@ -100,6 +104,7 @@ std::vector<int> EffectStatus::TryEnhance(EffectStatus& enhancer) {
     std::ranges::copy_if(enhancer.data->linkEffectNodes, std::back_inserter(enhancement.enhanceLinkNodes),
                          [](const LinkEffectNode& link) { return link.type != LinkEffectType::AsEnhance; });
     enhanceByEffects.push_back(std::move(enhancement));
+    RecountEnhanceLinks();
   }
   std::vector<int> asEnhanceEffects = enhancer.data->FindLinkEffects(LinkEffectType::AsEnhance);
   return asEnhanceEffects;
@@ -130,6 +135,14 @@ void EffectStatus::TryRemoveEnhance(const EffectStatus& enhancer) {
   for (const Enhancement& enhancement : enhanceByEffects) {
     for (const EffectParameterFloat& entry : enhancement.enhanceParams)
       enhanceDict[entry.key].push_back(entry);
+  }
+  RecountEnhanceLinks();
+}
+
+void EffectStatus::RecountEnhanceLinks() {
+  enhanceLinkTypes.clear();
+  for (const Enhancement& enhancement : enhanceByEffects) {
+    for (const LinkEffectNode& link : enhancement.enhanceLinkNodes) ++enhanceLinkTypes[link.type];
   }
 }
 

@@ -130,10 +130,12 @@ class EffectStatus final : public Referable {
   void Begin();
 
   void TakeParameters(const EffectDataNew& enhancer, Enhancement& enhancement);
+  void RecountEnhanceLinks();
   const EffectEnhanceDict* EnhanceTable() const { return enhanceDict.empty() ? nullptr : &enhanceDict; }
 
   std::vector<Enhancement> enhanceByEffects;
   EffectEnhanceDict enhanceDict;
+  std::unordered_map<LinkEffectType, int> enhanceLinkTypes;  // The links received, counted by type.
 };
 
 // Orders statuses by one parameter, ascending when `isLess`.

@@ -200,6 +200,7 @@ class ObjPassiveController : public Referable {
   virtual bool CheckPassiveRatio(EffectStatus& status, BattleEntity* target, ConditionStrength& strength,
                                  int reservedInt);
   virtual void OnTriggerEffect(EffectStatus& status);
+  virtual bool TryTriggerChance(EffectStatus& status);
   virtual std::vector<BattleEntity*> GetTargets(const EffectStatus& status, BattleEntity* currentTarget);
   // Each engine carries out its own types and passes the rest to its base.
   virtual Outcome Perform(const Action& action);
@@ -236,7 +237,6 @@ class ObjPassiveController : public Referable {
   void GatherBatch(EffectTiming timing, const EffectContext& context,
                    std::vector<EffectStatus*>& batch) const;
   void ReleaseAttack(int attackId);
-  static bool TryTriggerChance(EffectStatus& status);
   static void TellCasters(EffectStatus& status, BattleEntity& target, EffectPower power);
   bool TriggersAsModifier(EffectStatus& status);
   bool PassiveAction(const Action& action);

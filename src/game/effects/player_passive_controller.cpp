@@ -166,6 +166,16 @@ void PlayerPassiveController::RecordMoveOf(EffectStatus& status) {
   effectsRecordMove.emplace_back(&status);
 }
 
+bool PlayerPassiveController::TryTriggerChance(EffectStatus& status) {
+  if (!status.data->HasParam(EffectParameter::Chance)) return true;
+  ++TryTriggerChanceDepth;
+  struct Exit {
+    int& depth;
+    ~Exit() { --depth; }
+  } exit{TryTriggerChanceDepth};
+  return PassiveController::TryTriggerChance(status);
+}
+
 void PlayerPassiveController::FixedStepUpdate() {
   CheckChargeEffect();
   const Vec2 before = std::exchange(lastPos, player->Position2D());

@@ -28,6 +28,7 @@ class PlayerPassiveController final : public PassiveController {
   EffectPower ProcessEffects(EffectTiming timing, const EffectContext& context = {}) override;
   bool GetAttributeAddAndMult(AttributeType type, float& addBefore, float& mult, float& addAfter) override;
   void ClearAction(int actionId) override;
+  bool TryTriggerChance(EffectStatus& status) override;
 
   Ref<PlayerPassiveController> mainPassiveController;
 
@@ -71,6 +72,7 @@ class PlayerPassiveController final : public PassiveController {
   EffectList effectsRecordMove;  // Those with a condition on distance moved.
   Vec2 lastPos{0};
   bool hasBeenRecordPos = false;  // `lastPos` holds a position.
+  int TryTriggerChanceDepth = 0;  // How many chance rolls are under way.
   RoleState lastPlayerStatus = RoleState::None;
 };
 
