@@ -389,9 +389,9 @@ TEST_P(BossUnderFire, StrikesThroughASteadyVolley) {
 INSTANTIATE_TEST_SUITE_P(EnemyHall, BossUnderFire,
                          testing::Values(kLockKeeper, kSluiceWarden, kDrownedAbbot, kTwofoldSaint));
 
-// A boss down to its threshold staggers into its next phase. A blow meanwhile asks its thinking again, which
-// staggers it at the phase change's level, and flashes it as any blow does; it says nothing.
-TEST_F(EnemyHall, ABlowWhileABossChangesPhaseStaggersAndFlashesIt) {
+// A boss down to its threshold is staggered at the phase change's level and flashed, as any blow flashes it;
+// the first hurt to leave it then, the flash as well as the stagger, lets the next phase in. It says nothing.
+TEST_F(EnemyHall, ABlowAtABossThresholdStaggersAndFlashesItAndTheFirstHurtToLeaveChangesPhase) {
   EnemyEntity& hero = Dummy({14, 6});
   const DamageInfo blow{
       .freezeTime = 0.2f, .attacker = hero.mountedSceneObject.Get(), .attackingBattleObject = &hero};
@@ -404,30 +404,24 @@ TEST_F(EnemyHall, ABlowWhileABossChangesPhaseStaggersAndFlashesIt) {
     const BossPhase before = ai.phase;
     const int threshold = ai.hpToChangePhase;
     ASSERT_GT(threshold, 0);
-    int damage = boss.HpMax();
-    boss.TakeDamage(damage, blow);
-    ASSERT_EQ(boss.Hp(), threshold);
-    Step();
-    ASSERT_EQ(ai.phase, before) << "it changed at once";
     const auto flash = [&] { return boss.HaveEffectId(static_cast<int>(EffectId::BossHurtFlash)); };
-    boss.RemoveEffect(EffectId::BossHurtFlash);
-    ASSERT_FALSE(flash());
-
-    damage = 40;
+    int damage = boss.HpMax();
     if (whole) {
       boss.TakeDamage(damage, blow);
-      EXPECT_TRUE(flash());
-      EXPECT_EQ(boss.Hp(), threshold - 1) << "a blow at the threshold takes 1";
+      EXPECT_EQ(boss.Hp(), threshold) << "the blow stops at the threshold";
       Step();
-      for (FloatText* text : engine::Scenes::FindComponents<FloatText>()) {
-        if (text->label) EXPECT_EQ(text->label->Text().find_first_not_of("0123456789"), std::string::npos);
-      }
+      EXPECT_NE(ai.phase, before) << "its stagger took the place of its flash, and the phase stayed";
     } else {
+      boss.SetHp(threshold);
       EXPECT_EQ(boss.CheckHurtFreeze(damage, blow), AiCommanderBoss::HurtLevelPhaseChange);
+      EXPECT_EQ(ai.phase, before) << "the stagger itself changes nothing";
       boss.ShowHurtFlash(damage, blow);
       EXPECT_TRUE(flash());
     }
     EXPECT_TRUE(StepUntil([&] { return ai.phase != before; }, 10)) << "it never changed phase";
+    for (FloatText* text : engine::Scenes::FindComponents<FloatText>()) {
+      if (text->label) EXPECT_EQ(text->label->Text().find_first_not_of("0123456789"), std::string::npos);
+    }
     boss.DestroyThis(/*immediately=*/true);
     StepSeconds(1);
   }

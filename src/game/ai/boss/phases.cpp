@@ -137,12 +137,10 @@ int AiCommanderBoss::CheckHurtFreeze() {
   return HurtLevelPhaseChange;
 }
 
-// The flash of the blow that reached the threshold gives way to the stagger as that starts; only the end of
-// a stagger lets the next phase in.
+// The first hurt to leave the boss once the threshold is reached lets the next phase in.
 void AiCommanderBoss::OnEffectRemoving(EffectStatus* effect) {
   AiCommander::OnEffectRemoving(effect);
   if (!effect || !effect->data || effect->data->type != EffectTypeNew::Hurt || !hurtPhaseChanging) return;
-  if (effect->data->id == static_cast<int>(EffectId::BossHurtFlash)) return;
   const BossPhase next = hurtPhaseChanging->toPhase;
   hurtPhaseChanging = nullptr;
   SetPhase(next);
