@@ -338,7 +338,7 @@ TEST_F(Interactables, ATreasureBoxIsNeverOfferedAndOpensWhenWalkedInto) {
   auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
   const PanelInteractBubble& prompt = Deref(UIIndex::Instance()->panelInteractBubble.Get());
   const BoxCollider& trigger = Deref(box.mountedSceneObject->GetComponentInChildren<BoxCollider>());
-  EXPECT_EQ(trigger.Size(), Deref(box.GetCurrentSprite()).Size());
+  EXPECT_EQ(trigger.Size(), Deref(box.GetCurrentSprite()).pixelSize / 100.0f);
   const KeyCode key =
       InputController::Instance()->GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Interact}});
   for (const Vec2& beside : {Vec2(0, -1.25f), Vec2(-1.45f, 0)}) {

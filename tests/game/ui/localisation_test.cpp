@@ -98,7 +98,7 @@ TEST_F(Localisation, ThePreloadBakesOneBatchMoreThanFitsWhole) {
 }
 
 // A change of language during a preload starts another, and the universal font falls back to the new
-// language's font alone.
+// language's font alone, letting go of the one it had.
 TEST_F(Localisation, ANewLanguageGivesTheUniversalFontItsFont) {
   const RichTextSettings& settings = Deref(DataManager::Instance().richTextSettings);
   ASSERT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
@@ -114,7 +114,15 @@ TEST_F(Localisation, ANewLanguageGivesTheUniversalFontItsFont) {
   EXPECT_EQ(fallbacks(),
             std::vector{settings.GetLanguageFonts(LanguageCode::ChineseSimplified).semiBoldFont});
   EXPECT_EQ(&Font::Default(), settings.uniFonts.semiBoldFont.Get());
+
+  // Our two languages share one font, so the universal font is given another before the next change.
+  const AssetRef<Font> other("Fonts/Japanese.asset");
+  Font::Default().SetFallbacks({other});
+  Deref(other.Get()).GetGlyph(U'字', /*bold=*/false);
+  ASSERT_GT(other->KnownGlyphCount(), 0u);
   MultiLanguage::Instance()->SetLanguage(Language::En());
+  EXPECT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
+  EXPECT_EQ(other->KnownGlyphCount(), 0u) << "the font that the universal font fell back to was kept";
 }
 
 // A preload font brings along the first of its fallbacks that is there and dynamic, and that one only.
