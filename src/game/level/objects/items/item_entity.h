@@ -11,6 +11,7 @@ class RigidBody;
 
 namespace game {
 
+class ItemEntity;
 class ItemPick;
 class ObjectSprite;
 struct RuneData;
@@ -24,8 +25,10 @@ class ItemTriggerStatusData : public Described {
   ENGINE_CLASS(ItemTriggerStatusData)
 
   std::shared_ptr<ItemData> itemData;
-  bool ask = false;                  // never picked up by itself
-  bool holdingBySystem = false;      // the level owns it, so it cannot be sold
+  bool ask = false;              // never picked up by itself
+  bool holdingBySystem = false;  // the level owns it, so it cannot be sold
+  // Not saved, and nothing asks it: a pick's questions come from the item's own steps.
+  std::function<bool(PlayerEntity&, ItemEntity&, bool)> OnPickAsk;
   float startTime = 0;               // level time
   bool haveShowedOnMiniMap = false;  // keeps its place in saves; the object's status has the real flag
   int recyclePrice = 0;

@@ -33,6 +33,9 @@ using PopupType = Options::UIItemPopupType;
 constexpr int kOfferCount = 3;
 constexpr int kBottomlessPool = 99;  // lets a restored offer be drawn again
 
+// What a level-up scroll says when nothing can be raised.
+const MLString game_powerUp_no_levelup("#game/power up/no levelup");
+
 bool HasPopup(ItemType type) {
   using enum ItemType;
   return type == Scroll || type == Potion || type == ScrollHp || type == ScrollLevelUp;
@@ -166,8 +169,7 @@ class ItemPick {
     BuildOffer();
     if (!offers.empty() || !themes.empty()) return RealPick(&ItemPick::OpenScroll);
     if (data.type == ItemType::ScrollLevelUp) {
-      controller.ShowFloatText(MLString(MLKey::game_powerUp_noLevelup).Value(), FloatTextStyle::Fail,
-                               player->Position());
+      controller.ShowFloatText(game_powerUp_no_levelup.Value(), FloatTextStyle::Fail, player->Position());
     }
     item.CancelPick();
   }
