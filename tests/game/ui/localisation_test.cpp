@@ -5,6 +5,7 @@
 #include "engine/reflect/record.h"
 #include "engine/text/font.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/settings/rich_text_settings.h"
@@ -123,6 +124,38 @@ TEST_F(Localisation, ANewLanguageGivesTheUniversalFontItsFont) {
   MultiLanguage::Instance()->SetLanguage(Language::En());
   EXPECT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
   EXPECT_EQ(other->KnownGlyphCount(), 0u) << "the font that the universal font fell back to was kept";
+}
+
+// A label hidden while the language changes shows the new words as soon as it is shown again; another kind
+// of input device gives a rich text its glyphs again, and leaves a plain localised label as it is.
+TEST_F(Localisation, HiddenTextsCatchUpAndADeviceSwitchRefreshesOnlyRichTexts) {
+  SceneObject& plain = Spawn(R"({"components": [{"type": "Label"},
+      {"type": "MultiLanguageTextUpdater", "content": "#ctrl/confirm"}]})");
+  SceneObject& rich = Spawn(R"({"components": [{"type": "Label"}]})");
+  SetRichText(rich.GetComponent<Label>(), "<ML:#ctrl/cancel>");
+  Step(2);
+  Label& plainLabel = Deref(plain.GetComponent<Label>());
+  Label& richLabel = Deref(rich.GetComponent<Label>());
+  ASSERT_EQ(plainLabel.Text(), "Confirm");
+  ASSERT_EQ(richLabel.Text(), "Cancel");
+
+  plain.SetActive(false);
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  EXPECT_EQ(plainLabel.Text(), "Confirm") << "a hidden label was set";
+  plain.SetActive(true);
+  EXPECT_EQ(plainLabel.Text(), MLString("#ctrl/confirm").Value());
+  EXPECT_NE(plainLabel.Text(), "Confirm");
+
+  plainLabel.SetText("kept");
+  richLabel.SetText("stale");
+  InputController::Instance()->OnPhysicalDeviceTypeChanged();
+  EXPECT_EQ(plainLabel.Text(), "kept");
+  EXPECT_EQ(richLabel.Text(), MLString("#ctrl/cancel").Value());
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Destroy(&plain);
+  Step(1);
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
 // A preload font brings along the first of its fallbacks that is there and dynamic, and that one only.
