@@ -8,6 +8,11 @@ namespace game {
 // The timed texts of one movie in one language.
 struct Subtitle {
   static constexpr float FontSizeScale = 0.666667f;  // from the sizes in files to those of labels
+  static constexpr float GlobalScale = 1.0f;
+  // Where each anchor lies in the parent's rectangle, from its lower left (0, 0) to its upper right (1, 1).
+  inline static const std::array<Vec2, 9> AnchorPoints = {Vec2(0, 1),    Vec2(0.5f, 1),    Vec2(1, 1),
+                                                          Vec2(0, 0.5f), Vec2(0.5f, 0.5f), Vec2(1, 0.5f),
+                                                          Vec2(0, 0),    Vec2(0.5f, 0),    Vec2(1, 0)};
 
   struct EffectData {
     bool operator==(const EffectData&) const = default;

@@ -84,7 +84,8 @@ void SubtitleText::ApplyPreset(SubtitlePlayer* owner, const Subtitle::TextPreset
   const float screenHeight = canvas ? canvas->GetRect().Size().y : 0;
   text->fontSize = preset.fontSize * (preset.fontSize < 0 ? -screenHeight : Subtitle::FontSizeScale);
   text->color = preset.color;
-  UIRect::Of(*this).SetAnchors(AlignmentPoint(preset.anchor), AlignmentPoint(preset.anchor));
+  const Vec2 anchor = Subtitle::AnchorPoints.at(static_cast<size_t>(preset.anchor));
+  UIRect::Of(*this).SetAnchors(anchor, anchor);
   effects.clear();
   for (const auto& [name, values] : preset.effects) {
     if (auto effect = SubtitleTextEffect::CreateEffect(name, values, *this))
@@ -95,7 +96,7 @@ void SubtitleText::ApplyPreset(SubtitlePlayer* owner, const Subtitle::TextPreset
 void SubtitleText::ApplySubtitle(const Subtitle::Event& event) {
   source = &event;
   text->SetText(event.text);
-  const Vec2 inward = 1.f - 2.f * AlignmentPoint(preset.anchor);
+  const Vec2 inward = 1.f - 2.f * Subtitle::AnchorPoints.at(static_cast<size_t>(preset.anchor));
   const Vec2 margin(inward.x > 0 ? preset.MarginL : preset.MarginR, preset.MarginV);
   const Vec2 size(text->PreferredWidth(), text->PreferredHeight());
   UIRect::Of(*this).SetAnchoredPosition(inward * (size / 2.f + margin) + Offset);
