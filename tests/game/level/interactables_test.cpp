@@ -561,6 +561,25 @@ TEST_F(Interactables, ClosingFadesTheLockEvenWhenItIsHidden) {
   EXPECT_EQ(lock.color.a, 0);
 }
 
+// What a closing asks to be told comes when its leaves have slid shut, and again at the end of the next
+// slide, which opens it.
+TEST_F(Interactables, AClosedDoorsCallbackComesAtTheEndOfEachSlide) {
+  auto& door = Make<LockDoorEntity>(ResType::PrefabUndefined, "DoorVertiGold", {2, 0});
+  door.InitDoor(2);
+  Step(2);
+  door.OpenDoor();
+  ASSERT_TRUE(StepUntil([&] { return door.CurrentSize() <= 0; }, 3));
+  int told = 0;
+  door.CloseDoor(/*ignoreTimeScale=*/false, [&told] { ++told; });
+  Step(2);
+  EXPECT_EQ(told, 0) << "told before the leaves had moved";
+  ASSERT_TRUE(StepUntil([&] { return told == 1; }, 3));
+  EXPECT_FLOAT_EQ(door.CurrentSize(), door.Size());
+  door.OpenDoor();
+  EXPECT_TRUE(StepUntil([&] { return told == 2; }, 3));
+  EXPECT_LE(door.CurrentSize(), 0);
+}
+
 // The portal lights up as the hero comes near, and takes the hero to another lit one.
 TEST_F(Interactables, APortalCarriesTheHeroToAnotherAndBothStayLit) {
   const Vec2 start = Hero().Position2D();
