@@ -91,6 +91,40 @@ Dialogue: 0,0:00:05.00,0:00:06.00,Low,0,{\offset(20,-10)}again
   EXPECT_EQ(shownAt(5.5), moved) << "the line of an equal preset was not taken from the pool";
 }
 
+// An event keeps its style's preset and its own overrides apart, and makes the preset it shows with from
+// them when first asked: a copy that knows where it came from. An event without overrides shows with its
+// style's preset itself. Presets alike but for a hair of colour are equal.
+TEST_F(Subtitles, AnEventsOverridesMakeItsPresetFromItsStyles) {
+  const Subtitle subtitle = SubtitleParser::LoadAssFile(R"([V4+ Styles]
+Format: Name, Fontname, Fontsize, PrimaryColour, Alignment, MarginL, MarginR, MarginV
+Style: Low,Serif,60,&H000080FF,2,0,0,30
+[Events]
+Format: Layer, Start, End, Style, MarginV, Text
+Dialogue: 0,0:00:01.00,0:00:02.00,Low,12,{\fad(100,200)}raised
+Dialogue: 0,0:00:03.00,0:00:04.00,Low,0,plain
+)");
+  ASSERT_EQ(subtitle.events.size(), 2u);
+  const Subtitle::TextPreset& style = subtitle.presets.at("Low");
+  const Subtitle::Event& raised = subtitle.events[0];
+  EXPECT_EQ(raised.sourcePreset, style);
+  EXPECT_EQ(raised.arguments.size(), 2u);
+  const Subtitle::TextPreset& shown = raised.GetSubstancePreset();
+  EXPECT_EQ(&shown, &raised.GetSubstancePreset()) << "made again";
+  EXPECT_EQ(shown.MarginV, 12);
+  EXPECT_EQ(shown.effects, (std::vector<Subtitle::EffectData>{{"fad", {100, 200}}}));
+  EXPECT_EQ(shown.GetSourcePreset(), style);
+  EXPECT_TRUE(style.effects.empty()) << "the style was changed";
+
+  const Subtitle::TextPreset& plain = subtitle.events[1].GetSubstancePreset();
+  EXPECT_EQ(plain, style);
+  EXPECT_EQ(&plain.GetSourcePreset(), &plain);
+  Subtitle::TextPreset nearly = style;
+  nearly.color.r += 5e-6f;
+  EXPECT_EQ(nearly, style);
+  nearly.color.r += 1e-3f;
+  EXPECT_NE(nearly, style);
+}
+
 // Styles are read from their section and events from theirs; a line out of its place is not.
 TEST_F(Subtitles, EachKindOfLineIsReadInItsOwnSection) {
   const Subtitle read = SubtitleParser::LoadAssFile(R"([Script Info]

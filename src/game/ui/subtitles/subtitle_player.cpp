@@ -188,7 +188,7 @@ void SubtitlePlayer::ReturnPresetText(const Subtitle::TextPreset& preset, Subtit
 }
 
 SubtitleText* SubtitlePlayer::StartPlayText(const Subtitle::Event& event) {
-  SubtitleText* label = GetPresetText(event.substancePreset);
+  SubtitleText* label = GetPresetText(event.GetSubstancePreset());
   label->ApplySubtitle(event);
   label->OnStart();
   return label;
@@ -196,7 +196,7 @@ SubtitleText* SubtitlePlayer::StartPlayText(const Subtitle::Event& event) {
 
 void SubtitlePlayer::EndPlayingText(SubtitleText& label) {
   label.OnEnd();
-  ReturnPresetText(label.source ? label.source->substancePreset : label.preset, label);
+  ReturnPresetText(label.source ? label.source->GetSubstancePreset() : label.preset, label);
   label.source = nullptr;
 }
 
