@@ -182,6 +182,8 @@ void BrokenEntity::Break() {
     piece.rotate = speed > 0 ? spinSign * speed * settings.rotateSpeedMax / std::sqrt(settings.speedMax) : 0;
     AddPiece(piece, settings.appearColor);
   }
+  speedReduce = std::sqrt(settings.speedMax) / settings.timeMax;
+  rotateReduce = settings.rotateSpeedMax / settings.timeMax;
 }
 
 void BrokenEntity::FrameUpdate() {
@@ -208,16 +210,14 @@ void BrokenEntity::Settle() {
 }
 
 void BrokenEntity::MovePiece(PieceInfo& piece) const {
-  const BrokenPieces& settings = Settings();
   const float seconds = Clock::DeltaTime();
   RenderEntity& entity = *piece.entity;
   entity.MoveTo(entity.Position2D() + piece.state.speed * seconds);
   entity.SetAngle(entity.Angle() + piece.state.rotate * seconds);
-  const float speed = Length(piece.state.speed) - std::sqrt(settings.speedMax) / settings.timeMax * seconds;
+  const float speed = Length(piece.state.speed) - speedReduce * seconds;
   piece.ended = !(speed > kStoppedSpeed);
   piece.state.speed = piece.ended ? Vec2(0) : Normalized(piece.state.speed) * speed;
-  piece.state.rotate =
-      MoveTowards(piece.state.rotate, 0, settings.rotateSpeedMax / settings.timeMax * seconds);
+  piece.state.rotate = MoveTowards(piece.state.rotate, 0, rotateReduce * seconds);
   if (piece.ended && IsOnTrap(entity.Position2D())) {
     piece.removing = true;
     LogInfo("Remove Pieces[{}] on Trap", entity.id);

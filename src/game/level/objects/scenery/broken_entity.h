@@ -106,6 +106,8 @@ class BrokenEntity final : public RenderEntity {
   std::vector<PieceInfo> pieceInfos;
   std::vector<StorePieceInfo> storesPieceInfo;  // while it is unmounted
   bool isDead = false;                          // all has settled
+  float speedReduce = 0;                        // speed and spin lost per second, set by the last break
+  float rotateReduce = 0;
   float colorTime = 0;
   float timeAfterDead = 0;
   RoutineHandle removingRoutine;
