@@ -5,6 +5,7 @@
 #include "engine/reflect/record.h"
 #include "engine/text/font.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
@@ -311,6 +312,25 @@ TEST_F(Localisation, ACappedAmountLosesItsMarkWhenItFitsAgain) {
     object.GetComponent<TextCurrency>()->SetString(amount);
     EXPECT_EQ(object.GetComponent<Label>()->Text(), shown);
   }
+}
+
+// Shown for a while, a counter fades out over a second and then goes; shown again meanwhile, it is whole
+// again and waits its time anew.
+TEST_F(Localisation, ACounterShownForAWhileFadesAndGoesUnlessShownAgain) {
+  SceneObject& object = Spawn(R"({"components": [{"type": "Label"}, {"type": "Image"},
+      {"type": "TextCurrency", "text": ".", "icon": ".", "usage": "Diamond"}]})");
+  TextCurrency& counter = Deref(object.GetComponent<TextCurrency>());
+  const Image& icon = Deref(object.GetComponent<Image>());
+  counter.ShowForTime(0.5f);
+  StepSeconds(1);
+  ASSERT_TRUE(object.IsActive());
+  EXPECT_LT(icon.color.a, 1) << "not fading half a second into its fade";
+  counter.ShowForTime(0.5f);
+  EXPECT_EQ(icon.color.a, 1);
+  StepSeconds(1);
+  EXPECT_TRUE(object.IsActive()) << "the first fade went on after the second showing";
+  StepSeconds(0.7f);
+  EXPECT_FALSE(object.IsActive());
 }
 
 }  // namespace
