@@ -32,13 +32,17 @@ int FirstAllowed(int first, int count, FunctionRef<bool(int)> isRuledOut) {
   return first;
 }
 
-// Chooses the pictures of one break's pieces: each kind's minimum first, then by weight.
+// Chooses the pictures of one break's pieces: each kind's minimum first, then by weight. It counts into the
+// breakable's own record of the break.
 class PictureDraw {
  public:
-  explicit PictureDraw(const BrokenPieces& settings)
-      : settings(settings), counts(settings.randomPieces.size()) {
+  PictureDraw(const BrokenPieces& settings, std::vector<int>& counts, std::vector<std::vector<bool>>& exists)
+      : settings(settings), counts(counts), exists(exists) {
+    counts.assign(settings.randomPieces.size(), 0);
+    exists.clear();
     for (const RandomPieceInfo& kind : settings.randomPieces) {
       weights.emplace_back(static_cast<int>(weights.size()), kind.minNum + kind.maxNum);
+      exists.emplace_back(kind.sprites.size(), false);
     }
   }
 
@@ -48,10 +52,11 @@ class PictureDraw {
     const RandomPieceInfo& kind = settings.randomPieces[kindIndex];
     const int spriteCount = static_cast<int>(kind.sprites.size());
     int sprite = Random::Range(0, spriteCount);
-    if (!kind.canDuplicate)
-      sprite = FirstAllowed(sprite, spriteCount, [&](int i) { return used.contains({kindIndex, i}); });
+    std::vector<bool>& used = exists[kindIndex];
+    if (!kind.canDuplicate) sprite = FirstAllowed(sprite, spriteCount, [&](int i) { return used[i]; });
     ++counts[kindIndex];
-    return *used.emplace(kindIndex, sprite).first;
+    if (sprite >= 0 && sprite < spriteCount) used[sprite] = true;
+    return {kindIndex, sprite};
   }
 
  private:
@@ -70,9 +75,9 @@ class PictureDraw {
   }
 
   const BrokenPieces& settings;
-  std::vector<int> counts;
+  std::vector<int>& counts;
+  std::vector<std::vector<bool>>& exists;
   std::vector<WeightInt> weights;
-  std::set<std::pair<int, int>> used;
 };
 
 void ShowPicture(ObjectSprite& sprite, const BrokenPieces& settings, int index1, int index2) {
@@ -170,7 +175,7 @@ void BrokenEntity::AddPiece(const StorePieceInfo& state, Color addColor) {
 
 void BrokenEntity::Break() {
   const BrokenPieces& settings = Settings();
-  PictureDraw pictures(settings);
+  PictureDraw pictures(settings, randomPiecesCounts, randomPiecesExists);
   for (int left = Random::Range(settings.pieceNumMin, settings.pieceNumMax + 1); left > 0; --left) {
     StorePieceInfo piece{.position = Position2D() + Random::InsideUnitCircle() * settings.posRadius};
     if (IsOnTrap(piece.position)) continue;
