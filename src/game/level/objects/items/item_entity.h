@@ -118,6 +118,8 @@ class ItemEntity : public BubbleEntity {
   virtual std::shared_ptr<ItemTriggerStatusData> CreateStatusData() const;
   // The last chance to refuse a pick: a stand asks here, and a shop takes its price.
   virtual void OnRealPick(PlayerEntity& player, Answer onNext, bool dontAsk);
+  // The steps of a pick, which the item goes through as each answer comes.
+  virtual std::shared_ptr<ItemPick> PickEnumerator(bool showPick);
   bool CheckShouldTrigger(PlayerEntity& player) override;
 
  private:
@@ -156,6 +158,9 @@ class ItemEntity : public BubbleEntity {
   Options::UIItemPopupType popupType{};  // as it was when the item last became current
 
   std::shared_ptr<ItemPick> currentPickProcess;
+  PickState waitingPickState = PickState::Interact;  // what the next ContinuePick must name
+  Ref<PlayerEntity> pickingPlayer;
+  bool pickingDontAskAgain = false;  // a question was asked in this pick already
   std::vector<EffectTheme> loadingThemes;
   std::vector<WeightPowerUpSerialized> loadingPowerUps;
   bool loadingCanRefresh = false;

@@ -57,12 +57,14 @@ void SayHealthRose(const PlayerEntity& hero, int rise) {
 // One attempt to pick one item up. The item owns it, and lets go of it to cancel.
 class ItemPick {
  public:
-  ItemPick(ItemEntity& item, PlayerEntity* player, bool showPick)
+  ItemPick(ItemEntity& item, bool showPick)
       : item(item),
         data(*item.data),
         shop(dynamic_cast<ShopItemEntity*>(&item)),
-        player(player),
-        showPick(showPick) {}
+        player(item.pickingPlayer),
+        showPick(showPick),
+        waitingPickState(item.waitingPickState),
+        dontAskAgain(item.pickingDontAskAgain) {}
 
   PickState Waiting() const { return waitingPickState; }
   void Continue() { (this->*next)(); }
@@ -335,12 +337,12 @@ class ItemPick {
   ItemEntity& item;
   const ItemData& data;
   ShopItemEntity* shop;  // the item, when it is on sale
-  Ref<PlayerEntity> player;
+  // These three are the item's, where the item keeps what its pick has come to.
+  Ref<PlayerEntity>& player;
   bool showPick;  // its icon flies to the HUD
-
-  PickState waitingPickState = PickState::Interact;
+  PickState& waitingPickState;
   Step next = &ItemPick::Begin;
-  bool dontAskAgain = false;
+  bool& dontAskAgain;
   bool dontChangeAd = false;  // the player has said how to pay
   bool canWatchAd = false;
   std::optional<PriceInfo> priceInfo;
@@ -355,7 +357,10 @@ class ItemPick {
 void ItemEntity::Pick(PlayerEntity* player, bool showPick) {
   if (IsPicking()) return LogError("Cant invoke Pick() while another pick processing");
   if (IsTrash()) return;
-  currentPickProcess = std::make_shared<ItemPick>(*this, player, showPick);
+  pickingPlayer = player;
+  waitingPickState = PickState::Interact;
+  currentPickProcess = PickEnumerator(showPick);
+  pickingDontAskAgain = false;
   ContinuePick(PickState::Interact);
 }
 
@@ -366,6 +371,10 @@ void ItemEntity::ContinuePick(PickState state) {
     return LogError("ItemTrigger pick state mismatch (waiting: {} != now: {})", pick->Waiting(), state);
   }
   if (!Guarded("Picking an item", [&] { pick->Continue(); })) CancelPick();
+}
+
+std::shared_ptr<ItemPick> ItemEntity::PickEnumerator(bool showPick) {
+  return std::make_shared<ItemPick>(*this, showPick);
 }
 
 void ItemEntity::CancelPick() { currentPickProcess = nullptr; }
