@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/foundation/types/item_types.h"
 #include "game/foundation/types/option_value.h"
 #include "game/foundation/types/power_up_types.h"
 #include "game/foundation/types/price_info.h"
@@ -11,6 +12,7 @@ class RigidBody;
 
 namespace game {
 
+enum class AudioUseType : int;
 class ItemEntity;
 class ItemPick;
 class ObjectSprite;
@@ -66,6 +68,9 @@ class ItemEntity : public BubbleEntity {
   using Answer = std::function<void(bool)>;
 
   static constexpr float GoldAutoPickTime = 1;
+  // The sounds of items by their usage; a potion of another usage has its own.
+  static const std::unordered_map<Usage, AudioUseType> UsageDropAudioType;
+  static const std::unordered_map<Usage, AudioUseType> UsagePickAudioType;
   static constexpr float EnableAfterTime = 1;
   static constexpr float BlinkFadeOutDuration = 10;
   static constexpr float scaleToSize = 34;  // kept from the old pictures; the view's showSize rules now
@@ -119,7 +124,7 @@ class ItemEntity : public BubbleEntity {
   // The last chance to refuse a pick: a stand asks here, and a shop takes its price.
   virtual void OnRealPick(PlayerEntity& player, Answer onNext, bool dontAsk);
   // The steps of a pick, which the item goes through as each answer comes.
-  virtual std::shared_ptr<ItemPick> PickEnumerator(bool showPick);
+  virtual std::shared_ptr<ItemPick> PickEnumerator(PlayerEntity* player, bool showPick);
   bool CheckShouldTrigger(PlayerEntity& player) override;
 
  private:

@@ -359,7 +359,7 @@ void ItemEntity::Pick(PlayerEntity* player, bool showPick) {
   if (IsTrash()) return;
   pickingPlayer = player;
   waitingPickState = PickState::Interact;
-  currentPickProcess = PickEnumerator(showPick);
+  currentPickProcess = PickEnumerator(player, showPick);
   pickingDontAskAgain = false;
   ContinuePick(PickState::Interact);
 }
@@ -373,7 +373,8 @@ void ItemEntity::ContinuePick(PickState state) {
   if (!Guarded("Picking an item", [&] { pick->Continue(); })) CancelPick();
 }
 
-std::shared_ptr<ItemPick> ItemEntity::PickEnumerator(bool showPick) {
+// The picker is `pickingPlayer` by now, where the steps find it.
+std::shared_ptr<ItemPick> ItemEntity::PickEnumerator(PlayerEntity* /*player*/, bool showPick) {
   return std::make_shared<ItemPick>(*this, showPick);
 }
 
