@@ -82,6 +82,10 @@ Glyph& Font::GetGlyph(char32_t character, bool bold) {
   return *glyph;
 }
 
+void Font::Release() {
+  for (auto& glyphs : known) glyphs = {};
+}
+
 void Font::AddCharacters(std::span<const char32_t> characters) {
   for (const char32_t character : characters) {
     if (character > U' ') GetGlyph(character, /*bold=*/false).Bake();

@@ -51,6 +51,11 @@ class Font final : public Asset {
   // Bakes glyphs ahead of their first use.
   void AddCharacters(std::span<const char32_t> characters);
 
+  // Lets go of the glyphs it has looked up, as a font that no longer serves a language should; the next use
+  // looks them up again. Their pictures stay in the shared atlas, where labels may still point.
+  void Release();
+  size_t KnownGlyphCount() const { return known[0].size() + known[1].size(); }
+
   const std::vector<AssetRef<Font>>& Fallbacks() const { return fallbacks; }
   void SetFallbacks(std::vector<AssetRef<Font>> fonts);
 

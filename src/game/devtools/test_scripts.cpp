@@ -101,7 +101,7 @@ void AssetKeysLogger::OnCreate() {
 }
 
 void TestSubtitle::OnStart() {
-  if (subtitleText) subtitleText->ApplyPreset(subtitleText->preset);
+  if (subtitleText) subtitleText->ApplyPreset(nullptr, subtitleText->preset);
 }
 
 void TestSubtitle::Go() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/foundation/types/item_types.h"
+#include "game/world/entity/render_entity.h"
 #include "game/world/entity/render_object.h"
 
 namespace game {
@@ -20,6 +21,13 @@ class PlayerSkeleton final : public RenderObject {
   std::unique_ptr<RenderEntity> CreateEntity() override;
 
   std::vector<WeaponHintPoint> weaponHints;
+};
+
+// The logic half of a character's body. It is pooled only when it is destroyed.
+class PlayerSkeletonEntity final : public RenderEntity {
+  ENGINE_CLASS(PlayerSkeletonEntity)
+
+  PlayerSkeletonEntity() { SetPoolLevel(PoolLevel::Trash); }
 };
 
 }  // namespace game

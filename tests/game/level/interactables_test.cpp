@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/devices.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
@@ -28,6 +29,7 @@
 #include "game/input/options/options.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_records.h"
+#include "game/level/objects/hints/skill_hint_entity.h"
 #include "game/level/objects/interactables/gamble_entity.h"
 #include "game/level/objects/interactables/lock_door_entity.h"
 #include "game/level/objects/interactables/npc_entity.h"
@@ -338,7 +340,7 @@ TEST_F(Interactables, ATreasureBoxIsNeverOfferedAndOpensWhenWalkedInto) {
   auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
   const PanelInteractBubble& prompt = Deref(UIIndex::Instance()->panelInteractBubble.Get());
   const BoxCollider& trigger = Deref(box.mountedSceneObject->GetComponentInChildren<BoxCollider>());
-  EXPECT_EQ(trigger.Size(), Deref(box.GetCurrentSprite()).Size());
+  EXPECT_EQ(trigger.Size(), Deref(box.GetCurrentSprite()).pixelSize / 100.0f);
   const KeyCode key =
       InputController::Instance()->GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Interact}});
   for (const Vec2& beside : {Vec2(0, -1.25f), Vec2(-1.45f, 0)}) {
@@ -395,6 +397,67 @@ TEST_F(Interactables, ALockedBoxKeepsItsLockThroughItsAppearingUntilItIsReadied)
   StepSeconds(0.3f);
   Hero().SetPosition(box.Position());
   EXPECT_TRUE(StepUntil([&] { return box.IsOpen; }, 1)) << "a readied box stayed shut";
+}
+
+// The hero's aiming hint, idle between aims.
+SkillHintEntity& AimHint() { return Deref(GameController::Instance()->skillHint.Get()); }
+
+// A hint's shape takes its size from its ranges: a circle's sprite is scaled to the diameter and a fan has a
+// triangle for each degree begun. Shown at once, the shape stays faint until it is hidden.
+TEST_F(Interactables, ASkillHintsShapeFollowsItsRanges) {
+  SkillHintEntity& hint = AimHint();
+  const SkillHint& view = hint.View();
+  hint.InitShape(SkillShapeType::Circle, SkillPivotType::Self, 5, 0, 0, Hero().Position());
+  EXPECT_FLOAT_EQ(view.circle->GetTransform().LocalScale().x, 0.9765625f);
+  Step(60);
+  EXPECT_TRUE(view.circle->IsActive());
+  EXPECT_FLOAT_EQ(Deref(view.circle->GetComponent<SpriteRenderer>()).color.a, 0.3f);
+  for (const auto& [angle, triangles] : {std::pair(90.0f, 90u), std::pair(45.5f, 46u)}) {
+    hint.InitShape(SkillShapeType::Fan, SkillPivotType::Self, 3, angle, 0, Hero().Position());
+    EXPECT_EQ(view.meshFilter->EnsureMesh().triangles.size(), 3 * triangles) << angle;
+  }
+  hint.HideAll(0);
+  EXPECT_FALSE(view.fan->IsActive());
+}
+
+// Faded in, the shape and the mask reach their full alphas in real time, the mask halved at the usual speed
+// of the game; hiding all takes the mask's time over the mask and twice that over the shape.
+TEST_F(Interactables, ASkillHintFadesItsMaskAndShapeInTheirTimes) {
+  SkillHintEntity& hint = AimHint();
+  ASSERT_TRUE(hint.View().skillMask);
+  hint.InitShape(SkillShapeType::Circle, SkillPivotType::Self, 2, 0, 0, Hero().Position());
+  hint.FadeIn();
+  Step(30);  // a frame is 1/60 s of real time
+  EXPECT_EQ(hint.maskStatus, SkillHintState::Show);
+  EXPECT_EQ(hint.hintStatus, SkillHintState::Show);
+  EXPECT_FLOAT_EQ(hint.hintAlpha, 0.73f);
+  ASSERT_EQ(Clock::TimeScale(), 1);
+  EXPECT_FLOAT_EQ(hint.View().skillMask->color.a, 0.9f * 0.5f);
+
+  hint.HideAll(0.3f);
+  Step(20);
+  EXPECT_EQ(hint.maskStatus, SkillHintState::Hide);
+  EXPECT_EQ(hint.hintStatus, SkillHintState::FadeOut);
+  Step(18);
+  EXPECT_EQ(hint.hintStatus, SkillHintState::Hide);
+}
+
+// A hint on its target fades out within 0.2 s once the target is lost, and shows again when one is found
+// while the aim goes on: a shape left unseen would leave the hero aiming blind.
+TEST_F(Interactables, ASkillHintOnATargetFadesWithItAndComesBack) {
+  SkillHintEntity& hint = AimHint();
+  hint.InitShape(SkillShapeType::Circle, SkillPivotType::Target, 2, 0, 0, Hero().Position());
+  hint.FadeIn();
+  Step(30);
+  hint.SetTarget(nullptr, &Hero());
+  Step(13);
+  EXPECT_EQ(hint.hintStatus, SkillHintState::Hide);
+  EXPECT_EQ(hint.maskStatus, SkillHintState::Show);
+  hint.SetTarget(&Hero(), &Hero());
+  Step(30);
+  EXPECT_EQ(hint.hintStatus, SkillHintState::Show) << "the target found again left the shape unseen";
+  EXPECT_FLOAT_EQ(Deref(hint.View().circle->GetComponent<SpriteRenderer>()).color.a, 0.73f);
+  hint.HideAll(0);
 }
 
 // The one prompt of the HUD stays over the keeper in reach for as long as the interact key answers: another
@@ -496,6 +559,25 @@ TEST_F(Interactables, ClosingFadesTheLockEvenWhenItIsHidden) {
   door.CloseDoor(/*ignoreTimeScale=*/false, {});
   ASSERT_TRUE(StepUntil([&] { return door.CurrentSize() >= shut; }, 3)) << "the leaves never slid shut";
   EXPECT_EQ(lock.color.a, 0);
+}
+
+// What a closing asks to be told comes when its leaves have slid shut, and again at the end of the next
+// slide, which opens it.
+TEST_F(Interactables, AClosedDoorsCallbackComesAtTheEndOfEachSlide) {
+  auto& door = Make<LockDoorEntity>(ResType::PrefabUndefined, "DoorVertiGold", {2, 0});
+  door.InitDoor(2);
+  Step(2);
+  door.OpenDoor();
+  ASSERT_TRUE(StepUntil([&] { return door.CurrentSize() <= 0; }, 3));
+  int told = 0;
+  door.CloseDoor(/*ignoreTimeScale=*/false, [&told] { ++told; });
+  Step(2);
+  EXPECT_EQ(told, 0) << "told before the leaves had moved";
+  ASSERT_TRUE(StepUntil([&] { return told == 1; }, 3));
+  EXPECT_FLOAT_EQ(door.CurrentSize(), door.Size());
+  door.OpenDoor();
+  EXPECT_TRUE(StepUntil([&] { return told == 2; }, 3));
+  EXPECT_LE(door.CurrentSize(), 0);
 }
 
 // The portal lights up as the hero comes near, and takes the hero to another lit one.

@@ -5,6 +5,8 @@
 #include "engine/reflect/record.h"
 #include "engine/text/font.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/settings/rich_text_settings.h"
@@ -98,7 +100,7 @@ TEST_F(Localisation, ThePreloadBakesOneBatchMoreThanFitsWhole) {
 }
 
 // A change of language during a preload starts another, and the universal font falls back to the new
-// language's font alone.
+// language's font alone, letting go of the one it had.
 TEST_F(Localisation, ANewLanguageGivesTheUniversalFontItsFont) {
   const RichTextSettings& settings = Deref(DataManager::Instance().richTextSettings);
   ASSERT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
@@ -114,6 +116,46 @@ TEST_F(Localisation, ANewLanguageGivesTheUniversalFontItsFont) {
   EXPECT_EQ(fallbacks(),
             std::vector{settings.GetLanguageFonts(LanguageCode::ChineseSimplified).semiBoldFont});
   EXPECT_EQ(&Font::Default(), settings.uniFonts.semiBoldFont.Get());
+
+  // Our two languages share one font, so the universal font is given another before the next change.
+  const AssetRef<Font> other("Fonts/Japanese.asset");
+  Font::Default().SetFallbacks({other});
+  Deref(other.Get()).GetGlyph(U'字', /*bold=*/false);
+  ASSERT_GT(other->KnownGlyphCount(), 0u);
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  EXPECT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
+  EXPECT_EQ(other->KnownGlyphCount(), 0u) << "the font that the universal font fell back to was kept";
+}
+
+// A label hidden while the language changes shows the new words as soon as it is shown again; another kind
+// of input device gives a rich text its glyphs again, and leaves a plain localised label as it is.
+TEST_F(Localisation, HiddenTextsCatchUpAndADeviceSwitchRefreshesOnlyRichTexts) {
+  SceneObject& plain = Spawn(R"({"components": [{"type": "Label"},
+      {"type": "MultiLanguageTextUpdater", "content": "#ctrl/confirm"}]})");
+  SceneObject& rich = Spawn(R"({"components": [{"type": "Label"}]})");
+  SetRichText(rich.GetComponent<Label>(), "<ML:#ctrl/cancel>");
+  Step(2);
+  Label& plainLabel = Deref(plain.GetComponent<Label>());
+  Label& richLabel = Deref(rich.GetComponent<Label>());
+  ASSERT_EQ(plainLabel.Text(), "Confirm");
+  ASSERT_EQ(richLabel.Text(), "Cancel");
+
+  plain.SetActive(false);
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  EXPECT_EQ(plainLabel.Text(), "Confirm") << "a hidden label was set";
+  plain.SetActive(true);
+  EXPECT_EQ(plainLabel.Text(), MLString("#ctrl/confirm").Value());
+  EXPECT_NE(plainLabel.Text(), "Confirm");
+
+  plainLabel.SetText("kept");
+  richLabel.SetText("stale");
+  InputController::Instance()->OnPhysicalDeviceTypeChanged();
+  EXPECT_EQ(plainLabel.Text(), "kept");
+  EXPECT_EQ(richLabel.Text(), MLString("#ctrl/cancel").Value());
+  MultiLanguage::Instance()->SetLanguage(Language::En());
+  Destroy(&plain);
+  Step(1);
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
@@ -270,6 +312,25 @@ TEST_F(Localisation, ACappedAmountLosesItsMarkWhenItFitsAgain) {
     object.GetComponent<TextCurrency>()->SetString(amount);
     EXPECT_EQ(object.GetComponent<Label>()->Text(), shown);
   }
+}
+
+// Shown for a while, a counter fades out over a second and then goes; shown again meanwhile, it is whole
+// again and waits its time anew.
+TEST_F(Localisation, ACounterShownForAWhileFadesAndGoesUnlessShownAgain) {
+  SceneObject& object = Spawn(R"({"components": [{"type": "Label"}, {"type": "Image"},
+      {"type": "TextCurrency", "text": ".", "icon": ".", "usage": "Diamond"}]})");
+  TextCurrency& counter = Deref(object.GetComponent<TextCurrency>());
+  const Image& icon = Deref(object.GetComponent<Image>());
+  counter.ShowForTime(0.5f);
+  StepSeconds(1);
+  ASSERT_TRUE(object.IsActive());
+  EXPECT_LT(icon.color.a, 1) << "not fading half a second into its fade";
+  counter.ShowForTime(0.5f);
+  EXPECT_EQ(icon.color.a, 1);
+  StepSeconds(1);
+  EXPECT_TRUE(object.IsActive()) << "the first fade went on after the second showing";
+  StepSeconds(0.7f);
+  EXPECT_FALSE(object.IsActive());
 }
 
 }  // namespace

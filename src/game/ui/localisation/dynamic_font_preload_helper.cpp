@@ -14,6 +14,13 @@ AsyncHandle<> processingHandle;
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
+// The language that the universal font served before keeps nothing for it.
+void ReleaseReplacedFallback(const Font& universal, const AssetRef<Font>& languageFont) {
+  const std::vector<AssetRef<Font>>& fallbacks = universal.Fallbacks();
+  if (fallbacks.empty() || fallbacks.front() == languageFont) return;
+  if (Font* replaced = fallbacks.front().Get()) replaced->Release();
+}
+
 }  // namespace
 
 void DynamicFontPreloadHelper::Init() {
@@ -87,9 +94,10 @@ Routine DynamicFontPreloadHelper::IE_Preload() {
   const RichTextSettings& settings = Deref(DataManager::Instance().richTextSettings);
   const AssetRef<Font>& universal = settings.uniFonts.semiBoldFont;
   const AssetRef<Font> languageFont = settings.GetLanguageFonts(language).semiBoldFont;
-  // Packaged fonts stay loaded for the whole game, so the fallback that is replaced has nothing to give back.
   Font::SetDefault(universal);
-  Font::Default().SetFallbacks({languageFont});
+  Font& universalFont = Font::Default();
+  ReleaseReplacedFallback(universalFont, languageFont);
+  universalFont.SetFallbacks({languageFont});
 
   const std::vector<Font*> fonts = FontsToFill(settings);
   std::vector<char32_t> characters;

@@ -81,8 +81,8 @@ void TextCurrency::SetString(int number, int limit) {
 
 void TextCurrency::ShowForTime(float time) {
   hideRoutine.Stop();
-  Tweens::Kill(*icon);
-  Tweens::Kill(*text);
+  tweenIconDiamond.Kill();
+  tweenIconDiamondText.Kill();
   Object().SetActive(true);
   icon->color = text->color = Color::White();
   if (Object().IsActive()) hideRoutine = StartRoutine(HideDiamondAfterAWhile(time));
@@ -90,8 +90,10 @@ void TextCurrency::ShowForTime(float time) {
 
 Routine TextCurrency::HideDiamondAfterAWhile(float wait) {
   co_await Seconds(wait);
-  Tweens::Alpha(*icon, 0, kFadeSeconds).OnComplete([self = Ref(this)] { self->Object().SetActive(false); });
-  Tweens::Alpha(*text, 0, kFadeSeconds);
+  tweenIconDiamond = Tweens::Alpha(*icon, 0, kFadeSeconds).OnComplete([self = Ref(this)] {
+    if (self) self->Object().SetActive(false);
+  });
+  tweenIconDiamondText = Tweens::Alpha(*text, 0, kFadeSeconds);
 }
 
 ENGINE_DESCRIBE(WaitingText) { type.Base<Component>(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tween/tween.h"
 #include "game/foundation/types/item_types.h"
 #include "game/prelude.h"
 
@@ -39,6 +40,7 @@ class TextCurrency final : public Component {
   int showingNumber1 = -1;
   int showingNumber2 = -1;
   RoutineHandle hideRoutine;
+  Tween tweenIconDiamond, tweenIconDiamondText;  // the fades of the icon and the text
 };
 
 // Grows a row of bars while a scene loads.

@@ -6,6 +6,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/layout.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/input/input_controller.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
@@ -18,20 +19,27 @@ TextUpdaterManager::TextUpdaterManager() {
                                                                      [this] { OnInputDeviceChanged(); });
 }
 
-void TextUpdaterManager::Register(MultiLanguageContentUpdater& updater) {
-  contentUpdaters.Subscribe(&updater, [&updater] { updater.TryUpdate(); });
-}
+void TextUpdaterManager::Register(IMultiLanguageListener& listener) { set.insert(&listener); }
 
-void TextUpdaterManager::Register(RichTextUpdater& updater) {
-  richTextUpdaters.Subscribe(&updater, [&updater] { updater.TryUpdate(); });
-}
+void TextUpdaterManager::Unregister(IMultiLanguageListener& listener) { set.erase(&listener); }
 
+void TextUpdaterManager::Register(RichTextUpdater& richTextUpdater) { richTextSet.insert(&richTextUpdater); }
+
+void TextUpdaterManager::Unregister(RichTextUpdater& richTextUpdater) { richTextSet.erase(&richTextUpdater); }
+
+// An updater may destroy others, or itself, as its text changes: each walk takes the sets as they stood.
 void TextUpdaterManager::OnLanguageChanged() {
-  contentUpdaters();
-  richTextUpdaters();
+  for (IMultiLanguageListener* listener : std::vector(set.begin(), set.end())) {
+    if (set.contains(listener)) listener->OnMultiLanguageChanged();
+  }
+  OnInputDeviceChanged();
 }
 
-void TextUpdaterManager::OnInputDeviceChanged() { richTextUpdaters(); }
+void TextUpdaterManager::OnInputDeviceChanged() {
+  for (RichTextUpdater* updater : std::vector(richTextSet.begin(), richTextSet.end())) {
+    if (richTextSet.contains(updater)) updater->TryUpdate();
+  }
+}
 
 ENGINE_DESCRIBE(MultiLanguageContentUpdater) {
   type.Base<Component>();
@@ -50,6 +58,10 @@ void MultiLanguageContentUpdater::OnEnable() {
   if (needUpdate) RealUpdate();
 }
 
+void MultiLanguageContentUpdater::OnDestroy() {
+  if (TextUpdaterManager* manager = TextUpdaterManager::ExistingInstance()) manager->Unregister(*this);
+}
+
 void MultiLanguageContentUpdater::TryUpdate() {
   needUpdate = true;
   if (Object().IsActive()) RealUpdate();
@@ -60,8 +72,9 @@ void MultiLanguageContentUpdater::RealUpdate() {
   if (content.IsSet()) ApplyUpdate();
 }
 
+// Only a sprite that is loaded already: this loads nothing.
 void MultiLanguageImageUpdater::ApplyUpdate() {
-  Deref(GetComponent<Image>()).sprite = Assets::Load<Sprite>(content.Value());
+  Deref(GetComponent<Image>()).sprite = ResourceManager::GetResource<Sprite>(content.Value(), /*sync=*/false);
 }
 
 void MultiLanguageTextUpdater::ApplyUpdate() { Deref(GetComponent<Label>()).SetText(content.Value()); }
@@ -83,6 +96,10 @@ void RichTextUpdater::OnStart() {
 
 void RichTextUpdater::OnEnable() {
   if (needUpdate) Render();
+}
+
+void RichTextUpdater::OnDestroy() {
+  if (TextUpdaterManager* manager = TextUpdaterManager::ExistingInstance()) manager->Unregister(*this);
 }
 
 void RichTextUpdater::SetRawText(std::optional<std::string> text) {
@@ -205,8 +222,13 @@ Vec2 DynamicUpdateByLanguage::SizeForLanguage(Vec2 present) const {
   return {size.x > 0 ? size.x : present.x, size.y > 0 ? size.y : present.y};
 }
 
+void DynamicGridSizeByLanguage::OnCreate() {
+  DynamicUpdateByLanguage::OnCreate();
+  gridLayout = GetComponent<GridLayout>();
+}
+
 void DynamicGridSizeByLanguage::OnLanguageChange() {
-  if (auto* grid = GetComponent<GridLayout>()) grid->cellSize = SizeForLanguage(grid->cellSize);
+  if (gridLayout) gridLayout->cellSize = SizeForLanguage(gridLayout->cellSize);
 }
 
 void DynamicRectSizeByLanguage::OnLanguageChange() {

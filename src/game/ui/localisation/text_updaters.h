@@ -6,31 +6,47 @@
 #include "game/prelude.h"
 
 namespace engine {
+class GridLayout;
 class Label;
-}
+}  // namespace engine
 
 namespace game {
 
+// Told of each change of language.
+class IMultiLanguageListener {
+ public:
+  virtual void OnMultiLanguageChanged() = 0;
+
+ protected:
+  ~IMultiLanguageListener() = default;
+};
+
+class RichTextUpdater;
+
 // Passes on the two things that make a shown text stale: another language, and another kind of input device.
-// Updaters stay registered for as long as they live.
+// Updaters stay registered from their first frame until they are destroyed.
 class TextUpdaterManager final : public SingletonClass<TextUpdaterManager>, public Referable {
  public:
   TextUpdaterManager();
 
-  void Register(class MultiLanguageContentUpdater& updater);
-  void Register(class RichTextUpdater& updater);
+  // Each is registered once, however often it asks.
+  void Register(IMultiLanguageListener& listener);
+  void Unregister(IMultiLanguageListener& listener);
+  void Register(RichTextUpdater& richTextUpdater);
+  void Unregister(RichTextUpdater& richTextUpdater);
   void OnLanguageChanged();
   void OnInputDeviceChanged();
 
  private:
-  Event<> contentUpdaters;
-  Event<> richTextUpdaters;
+  OrderedSet<IMultiLanguageListener*> set;
+  OrderedSet<RichTextUpdater*> richTextSet;
 };
 
 // Shows a localised string on its object and follows the language. While hidden it only notes the change.
-class MultiLanguageContentUpdater : public Component {
+class MultiLanguageContentUpdater : public Component, public IMultiLanguageListener {
   ENGINE_CLASS(MultiLanguageContentUpdater)
 
+  void OnMultiLanguageChanged() override { TryUpdate(); }
   void TryUpdate();
 
   MLString content;
@@ -38,11 +54,11 @@ class MultiLanguageContentUpdater : public Component {
  protected:
   void OnStart() override;
   void OnEnable() override;
+  void OnDestroy() override;
+  virtual void RealUpdate();
   virtual void ApplyUpdate() {}
 
  private:
-  void RealUpdate();
-
   bool needUpdate = true;
 };
 
@@ -84,6 +100,7 @@ class RichTextUpdater final : public Component {
  protected:
   void OnStart() override;
   void OnEnable() override;
+  void OnDestroy() override;
 
  private:
   void Render();
@@ -155,7 +172,11 @@ class DynamicGridSizeByLanguage final : public DynamicUpdateByLanguage {
   ENGINE_CLASS(DynamicGridSizeByLanguage)
 
  protected:
+  void OnCreate() override;
   void OnLanguageChange() override;
+
+ private:
+  Ref<GridLayout> gridLayout;
 };
 
 class DynamicRectSizeByLanguage final : public DynamicUpdateByLanguage {

@@ -46,7 +46,8 @@ Subtitle::TextPreset ReadStyle(const Fields& fields) {
 }
 
 // Reads what stands between the braces of "{\fad(200, 300)}".
-bool ReadEffect(std::string_view block, Subtitle::TextPreset& preset) {
+bool ReadEffect(std::string_view block,
+                std::vector<std::shared_ptr<const Subtitle::EventArgument>>& arguments) {
   block = Trim(block);
   const size_t open = block.find('(');
   if (!block.starts_with('\\') || !block.ends_with(')') || open == block.npos) return false;
@@ -54,15 +55,17 @@ bool ReadEffect(std::string_view block, Subtitle::TextPreset& preset) {
   for (const std::string& value : Split(block.substr(open + 1, block.size() - open - 2), ',')) {
     values.push_back(ParseInt(value).value_or(0));
   }
-  preset.SetEffectData(std::string(block.substr(1, open - 1)), std::move(values));
+  arguments.push_back(std::make_shared<Subtitle::EventArgument_EffectArgs>(
+      std::string(block.substr(1, open - 1)), std::move(values)));
   return true;
 }
 
-std::string TakeEffects(std::string text, Subtitle::TextPreset& preset) {
+std::string TakeEffects(std::string text,
+                        std::vector<std::shared_ptr<const Subtitle::EventArgument>>& arguments) {
   for (size_t open = text.find('{'); open != text.npos; open = text.find('{', open)) {
     const size_t close = text.find('}', open);
     if (close == text.npos) break;
-    if (ReadEffect(std::string_view(text).substr(open + 1, close - open - 1), preset)) {
+    if (ReadEffect(std::string_view(text).substr(open + 1, close - open - 1), arguments)) {
       text.erase(open, close - open + 1);
     } else {
       open = close;
@@ -76,11 +79,14 @@ void ReadDialogue(const Fields& fields, Subtitle& subtitle) {
   const auto end = SubtitleParser::TryParseTimeCode(fields.GetOr("End"));
   const auto style = subtitle.presets.find(fields.GetOr("Style"));
   if (!start || !end || style == subtitle.presets.end()) return;
-  Subtitle::TextPreset preset = style->second;
-  if (const std::string margin = fields.GetOr("MarginV"); margin != "0")
-    preset.MarginV = ParseFloat(margin).value_or(preset.MarginV);
-  std::string text = TakeEffects(ReplaceAll(fields.GetOr("Text"), "\\N", "\n"), preset);
-  subtitle.events.push_back({*start, *end, std::move(text), std::move(preset)});
+  std::vector<std::shared_ptr<const Subtitle::EventArgument>> arguments;
+  if (const std::string margin = fields.GetOr("MarginV"); margin != "0") {
+    if (const std::optional<float> value = ParseFloat(margin))
+      arguments.push_back(std::make_shared<Subtitle::EventArgument_Field<float>>("MarginV", *value));
+  }
+  std::string text = TakeEffects(ReplaceAll(fields.GetOr("Text"), "\\N", "\n"), arguments);
+  Subtitle::Event& event = subtitle.events.emplace_back(*start, *end, std::move(text), style->second);
+  event.arguments = std::move(arguments);
 }
 
 bool ReadSrtTiming(std::string_view line, Subtitle::Event& event) {
@@ -96,6 +102,38 @@ bool ReadSrtTiming(std::string_view line, Subtitle::Event& event) {
 }
 
 }  // namespace
+
+bool Subtitle::TextPreset::operator==(const TextPreset& other) const {
+  constexpr float kSameColour = 9.9999994e-11f;  // the most that the squared distance of two alike may be
+  const auto squared = [](float apart) { return apart * apart; };
+  const float distance = squared(color.r - other.color.r) + squared(color.g - other.color.g) +
+                         squared(color.b - other.color.b) + squared(color.a - other.color.a);
+  return name == other.name && fontName == other.fontName && fontSize == other.fontSize &&
+         distance < kSameColour && anchor == other.anchor && MarginL == other.MarginL &&
+         MarginR == other.MarginR && MarginV == other.MarginV && effects == other.effects;
+}
+
+Subtitle::TextPreset Subtitle::TextPreset::CreateSubstancePreset(
+    const std::vector<std::shared_ptr<const EventArgument>>& arguments) const {
+  if (arguments.empty()) return *this;
+  TextPreset substance = *this;
+  substance.source = std::make_shared<const TextPreset>(*this);
+  for (const auto& argument : arguments) argument->ApplyTo(substance);
+  return substance;
+}
+
+template <>
+void Subtitle::EventArgument_Field<float>::ApplyTo(TextPreset& preset) const {
+  if (fieldName == "fontSize") preset.fontSize = value;
+  if (fieldName == "MarginL") preset.MarginL = value;
+  if (fieldName == "MarginR") preset.MarginR = value;
+  if (fieldName == "MarginV") preset.MarginV = value;
+}
+
+const Subtitle::TextPreset& Subtitle::Event::GetSubstancePreset() const {
+  if (!substancePreset) substancePreset = sourcePreset.CreateSubstancePreset(arguments);
+  return *substancePreset;
+}
 
 void Subtitle::TextPreset::SetEffectData(const std::string& effectName, std::vector<int> values) {
   const auto found = std::ranges::find(effects, effectName, &EffectData::name);
@@ -141,7 +179,7 @@ std::optional<Subtitle> SubtitleParser::LoadSrtFile(std::string_view fileText) {
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
     if (!ParseInt(lines[i])) continue;
     Subtitle::Event& event = subtitle.events.emplace_back();
-    event.substancePreset = preset;
+    event.sourcePreset = preset;
     if (!ReadSrtTiming(lines[++i], event)) return std::nullopt;
     while (++i < lines.size() && !lines[i].empty()) event.text += (event.text.empty() ? "" : "\n") + lines[i];
   }

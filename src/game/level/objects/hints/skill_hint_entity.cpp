@@ -17,8 +17,8 @@ constexpr float kFullTurn = 360;
 
 ENGINE_DESCRIBE(SkillHint) {
   type.Base<RenderObject>();
-  ENGINE_FIELDS(circleSpriteSize, boxSpriteSize, circle, box, fan, target, skillMask, meshFilter, color,
-                reverseColor);
+  ENGINE_FIELDS(circleSpriteSize, boxSpriteSize, circle, box, fan, target, skillMask, meshFilter,
+                meshRenderer, color, reverseColor, targetRange1);
 }
 
 ENGINE_DESCRIBE(SkillHintEntity) { type.Base<RenderEntity>(); }
@@ -30,16 +30,16 @@ void SkillHint::OnCreate() {
   animator = GetComponentInChildren<Animator>();
 }
 
-void SkillHintEntity::Fade::Start(SkillHintState direction, float alphaPerSecond) {
-  status = direction;
-  speed = direction == SkillHintState::FadeOut ? -alphaPerSecond : alphaPerSecond;
-}
-
-bool SkillHintEntity::Fade::Advance(float highest) {
+bool SkillHintEntity::Advance(SkillHintState& status, float& alpha, float speed, float highest) {
   if (status != SkillHintState::FadeIn && status != SkillHintState::FadeOut) return false;
-  alpha = Clamp(alpha + speed * Clock::UnscaledDeltaTime(), 0, highest);
-  if (status == SkillHintState::FadeOut && alpha == 0) status = SkillHintState::Hide;
-  if (status == SkillHintState::FadeIn && alpha == highest) status = SkillHintState::Show;
+  alpha += speed * Clock::UnscaledDeltaTime();
+  if (status == SkillHintState::FadeOut && alpha <= 0) {
+    alpha = 0;
+    status = SkillHintState::Hide;
+  } else if (status == SkillHintState::FadeIn && alpha >= highest) {
+    alpha = highest;
+    status = SkillHintState::Show;
+  }
   return true;
 }
 
@@ -72,7 +72,7 @@ void SkillHintEntity::Begin(Vec3 center) {
   HideAll(0);
   View().Object().SetActive(true);
   isShowing = true;
-  mask.alpha = 0;
+  maskAlpha = 0;
   if (const Ref<SpriteRenderer>& skillMask = View().skillMask) {
     skillMask->Object().SetActive(true);
     skillMask->color = Color::Clear();
@@ -157,24 +157,28 @@ void SkillHintEntity::ShowHint() {
 }
 
 void SkillHintEntity::FadeIn() {
-  hint.Start(SkillHintState::FadeIn, (1 - HintAlphaStart) / HintFadeInTime);
-  if (View().skillMask) mask.Start(SkillHintState::FadeIn, MaskAlphaMax / MaskFadeInTime);
+  hintStatus = SkillHintState::FadeIn;
+  hintAlphaSpeed = (1 - HintAlphaStart) / HintFadeInTime;
+  if (View().skillMask) {
+    maskStatus = SkillHintState::FadeIn;
+    maskAlphaSpeed = MaskAlphaMax / MaskFadeInTime;
+  }
 }
 
 void SkillHintEntity::FrameUpdate() {
   if (!isShowing) return;
-  if (View().skillMask && mask.status != SkillHintState::Hide) {
-    mask.Advance(MaskAlphaMax);
+  if (View().skillMask && maskStatus != SkillHintState::Hide) {
+    Advance(maskStatus, maskAlpha, maskAlphaSpeed, MaskAlphaMax);
     // It darkens as time slows.
-    View().skillMask->color = Color::Black().WithAlpha(mask.alpha * Clamp01(1 - Clock::TimeScale() / 2));
+    View().skillMask->color = Color::Black().WithAlpha(maskAlpha * Clamp01(1 - Clock::TimeScale() / 2));
   }
-  if (hint.Advance(HintAlphaMax)) Paint(UsingColor().WithAlpha(hint.alpha));
-  if (hint.IsRising() && targetRole) SetTarget(targetRole->Position(), caster);
-  isShowing = mask.status != SkillHintState::Hide || hint.status != SkillHintState::Hide;
+  if (Advance(hintStatus, hintAlpha, hintAlphaSpeed, HintAlphaMax)) Paint(UsingColor().WithAlpha(hintAlpha));
+  if (IsRising(hintStatus) && targetRole) SetTarget(targetRole->Position(), battleObject);
+  isShowing = maskStatus != SkillHintState::Hide || hintStatus != SkillHintState::Hide;
 }
 
-void SkillHintEntity::SetTarget(Vec3 position, BattleEntity* battleObject) {
-  caster = battleObject;
+void SkillHintEntity::SetTarget(Vec3 position, BattleEntity* caster) {
+  battleObject = caster;
   const SkillHint& view = View();
   switch (view.pivotType) {
     case SkillPivotType::Self:
@@ -191,15 +195,15 @@ void SkillHintEntity::SetTarget(Vec3 position, BattleEntity* battleObject) {
   }
 }
 
-void SkillHintEntity::SetTarget(BattleEntity* role, BattleEntity* newCaster) {
-  caster = newCaster;
+void SkillHintEntity::SetTarget(BattleEntity* role, BattleEntity* caster) {
+  battleObject = caster;
   targetRole = role;
   if (role) SetTarget(role->Position(), caster);
   if (PivotType() != SkillPivotType::Target) return;
   if (role == nullptr) return HideHint(FadeOutTime);
   ShowHint();
   // A target that is found again brings back the shape that faded when the last one was lost.
-  if (isShowing && mask.IsRising() && !hint.IsRising()) FadeIn();
+  if (isShowing && IsRising(maskStatus) && !IsRising(hintStatus)) FadeIn();
 }
 
 void SkillHintEntity::SetTargetDirection(Vec2 direction) {
@@ -215,21 +219,25 @@ void SkillHintEntity::HideAll(float duration) {
 
 void SkillHintEntity::HideMask(float duration) {
   if (duration == 0) return HideMaskImmediately();
-  if (mask.IsRising()) mask.Start(SkillHintState::FadeOut, MaskAlphaMax / duration);
+  if (!IsRising(maskStatus)) return;
+  maskStatus = SkillHintState::FadeOut;
+  maskAlphaSpeed = -MaskAlphaMax / duration;
 }
 
 void SkillHintEntity::HideHint(float duration) {
   if (duration == 0) return HideHintImmediately();
-  if (hint.IsRising()) hint.Start(SkillHintState::FadeOut, HintAlphaMax / duration);
+  if (!IsRising(hintStatus)) return;
+  hintStatus = SkillHintState::FadeOut;
+  hintAlphaSpeed = -HintAlphaMax / duration;
 }
 
 void SkillHintEntity::HideMaskImmediately() {
-  mask.status = SkillHintState::Hide;
+  maskStatus = SkillHintState::Hide;
   if (View().skillMask) View().skillMask->Object().SetActive(false);
 }
 
 void SkillHintEntity::HideHintImmediately() {
-  hint.status = SkillHintState::Hide;
+  hintStatus = SkillHintState::Hide;
   const SkillHint& view = View();
   for (SceneObject* shape : {view.circle.Get(), view.box.Get(), view.fan.Get(), view.target.Get()}) {
     if (shape) shape->SetActive(false);

@@ -6,6 +6,7 @@
 namespace engine {
 class Animator;
 class MeshFilter;
+class MeshRenderer;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -25,8 +26,10 @@ class SkillHint final : public RenderObject {
   Ref<SceneObject> circle, box, fan, target;
   Ref<SpriteRenderer> skillMask;  // optional; darkens all else
   Ref<MeshFilter> meshFilter;     // the fan's
+  Ref<MeshRenderer> meshRenderer;
   Color color{1, 1, 1, 1};
   Color reverseColor{1, 1, 1, 1};
+  float targetRange1 = 1;  // kept in the templates; nothing reads it
   SkillShapeType shapeType = SkillShapeType::None;
   SkillPivotType pivotType = SkillPivotType::Self;
   float range1 = 0, range2 = 0;
@@ -74,18 +77,18 @@ class SkillHintEntity final : public RenderEntity {
   void FrameUpdate() override;
 
   bool IsReverseColor = false;
+  // Alphas, and their speeds in alpha per second of real time: the mask's and the shape's.
+  float maskAlpha = 0, hintAlpha = 0;
+  float maskAlphaSpeed = 0, hintAlphaSpeed = 0;
+  SkillHintState maskStatus = SkillHintState::Hide;
+  SkillHintState hintStatus = SkillHintState::Hide;
 
  private:
-  struct Fade {
-    bool IsRising() const { return status == SkillHintState::FadeIn || status == SkillHintState::Show; }
-    // Answers whether it was moving.
-    bool Advance(float highest);
-    void Start(SkillHintState direction, float alphaPerSecond);
-
-    SkillHintState status = SkillHintState::Hide;
-    float alpha = 0;
-    float speed = 0;
-  };
+  static bool IsRising(SkillHintState status) {
+    return status == SkillHintState::FadeIn || status == SkillHintState::Show;
+  }
+  // Moves a fading alpha on by a frame, up to `highest`; answers whether it was fading.
+  static bool Advance(SkillHintState& status, float& alpha, float speed, float highest);
 
   Color UsingColor() const { return IsReverseColor ? View().reverseColor : View().color; }
   SceneObject* ShapeObject() const;
@@ -94,11 +97,9 @@ class SkillHintEntity final : public RenderEntity {
   void BuildFan(float radius, float angle) const;
   void Paint(Color color) const;
 
-  Fade mask;
-  Fade hint;
   bool isShowing = false;
   Ref<BattleEntity> targetRole;
-  Ref<BattleEntity> caster;
+  Ref<BattleEntity> battleObject;  // the caster
 };
 
 }  // namespace game

@@ -38,7 +38,7 @@ ENGINE_DESCRIBE(BubbleObjectStatus) {
 
 ENGINE_DESCRIBE(BubbleObject) {
   type.Base<RenderObject>();
-  ENGINE_FIELDS(interectDesc, cantInteractDesc, bubbleAnchorPoint);
+  ENGINE_FIELDS(InteractCmd, interectDesc, cantInteractDesc, bubbleAnchorPoint);
 }
 
 ENGINE_DESCRIBE(BubbleEntity) { type.Base<RenderEntity>(); }

@@ -34,8 +34,9 @@ class BubbleObject : public RenderObject {
   void CollidersOn(bool includeBlock = false) { SetColliders(true, includeBlock); }
   void CollidersOff(bool includeBlock = false) { SetColliders(false, includeBlock); }
 
-  MLString interectDesc;      // the prompt; empty for the usual one
-  MLString cantInteractDesc;  // the prompt while it cannot help
+  InputCmd InteractCmd = InputCmd::Interact;  // kept in the templates; the actions always bind Interact
+  MLString interectDesc;                      // the prompt; empty for the usual one
+  MLString cantInteractDesc;                  // the prompt while it cannot help
   Ref<Transform> bubbleAnchorPoint;
   std::vector<Ref<Collider>> savedCols;  // found by the last CollidersOn
 

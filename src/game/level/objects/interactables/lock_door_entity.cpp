@@ -197,7 +197,9 @@ Routine LockDoorEntity::FadeLock(bool evenWhenHidden) {
 
 Tween LockDoorEntity::SlideTo(float leftSize, float seconds) {
   currentTween = Tweens::To(*this, currentSize, leftSize, seconds, [this](float left) { SetDoorOpen(left); });
-  return currentTween.SetEase(Ease::Linear);
+  return currentTween.SetEase(Ease::Linear).OnComplete([door = Ref(this)] {
+    if (door && door->onCompletedCallback) door->onCompletedCallback();
+  });
 }
 
 Routine LockDoorEntity::Open(float seconds) {
@@ -213,7 +215,8 @@ Routine LockDoorEntity::Close(float seconds, bool ignoreTimeScale, std::function
     ignoreTimeScale ? controller->ShakeScreenForTimeUnscale(seconds)
                     : controller->ShakeScreenForTime(seconds);
   }
-  SlideTo(size, seconds).SetUnscaled(ignoreTimeScale).OnComplete(std::move(onCompleted));
+  onCompletedCallback = std::move(onCompleted);
+  SlideTo(size, seconds).SetUnscaled(ignoreTimeScale);
 }
 
 }  // namespace game

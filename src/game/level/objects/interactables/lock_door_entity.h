@@ -67,6 +67,8 @@ class LockDoorEntity final : public BubbleEntity, public IShadowPointsObject {
   std::function<void(LockDoorEntity&)> OnOpen;   // as the leaves begin to move
   std::function<void(LockDoorEntity&)> OnClose;  // as soon as it is asked for
   bool IsOpened = false;                         // it was restored open
+  // The last closing's, which the end of every slide after it calls, an opening's too.
+  std::function<void()> onCompletedCallback;
 
  private:
   void LayOutView();

@@ -24,7 +24,8 @@ constexpr float kOpenVolume = 1.3f;
 constexpr float kFlashVolume = 1.6f;
 constexpr float kDropDelay = 0.5f;
 constexpr float kDropInterval = 0.2f;
-constexpr float kFineBoxThrow = 1.3f;  // times the usual force
+constexpr float kFineBoxThrow = 1.3f;       // times the usual force
+constexpr float kPixelsPerWorldUnit = 100;  // of the sprite's rectangle
 
 const AssetRef<Sprite>& ForLevel(const std::vector<AssetRef<Sprite>>& sprites, int level) {
   return sprites.at(Clamp(level, 0, static_cast<int>(sprites.size()) - 1));
@@ -109,7 +110,7 @@ void TreasureBoxEntity::ApplyLook() {
   SetEnable(!IsOpen && !isAppearing && !lockEffect);
   if (OwnView()) {
     const TreasureBox& view = Settings();
-    view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->Size());
+    view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->pixelSize / kPixelsPerWorldUnit);
     view.spriteController->SetSprite(GetCurrentSprite());
     view.spriteController->SetColor(addColor);
     view.spriteController->GetPropertyBlock().SetColor("_AddColor", IsOpen ? view.offColor : view.onColor);

@@ -39,8 +39,8 @@ class TreasureBox final : public BubbleObject {
   Ref<BoxCollider> boxCollider2D;
 };
 
-// A chest that throws out its items when the player walks into it, or presses the interact key near it. It
-// may stay hidden until a battle is won, or start that battle when it is opened.
+// A chest that throws out its items when the player walks into it; it is never offered to the interact key.
+// It may stay hidden until a battle is won, or start that battle when it is opened.
 class TreasureBoxEntity final : public BubbleEntity {
   ENGINE_CLASS(TreasureBoxEntity)
 

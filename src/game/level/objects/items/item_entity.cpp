@@ -42,23 +42,11 @@ constexpr float kBlinkIntervalStep = 1.0f / 60;
 constexpr float kLongestBlinkInterval = 0.5f;
 constexpr int kHiddenSortingOrder = -999;
 
-struct ItemSounds {
-  AudioUseType drop = AudioUseType::None;
-  AudioUseType pick = AudioUseType::None;
-};
-
-ItemSounds SoundsOf(const ItemData& item) {
-  using enum AudioUseType;
-  switch (item.usage) {
-    case Usage::Weapon: return {ItemDropWeapon, ItemPickWeapon};
-    case Usage::Gold: return {ItemDropCoin, ItemPickCoin};
-    case Usage::Diamond: return {ItemDropDiamond, ItemPickDiamond};
-    case Usage::PowerUpScroll:
-    case Usage::PowerUpLevelUp: return {ItemDropPowerUp, ItemPickPowerUp};
-    case Usage::PowerUpSpecific: return {ItemDropPowerUpSpecific, ItemPickPowerUpSpecific};
-    case Usage::PowerUpHeart: return {ItemDropHeart, ItemPickHeart};
-    default: return item.type == ItemType::Potion ? ItemSounds{ItemDropPotion, ItemPickPotion} : ItemSounds{};
-  }
+// None for an item of a usage without a sound.
+AudioUseType SoundOf(const ItemData& item, const std::unordered_map<Usage, AudioUseType>& byUsage,
+                     AudioUseType potion) {
+  if (const auto found = byUsage.find(item.usage); found != byUsage.end()) return found->second;
+  return item.type == ItemType::Potion ? potion : AudioUseType::None;
 }
 
 // Such items are only ever taken at the player's command.
@@ -427,14 +415,34 @@ void ItemEntity::OnVisibleInMiniMap(bool isFirst) {
   GameFunctions::TryShowItemOnMiniMap(*this, /*force=*/true);
 }
 
+const std::unordered_map<Usage, AudioUseType> ItemEntity::UsageDropAudioType = {
+    {Usage::Weapon, AudioUseType::ItemDropWeapon},
+    {Usage::Gold, AudioUseType::ItemDropCoin},
+    {Usage::Diamond, AudioUseType::ItemDropDiamond},
+    {Usage::PowerUpScroll, AudioUseType::ItemDropPowerUp},
+    {Usage::PowerUpSpecific, AudioUseType::ItemDropPowerUpSpecific},
+    {Usage::PowerUpHeart, AudioUseType::ItemDropHeart},
+    {Usage::PowerUpLevelUp, AudioUseType::ItemDropPowerUp}};
+
+const std::unordered_map<Usage, AudioUseType> ItemEntity::UsagePickAudioType = {
+    {Usage::Weapon, AudioUseType::ItemPickWeapon},
+    {Usage::Gold, AudioUseType::ItemPickCoin},
+    {Usage::Diamond, AudioUseType::ItemPickDiamond},
+    {Usage::PowerUpScroll, AudioUseType::ItemPickPowerUp},
+    {Usage::PowerUpSpecific, AudioUseType::ItemPickPowerUpSpecific},
+    {Usage::PowerUpHeart, AudioUseType::ItemPickHeart},
+    {Usage::PowerUpLevelUp, AudioUseType::ItemPickPowerUp}};
+
 void ItemEntity::PlayDropAudio() const {
-  if (const AudioUseType sound = SoundsOf(*data).drop; sound != AudioUseType::None) {
+  if (const AudioUseType sound = SoundOf(*data, UsageDropAudioType, AudioUseType::ItemDropPotion);
+      sound != AudioUseType::None) {
     AudioManager::PlayRandomSfx(sound, Position2D());
   }
 }
 
 void ItemEntity::PlayPickAudio() const {
-  if (const AudioUseType sound = SoundsOf(*data).pick; sound != AudioUseType::None) {
+  if (const AudioUseType sound = SoundOf(*data, UsagePickAudioType, AudioUseType::ItemPickPotion);
+      sound != AudioUseType::None) {
     AudioManager::PlayRandomSfx(sound, Position2D());
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/foundation/types/item_types.h"
 #include "game/foundation/types/option_value.h"
 #include "game/foundation/types/power_up_types.h"
 #include "game/foundation/types/price_info.h"
@@ -11,6 +12,8 @@ class RigidBody;
 
 namespace game {
 
+enum class AudioUseType : int;
+class ItemEntity;
 class ItemPick;
 class ObjectSprite;
 struct RuneData;
@@ -24,8 +27,10 @@ class ItemTriggerStatusData : public Described {
   ENGINE_CLASS(ItemTriggerStatusData)
 
   std::shared_ptr<ItemData> itemData;
-  bool ask = false;                  // never picked up by itself
-  bool holdingBySystem = false;      // the level owns it, so it cannot be sold
+  bool ask = false;              // never picked up by itself
+  bool holdingBySystem = false;  // the level owns it, so it cannot be sold
+  // Not saved, and nothing asks it: a pick's questions come from the item's own steps.
+  std::function<bool(PlayerEntity&, ItemEntity&, bool)> OnPickAsk;
   float startTime = 0;               // level time
   bool haveShowedOnMiniMap = false;  // keeps its place in saves; the object's status has the real flag
   int recyclePrice = 0;
@@ -63,6 +68,9 @@ class ItemEntity : public BubbleEntity {
   using Answer = std::function<void(bool)>;
 
   static constexpr float GoldAutoPickTime = 1;
+  // The sounds of items by their usage; a potion of another usage has its own.
+  static const std::unordered_map<Usage, AudioUseType> UsageDropAudioType;
+  static const std::unordered_map<Usage, AudioUseType> UsagePickAudioType;
   static constexpr float EnableAfterTime = 1;
   static constexpr float BlinkFadeOutDuration = 10;
   static constexpr float scaleToSize = 34;  // kept from the old pictures; the view's showSize rules now
@@ -115,6 +123,8 @@ class ItemEntity : public BubbleEntity {
   virtual std::shared_ptr<ItemTriggerStatusData> CreateStatusData() const;
   // The last chance to refuse a pick: a stand asks here, and a shop takes its price.
   virtual void OnRealPick(PlayerEntity& player, Answer onNext, bool dontAsk);
+  // The steps of a pick, which the item goes through as each answer comes.
+  virtual std::shared_ptr<ItemPick> PickEnumerator(PlayerEntity* player, bool showPick);
   bool CheckShouldTrigger(PlayerEntity& player) override;
 
  private:
@@ -153,6 +163,9 @@ class ItemEntity : public BubbleEntity {
   Options::UIItemPopupType popupType{};  // as it was when the item last became current
 
   std::shared_ptr<ItemPick> currentPickProcess;
+  PickState waitingPickState = PickState::Interact;  // what the next ContinuePick must name
+  Ref<PlayerEntity> pickingPlayer;
+  bool pickingDontAskAgain = false;  // a question was asked in this pick already
   std::vector<EffectTheme> loadingThemes;
   std::vector<WeightPowerUpSerialized> loadingPowerUps;
   bool loadingCanRefresh = false;

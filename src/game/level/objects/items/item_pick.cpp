@@ -33,6 +33,9 @@ using PopupType = Options::UIItemPopupType;
 constexpr int kOfferCount = 3;
 constexpr int kBottomlessPool = 99;  // lets a restored offer be drawn again
 
+// What a level-up scroll says when nothing can be raised.
+const MLString game_powerUp_no_levelup("#game/power up/no levelup");
+
 bool HasPopup(ItemType type) {
   using enum ItemType;
   return type == Scroll || type == Potion || type == ScrollHp || type == ScrollLevelUp;
@@ -54,12 +57,14 @@ void SayHealthRose(const PlayerEntity& hero, int rise) {
 // One attempt to pick one item up. The item owns it, and lets go of it to cancel.
 class ItemPick {
  public:
-  ItemPick(ItemEntity& item, PlayerEntity* player, bool showPick)
+  ItemPick(ItemEntity& item, bool showPick)
       : item(item),
         data(*item.data),
         shop(dynamic_cast<ShopItemEntity*>(&item)),
-        player(player),
-        showPick(showPick) {}
+        player(item.pickingPlayer),
+        showPick(showPick),
+        waitingPickState(item.waitingPickState),
+        dontAskAgain(item.pickingDontAskAgain) {}
 
   PickState Waiting() const { return waitingPickState; }
   void Continue() { (this->*next)(); }
@@ -166,8 +171,7 @@ class ItemPick {
     BuildOffer();
     if (!offers.empty() || !themes.empty()) return RealPick(&ItemPick::OpenScroll);
     if (data.type == ItemType::ScrollLevelUp) {
-      controller.ShowFloatText(MLString(MLKey::game_powerUp_noLevelup).Value(), FloatTextStyle::Fail,
-                               player->Position());
+      controller.ShowFloatText(game_powerUp_no_levelup.Value(), FloatTextStyle::Fail, player->Position());
     }
     item.CancelPick();
   }
@@ -333,12 +337,12 @@ class ItemPick {
   ItemEntity& item;
   const ItemData& data;
   ShopItemEntity* shop;  // the item, when it is on sale
-  Ref<PlayerEntity> player;
+  // These three are the item's, where the item keeps what its pick has come to.
+  Ref<PlayerEntity>& player;
   bool showPick;  // its icon flies to the HUD
-
-  PickState waitingPickState = PickState::Interact;
+  PickState& waitingPickState;
   Step next = &ItemPick::Begin;
-  bool dontAskAgain = false;
+  bool& dontAskAgain;
   bool dontChangeAd = false;  // the player has said how to pay
   bool canWatchAd = false;
   std::optional<PriceInfo> priceInfo;
@@ -353,7 +357,10 @@ class ItemPick {
 void ItemEntity::Pick(PlayerEntity* player, bool showPick) {
   if (IsPicking()) return LogError("Cant invoke Pick() while another pick processing");
   if (IsTrash()) return;
-  currentPickProcess = std::make_shared<ItemPick>(*this, player, showPick);
+  pickingPlayer = player;
+  waitingPickState = PickState::Interact;
+  currentPickProcess = PickEnumerator(player, showPick);
+  pickingDontAskAgain = false;
   ContinuePick(PickState::Interact);
 }
 
@@ -364,6 +371,11 @@ void ItemEntity::ContinuePick(PickState state) {
     return LogError("ItemTrigger pick state mismatch (waiting: {} != now: {})", pick->Waiting(), state);
   }
   if (!Guarded("Picking an item", [&] { pick->Continue(); })) CancelPick();
+}
+
+// The picker is `pickingPlayer` by now, where the steps find it.
+std::shared_ptr<ItemPick> ItemEntity::PickEnumerator(PlayerEntity* /*player*/, bool showPick) {
+  return std::make_shared<ItemPick>(*this, showPick);
 }
 
 void ItemEntity::CancelPick() { currentPickProcess = nullptr; }

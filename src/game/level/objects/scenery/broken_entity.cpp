@@ -32,13 +32,17 @@ int FirstAllowed(int first, int count, FunctionRef<bool(int)> isRuledOut) {
   return first;
 }
 
-// Chooses the pictures of one break's pieces: each kind's minimum first, then by weight.
+// Chooses the pictures of one break's pieces: each kind's minimum first, then by weight. It counts into the
+// breakable's own record of the break.
 class PictureDraw {
  public:
-  explicit PictureDraw(const BrokenPieces& settings)
-      : settings(settings), counts(settings.randomPieces.size()) {
+  PictureDraw(const BrokenPieces& settings, std::vector<int>& counts, std::vector<std::vector<bool>>& exists)
+      : settings(settings), counts(counts), exists(exists) {
+    counts.assign(settings.randomPieces.size(), 0);
+    exists.clear();
     for (const RandomPieceInfo& kind : settings.randomPieces) {
       weights.emplace_back(static_cast<int>(weights.size()), kind.minNum + kind.maxNum);
+      exists.emplace_back(kind.sprites.size(), false);
     }
   }
 
@@ -48,10 +52,11 @@ class PictureDraw {
     const RandomPieceInfo& kind = settings.randomPieces[kindIndex];
     const int spriteCount = static_cast<int>(kind.sprites.size());
     int sprite = Random::Range(0, spriteCount);
-    if (!kind.canDuplicate)
-      sprite = FirstAllowed(sprite, spriteCount, [&](int i) { return used.contains({kindIndex, i}); });
+    std::vector<bool>& used = exists[kindIndex];
+    if (!kind.canDuplicate) sprite = FirstAllowed(sprite, spriteCount, [&](int i) { return used[i]; });
     ++counts[kindIndex];
-    return *used.emplace(kindIndex, sprite).first;
+    if (sprite >= 0 && sprite < spriteCount) used[sprite] = true;
+    return {kindIndex, sprite};
   }
 
  private:
@@ -70,9 +75,9 @@ class PictureDraw {
   }
 
   const BrokenPieces& settings;
-  std::vector<int> counts;
+  std::vector<int>& counts;
+  std::vector<std::vector<bool>>& exists;
   std::vector<WeightInt> weights;
-  std::set<std::pair<int, int>> used;
 };
 
 void ShowPicture(ObjectSprite& sprite, const BrokenPieces& settings, int index1, int index2) {
@@ -170,7 +175,7 @@ void BrokenEntity::AddPiece(const StorePieceInfo& state, Color addColor) {
 
 void BrokenEntity::Break() {
   const BrokenPieces& settings = Settings();
-  PictureDraw pictures(settings);
+  PictureDraw pictures(settings, randomPiecesCounts, randomPiecesExists);
   for (int left = Random::Range(settings.pieceNumMin, settings.pieceNumMax + 1); left > 0; --left) {
     StorePieceInfo piece{.position = Position2D() + Random::InsideUnitCircle() * settings.posRadius};
     if (IsOnTrap(piece.position)) continue;
@@ -182,6 +187,8 @@ void BrokenEntity::Break() {
     piece.rotate = speed > 0 ? spinSign * speed * settings.rotateSpeedMax / std::sqrt(settings.speedMax) : 0;
     AddPiece(piece, settings.appearColor);
   }
+  speedReduce = std::sqrt(settings.speedMax) / settings.timeMax;
+  rotateReduce = settings.rotateSpeedMax / settings.timeMax;
 }
 
 void BrokenEntity::FrameUpdate() {
@@ -208,16 +215,14 @@ void BrokenEntity::Settle() {
 }
 
 void BrokenEntity::MovePiece(PieceInfo& piece) const {
-  const BrokenPieces& settings = Settings();
   const float seconds = Clock::DeltaTime();
   RenderEntity& entity = *piece.entity;
   entity.MoveTo(entity.Position2D() + piece.state.speed * seconds);
   entity.SetAngle(entity.Angle() + piece.state.rotate * seconds);
-  const float speed = Length(piece.state.speed) - std::sqrt(settings.speedMax) / settings.timeMax * seconds;
+  const float speed = Length(piece.state.speed) - speedReduce * seconds;
   piece.ended = !(speed > kStoppedSpeed);
   piece.state.speed = piece.ended ? Vec2(0) : Normalized(piece.state.speed) * speed;
-  piece.state.rotate =
-      MoveTowards(piece.state.rotate, 0, settings.rotateSpeedMax / settings.timeMax * seconds);
+  piece.state.rotate = MoveTowards(piece.state.rotate, 0, rotateReduce * seconds);
   if (piece.ended && IsOnTrap(entity.Position2D())) {
     piece.removing = true;
     LogInfo("Remove Pieces[{}] on Trap", entity.id);

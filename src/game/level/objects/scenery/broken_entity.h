@@ -104,8 +104,12 @@ class BrokenEntity final : public RenderEntity {
   Routine ShakeRoutine(Vec2 direction, float time, int count, bool isRealTime);
 
   std::vector<PieceInfo> pieceInfos;
-  std::vector<StorePieceInfo> storesPieceInfo;  // while it is unmounted
-  bool isDead = false;                          // all has settled
+  std::vector<StorePieceInfo> storesPieceInfo;        // while it is unmounted
+  bool isDead = false;                                // all has settled
+  std::vector<int> randomPiecesCounts;                // of each kind, by the last break
+  std::vector<std::vector<bool>> randomPiecesExists;  // of each kind, the pictures the last break used
+  float speedReduce = 0;                              // speed and spin lost per second, set by the last break
+  float rotateReduce = 0;
   float colorTime = 0;
   float timeAfterDead = 0;
   RoutineHandle removingRoutine;
