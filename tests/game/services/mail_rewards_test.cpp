@@ -267,14 +267,16 @@ TEST_F(MailRewards, AClaimWhoseAnswerWasLostIsGivenOnceOnRetryOrAtTheNextStart) 
   SeedMailbox();
   ASSERT_TRUE(Run(bridge->LoadMails()));
   const Holdings before = Held();
-  // The mail service claims and makes its grants; its answer breaks off, so the game confirms nothing, and
-  // says so: not that the claim failed, but that it is not confirmed yet and will be completed.
-  const auto toldNotConfirmed = [] {
-    Step(3);  // it opens once the claim's wait has ended
-    const auto* dialog = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
-    ASSERT_TRUE(dialog && dialog->IsShowing());
-    EXPECT_EQ(dialog->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
-    Press(InputCmd::Confirm);
+  // The mail service claims and makes its grants; its answer breaks off, so the game confirms nothing and
+  // tells the player that the claim failed, while the journal keeps it to be finished.
+  AllowError("Claiming mails failed");
+  const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+  const auto toldNotConfirmed = [&message] {
+    Step(2);
+    EXPECT_TRUE(message.Object().IsActive());
+    EXPECT_EQ(message.Text(), MLString(MLKey::ui_mails_acceptFailed).Value());
+    EXPECT_EQ(UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm), nullptr)
+        << "no message of our own";
     Step(5);
   };
   Peer().QueueFault("/Mail/AcceptAttachments", {.cutAfterBytes = 0});
@@ -312,14 +314,12 @@ TEST_F(MailRewards, AClaimThatNeverReachedTheMailServiceIsMadeAgainOnTheNextPres
     ASSERT_TRUE(Run(bridge->LoadMails()));
     const std::string id = (*bridge->mails)[0].guid;
     const Holdings before = Held();
+    AllowError("Claiming mails failed");
     Peer().QueueFault("/Mail/AcceptAttachments", {.drop = true, .times = 2});
     EXPECT_FALSE(Run(bridge->AcceptMailAttachments({id})));
     ASSERT_FALSE((*bridge->mails)[0].haveAccepted);
-    Step(3);  // told that the claim is not confirmed yet, once the claim's wait has ended
-    const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
-    ASSERT_TRUE(told && told->IsShowing());
-    EXPECT_EQ(told->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
-    Press(InputCmd::Confirm);
+    Step(2);
+    EXPECT_EQ(UIIndex::Instance()->infoText->Text(), MLString(MLKey::ui_mails_acceptFailed).Value());
     Step(5);
 
     const Task<bool> again = bridge->AcceptMailAttachments({id});
@@ -340,8 +340,9 @@ TEST_F(MailRewards, AClaimThatNeverReachedTheMailServiceIsMadeAgainOnTheNextPres
   }
 }
 
-// A claim made while the service was away was promised to be finished once it answers: the next mail list
-// that loads finishes it, tells the player, and shows the mail claimed, and nothing is given twice.
+// A claim made while the service was away fails for the player, but stays journaled: the next mail list
+// that loads once it answers finishes it, tells the player, and shows the mail claimed, and nothing is
+// given twice.
 TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain) {
   SeedTalentMail("0d000000-0000-4000-8000-000000000031", 2);
   ASSERT_TRUE(Run(bridge->LoadMails()));
@@ -352,13 +353,11 @@ TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain
   };
   const Holdings before = Held();
   AllowError("拉取邮件失败");
+  ExpectError("Claiming mails failed");
   Peer().Stop();
   EXPECT_FALSE(Run(bridge->AcceptMailAttachments({away().guid})));
-  Step(3);
-  const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
-  ASSERT_TRUE(told && told->IsShowing());
-  EXPECT_EQ(told->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
-  Press(InputCmd::Confirm);
+  Step(2);
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(), MLString(MLKey::ui_mails_acceptFailed).Value());
   Step(5);
   EXPECT_FALSE(Run(bridge->LoadMails())) << "still away";
   EXPECT_EQ(Held(), before);
@@ -397,13 +396,13 @@ TEST_F(MailRewards, AClaimThatGoesThroughInTheBackgroundShowsOnTheOpenMailPage) 
   AllowError("拉取邮件失败");
   // The page marks the mail read as it opens, and that answer may still be on its way when the service goes.
   AllowError("Marking mails read failed");
+  AllowError("Claiming mails failed");
   Peer().Stop();
   Press(InputCmd::Action1);
   ASSERT_TRUE(StepWithTheNetworkUntil([] {
-    const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
-    return told && told->IsShowing();
+    const Label& told = Deref(UIIndex::Instance()->infoText.Get());
+    return told.Object().IsActive() && told.Text() == MLString(MLKey::ui_mails_acceptFailed).Value();
   }));
-  Press(InputCmd::Confirm);
   Step(5);
   EXPECT_TRUE(page.acceptButton->Object().ActiveSelf());
 

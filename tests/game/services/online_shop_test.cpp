@@ -1432,6 +1432,7 @@ TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
       {"mail claim", [&] { return bridge.AcceptMailAttachments({"0d000000-0000-4000-8000-0000000000c3"}); }},
   };
   AllowError("拉取邮件失败");
+  AllowError("Claiming mails failed");
   for (const auto& [kind, exchange] : exchanges) {
     SCOPED_TRACE(kind);
     const int diamonds = UserDataManager::UserData().m_diamond;
@@ -1454,12 +1455,15 @@ TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
         reading = 0;
         Tap(KeyCode::Return);
       }
-      return !other.IsPending() && read.size() >= 2 && !Dialog() &&
+      return !other.IsPending() && read.size() >= (kind == "mail claim" ? 1u : 2u) && !Dialog() &&
              ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).empty();
     });
-    ASSERT_EQ(read.size(), 2u) << testing::PrintToString(read);
-    EXPECT_EQ(read[0], MLString(MLKey::ui_service_unconfirmed).Value());
-    EXPECT_THAT(read[1], testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
+    // A mail's claim is told as failed, in the mails' own words, and no message of ours precedes what went
+    // through.
+    const bool mail = kind == "mail claim";
+    ASSERT_EQ(read.size(), mail ? 1u : 2u) << testing::PrintToString(read);
+    if (!mail) EXPECT_EQ(read[0], MLString(MLKey::ui_service_unconfirmed).Value());
+    EXPECT_THAT(read.back(), testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
     EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + (kind == "gift code" ? 40 : 30));
   }
 }
