@@ -1573,9 +1573,9 @@ TEST_F(DisplayedAccountPages, TheBindingAndDeletionPagesReachThePeerAndCloseByKe
   Step(10);
   Tap(KeyCode::Escape);
   ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "the game says what became of it";
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "the game's word on the binding";
   EXPECT_EQ(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
-            MLString(MLKey::ui_login_guestBindCancelled).Value());
+            MLString(MLKey::ui_login_guestBindCalled).Value());
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
   Step(10);
@@ -1708,9 +1708,10 @@ TEST_F(DisplayedAccountPages, ADeletedAccountIsRefusedItsSignInUntilThePlayerRea
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
-// Every press on the binding page is answered on the page, and once it closes the game says what became of
-// the binding: refused and why, or bound, after which the guest is one no longer and is asked no more.
-TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndTheGameSaysWhatBecameOfIt) {
+// Every press on the binding page is answered on the page, and beside it the game says that a bound address
+// keeps the progress, whatever became of it: refused, or bound, after which the guest is one no longer and is
+// asked no more.
+TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndABoundGuestIsAskedNoMore) {
   SignInAsGuest();
   QVSDKPlatform& bridge = Deref(Game::QVPlatform());
   sdk::WebViewClient& page = Deref(Deref(Deref(bridge.QVSDK).Core).WebViewClient);
@@ -1739,7 +1740,7 @@ TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndTheGameSaysWhatBe
   };
   const std::string address = "lamplighter@duskmere.test";
 
-  // A wrong code is refused on the page, and the game gives the reason once the page has closed.
+  // A wrong code is refused on the page, and the game's word is read once the page has closed.
   openThePage();
   run("document.getElementById('value').value = '" + address + "'; document.getElementById('send').click();");
   ASSERT_TRUE(WaitFor([&] { return status().find("The code sent to it") != std::string::npos; }));
@@ -1748,14 +1749,13 @@ TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndTheGameSaysWhatBe
   run("document.getElementById('close').click();");
   ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
   ASSERT_TRUE(WaitFor([&] { return !said().empty(); }));
-  EXPECT_EQ(said(), FormatText(MLString(MLKey::ui_login_guestBindFailed).Value(),
-                               MLString(MLKey::ui_login_guestBindFailed_wrongCode).Value()));
+  EXPECT_EQ(said(), MLString(MLKey::ui_login_guestBindCalled).Value());
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
   Tap(KeyCode::Escape);
   ASSERT_TRUE(WaitFor([] { return !sdk::accountui::ViewManager::TakesInput(); }));
 
-  // The right code binds: the page says so, and the game says it with the address.
+  // The right code binds, and the page says so.
   openThePage();
   run("document.getElementById('value').value = '" + address + "'; document.getElementById('send').click();");
   ASSERT_TRUE(WaitFor([&] { return status().find("The code sent to it") != std::string::npos; }));
@@ -1766,7 +1766,7 @@ TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndTheGameSaysWhatBe
   run("document.getElementById('close').click();");
   ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
   ASSERT_TRUE(WaitFor([&] { return !said().empty(); }));
-  EXPECT_EQ(said(), FormatText(MLString(MLKey::ui_login_guestBindDone).Value(), address));
+  EXPECT_EQ(said(), MLString(MLKey::ui_login_guestBindCalled).Value());
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
   Tap(KeyCode::Escape);
