@@ -851,8 +851,6 @@ TEST_F(MailRewards, ACodeRefusedForAReasonTheGameHasNoWordsForIsSettledAndToldAs
   Peer().SetClockOffset(peerAhead);
   EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LATER-1")));
   ASSERT_FALSE(ExchangeJournal::Instance().Empty()) << "an unanswered code is owed";
-  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; })) << "not confirmed yet";
-  ASSERT_TRUE(AnswerAwardsUntil([] { return Top() != PanelType::Confirm; }));
   // A start reads the journal from the disk, which takes the entry a moment later.
   ASSERT_TRUE(StepWithTheNetworkUntil([&] {
     const std::vector<PendingExchange> owed =
@@ -936,8 +934,6 @@ TEST_F(MailRewards, AGiftCodeSentAgainNeverTakesThePlayersTurnAtTheService) {
   const Holdings before = Held();
   Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 0});
   EXPECT_FALSE(Run(bridge->TryUseExchangeCode("OWED-1")));
-  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; })) << "not confirmed yet";
-  ASSERT_TRUE(AnswerAwardsUntil([] { return Top() != PanelType::Confirm; }));
   StepSeconds(1.3f);
   std::chrono::milliseconds peerAhead{1500};
   Peer().SetClockOffset(peerAhead);
@@ -1070,9 +1066,9 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   EXPECT_EQ(Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode)).inputField->Text(), "");
 }
 
-// A code whose answer is lost may still have been redeemed: the panel says that it is not confirmed yet, and
-// the end of the panel's wait does not take that word away with it.
-TEST_F(MailRewards, TheGiftCodePanelSaysThatALostRedemptionIsNotConfirmedYet) {
+// A code whose answer is lost may still have been redeemed: the panel shows the answer as it came, no word of
+// ours, keeps the code while it is owed, and lets it go once the retry has delivered it.
+TEST_F(MailRewards, TheGiftCodePanelShowsALostRedemptionsAnswerAndKeepsTheCodeWhileItIsOwed) {
   Peer().Seed("giftcode", R"({"code":"LAMP-9","id":"0e000000-0000-4000-8000-000000000009",
                             "content":[{"id":"talent_point","count":2}]})");
   Peer().QueueFault("/v1/GiftCode/Exchange", {.drop = true, .times = 10});
@@ -1080,20 +1076,22 @@ TEST_F(MailRewards, TheGiftCodePanelSaysThatALostRedemptionIsNotConfirmedYet) {
   Settle();
   InjectInput::Text("LAMP-9");
   Step(2);
+  std::string warned;
+  const auto listening = engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view line) {
+    constexpr std::string_view kFailed = "兑换失败：";
+    if (line.starts_with(kFailed)) warned = line.substr(kFailed.size());
+  });
   Tap(KeyCode::Return);  // redeems
-  const auto said = [] {
-    const auto* dialog = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
-    return dialog && dialog->IsShowing() ? dialog->textRich->Text() : std::string();
-  };
-  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !said().empty(); }));
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !warned.empty(); }));
   Step(30);
-  EXPECT_EQ(said(), MLString(MLKey::ui_service_unconfirmed).Value());
-  EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("Could not redeem")));
+  engine::OnLog().Unsubscribe(listening);
+  const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+  EXPECT_TRUE(message.Object().IsActive());
+  ASSERT_FALSE(message.Text().empty());
+  EXPECT_TRUE(warned.starts_with(message.Text() + " ")) << "the answer as it came, then its code: " << warned;
+  EXPECT_EQ(UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm), nullptr) << "no word of ours";
   auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
   EXPECT_EQ(panel.inputField->Text(), "LAMP-9") << "kept while it is owed";
-  // The message has the keys, not the field under it: one Enter closes it.
-  Tap(KeyCode::Return);
-  EXPECT_EQ(said(), "");
   // Once the retry has delivered it, the code leaves the field, so that the next is not typed onto it.
   const Holdings before = Held();
   Peer().ClearFaults();

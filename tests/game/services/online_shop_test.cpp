@@ -1200,10 +1200,10 @@ TEST_F(OnlineShop, GivingUpOnTheShopsFailedConfigurationQuitsTheGame) {
   Peer().ClearFaults();
 }
 
-// A purchase or a gift code whose answers are all lost may have been booked all the same: the player is told
-// that it is not confirmed yet and will be completed, never that it failed. The next start finishes both,
-// says that they went through, and gives each once.
-TEST_F(OnlineShop, WhatIsLostOnTheWayIsNeverToldAsFailedAndTheNextStartSaysItWentThrough) {
+// A purchase or a gift code whose answers are all lost may have been booked all the same: the purchase is
+// told as not confirmed yet and to be completed, the gift code shows the answer as it came. The next start
+// finishes both, says that they went through, and gives each once.
+TEST_F(OnlineShop, WhatIsLostOnTheWayIsFinishedAtTheNextStartWhichSaysItWentThrough) {
   QVSDKPlatform& bridge = SignInAsGuest();
   SeedPlayer({{"premiumDiamonds", 100}});
   Peer().Seed("shop_row",
@@ -1229,10 +1229,9 @@ TEST_F(OnlineShop, WhatIsLostOnTheWayIsNeverToldAsFailedAndTheNextStartSaysItWen
 
   Peer().QueueFault("/v1/GiftCode/Exchange", {.drop = true, .times = 100});
   EXPECT_FALSE(Await(bridge.TryUseExchangeCode("LOST-1")));
-  ASSERT_TRUE(WaitFor(showing));
-  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
+  WaitFor([] { return false; }, 0.2);
+  EXPECT_FALSE(showing()) << "no word of ours";
   EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("Could not")));
-  Tap(KeyCode::Return);
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds) << "nothing given before it is confirmed";
 
   // The service is back: the next start finishes both and says so over what they brought.
@@ -1387,9 +1386,6 @@ TEST_F(OnlineShop, AGiftCodeTypedWhileTheServiceIsAwayIsRedeemedOnceItIsBack) {
   AllowError("拉取邮件失败");  // the mail list is fetched while the service is away
   Peer().Stop();
   EXPECT_FALSE(Await(bridge.TryUseExchangeCode("AWAY-1")));
-  ASSERT_TRUE(WaitFor(showing));
-  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
-  Tap(KeyCode::Return);
   ASSERT_EQ(ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).size(), 1u);
   // Away for a while: tried again, each wait longer than the last up to the longest, never given.
   WaitFor([] { return false; }, QVSDKPlatform::ExchangeRetryDelay * 3 + 1);
@@ -1413,10 +1409,10 @@ TEST_F(OnlineShop, AGiftCodeTypedWhileTheServiceIsAwayIsRedeemedOnceItIsBack) {
   EXPECT_FALSE(bridge.exchangesOwed);
 }
 
-// An exchange made while the service is away, and the service back at once: another request answers before
-// the "not confirmed" message has opened. The player reads that it is not confirmed first, and only after
-// it that it went through, whichever exchange it was; each once.
-TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
+// An exchange made while the service is away, and the service back at once: another request answers in the
+// next frames. The player reads that it went through once, over its own failure's short message, whichever
+// exchange it was.
+TEST_F(OnlineShop, WhatTheServiceTakesOnceItIsBackIsToldOnce) {
   QVSDKPlatform& bridge = SignInAsGuest();
   Peer().Seed("giftcode", R"({"code": "BACK-1", "id": "0e000000-0000-4000-8000-0000000000c2",
                              "content": [{"id": "diamond", "count": 40}]})");
@@ -1455,14 +1451,12 @@ TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
         reading = 0;
         Tap(KeyCode::Return);
       }
-      return !other.IsPending() && read.size() >= (kind == "mail claim" ? 1u : 2u) && !Dialog() &&
+      return !other.IsPending() && !read.empty() && !Dialog() &&
              ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).empty();
     });
-    // A mail's claim is told as failed, in the mails' own words, and no message of ours precedes what went
-    // through.
-    const bool mail = kind == "mail claim";
-    ASSERT_EQ(read.size(), mail ? 1u : 2u) << testing::PrintToString(read);
-    if (!mail) EXPECT_EQ(read[0], MLString(MLKey::ui_service_unconfirmed).Value());
+    // A mail's claim and a gift code are told in their own words, a short message, and no message of ours
+    // precedes what went through.
+    ASSERT_EQ(read.size(), 1u) << testing::PrintToString(read);
     EXPECT_THAT(read.back(), testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
     EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + (kind == "gift code" ? 40 : 30));
   }
