@@ -733,6 +733,31 @@ TEST_F(MailRewards, GrantsAreClaimedTenAtATimeAndAnEmptyAnswerEndsTheWait) {
   EXPECT_FALSE(Run(bridge->GeneralNotifyResult(ids[0])));
 }
 
+// An unclaimed mail grant whose payload does not read gives nothing and says why, with the reader's words;
+// the next grant is given all the same.
+TEST_F(MailRewards, AnUnclaimedGrantThatDoesNotReadSaysWhyAndTheNextIsGiven) {
+  const Holdings before = Held();
+  Peer().Seed(
+      "platform_notify",
+      fmt::format(R"([{{"id":"0a300000-0000-4000-8000-000000000001","userId":"{0}","type":1,"status":1,)"
+                  R"("payLoad":"null"}},)"
+                  R"({{"id":"0a300000-0000-4000-8000-000000000002","userId":"{0}","type":1,"status":1,)"
+                  R"("payLoad":"[{{\"id\":\"talent_point\",\"count\":3}}]"}}])",
+                  user));
+  std::vector<std::string> errors;
+  const auto listening = engine::OnLog().Subscribe([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(line);
+  });
+  AllowError("CheckUnclaimedGeneralNofified 读取payload失败 ");
+  const bool given = Run(bridge->CheckUnclaimedGeneralNofified());
+  engine::OnLog().Unsubscribe(listening);
+  EXPECT_TRUE(given);
+  EXPECT_EQ(Held().talents, before.talents + 3);
+  EXPECT_THAT(
+      errors,
+      testing::Contains("CheckUnclaimedGeneralNofified 读取payload失败 a mail's grant holds no attachments"));
+}
+
 // The developer's two calls to the game service go out without being awaited: the first debug function with
 // empty values, and the test grant's check.
 TEST_F(MailRewards, TheDeveloperButtonsCallTheGameServiceWithoutWaitingForIt) {
