@@ -903,8 +903,8 @@ TEST_F(OnlineShop, TheShopsDailyViewGoesOnWhenItsRewardsAreRefused) {
 }
 
 // A watched view whose verification is lost may have been counted: after the player stops waiting it is told
-// as not confirmed yet, not as rewards that could not be collected, and the next start gives what it earned.
-TEST_F(OnlineShop, AViewWhoseVerificationIsLostIsToldAsNotConfirmedAndPaidAtTheNextStart) {
+// as rewards that could not be collected, in the ads' own words, and the next start gives what it earned.
+TEST_F(OnlineShop, AViewWhoseVerificationIsLostIsToldAsFailedAndPaidAtTheNextStart) {
   QVSDKPlatform& bridge = SignInAsGuest();
   Peer().Seed("ad_allowance", R"({"scene": 4, "views": 1, "rewards": [{"type": 10, "value1": 20}]})");
   const int diamonds = UserDataManager::UserData().m_diamond;
@@ -920,11 +920,11 @@ TEST_F(OnlineShop, AViewWhoseVerificationIsLostIsToldAsNotConfirmedAndPaidAtTheN
   Tap(KeyCode::Escape);
   ASSERT_TRUE(WaitFor([&] { return !rewards.IsPending(); }));
   EXPECT_FALSE(rewards.Result());
-  ASSERT_TRUE(WaitFor(showing));
-  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
-  EXPECT_NE(UIIndex::Instance()->infoText->Text(),
+  Step(2);
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(),
             MLString(MLKey::ui_ads_message_getAdRewardsFailed).Value());
-  Tap(KeyCode::Return);
+  WaitFor([] { return false; }, 0.2);
+  EXPECT_FALSE(showing()) << "no word of ours";
 
   Peer().ClearFaults();
   Restart();
@@ -1030,7 +1030,8 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   EXPECT_THAT(told, testing::Not(testing::Contains("Ad_Failed")));
   EXPECT_NE(Top(), PanelType::GetAwardConfirm);
 
-  // A view that the service cannot confirm asks whether to try again; answered no, nothing more is said.
+  // A view that the service cannot confirm asks whether to try again; answered no, the rewards are told as
+  // not collected.
   DesktopHost::Installed()->SetAdMode(AdMode::Watch);
   ExpectError("Verify Ad Error");
   ExpectError("Give up daily AD rewards");
@@ -1046,7 +1047,7 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   told.clear();
   Tap(KeyCode::Escape);
   WaitFor(listen, 4);
-  EXPECT_THAT(told, testing::IsEmpty()) << "the question said it";
+  EXPECT_THAT(told, testing::Contains(MLString(MLKey::ui_ads_message_getAdRewardsFailed).Value()));
 }
 
 // A spend is asked first with what it costs, and No charges nothing; one purchase goes at a time, so that a
