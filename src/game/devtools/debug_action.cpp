@@ -21,7 +21,7 @@ bool IsInvoked(DebugActionKey key, bool reset) {
 void BindAction(DebugActionKey key, std::function<void()> action) {
   gActionBindings[key] = std::move(action);
 }
-void UnbindAction(DebugActionKey key) { gActionBindings.erase(key); }
+void UnbindAction(DebugActionKey key, const std::function<void()>&) { gActionBindings.erase(key); }
 
 // Both loops walk copies, since what they call may bind and unbind.
 void Update() {

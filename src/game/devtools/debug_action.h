@@ -17,7 +17,8 @@ namespace DebugAction {
 void Invoke(DebugActionKey key);
 bool IsInvoked(DebugActionKey key, bool reset = true);
 void BindAction(DebugActionKey key, std::function<void()> action);
-void UnbindAction(DebugActionKey key);
+// Removes the key's binding, whichever action is given.
+void UnbindAction(DebugActionKey key, const std::function<void()>& action);
 
 // Once a frame: runs the requested actions, and the functions whose keys went down.
 void Update();

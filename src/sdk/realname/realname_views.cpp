@@ -494,9 +494,9 @@ void VerifyRealNameViewVietnam::PickDate(engine::Ref<engine::TextField> day,
   NativeUtil::Inst().CallShowDatePicker(
       [self, day, month, year, birth](engine::DateTime picked) {
         if (!self) return;
-        // The date is the player's: the log says that one was picked, never which.
-        Log(birth ? "[MT] View VerifyRealNameViewVietnam OnBirthDatePicked"
-                  : "[MT] View VerifyRealNameViewVietnam OnApprovalDatePicked");
+        Log(fmt::format(fmt::runtime(birth ? "[MT] View VerifyRealNameViewVietnam OnBirthDatePicked: {0}"
+                                           : "[MT] View VerifyRealNameViewVietnam OnApprovalDatePicked: {0}"),
+                        picked.Format()));
         const auto date = picked.ToCalendar();
         if (day) day->SetText(std::to_string(date.day));
         if (month) month->SetText(std::to_string(date.month));

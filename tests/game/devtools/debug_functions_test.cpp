@@ -843,5 +843,22 @@ TEST_F(DebugFunctions, AFunctionKeyCallsItsFunctionOnlyWhereItCanRun) {
   EXPECT_TRUE(Warned("当前情景无法触发Function: DebugFunction_NextLevel")) << "no level in the menu";
 }
 
+// A bound action runs once for any number of requests before the next update; unbinding removes the binding
+// whatever action is named, and the request then waits for a poller.
+TEST_F(DebugFunctions, ABoundActionRunsOncePerRequestUntilItIsUnbound) {
+  int ran = 0;
+  DebugAction::BindAction(DebugActionKey::RecoveryStatus, [&ran] { ++ran; });
+  DebugAction::Invoke(DebugActionKey::RecoveryStatus);
+  DebugAction::Invoke(DebugActionKey::RecoveryStatus);
+  DebugAction::Update();
+  DebugAction::Update();
+  EXPECT_EQ(ran, 1);
+  DebugAction::UnbindAction(DebugActionKey::RecoveryStatus, [] {});
+  DebugAction::Invoke(DebugActionKey::RecoveryStatus);
+  DebugAction::Update();
+  EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(DebugAction::IsInvoked(DebugActionKey::RecoveryStatus)) << "left for a poller";
+}
+
 }  // namespace
 }  // namespace game

@@ -267,14 +267,16 @@ TEST_F(MailRewards, AClaimWhoseAnswerWasLostIsGivenOnceOnRetryOrAtTheNextStart) 
   SeedMailbox();
   ASSERT_TRUE(Run(bridge->LoadMails()));
   const Holdings before = Held();
-  // The mail service claims and makes its grants; its answer breaks off, so the game confirms nothing, and
-  // says so: not that the claim failed, but that it is not confirmed yet and will be completed.
-  const auto toldNotConfirmed = [] {
-    Step(3);  // it opens once the claim's wait has ended
-    const auto* dialog = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
-    ASSERT_TRUE(dialog && dialog->IsShowing());
-    EXPECT_EQ(dialog->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
-    Press(InputCmd::Confirm);
+  // The mail service claims and makes its grants; its answer breaks off, so the game confirms nothing and
+  // tells the player that the claim failed, while the journal keeps it to be finished.
+  AllowError("Claiming mails failed");
+  const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+  const auto toldNotConfirmed = [&message] {
+    Step(2);
+    EXPECT_TRUE(message.Object().IsActive());
+    EXPECT_EQ(message.Text(), MLString(MLKey::ui_mails_acceptFailed).Value());
+    EXPECT_EQ(UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm), nullptr)
+        << "no message of our own";
     Step(5);
   };
   Peer().QueueFault("/Mail/AcceptAttachments", {.cutAfterBytes = 0});
@@ -312,14 +314,12 @@ TEST_F(MailRewards, AClaimThatNeverReachedTheMailServiceIsMadeAgainOnTheNextPres
     ASSERT_TRUE(Run(bridge->LoadMails()));
     const std::string id = (*bridge->mails)[0].guid;
     const Holdings before = Held();
+    AllowError("Claiming mails failed");
     Peer().QueueFault("/Mail/AcceptAttachments", {.drop = true, .times = 2});
     EXPECT_FALSE(Run(bridge->AcceptMailAttachments({id})));
     ASSERT_FALSE((*bridge->mails)[0].haveAccepted);
-    Step(3);  // told that the claim is not confirmed yet, once the claim's wait has ended
-    const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
-    ASSERT_TRUE(told && told->IsShowing());
-    EXPECT_EQ(told->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
-    Press(InputCmd::Confirm);
+    Step(2);
+    EXPECT_EQ(UIIndex::Instance()->infoText->Text(), MLString(MLKey::ui_mails_acceptFailed).Value());
     Step(5);
 
     const Task<bool> again = bridge->AcceptMailAttachments({id});
@@ -340,8 +340,9 @@ TEST_F(MailRewards, AClaimThatNeverReachedTheMailServiceIsMadeAgainOnTheNextPres
   }
 }
 
-// A claim made while the service was away was promised to be finished once it answers: the next mail list
-// that loads finishes it, tells the player, and shows the mail claimed, and nothing is given twice.
+// A claim made while the service was away fails for the player, but stays journaled: the next mail list
+// that loads once it answers finishes it, tells the player, and shows the mail claimed, and nothing is
+// given twice.
 TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain) {
   SeedTalentMail("0d000000-0000-4000-8000-000000000031", 2);
   ASSERT_TRUE(Run(bridge->LoadMails()));
@@ -352,13 +353,11 @@ TEST_F(MailRewards, AClaimMadeWhileTheServiceWasAwayIsFinishedWhenItAnswersAgain
   };
   const Holdings before = Held();
   AllowError("拉取邮件失败");
+  ExpectError("Claiming mails failed");
   Peer().Stop();
   EXPECT_FALSE(Run(bridge->AcceptMailAttachments({away().guid})));
-  Step(3);
-  const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
-  ASSERT_TRUE(told && told->IsShowing());
-  EXPECT_EQ(told->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
-  Press(InputCmd::Confirm);
+  Step(2);
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(), MLString(MLKey::ui_mails_acceptFailed).Value());
   Step(5);
   EXPECT_FALSE(Run(bridge->LoadMails())) << "still away";
   EXPECT_EQ(Held(), before);
@@ -397,13 +396,13 @@ TEST_F(MailRewards, AClaimThatGoesThroughInTheBackgroundShowsOnTheOpenMailPage) 
   AllowError("拉取邮件失败");
   // The page marks the mail read as it opens, and that answer may still be on its way when the service goes.
   AllowError("Marking mails read failed");
+  AllowError("Claiming mails failed");
   Peer().Stop();
   Press(InputCmd::Action1);
   ASSERT_TRUE(StepWithTheNetworkUntil([] {
-    const auto* told = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
-    return told && told->IsShowing();
+    const Label& told = Deref(UIIndex::Instance()->infoText.Get());
+    return told.Object().IsActive() && told.Text() == MLString(MLKey::ui_mails_acceptFailed).Value();
   }));
-  Press(InputCmd::Confirm);
   Step(5);
   EXPECT_TRUE(page.acceptButton->Object().ActiveSelf());
 
@@ -734,6 +733,31 @@ TEST_F(MailRewards, GrantsAreClaimedTenAtATimeAndAnEmptyAnswerEndsTheWait) {
   EXPECT_FALSE(Run(bridge->GeneralNotifyResult(ids[0])));
 }
 
+// An unclaimed mail grant whose payload does not read gives nothing and says why, with the reader's words;
+// the next grant is given all the same.
+TEST_F(MailRewards, AnUnclaimedGrantThatDoesNotReadSaysWhyAndTheNextIsGiven) {
+  const Holdings before = Held();
+  Peer().Seed(
+      "platform_notify",
+      fmt::format(R"([{{"id":"0a300000-0000-4000-8000-000000000001","userId":"{0}","type":1,"status":1,)"
+                  R"("payLoad":"null"}},)"
+                  R"({{"id":"0a300000-0000-4000-8000-000000000002","userId":"{0}","type":1,"status":1,)"
+                  R"("payLoad":"[{{\"id\":\"talent_point\",\"count\":3}}]"}}])",
+                  user));
+  std::vector<std::string> errors;
+  const auto listening = engine::OnLog().Subscribe([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(line);
+  });
+  AllowError("CheckUnclaimedGeneralNofified 读取payload失败 ");
+  const bool given = Run(bridge->CheckUnclaimedGeneralNofified());
+  engine::OnLog().Unsubscribe(listening);
+  EXPECT_TRUE(given);
+  EXPECT_EQ(Held().talents, before.talents + 3);
+  EXPECT_THAT(
+      errors,
+      testing::Contains("CheckUnclaimedGeneralNofified 读取payload失败 a mail's grant holds no attachments"));
+}
+
 // The developer's two calls to the game service go out without being awaited: the first debug function with
 // empty values, and the test grant's check.
 TEST_F(MailRewards, TheDeveloperButtonsCallTheGameServiceWithoutWaitingForIt) {
@@ -852,8 +876,6 @@ TEST_F(MailRewards, ACodeRefusedForAReasonTheGameHasNoWordsForIsSettledAndToldAs
   Peer().SetClockOffset(peerAhead);
   EXPECT_FALSE(Run(bridge->TryUseExchangeCode("LATER-1")));
   ASSERT_FALSE(ExchangeJournal::Instance().Empty()) << "an unanswered code is owed";
-  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; })) << "not confirmed yet";
-  ASSERT_TRUE(AnswerAwardsUntil([] { return Top() != PanelType::Confirm; }));
   // A start reads the journal from the disk, which takes the entry a moment later.
   ASSERT_TRUE(StepWithTheNetworkUntil([&] {
     const std::vector<PendingExchange> owed =
@@ -937,8 +959,6 @@ TEST_F(MailRewards, AGiftCodeSentAgainNeverTakesThePlayersTurnAtTheService) {
   const Holdings before = Held();
   Peer().QueueFault("/v1/GiftCode/Exchange", {.cutAfterBytes = 0});
   EXPECT_FALSE(Run(bridge->TryUseExchangeCode("OWED-1")));
-  ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::Confirm; })) << "not confirmed yet";
-  ASSERT_TRUE(AnswerAwardsUntil([] { return Top() != PanelType::Confirm; }));
   StepSeconds(1.3f);
   std::chrono::milliseconds peerAhead{1500};
   Peer().SetClockOffset(peerAhead);
@@ -1071,9 +1091,9 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   EXPECT_EQ(Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode)).inputField->Text(), "");
 }
 
-// A code whose answer is lost may still have been redeemed: the panel says that it is not confirmed yet, and
-// the end of the panel's wait does not take that word away with it.
-TEST_F(MailRewards, TheGiftCodePanelSaysThatALostRedemptionIsNotConfirmedYet) {
+// A code whose answer is lost may still have been redeemed: the panel shows the answer as it came, no word of
+// ours, keeps the code while it is owed, and lets it go once the retry has delivered it.
+TEST_F(MailRewards, TheGiftCodePanelShowsALostRedemptionsAnswerAndKeepsTheCodeWhileItIsOwed) {
   Peer().Seed("giftcode", R"({"code":"LAMP-9","id":"0e000000-0000-4000-8000-000000000009",
                             "content":[{"id":"talent_point","count":2}]})");
   Peer().QueueFault("/v1/GiftCode/Exchange", {.drop = true, .times = 10});
@@ -1081,20 +1101,22 @@ TEST_F(MailRewards, TheGiftCodePanelSaysThatALostRedemptionIsNotConfirmedYet) {
   Settle();
   InjectInput::Text("LAMP-9");
   Step(2);
+  std::string warned;
+  const auto listening = engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view line) {
+    constexpr std::string_view kFailed = "兑换失败：";
+    if (line.starts_with(kFailed)) warned = line.substr(kFailed.size());
+  });
   Tap(KeyCode::Return);  // redeems
-  const auto said = [] {
-    const auto* dialog = UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm);
-    return dialog && dialog->IsShowing() ? dialog->textRich->Text() : std::string();
-  };
-  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !said().empty(); }));
+  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !warned.empty(); }));
   Step(30);
-  EXPECT_EQ(said(), MLString(MLKey::ui_service_unconfirmed).Value());
-  EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("Could not redeem")));
+  engine::OnLog().Unsubscribe(listening);
+  const Label& message = Deref(UIIndex::Instance()->infoText.Get());
+  EXPECT_TRUE(message.Object().IsActive());
+  ASSERT_FALSE(message.Text().empty());
+  EXPECT_TRUE(warned.starts_with(message.Text() + " ")) << "the answer as it came, then its code: " << warned;
+  EXPECT_EQ(UI().GetOpeningPanel<PanelConfirmCmdOnly>(PanelType::Confirm), nullptr) << "no word of ours";
   auto& panel = Deref(UI().GetOpeningPanel<PanelExchangeCode>(PanelType::ExchangeCode));
   EXPECT_EQ(panel.inputField->Text(), "LAMP-9") << "kept while it is owed";
-  // The message has the keys, not the field under it: one Enter closes it.
-  Tap(KeyCode::Return);
-  EXPECT_EQ(said(), "");
   // Once the retry has delivered it, the code leaves the field, so that the next is not typed onto it.
   const Holdings before = Held();
   Peer().ClearFaults();

@@ -903,8 +903,8 @@ TEST_F(OnlineShop, TheShopsDailyViewGoesOnWhenItsRewardsAreRefused) {
 }
 
 // A watched view whose verification is lost may have been counted: after the player stops waiting it is told
-// as not confirmed yet, not as rewards that could not be collected, and the next start gives what it earned.
-TEST_F(OnlineShop, AViewWhoseVerificationIsLostIsToldAsNotConfirmedAndPaidAtTheNextStart) {
+// as rewards that could not be collected, in the ads' own words, and the next start gives what it earned.
+TEST_F(OnlineShop, AViewWhoseVerificationIsLostIsToldAsFailedAndPaidAtTheNextStart) {
   QVSDKPlatform& bridge = SignInAsGuest();
   Peer().Seed("ad_allowance", R"({"scene": 4, "views": 1, "rewards": [{"type": 10, "value1": 20}]})");
   const int diamonds = UserDataManager::UserData().m_diamond;
@@ -920,11 +920,11 @@ TEST_F(OnlineShop, AViewWhoseVerificationIsLostIsToldAsNotConfirmedAndPaidAtTheN
   Tap(KeyCode::Escape);
   ASSERT_TRUE(WaitFor([&] { return !rewards.IsPending(); }));
   EXPECT_FALSE(rewards.Result());
-  ASSERT_TRUE(WaitFor(showing));
-  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
-  EXPECT_NE(UIIndex::Instance()->infoText->Text(),
+  Step(2);
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(),
             MLString(MLKey::ui_ads_message_getAdRewardsFailed).Value());
-  Tap(KeyCode::Return);
+  WaitFor([] { return false; }, 0.2);
+  EXPECT_FALSE(showing()) << "no word of ours";
 
   Peer().ClearFaults();
   Restart();
@@ -1030,7 +1030,8 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   EXPECT_THAT(told, testing::Not(testing::Contains("Ad_Failed")));
   EXPECT_NE(Top(), PanelType::GetAwardConfirm);
 
-  // A view that the service cannot confirm asks whether to try again; answered no, nothing more is said.
+  // A view that the service cannot confirm asks whether to try again; answered no, the rewards are told as
+  // not collected.
   DesktopHost::Installed()->SetAdMode(AdMode::Watch);
   ExpectError("Verify Ad Error");
   ExpectError("Give up daily AD rewards");
@@ -1046,7 +1047,7 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   told.clear();
   Tap(KeyCode::Escape);
   WaitFor(listen, 4);
-  EXPECT_THAT(told, testing::IsEmpty()) << "the question said it";
+  EXPECT_THAT(told, testing::Contains(MLString(MLKey::ui_ads_message_getAdRewardsFailed).Value()));
 }
 
 // A spend is asked first with what it costs, and No charges nothing; one purchase goes at a time, so that a
@@ -1200,10 +1201,10 @@ TEST_F(OnlineShop, GivingUpOnTheShopsFailedConfigurationQuitsTheGame) {
   Peer().ClearFaults();
 }
 
-// A purchase or a gift code whose answers are all lost may have been booked all the same: the player is told
-// that it is not confirmed yet and will be completed, never that it failed. The next start finishes both,
-// says that they went through, and gives each once.
-TEST_F(OnlineShop, WhatIsLostOnTheWayIsNeverToldAsFailedAndTheNextStartSaysItWentThrough) {
+// A purchase or a gift code whose answers are all lost may have been booked all the same: the purchase is
+// told as not confirmed yet and to be completed, the gift code shows the answer as it came. The next start
+// finishes both, says that they went through, and gives each once.
+TEST_F(OnlineShop, WhatIsLostOnTheWayIsFinishedAtTheNextStartWhichSaysItWentThrough) {
   QVSDKPlatform& bridge = SignInAsGuest();
   SeedPlayer({{"premiumDiamonds", 100}});
   Peer().Seed("shop_row",
@@ -1229,10 +1230,9 @@ TEST_F(OnlineShop, WhatIsLostOnTheWayIsNeverToldAsFailedAndTheNextStartSaysItWen
 
   Peer().QueueFault("/v1/GiftCode/Exchange", {.drop = true, .times = 100});
   EXPECT_FALSE(Await(bridge.TryUseExchangeCode("LOST-1")));
-  ASSERT_TRUE(WaitFor(showing));
-  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
+  WaitFor([] { return false; }, 0.2);
+  EXPECT_FALSE(showing()) << "no word of ours";
   EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::Not(testing::HasSubstr("Could not")));
-  Tap(KeyCode::Return);
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds) << "nothing given before it is confirmed";
 
   // The service is back: the next start finishes both and says so over what they brought.
@@ -1387,9 +1387,6 @@ TEST_F(OnlineShop, AGiftCodeTypedWhileTheServiceIsAwayIsRedeemedOnceItIsBack) {
   AllowError("拉取邮件失败");  // the mail list is fetched while the service is away
   Peer().Stop();
   EXPECT_FALSE(Await(bridge.TryUseExchangeCode("AWAY-1")));
-  ASSERT_TRUE(WaitFor(showing));
-  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_service_unconfirmed).Value());
-  Tap(KeyCode::Return);
   ASSERT_EQ(ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).size(), 1u);
   // Away for a while: tried again, each wait longer than the last up to the longest, never given.
   WaitFor([] { return false; }, QVSDKPlatform::ExchangeRetryDelay * 3 + 1);
@@ -1413,10 +1410,10 @@ TEST_F(OnlineShop, AGiftCodeTypedWhileTheServiceIsAwayIsRedeemedOnceItIsBack) {
   EXPECT_FALSE(bridge.exchangesOwed);
 }
 
-// An exchange made while the service is away, and the service back at once: another request answers before
-// the "not confirmed" message has opened. The player reads that it is not confirmed first, and only after
-// it that it went through, whichever exchange it was; each once.
-TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
+// An exchange made while the service is away, and the service back at once: another request answers in the
+// next frames. The player reads that it went through once, over its own failure's short message, whichever
+// exchange it was.
+TEST_F(OnlineShop, WhatTheServiceTakesOnceItIsBackIsToldOnce) {
   QVSDKPlatform& bridge = SignInAsGuest();
   Peer().Seed("giftcode", R"({"code": "BACK-1", "id": "0e000000-0000-4000-8000-0000000000c2",
                              "content": [{"id": "diamond", "count": 40}]})");
@@ -1432,6 +1429,7 @@ TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
       {"mail claim", [&] { return bridge.AcceptMailAttachments({"0d000000-0000-4000-8000-0000000000c3"}); }},
   };
   AllowError("拉取邮件失败");
+  AllowError("Claiming mails failed");
   for (const auto& [kind, exchange] : exchanges) {
     SCOPED_TRACE(kind);
     const int diamonds = UserDataManager::UserData().m_diamond;
@@ -1454,12 +1452,13 @@ TEST_F(OnlineShop, WhatWasNotConfirmedIsToldSoBeforeItIsToldThatItWentThrough) {
         reading = 0;
         Tap(KeyCode::Return);
       }
-      return !other.IsPending() && read.size() >= 2 && !Dialog() &&
+      return !other.IsPending() && !read.empty() && !Dialog() &&
              ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).empty();
     });
-    ASSERT_EQ(read.size(), 2u) << testing::PrintToString(read);
-    EXPECT_EQ(read[0], MLString(MLKey::ui_service_unconfirmed).Value());
-    EXPECT_THAT(read[1], testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
+    // A mail's claim and a gift code are told in their own words, a short message, and no message of ours
+    // precedes what went through.
+    ASSERT_EQ(read.size(), 1u) << testing::PrintToString(read);
+    EXPECT_THAT(read.back(), testing::StartsWith(MLString(MLKey::ui_service_finishedFromBefore).Value()));
     EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + (kind == "gift code" ? 40 : 30));
   }
 }
@@ -1569,9 +1568,9 @@ TEST_F(DisplayedAccountPages, TheBindingAndDeletionPagesReachThePeerAndCloseByKe
   Step(10);
   Tap(KeyCode::Escape);
   ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "the game says what became of it";
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "the game's word on the binding";
   EXPECT_EQ(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
-            MLString(MLKey::ui_login_guestBindCancelled).Value());
+            MLString(MLKey::ui_login_guestBindCalled).Value());
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
   Step(10);
@@ -1704,9 +1703,10 @@ TEST_F(DisplayedAccountPages, ADeletedAccountIsRefusedItsSignInUntilThePlayerRea
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
-// Every press on the binding page is answered on the page, and once it closes the game says what became of
-// the binding: refused and why, or bound, after which the guest is one no longer and is asked no more.
-TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndTheGameSaysWhatBecameOfIt) {
+// Every press on the binding page is answered on the page, and beside it the game says that a bound address
+// keeps the progress, whatever became of it: refused, or bound, after which the guest is one no longer and is
+// asked no more.
+TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndABoundGuestIsAskedNoMore) {
   SignInAsGuest();
   QVSDKPlatform& bridge = Deref(Game::QVPlatform());
   sdk::WebViewClient& page = Deref(Deref(Deref(bridge.QVSDK).Core).WebViewClient);
@@ -1735,7 +1735,7 @@ TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndTheGameSaysWhatBe
   };
   const std::string address = "lamplighter@duskmere.test";
 
-  // A wrong code is refused on the page, and the game gives the reason once the page has closed.
+  // A wrong code is refused on the page, and the game's word is read once the page has closed.
   openThePage();
   run("document.getElementById('value').value = '" + address + "'; document.getElementById('send').click();");
   ASSERT_TRUE(WaitFor([&] { return status().find("The code sent to it") != std::string::npos; }));
@@ -1744,14 +1744,13 @@ TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndTheGameSaysWhatBe
   run("document.getElementById('close').click();");
   ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
   ASSERT_TRUE(WaitFor([&] { return !said().empty(); }));
-  EXPECT_EQ(said(), FormatText(MLString(MLKey::ui_login_guestBindFailed).Value(),
-                               MLString(MLKey::ui_login_guestBindFailed_wrongCode).Value()));
+  EXPECT_EQ(said(), MLString(MLKey::ui_login_guestBindCalled).Value());
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
   Tap(KeyCode::Escape);
   ASSERT_TRUE(WaitFor([] { return !sdk::accountui::ViewManager::TakesInput(); }));
 
-  // The right code binds: the page says so, and the game says it with the address.
+  // The right code binds, and the page says so.
   openThePage();
   run("document.getElementById('value').value = '" + address + "'; document.getElementById('send').click();");
   ASSERT_TRUE(WaitFor([&] { return status().find("The code sent to it") != std::string::npos; }));
@@ -1762,7 +1761,7 @@ TEST_F(DisplayedAccountPages, TheBindingPageAnswersEachPressAndTheGameSaysWhatBe
   run("document.getElementById('close').click();");
   ASSERT_TRUE(WaitFor([] { return !PageShows(); }));
   ASSERT_TRUE(WaitFor([&] { return !said().empty(); }));
-  EXPECT_EQ(said(), FormatText(MLString(MLKey::ui_login_guestBindDone).Value(), address));
+  EXPECT_EQ(said(), MLString(MLKey::ui_login_guestBindCalled).Value());
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return sdk::accountui::ViewManager::TakesInput(); }));
   Tap(KeyCode::Escape);

@@ -127,12 +127,10 @@ Task<std::optional<AdResult>> QVSDKPlatform::GetDailyAdRewards(AdRequest request
   if (!verified.IsOk()) {
     const VerifyErrorCode code = *verified.Error();
     LogError("Give up daily AD rewards: {}", EnumText(code));
-    // A view still in the journal was not refused: it may have been counted, and a later start finishes it.
-    // A refusal says that the rewards were not given; a view that could not be kept said so already.
-    if (ExchangeJournal::Instance().Find(request.watchId))
-      ShowUnconfirmed();
-    else if (code == VerifyErrorCode::Ad_InvalidTime || code == VerifyErrorCode::Ad_NotEnoughCount)
-      ShowShort(MLKey::ui_ads_message_getAdRewardsFailed);
+    // A view still in the journal was not refused: it may have been counted, and is finished once the service
+    // answers, at the latest at the next start.
+    if (ExchangeJournal::Instance().Find(request.watchId)) ScheduleExchangeRetry();
+    ShowShort(MLKey::ui_ads_message_getAdRewardsFailed);
     co_return std::nullopt;
   }
   request.Confirm();

@@ -131,7 +131,7 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
   LogError("Sycn Player Status Error: {}", EnumText(static_cast<VerifyErrorCode>(code)));
   if (code == static_cast<int>(VerifyErrorCode::GameLogin_DevicesLimited)) {
     if (UIController* ui = UIController::Instance())
-      co_await ui->ShowMessageDialogAsync(MLString(MLKey::ui_message_deviceLimitError).Value());
+      co_await ui->ShowMessageDialogAsync(MLString(MLKey::ui_message_device_limit_error).Value());
     if (QVSDK) links::Logout(*QVSDK);
   }
   co_return false;

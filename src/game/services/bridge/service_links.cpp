@@ -1,6 +1,5 @@
 #include "game/services/bridge/service_links.h"
 
-#include "game/foundation/async_helper.h"
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/accounts/account_user.h"
 #include "sdk/accounts/sdk_events.h"
@@ -9,7 +8,6 @@
 #include "sdk/realname/realname_client.h"
 #include "sdk/realname/server_time_poller.h"
 #include "sdk/transport/core/velkaro_service.h"
-#include "sdk/transport/webview/web_view_client.h"
 
 namespace game::links {
 namespace {
@@ -78,22 +76,7 @@ void ShowCornerButtons(sdk::VelkaroService& service, bool show) {
 }
 
 void ShowAccountData(sdk::VelkaroService& service) { Accounts(service).ShowAccountData(); }
-Task<BindOutcome> BindEmail(sdk::VelkaroService& service) {
-  // The page tells a success while it shows and anything else as it closes; a success stands, whatever the
-  // page says after it.
-  auto outcome = std::make_shared<BindOutcome>();
-  sdk::accounts::SdkEvents::OnBindEmail = [outcome](const std::string& state, const std::string& extra) {
-    if (outcome->kind == BindOutcome::Kind::Bound) return;
-    outcome->kind = state == "0"   ? BindOutcome::Kind::Bound
-                    : state == "1" ? BindOutcome::Kind::Refused
-                                   : BindOutcome::Kind::Closed;
-    outcome->detail = extra;
-  };
-  Accounts(service).BindEmail();
-  co_await AsyncHelper::WaitAsync([] { return !sdk::WebViewClient::AnyShowing(); });
-  sdk::accounts::SdkEvents::OnBindEmail = nullptr;
-  co_return *outcome;
-}
+void BindEmail(sdk::VelkaroService& service) { Accounts(service).BindEmail(); }
 void LogOff(sdk::VelkaroService& service) { Accounts(service).LogOff(); }
 
 std::shared_ptr<void> OnLoginResult(sdk::VelkaroService&, std::function<void(std::optional<int>)> handler) {

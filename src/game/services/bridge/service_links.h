@@ -39,14 +39,7 @@ std::optional<Bounds> CornerButtonsOnScreen();
 void CoverCornerButtons(bool covered);
 void ShowAccountData(sdk::VelkaroService& service);
 // The account web pages: binding an e-mail address, deleting the account.
-// What a binding page told once it has closed: bound, with the page's record of the bound address; refused,
-// with the service's refusal; or closed (or never opened) without an answer.
-struct BindOutcome {
-  enum class Kind { Bound, Refused, Closed };
-  Kind kind = Kind::Closed;
-  std::string detail;  // the page's data, JSON
-};
-Task<BindOutcome> BindEmail(sdk::VelkaroService& service);
+void BindEmail(sdk::VelkaroService& service);
 void LogOff(sdk::VelkaroService& service);
 
 // The subscription lasts while the answer is held. A login result is the sign-in type, or none for a failure.

@@ -1,10 +1,7 @@
 // The menu's service entries and the windows they open. Offline none of them is offered.
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/assets.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/window.h"
-#include "engine/reflect/outside_json.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
@@ -37,42 +34,6 @@ namespace {
 
 constexpr int kAccountsCanvasOrder = 50;
 constexpr int kPrivacyPageOrder = 32766;
-
-// The service's refusals of a binding, by the profile service's numbers.
-constexpr int kMissingCode = 1;
-constexpr int kMissingPassword = 2;
-constexpr int kNothingToBind = 3;
-constexpr int kWrongCode = 4;
-constexpr int kTaken = 8;
-constexpr int kNoSession = 40101;
-
-std::string BindOutcomeText(const links::BindOutcome& outcome) {
-  const nlohmann::json detail = engine::ParseOutsideJson(outcome.detail);
-  switch (outcome.kind) {
-    case links::BindOutcome::Kind::Bound: {
-      const auto address = detail.is_object() ? detail.find("email") : detail.end();
-      const std::string bound =
-          address != detail.end() && address->is_string() ? address->get<std::string>() : "";
-      return FormatText(MLString(MLKey::ui_login_guestBindDone).Value(), bound);
-    }
-    case links::BindOutcome::Kind::Refused: {
-      const auto code = detail.is_object() ? detail.find("error") : detail.end();
-      MLKey reason = MLKey::ui_login_guestBindFailed_unknown;
-      switch (code != detail.end() && code->is_number_integer() ? code->get<int>() : 0) {
-        case kWrongCode: reason = MLKey::ui_login_guestBindFailed_wrongCode; break;
-        case kTaken: reason = MLKey::ui_login_guestBindFailed_inUse; break;
-        case kMissingCode:
-        case kMissingPassword:
-        case kNothingToBind: reason = MLKey::ui_login_guestBindFailed_missing; break;
-        case kNoSession: reason = MLKey::ui_login_guestBindFailed_session; break;
-        default: break;
-      }
-      return FormatText(MLString(MLKey::ui_login_guestBindFailed).Value(), MLString(reason).Value());
-    }
-    case links::BindOutcome::Kind::Closed: break;
-  }
-  return MLString(MLKey::ui_login_guestBindCancelled).Value();
-}
 
 constexpr std::string_view kKeyCapName = "KeyCap";
 constexpr float kKeyCapGap = 12;
@@ -155,11 +116,11 @@ Task<bool> QVSDKPlatform::TryAskBindAccount() {
   if (!IsRealGuest()) co_return false;
   UIController* ui = UIController::Instance();
   if (!ui || !co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_login_guestBindAsk))) co_return true;
-  QVSDKPlatform* platform = Game::QVPlatform();
-  if (!platform || !platform->QVSDK) co_return true;
-  // Once the page has closed the player is told what became of the binding, in the game's words.
-  const links::BindOutcome outcome = co_await links::BindEmail(*platform->QVSDK);
-  if ((ui = UIController::Instance())) co_await ui->ShowMessageDialogAsync(BindOutcomeText(outcome));
+  if (QVSDKPlatform* platform = Game::QVPlatform(); platform && platform->QVSDK)
+    links::BindEmail(*platform->QVSDK);
+  // The page tells what became of the binding; the game's word stands beside it, whatever the answer.
+  if ((ui = UIController::Instance()))
+    co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_login_guestBindCalled));
   co_return true;
 }
 

@@ -134,10 +134,12 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     if (!redeemed.IsOk()) {
       const int refusal = redeemed.Error.StatusCode;
       engine::LogWarning("兑换失败：{} {}", redeemed.Error.Message, refusal);
-      // Without the service's refusal the code may have been redeemed: the next start asks again.
+      // Without the service's refusal the code may have been redeemed: the player reads the answer as it
+      // came, and the journal asks again once the service answers, at the latest at the next start.
       if (!IsRefusal(refusal)) {
         unconfirmedGiftCode = {code, redemption};
-        ShowUnconfirmed();
+        if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessage(redeemed.Error.Message);
+        ScheduleExchangeRetry();
         co_return false;
       }
       if (!earlier || IsVerdict(refusal)) journal.Clear(redemption);
@@ -154,14 +156,13 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     const ExchangeOut claimOut(*this, giftId);
     const std::optional<sdk::duskmere::PlatformGeneralNotifyCheckResult> grant =
         co_await GeneralNotifyResult(giftId);
-    // A grant that did not answer is still owed, and claimed again at the next start.
+    // A grant that did not answer is told as failed, but it is still owed, and claimed again once the
+    // service answers, at the latest at the next start.
     if (!grant) {
-      engine::LogWarning("A gift's grant is not confirmed yet");
       unconfirmedGiftCode = {code, giftId};
-      ShowUnconfirmed();
-      co_return false;
+      ScheduleExchangeRetry();
     }
-    if (!grant->IsExisted) {
+    if (!grant || !grant->IsExisted) {
       ShowFailure(MLKey::ui_exchangeCode_unknownError);
       engine::LogError("兑换失败");
       co_return false;

@@ -236,9 +236,15 @@ Task<bool> QVSDKPlatform::CheckUnclaimedGeneralNofified() {
   std::vector<GamePropertyItem> given;
   for (const PlatformGeneralNotifyCheckResult& grant : confirmed) {
     const std::string id = grant.OrderId.value_or("");
-    std::optional<std::vector<DistributeItem>> items = GrantItems(grant);
+    std::optional<std::vector<DistributeItem>> items;
+    try {
+      // A gift's content that does not read is logged by its reader and gives none.
+      if (grant.Type == NotifyType::Mail) items = ReadMailPayload(grant.PayLoad.value_or(""));
+      if (grant.Type == NotifyType::GiftCode) items = ExtractExchangeCodeContent(grant.PayLoad.value_or(""));
+    } catch (const std::exception& error) {
+      engine::LogError("CheckUnclaimedGeneralNofified 读取payload失败 {}", engine::LogText(error));
+    }
     if (!items) {
-      engine::LogError("CheckUnclaimedGeneralNofified 读取payload失败 {}", id.empty() ? "" : "a grant");
       ExchangeJournal::Instance().Clear(id);
       continue;
     }

@@ -228,10 +228,11 @@ Task<bool> QVSDKPlatform::AcceptMailAttachments(std::vector<std::string> ids) {
   try {
     reply = co_await QVSDK->Mail->AcceptAttachmentsAsync(ids);
   } catch (...) {
-    // Whether the mail service took it is unknown: the journal keeps the claims for the grants to settle,
-    // and the player is told that it is not confirmed yet.
-    engine::LogWarning("Claiming mails is not confirmed: {}", engine::LogText(std::current_exception()));
-    ShowUnconfirmed();
+    // The player is told that the claim failed, but whether the mail service took it is unknown: the
+    // journal keeps the claims, and their grants settle them once the service answers again, at the
+    // latest at the next start.
+    refused(fmt::format("Claiming mails failed: {}", engine::LogText(std::current_exception())));
+    ScheduleExchangeRetry();
     co_return false;
   }
   // Which claims went through is unknown: they stay journaled, and their grants settle them.
