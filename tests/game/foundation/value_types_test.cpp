@@ -35,16 +35,20 @@ TEST(Pools, ListsAreFiledByCapacity) {
   const std::vector<int> reused = Pool::Get(100);
   EXPECT_EQ(reused.capacity(), 200u);
   EXPECT_TRUE(reused.empty());
-  // A lent list goes back once, however often its handle is disposed of.
+  // A rented list goes back to its group when its handle is disposed of.
+  const int* lentData = nullptr;
   {
     std::vector<int>* lent = nullptr;
     auto handle = Pool::Rent(3000, lent);
     ASSERT_EQ(lent, &handle.Value());
     EXPECT_EQ(lent->capacity(), 4096u);
+    lent->push_back(1);
+    lentData = lent->data();
     handle.Dispose();
   }
-  EXPECT_EQ(Pool::Get(3000).capacity(), 4096u);
-  EXPECT_EQ(Pool::Get(3000).capacity(), 4096u) << "made anew: the one lent went back only once";
+  const std::vector<int> again = Pool::Get(3000);
+  EXPECT_EQ(again.data(), lentData);
+  EXPECT_TRUE(again.empty());
 }
 
 // An array keeps its contents through the pool; a request above the largest group gets the largest.
