@@ -419,6 +419,8 @@ class DataManager {
 
   // The tables and their indexes
 
+  // The catalogue id of each asset reference's id, worked out when the content was packaged.
+  const std::map<std::string, std::string>& AssetGuidToId() const;
   int DataMaxChapter = 1;
   std::map<int, int> MaxSection;
   std::map<int, const LevelBasicSetting*> levelBasicSettings;

@@ -10,7 +10,8 @@ struct TaskBase {
   virtual ~TaskBase() = default;
   virtual void Update() = 0;
   virtual bool IsDone() const = 0;
-  virtual void Fail(std::exception_ptr error) = 0;
+  // Completes it with the error, which reaches its waiter.
+  virtual void SetException(std::exception_ptr error) = 0;
   // Its waiters are let go of without resuming.
   virtual void Drop() = 0;
 
@@ -26,7 +27,7 @@ struct TypedTask : TaskBase {
   ~TypedTask() override { state->Drop(); }
 
   bool IsDone() const override { return state->status != TaskState::Status::Pending; }
-  void Fail(std::exception_ptr error) override {
+  void SetException(std::exception_ptr error) override {
     if (IsDone()) return;
     state->error = std::move(error);
     state->Complete();
@@ -44,11 +45,11 @@ struct TypedTask : TaskBase {
 };
 
 struct SimpleCoroutineTask final : TypedTask<void> {
-  explicit SimpleCoroutineTask(Routine routine) : routine(std::move(routine)) {}
+  explicit SimpleCoroutineTask(Routine ie) : ie(std::move(ie)) {}
   void Update() override {
-    if (!routine.Step()) Finish();
+    if (!ie.Step()) Finish();
   }
-  Routine routine;
+  Routine ie;
 };
 
 struct DelayTask final : TypedTask<void> {
@@ -112,7 +113,7 @@ Pending& State() {
 }
 
 template <class Kind, class... Args>
-AsyncHandle<typename Kind::Result> Add(Args&&... args) {
+AsyncHandle<typename Kind::Result> AddTask(Args&&... args) {
   auto task = std::make_shared<Kind>(std::forward<Args>(args)...);
   AsyncHandle<typename Kind::Result> handle(Task<typename Kind::Result>(task->state), task);
   State().tasks.push_back(std::move(task));
@@ -124,24 +125,26 @@ Routine CoroutineBridge(Routine routine, TaskSource<> done) {
   done.Complete();
 }
 
-Routine CheckComplete(Task<> task) {
+Routine IE_CheckComplete(Task<> task) {
   while (task.IsPending()) co_await NextFrame{};
 }
 
 }  // namespace
 
-AsyncHandle<> DelayAsync(float seconds) { return Add<DelayTask>(seconds, false); }
-AsyncHandle<> DelayRealtimeAsync(float seconds) { return Add<DelayTask>(seconds, true); }
+AsyncHandle<> DelayAsync(float seconds) { return AddTask<DelayTask>(seconds, false); }
+AsyncHandle<> DelayRealtimeAsync(float seconds) { return AddTask<DelayTask>(seconds, true); }
 AsyncHandle<> DelayFrameAsync(int frameCount) {
-  return Add<DelayFrameTask>(Clock::FrameCount() + frameCount);
+  return AddTask<DelayFrameTask>(Clock::FrameCount() + frameCount);
 }
-AsyncHandle<> WaitAsync(std::function<bool()> condition) { return Add<ConditionTask>(std::move(condition)); }
+AsyncHandle<> WaitAsync(std::function<bool()> condition) {
+  return AddTask<ConditionTask>(std::move(condition));
+}
 AsyncHandle<bool> WaitAsync(std::function<bool()> condition, float timeout, bool realtime) {
-  return Add<TimeoutConditionTask>(std::move(condition), timeout, realtime);
+  return AddTask<TimeoutConditionTask>(std::move(condition), timeout, realtime);
 }
-AsyncHandle<> WaitAllAsync(std::vector<Task<>> tasks) { return Add<WaitAllTask>(std::move(tasks)); }
+AsyncHandle<> WaitAllAsync(std::vector<Task<>> tasks) { return AddTask<WaitAllTask>(std::move(tasks)); }
 AsyncHandle<> StartSimpleCoroutineAsync(Routine routine) {
-  return Add<SimpleCoroutineTask>(std::move(routine));
+  return AddTask<SimpleCoroutineTask>(std::move(routine));
 }
 
 Task<> StartCoroutineAsync(Routine routine) {
@@ -150,7 +153,7 @@ Task<> StartCoroutineAsync(Routine routine) {
   return done.GetTask();
 }
 
-RoutineHandle WaitTask(Task<> task) { return Game::Host().StartRoutine(CheckComplete(std::move(task))); }
+RoutineHandle WaitTask(Task<> task) { return Game::Host().StartRoutine(IE_CheckComplete(std::move(task))); }
 
 void BlockWait(const Task<>& task) {
   while (task.IsPending()) DispatchTasks();
@@ -175,7 +178,7 @@ void DispatchTasks() {
       try {
         task->Update();
       } catch (...) {
-        task->Fail(std::current_exception());
+        task->SetException(std::current_exception());
       }
     }
     if (removals == pending.removals) {

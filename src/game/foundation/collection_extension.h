@@ -143,20 +143,21 @@ void Swap(std::vector<T>& list, size_t a, size_t b) {
   if (a < list.size() && b < list.size()) std::swap(list[a], list[b]);
 }
 
-// The last index from `from` to `to` whose comparison is not above 0; `from` when there is none.
-template <std::invocable<int> Comparison>
+// The last index from `from` to `to` whose comparison with 0 is not above 0; `from` when there is none. The
+// comparison must rise with the index.
+template <std::invocable<int, int> Comparison>
 int BinarySearchLastMatch(int from, int to, const Comparison& comparison) {
   int low = from;
   int high = to;
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (comparison(middle) > 0)
+    if (comparison(middle, 0) > 0)
       high = middle - 1;
     else
       low = middle + 1;
   }
   const int index = std::max(from, std::min(high, to));
-  return index > from && comparison(index) > 0 ? index - 1 : index;
+  return index > from && comparison(index, 0) > 0 ? index - 1 : index;
 }
 
 // The index of the last element of a sorted list that does not compare above the target, else -1. The list

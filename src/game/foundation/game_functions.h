@@ -143,6 +143,9 @@ int GetMetaLevelInGameSessionOrUserData(EffectSubType effectSubType);
 // The inputs that lead to a step, as rich text; empty when nothing does.
 std::string GetComboDesc(const OneWeaponTypeSetting& weaponSetting, const WeaponComboSetting& comboSetting,
                          bool isDetailed, bool isExport);
+std::string GetComboDescForLevel(const OneWeaponTypeSetting& weaponSetting,
+                                 const WeaponComboSetting& comboSetting, int metaComboLevel, bool isDetailed,
+                                 bool isExport);
 // Character 0 is the first who has the combo. A variant from 1 picks one of the steps that share the number.
 std::string GetComboDesc(int characterId, int comboId, bool& isLockedByMeta, int variant = 0,
                          bool isDetailed = false, bool isExport = false, bool onlyOne = false);
@@ -194,6 +197,8 @@ void OnClickBugReport();
 void OnClickSurvey();
 constexpr bool IsEnableSocial() { return false; }
 constexpr bool IsEnableSocialAchievements() { return false; }
+// Does nothing: groups of items are not logged.
+void LogItemsGroup(const ItemList& items, std::string_view prefix);
 
 // Items in the level
 

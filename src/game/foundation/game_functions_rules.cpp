@@ -64,8 +64,8 @@ constexpr int kSpecialWinLevel = 304;
 // The one backup slot of the game's generator.
 struct RandomBackup {
   bool haveRandomInited = false;
-  bool backupping = false;
-  RandomGenerator::State state{};
+  bool backuppingRandomState = false;
+  RandomGenerator::State backupRandomState{};
 };
 RandomBackup& Backup() {
   static RandomBackup backup;
@@ -259,6 +259,13 @@ int GetMetaLevelInGameSessionOrUserData(EffectSubType effectSubType) {
 
 std::string GetComboDesc(const OneWeaponTypeSetting& weaponSetting, const WeaponComboSetting& comboSetting,
                          bool isDetailed, bool isExport) {
+  return GetComboDescForLevel(weaponSetting, comboSetting, 0, isDetailed, isExport);
+}
+
+// The path is the same at every meta level: it is looked for over the full list.
+std::string GetComboDescForLevel(const OneWeaponTypeSetting& weaponSetting,
+                                 const WeaponComboSetting& comboSetting, int /*metaComboLevel*/,
+                                 bool isDetailed, bool isExport) {
   ComboPath path;
   if (!GetComboPath(path, weaponSetting, nullptr, comboSetting, -1)) return {};
   std::string text = "<AttackWeapon:" + weaponSetting.richTextAttackName + ">";
@@ -437,25 +444,27 @@ void BackupRandomState() {
     const auto user = static_cast<uint32_t>(AccountManager::Instance().user.id);
     InitRandomState(static_cast<int>(ticks + user));
   }
-  if (backup.backupping) {
+  if (backup.backuppingRandomState) {
     LogError("BackupRandomState 嵌套调用");
     return;
   }
-  backup.state = Random::GetState();
-  backup.backupping = true;
+  backup.backupRandomState = Random::GetState();
+  backup.backuppingRandomState = true;
 }
 
 void RestoreRandomState() {
   RandomBackup& backup = Backup();
-  if (!backup.backupping) {
+  if (!backup.backuppingRandomState) {
     LogError("RestoreRandomState 未配套使用");
     return;
   }
-  Random::SetState(backup.state);
-  backup.backupping = false;
+  Random::SetState(backup.backupRandomState);
+  backup.backuppingRandomState = false;
 }
 
 // ---- Links
+
+void LogItemsGroup(const ItemList&, std::string_view) {}
 
 void OpenDiscord() { OpenSetting(&LinkSettings::discord); }
 void OpenQqGroup() { OpenSetting(&LinkSettings::qqGroup); }

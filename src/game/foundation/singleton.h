@@ -131,7 +131,7 @@ class SingletonComponentAlter : public Component {
       if (!HasAnyFlag(Mode(), InstanceMode::ReplaceOld)) return Destroy(this);
       if (HasAnyFlag(Mode(), InstanceMode::DestroyOldOnReplace)) Destroy(old.Get());
     }
-    RegisterInstance();
+    RegisterInstance(this);
   }
 
   void OnDestroy() override {
@@ -141,13 +141,20 @@ class SingletonComponentAlter : public Component {
   }
 
  private:
-  void RegisterInstance() {
-    instance = this;
-    Scenes::OnLoaded().Subscribe(this, [this](const std::string&) { OnLoadScene(); });
-    Scenes::OnUnloaded().Subscribe(this, [this](const std::string&) { OnUnloadScene(); });
-    Init();
-    if (HasAnyFlag(Mode(), InstanceMode::KeepAcrossScenes)) Scenes::KeepAcrossLoads(Object());
+  void RegisterInstance(SingletonComponentAlter* thisInstance) {
+    instance = thisInstance;
+    Scenes::OnLoaded().Subscribe(
+        thisInstance, [thisInstance](const std::string& scene) { thisInstance->OnLoadSceneCallback(scene); });
+    Scenes::OnUnloaded().Subscribe(thisInstance, [thisInstance](const std::string& scene) {
+      thisInstance->OnUnloadSceneCallback(scene);
+    });
+    thisInstance->Init();
+    if (HasAnyFlag(thisInstance->Mode(), InstanceMode::KeepAcrossScenes))
+      Scenes::KeepAcrossLoads(thisInstance->Object());
   }
+  // The scene's own name is of no interest to the hooks.
+  void OnLoadSceneCallback(const std::string&) { OnLoadScene(); }
+  void OnUnloadSceneCallback(const std::string&) { OnUnloadScene(); }
 
   static inline Ref<SingletonComponentAlter> instance;
 };

@@ -141,7 +141,8 @@ TEST_F(AssetPacks, TheSameLevelAgainLoadsNothingUnlessTheTutorialFlagChanged) {
   EXPECT_FLOAT_EQ(progress.back(), 1);
 }
 
-// A pack's own assets load a hundred a frame; what they refer to, forty.
+// A pack's own assets load until more than a hundred are outstanding, then a frame passes and they are
+// filed; what they refer to, until more than forty are.
 TEST_F(AssetPacks, ALoadLetsAFramePassAfterAHundredAssetsOrFortyReferences) {
   const auto plain = [](const std::string& address, std::vector<std::string> labels) {
     Assets::Add(address, Template::FromJson(R"({"name": "Plain"})"), std::move(labels));
@@ -156,28 +157,80 @@ TEST_F(AssetPacks, ALoadLetsAFramePassAfterAHundredAssetsOrFortyReferences) {
   }
   Assets::Add("Test/Section.asset", std::move(setting), {"L_C2S2", "L_SO"});
 
-  const auto loaded = [](int section) {
-    const ResourcePackInfo& pack = *RM::GetPackInfo(Chapter, 2, section);
-    return pack.loadedGOs.size() + pack.loadedSOs.size();
+  // How many of the test's templates each step filed.
+  const auto filedEachStep = [](Routine routine, std::string_view prefix) {
+    const auto filed = [&] {
+      return std::ranges::count_if(RM::resSceneObject,
+                                   [&](const auto& entry) { return entry.first.starts_with(prefix); });
+    };
+    std::vector<long> steps;
+    long before = filed();
+    while (routine.Step()) {
+      steps.push_back(filed() - before);
+      before = filed();
+    }
+    steps.push_back(filed() - before);
+    std::erase(steps, 0);
+    return steps;
   };
-  const auto framesLetPass = [](Routine routine) {
-    int waits = 0;
-    while (routine.Step()) ++waits;
-    return waits;
-  };
-  // Besides the sections' own settings of the content.
-  EXPECT_EQ(framesLetPass(RM::PreLoadResources(Chapter, 2, 1)), 2);  // 100, 100 and 50
-  EXPECT_GE(loaded(1), 250u);
-  EXPECT_EQ(framesLetPass(RM::PreLoadResources(Chapter, 2, 2)), 2);  // the settings, then 40, 40 and 10
-  EXPECT_GE(loaded(2), 91u);
+  EXPECT_EQ(filedEachStep(RM::PreLoadResources(Chapter, 2, 1), "Test/Listed"),
+            (std::vector<long>{101, 101, 48}));
+  EXPECT_EQ(filedEachStep(RM::PreLoadResources(Chapter, 2, 2), "Test/Referred"),
+            (std::vector<long>{41, 41, 8}));
   const ResourcePackInfo& second = *RM::GetPackInfo(Chapter, 2, 2);
   EXPECT_EQ(std::ranges::count(second.loadedSOs, "Test/Section.asset"), 1) << "the settings by their kind";
   EXPECT_EQ(std::ranges::count(second.loadedGOs, "Test/Referred7.prefab"), 1)
       << "what they refer to as templates";
-  EXPECT_GE(second.subAssetRefs.size(), 90u);
   EXPECT_TRUE(second.subAssetRefs.contains("Test/Referred89.prefab"));
   RM::UnloadResources(Chapter, 2, 2);
   EXPECT_TRUE(second.loadedGOs.empty() && second.loadedSOs.empty() && second.subAssetRefs.empty());
+  EXPECT_FALSE(RM::resSceneObject.contains("Test/Referred7.prefab"));
+}
+
+// A view that refers to a template which refers to another gets both loaded with its pack, each once.
+TEST_F(AssetPacks, AViewsReferencesLoadWithItsPackToTheEnd) {
+  const auto add = [](const std::string& address, std::string_view broken, std::vector<std::string> labels) {
+    const std::string json =
+        broken.empty() ? R"({"name": "Shard"})"
+                       : fmt::format(R"({{"name": "Crate", "components": [{{"type": "DestroyableObject",
+                                     "brokenPrefab": "{}"}}]}})",
+                                     broken);
+    Assets::Add(address, Template::FromJson(json), std::move(labels));
+  };
+  add("Test/Shard.prefab", "", {});
+  add("Test/Broken.prefab", "Test/Shard.prefab", {});
+  add("Test/Crate.prefab", "Test/Broken.prefab", {"L_C2S3", "L_GO"});
+  add("Test/OtherCrate.prefab", "Test/Broken.prefab", {"L_C2S3", "L_GO"});
+  std::vector<std::string> loops;
+  const ListenerId listening = OnLog().Subscribe([&](LogLevel, std::string_view line) {
+    if (line.starts_with("loopCount ")) loops.emplace_back(line);
+  });
+  Run(RM::PreLoadResources(Chapter, 2, 3));
+  OnLog().Unsubscribe(listening);
+  const ResourcePackInfo& pack = *RM::GetPackInfo(Chapter, 2, 3);
+  EXPECT_EQ(std::ranges::count(pack.loadedGOs, "Test/Broken.prefab"), 1);
+  EXPECT_EQ(std::ranges::count(pack.loadedGOs, "Test/Shard.prefab"), 1);
+  EXPECT_TRUE(pack.subAssetRefs.contains("Test/Broken.prefab") &&
+              pack.subAssetRefs.contains("Test/Shard.prefab"));
+  EXPECT_NE(RM::GetRefResourceGO(AssetRef<Template>("Test/Shard.prefab")), nullptr);
+  ASSERT_EQ(loops.size(), 1u);
+  EXPECT_GE(loops.front(), "loopCount 2");
+}
+
+// Listing a pack's addresses loads none of them, and marks the pack loaded.
+TEST_F(AssetPacks, ListingOnlyLoadsNothing) {
+  Assets::Add("Test/Listed.prefab", Template::FromJson(R"({"name": "Panel"})"), {"L_C4S7", "L_GO"});
+  RM::keys.erase("Test/Listed.prefab");
+  std::vector<float> progress;
+  Run(RM::PreLoadResources(Chapter, 4, 7, [&](float p) { progress.push_back(p); }, /*getKeyOnly=*/true));
+  EXPECT_TRUE(RM::keys.contains("Test/Listed.prefab"));
+  EXPECT_FALSE(RM::resSceneObject.contains("Test/Listed.prefab"));
+  EXPECT_TRUE(IsLoaded(Chapter, 4, 7));
+  EXPECT_TRUE(RM::GetPackInfo(Chapter, 4, 7)->loadedGOs.empty());
+  EXPECT_EQ(progress.back(), 1);
+  // The one-label form marks the one pack of its kind.
+  Run(RM::PreLoadResources(NonBoss, RM::Progress(), /*getKeyOnly=*/true));
+  EXPECT_TRUE(IsLoaded(NonBoss));
 }
 
 // A section without a pack is told of as a warning and reports nothing; a chapter without one, as an error.
@@ -216,38 +269,52 @@ TEST_F(AssetPacks, SoundVariantsLoadWhenHeardAndGoWithTheLevel) {
   EXPECT_EQ(RM::AudioClipsOnNeedLimit(2, /*isSystemRamLow=*/true), 2);
   EXPECT_EQ(RM::AudioClipsOnNeedLimit(5, /*isSystemRamLow=*/false), 5);
 
-  const auto sound = std::ranges::find(Assets::All(), std::string("Sound"), &AssetEntry::loader);
-  ASSERT_NE(sound, Assets::All().end());
   // Clips, and whether memory is short, to the clips then loaded: with 1 loaded, a group of 5 on a machine
   // short of memory loads its second and third, and one of 2 its second.
-  for (const auto [clips, isRamLow, loaded] : {std::tuple(5, true, 3), {2, true, 2}, {5, false, 5}}) {
+  std::vector<AssetRef<Sound>> clips;
+  for (int i = 0; i < 5; ++i) {
+    clips.emplace_back(
+        Assets::Add(fmt::format("Test/Variant{}.wav", i), std::make_unique<Sound>(), {}).address);
+  }
+  const auto key = [&](int i) { return Assets::IdOf(clips[i].Address()); };
+  for (const auto [count, isRamLow, loaded] : {std::tuple(5, true, 3), {2, true, 2}, {5, false, 5}}) {
     SoundGroup group;
-    group.clips.assign(clips, AssetRef<Sound>(sound->address));
+    group.clips.assign(clips.begin(), clips.begin() + count);
     group.loadedCount = 1;
-    RM::LoadAudioClipsOnNeed(group, isRamLow);
-    EXPECT_EQ(group.loadedCount, loaded) << clips << isRamLow;
+    RM::assetRefToId.clear();
+    Run(RM::LoadAudioClipsOnNeed(&group, isRamLow));
+    EXPECT_EQ(group.loadedCount, loaded) << count << isRamLow;
     EXPECT_FALSE(group.isLoading);
+    // Only the variants not yet loaded were asked for.
+    EXPECT_FALSE(RM::assetRefToId.contains(key(0)));
+    for (int i = 1; i < count; ++i) EXPECT_EQ(RM::assetRefToId.contains(key(i)), i < loaded) << i;
   }
 
   SoundGroup group;
-  group.clips.assign(4, AssetRef<Sound>(sound->address));
+  group.clips.assign(clips.begin(), clips.begin() + 4);
   group.loadedCount = 1;
-  RM::LoadAudioClipsOnNeed(group);
-  EXPECT_EQ(group.loadedCount, RM::AudioClipsOnNeedLimit(4, RM::IsSystemRamLow()));
+  Run(RM::LoadAudioClipsOnNeed(&group, /*isSystemRamLow=*/false));
+  EXPECT_EQ(group.loadedCount, 4);
+  EXPECT_TRUE(RM::resAudioClip.contains(clips[3].Address()));
   // A second call while the first is loading, or once all are loaded, loads nothing.
   group.loadedCount = 1;
   group.isLoading = true;
-  RM::LoadAudioClipsOnNeed(group);
+  Run(RM::LoadAudioClipsOnNeed(&group));
   EXPECT_EQ(group.loadedCount, 1);
   group.isLoading = false;
+  group.loadedCount = 4;
+  RM::resAudioClip[clips[0].Address()] = clips[0].Get();
   RM::UnLoadAudioClipsVariants(group);
   EXPECT_EQ(group.loadedCount, 1);
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(RM::resAudioClip.contains(clips[i].Address())) << i;
+  EXPECT_TRUE(RM::resAudioClip.contains(clips[0].Address()));
   // Trimmed again, or before anything was heard, it still counts its first clip as the one to keep.
   group.loadedCount = 0;
   group.isLoading = true;
   RM::UnLoadAudioClipsVariants(group);
   EXPECT_EQ(group.loadedCount, 1);
   EXPECT_FALSE(group.isLoading);
+  RM::resAudioClip.clear();
 }
 
 // A settings asset that a pack listed but did not load is loaded on the spot, each time, and is not kept; an

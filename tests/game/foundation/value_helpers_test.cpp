@@ -88,8 +88,8 @@ TEST(ValueHelpers, TheLastMatchOfASortedListIsFoundByHalving) {
   EXPECT_EQ(BinarySearchLastMatch(std::vector<int>{4}, 5, lacks), -1);
   EXPECT_EQ(BinarySearchLastMatch(std::vector<int>{4}, 4, lacks), 0);
   // The range form never answers below its start.
-  EXPECT_EQ(BinarySearchLastMatch(3, 9, [](int index) { return index > 6 ? 1 : 0; }), 6);
-  EXPECT_EQ(BinarySearchLastMatch(3, 9, [](int) { return 1; }), 3);
+  EXPECT_EQ(BinarySearchLastMatch(3, 9, [](int index, int) { return index > 6 ? 1 : 0; }), 6);
+  EXPECT_EQ(BinarySearchLastMatch(3, 9, [](int, int) { return 1; }), 3);
 }
 
 }  // namespace

@@ -35,6 +35,39 @@ TEST(Pools, ListsAreFiledByCapacity) {
   const std::vector<int> reused = Pool::Get(100);
   EXPECT_EQ(reused.capacity(), 200u);
   EXPECT_TRUE(reused.empty());
+  // A rented list goes back to its group when its handle is disposed of.
+  const int* lentData = nullptr;
+  {
+    std::vector<int>* lent = nullptr;
+    auto handle = Pool::Rent(3000, lent);
+    ASSERT_EQ(lent, &handle.Value());
+    EXPECT_EQ(lent->capacity(), 4096u);
+    lent->push_back(1);
+    lentData = lent->data();
+    handle.Dispose();
+  }
+  const std::vector<int> again = Pool::Get(3000);
+  EXPECT_EQ(again.data(), lentData);
+  EXPECT_TRUE(again.empty());
+}
+
+// An array keeps its contents through the pool; a request above the largest group gets the largest.
+TEST(Pools, ArraysKeepTheirContents) {
+  using Pool = LargeArrayPool<int>;
+  std::vector<int> array = Pool::Get(100);
+  ASSERT_EQ(array.size(), 128u);
+  array[5] = 9;
+  Pool::Release(std::move(array));
+  EXPECT_EQ(Pool::Get(70)[5], 9);
+  EXPECT_EQ(Pool::Get(9000).size(), 4096u);
+  std::vector<int>* rented = nullptr;
+  {
+    auto holder = ArrayObject<int>::Rent(10, rented);
+    ASSERT_GE(rented->size(), 10u);
+    (*rented)[0] = 4;
+  }
+  auto again = ArrayObject<int>::Rent(10, rented);
+  EXPECT_EQ((*rented)[0], 4);
 }
 
 TEST(Collections, CompareRemoveAndWriteNumbers) {

@@ -100,9 +100,15 @@ class PairInLevel : public LevelPlay {
     ASSERT_TRUE(assist);
     ASSERT_TRUE(StepUntil([&] { return !assist->IsInCD() && IsOut(Partner()); }, 30));
     Lead().data->SetMp(assist->MP());
-    InjectInput::Key(KeyCode::Q, true);
-    Step(1);
-    InjectInput::Key(KeyCode::Q, false);
+    // A lead in a move that cannot be broken off lets the key pass unheard, so it is pressed again, as a
+    // player would, until the call is taken.
+    for (int tries = 0; tries < 10; ++tries) {
+      InjectInput::Key(KeyCode::Q, true);
+      Step(1);
+      InjectInput::Key(KeyCode::Q, false);
+      Step(2);
+      if (assist->IsInCD() || !IsOut(Partner())) break;
+    }
   }
 
   // Presses the switch key as a player would, again should a foe's blow have held the lead up. True once the

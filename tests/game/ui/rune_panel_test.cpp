@@ -1,5 +1,6 @@
 // The rune page: what it marks on the runes it lists.
 #include "engine/render/sprite.h"
+#include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
@@ -73,6 +74,36 @@ TEST_F(RunePanel, AHerosEmptySocketsShowTheShapesTheyTake) {
   ASSERT_TRUE(account.IsRuneEquippedBy(RuneData::selectingCharacterId, rune->id));
   shapes[static_cast<size_t>(rune->type) - 1] = icon(rune->GetIconBgSpriteName());
   EXPECT_EQ(shownInSockets(), shapes) << "the rune put in is not shown in the socket of its shape";
+  Press(InputCmd::Cancel);
+}
+
+// A long kit draws the slots in view at once, and the others as the list scrolls to them.
+TEST_F(RunePanel, SlotsScrolledIntoViewShowTheirRunes) {
+  SaveData& account = UserDataManager::UserData();
+  const auto common = std::make_shared<RuneData>(RuneType::Triangle, 3, 0);
+  for (int i = 0; i < 89; ++i) account.AddRune(std::make_shared<RuneData>(RuneType::Triangle, 3, 0));
+  const auto last = std::make_shared<RuneData>(RuneType::Circle, 1, 0);  // the rarest sort last
+  account.AddRune(last);
+  UI().OpenPanel(PanelType::Rune);
+  Settle();
+  for (int i = 0; i < 10 && UI().CurrentPanel()->panelType == PanelType::GuidanceHighlight; ++i)
+    Tap(KeyCode::Return);
+  const PanelRune& page = Deref(UI().GetPanel<PanelRune>(PanelType::Rune));
+  std::vector<const RuneSlot*> listed;
+  for (const Transform* slot : page.runeSlot->GetTransform().Parent()->Children()) {
+    if (slot->Object().ActiveSelf()) listed.push_back(slot->Object().GetComponent<RuneSlot>());
+  }
+  ASSERT_EQ(listed.size(), account.runes.size());
+  const auto icon = [](const std::string& name) { return ResourceManager::GetSprite(ResType::Icon, name); };
+  const Sprite* lastIcon = icon(last->GetIconBgSpriteName());
+  ASSERT_NE(lastIcon, icon(common->GetIconBgSpriteName()));
+  const auto shown = [](const RuneSlot& slot) { return slot.stone->sprite.Get(); };
+  EXPECT_EQ(shown(*listed.front()), icon(common->GetIconBgSpriteName()));
+  EXPECT_NE(shown(*listed.back()), lastIcon) << "a slot out of view was drawn at once";
+  Deref(page.runeSlot->GetComponentInParent<ScrollView>(/*includeInactive=*/true))
+      .SetNormalizedPosition(1, 0);
+  Settle();
+  EXPECT_EQ(shown(*listed.back()), lastIcon) << "the last slot, scrolled into view, shows no rune of its own";
   Press(InputCmd::Cancel);
 }
 

@@ -29,6 +29,8 @@ std::string CharacterKey(std::string_view prefix, int characterId) {
 
 }  // namespace
 
+const std::map<std::string, std::string>& DataManager::AssetGuidToId() const { return tables->assetGuidToId; }
+
 const LevelSetting* DataManager::TryGetLevelSetting(int levelId) const {
   const LevelMetaSetting* meta = GetLevelMetaSettingById(levelId);
   if (!meta) return nullptr;

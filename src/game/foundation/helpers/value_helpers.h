@@ -110,6 +110,7 @@ void MemSet(std::vector<T>* array, const T& value) {
 // Gives every element back to its pool, then empties the collection.
 template <class T>
 void ClearPoolCollection(std::vector<typename PoolObject<T>::Handle>& collection) {
+  for (auto& element : collection) PoolObject<T>::Dispose(std::move(element), /*disposing=*/false);
   collection.clear();
 }
 

@@ -61,6 +61,14 @@ namespace ResourceManager {
 using Progress = std::function<void(float)>;  // From 0 to 1; may be empty.
 
 constexpr int64_t SystemMemoryLow = 3136;  // megabytes
+// The labels of the kinds of asset in a pack; an asset of a pack carries both its pack's label and its
+// kind's.
+constexpr std::string_view LabelTypeGo = "L_GO";
+constexpr std::string_view LabelTypeSprite = "L_Sprite";
+constexpr std::string_view LabelTypeBgm = "L_Bgm";
+constexpr std::string_view LabelTypeSfx = "L_Sfx";
+constexpr std::string_view LabelTypeSo = "L_SO";
+constexpr std::string_view LabelTypeKey = "L_Key";  // listed, never loaded
 constexpr std::string_view SubtitlePathFormat = "{0}_sub/{1}_ass_{2}";
 
 // Keys that look up by a view of their text.
@@ -223,8 +231,45 @@ KeyMap<std::string> EditorLoadResourcesDungOtherAssetRefs();
 
 // For a chapter, a sub-id from 1 names one of its sections. Null when there is no such pack.
 ResourcePackInfo* GetPackInfo(ResourcePackType type, int id = 0, int subId = 0);
-Routine PreLoadResources(ResourcePackType type, int id = 0, int subId = 0, Progress onProgress = {});
+// With `getKeyOnly` the pack's addresses are listed, for loading on first use, and nothing is loaded.
+Routine PreLoadResources(ResourcePackType type, int id = 0, int subId = 0, Progress onProgress = {},
+                         bool getKeyOnly = false);
+Routine PreLoadResources(ResourcePackType type, Progress onProgress, bool getKeyOnly = false);
 void UnloadResources(ResourcePackType type, int id = 0, int subId = 0);
+
+// A load begun, and what it gave once done. The catalogue reads an asset at once, so a load is done when it
+// is begun; it is still collected with the others a frame later, so that a loading screen is drawn between
+// batches.
+struct LoadOperation {
+  std::string key;         // A listed asset's address, or a reference's id.
+  std::string internalId;  // Where the catalogue found it.
+  Asset* result = nullptr;
+  bool IsDone() const { return true; }
+};
+
+// The loaders by label, which a pack load runs for each of its kinds. T is the kind to load: a template, a
+// sprite, a sound, or Asset for the settings.
+template <class T>
+Routine LoadResourcePack(ResourcePackInfo* pack, std::string typeLabel, Progress onProgress, bool getKeyOnly);
+// Collects finished loads into the caches until no more than `keepCount` are still outstanding.
+template <class T>
+Routine CheckOps(ResourcePackInfo* pack, std::vector<LoadOperation>* ops, int keepCount);
+Routine LoadResourcePackKeys(ResourcePackInfo* pack, std::string typeLabel, Progress onProgress);
+
+// The loaders by reference. With `onlyGetKey` only the references' catalogue ids are found.
+template <class T>
+Routine LoadResourceAssetRefs(std::vector<AnyAssetRef> list, ResourcePackInfo* pack, Progress onProgress,
+                              bool onlyGetKey);
+// What the pack's own assets refer to, and what that refers to in turn, each once.
+template <class T>
+Routine LoadResourceAssetRefs(ResourcePackInfo* pack, Progress onProgress);
+// Like CheckOps, but files a finished load under its reference's catalogue id; `pack` may be null.
+template <class T>
+Routine CheckAssetRefOps(ResourcePackInfo* pack, std::vector<LoadOperation>* ops, int keepCount);
+void GetSubAssetRefs(ResourcePackInfo* pack, const Template* prefab);
+void GetSubAssetRefs(ResourcePackInfo* pack, const Asset* settings);
+// Reports (progress + start) / total, when there is someone to tell.
+void TryDoSubProgress(const Progress& onProgress, float progress, float start, float total);
 
 Routine PrePreLoad(Progress onProgress = {});
 Routine PreLoadResourcesForMenu(Progress onProgress = {});
@@ -232,12 +277,15 @@ Routine PreLoadResourcesForDung(int levelId, Progress onProgress = {}, bool isGu
 void UnloadResourcesForMenu(const Progress& onProgress = {});
 // Lets go of the packs of the last level that the next one does not share.
 void UnloadPreviousLevelResources(int toLevelId);
+// The sounds that the menus play, and those and the templates' ids that the levels need.
+Routine PreLoadResourcesOtherAssetRefs(Progress onProgress = {});
+Routine PreLoadResourcesDungOtherAssetRefs(Progress onProgress = {});
 
 // Sound variants load when their group is heard, and the first clip of each group with the packs. On a
 // machine with little memory a group plays only its first few clips.
 constexpr int MemoryLowLoadClipMax = 3;
 int AudioClipsOnNeedLimit(int clipCount, bool isSystemRamLow);
-void LoadAudioClipsOnNeed(const SoundGroup& group, bool isSystemRamLow = IsSystemRamLow());
+Routine LoadAudioClipsOnNeed(const SoundGroup* group, bool isSystemRamLow = IsSystemRamLow());
 // Frees the samples of every clip but the first.
 void UnLoadAudioClipsVariants(const SoundGroup& group);
 

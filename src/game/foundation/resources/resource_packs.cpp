@@ -11,8 +11,10 @@
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/elite_enhance_setting.h"
+#include "game/foundation/pools.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audios_setting.h"
+#include "game/world/entity/render_object.h"
 
 namespace game {
 
@@ -28,20 +30,16 @@ void ResourcePackInfo::ClearLoaded() {
 }  // namespace game
 
 // Packs are loaded ahead, a few assets a frame behind a loading screen, so that play does not stall on the
-// first use of an asset. The catalogue keeps what it has loaded, so letting go of a pack only forgets it.
+// first use of an asset. The catalogue keeps what it has loaded, so letting go of a pack frees what its
+// assets hold in the sound device and on the card, and forgets them.
 namespace game::ResourceManager {
 namespace {
 
-constexpr std::string_view LabelTypeGo = "L_GO";
-constexpr std::string_view LabelTypeSprite = "L_Sprite";
-constexpr std::string_view LabelTypeBgm = "L_Bgm";
-constexpr std::string_view LabelTypeSfx = "L_Sfx";
-constexpr std::string_view LabelTypeSo = "L_SO";
-constexpr std::string_view LabelTypeKey = "L_Key";
-// Loads that may begin before a frame is let pass: more for a pack's own listing than for what its assets and
-// the sound settings refer to, whose lookups cost more each.
-constexpr int kListedLoadsPerFrame = 100;
-constexpr int kReferenceLoadsPerFrame = 40;
+// How many loads may be outstanding before a frame is let pass, and how few then remain.
+constexpr int kPackMaxWorkCount = 50;
+constexpr int kRefMaxWorkCount = 20;
+constexpr int kRefListingLimit = 20;
+constexpr int kRefOpsBound = 40;
 
 struct Packs {
   Packs();
@@ -73,17 +71,20 @@ Packs::Packs() {
   ResourcePacksInfo.emplace(ResourcePackType::Dung, Pack("L_Dung", {go}));
   ResourcePacksInfo.emplace(ResourcePackType::NonBoss, Pack("L_NonBoss"));
   ResourceChapterPacksInfo.emplace(0, Pack("L_C0", {go, so}));
-  for (int chapter = 1; chapter <= 4; ++chapter) {
-    ResourceChapterPacksInfo.emplace(chapter, Pack(fmt::format("L_C{}", chapter), {go, bgm, so}));
-    ResourceBossPacksInfo.emplace(chapter, Pack(fmt::format("L_Boss{}", chapter), {go, bgm, so}));
-  }
+  const std::pair<int, const char*> chapters[] = {{1, "L_C1"}, {2, "L_C2"}, {3, "L_C3"}, {4, "L_C4"}};
+  for (const auto& [chapter, label] : chapters)
+    ResourceChapterPacksInfo.emplace(chapter, Pack(label, {go, bgm, so}));
+  const std::pair<int, const char*> bosses[] = {
+      {1, "L_Boss1"}, {2, "L_Boss2"}, {3, "L_Boss3"}, {4, "L_Boss4"}};
+  for (const auto& [chapter, label] : bosses)
+    ResourceBossPacksInfo.emplace(chapter, Pack(label, {go, bgm, so}));
   // The first chapter's sections have no packs of their own: what they hold loads when it is first used.
-  for (const auto [chapter, count] : {std::pair(2, 3), std::pair(3, 3), std::pair(4, 7)}) {
-    for (int section = 1; section <= count; ++section) {
-      ResourceSectionPacksInfo.emplace(std::pair(chapter, section),
-                                       Pack(fmt::format("L_C{}S{}", chapter, section), {go, so}));
-    }
-  }
+  const std::tuple<int, int, const char*> sections[] = {
+      {2, 1, "L_C2S1"}, {2, 2, "L_C2S2"}, {2, 3, "L_C2S3"}, {3, 1, "L_C3S1"}, {3, 2, "L_C3S2"},
+      {3, 3, "L_C3S3"}, {4, 1, "L_C4S1"}, {4, 2, "L_C4S2"}, {4, 3, "L_C4S3"}, {4, 4, "L_C4S4"},
+      {4, 5, "L_C4S5"}, {4, 6, "L_C4S6"}, {4, 7, "L_C4S7"}};
+  for (const auto& [chapter, section, label] : sections)
+    ResourceSectionPacksInfo.emplace(std::pair(chapter, section), Pack(label, {go, so}));
 }
 
 // The packs and the lookups' caches point into the engine's catalogue, which a stopped game closes: the
@@ -120,10 +121,16 @@ void Report(const Progress& progress, float value) {
   if (progress) progress(value);
 }
 
-// Passes a step's progress on to the whole sequence's.
-Progress Share(const Progress& outer, float start, float length) {
+// A step's progress p passed on to its sequence as (p + start) / total.
+Progress SubProgress(const Progress& outer, float start, float total) {
   if (!outer) return {};
-  return [outer, start, length](float p) { outer(start + p * length); };
+  return [outer, start, total](float p) { TryDoSubProgress(outer, p, start, total); };
+}
+
+// The sounds come after the tenth that a reference preload reports before them.
+Progress AfterFirstTenth(const Progress& outer) {
+  if (!outer) return {};
+  return [outer](float p) { outer(0.9f * p + 0.1f); };
 }
 
 ResourcePackInfo* FindPackOrReport(ResourcePackType type, int id, int subId) {
@@ -138,280 +145,130 @@ ResourcePackInfo* FindPackOrReport(ResourcePackType type, int id, int subId) {
   return pack;
 }
 
-// The templates that an asset needs besides itself.
-void CollectReferences(const Asset* asset, std::set<std::string>& references) {
-  const auto add = [&](const IGetAssetReferences& holder) {
-    for (const AssetRef<Template>& reference : holder.GetAssetReferences()) {
-      if (reference) references.insert(reference.Address());
+std::string GuidOf(const AnyAssetRef& reference) {
+  if (const AssetEntry* entry = Assets::Find(reference.Address())) return entry->id;
+  return Assets::IdOf(reference.Address());
+}
+
+float Fraction(size_t part, size_t total) {
+  return total == 0 ? 1 : static_cast<float>(part) / static_cast<float>(total);
+}
+
+// A sound of a pack is ready to be heard once loaded: its samples are read now, behind the loading screen.
+void ReadSamples(Asset* asset) {
+  if (const auto* sound = dynamic_cast<const Sound*>(asset)) Audio::Load(*sound);
+}
+
+// Files a finished load in the cache of T's kind and, when a pack is given, in the pack's list of that kind,
+// collecting what a template or a settings asset refers to.
+template <class T>
+void FileLoaded(ResourcePackInfo* pack, const std::string& key, Asset* result) {
+  T* asset = dynamic_cast<T*>(result);
+  if constexpr (std::is_same_v<T, Sound>) {
+    ReadSamples(asset);
+    resAudioClip[key] = asset;
+    if (pack) pack->loadedAudios.push_back(key);
+  } else if constexpr (std::is_same_v<T, Sprite>) {
+    resSprite[key] = asset;
+    if (pack) pack->loadedSprites.push_back(key);
+  } else if constexpr (std::is_same_v<T, Template>) {
+    resSceneObject[key] = asset;
+    if (pack) {
+      pack->loadedGOs.push_back(key);
+      GetSubAssetRefs(pack, asset);
     }
-  };
-  if (const auto* prefab = dynamic_cast<const Template*>(asset)) {
-    for (const auto& component : prefab->Root().Components()) {
-      if (const auto* holder = dynamic_cast<const IGetAssetReferences*>(component.get())) add(*holder);
+  } else {
+    static_assert(std::is_same_v<T, Asset>, "the settings load as Asset");
+    resSettingsAsset[key] = asset;
+    if (pack) {
+      pack->loadedSOs.push_back(key);
+      GetSubAssetRefs(pack, asset);
     }
-  } else if (const auto* holder = dynamic_cast<const IGetAssetReferences*>(asset)) {
-    add(*holder);
   }
 }
 
-// Which of a pack's lists a loaded asset goes in.
-enum class PackList { GOs, Audios, Sprites, SOs };
-
-std::vector<std::string>& ListOf(ResourcePackInfo& pack, PackList kind) {
-  switch (kind) {
-    case PackList::GOs: return pack.loadedGOs;
-    case PackList::Audios: return pack.loadedAudios;
-    case PackList::Sprites: return pack.loadedSprites;
-    case PackList::SOs: return pack.loadedSOs;
+// Finishes the outstanding loads, in order, until at most `keepCount` remain, letting a frame pass before
+// each look. `file` puts one finished load where it belongs.
+template <class File>
+Routine CollectOps(std::vector<LoadOperation>* ops, int keepCount, File file) {
+  while (static_cast<int>(ops->size()) > keepCount) {
+    co_await NextFrame{};
+    std::vector<LoadOperation> outstanding;
+    for (LoadOperation& op : *ops) {
+      if (op.IsDone())
+        file(op);
+      else
+        outstanding.push_back(std::move(op));
+    }
+    *ops = std::move(outstanding);
   }
-  return pack.loadedSOs;
 }
 
-PackList ListForLabel(std::string_view label) {
-  if (label == LabelTypeGo) return PackList::GOs;
-  if (label == LabelTypeSprite) return PackList::Sprites;
-  if (label == LabelTypeBgm || label == LabelTypeSfx) return PackList::Audios;
-  return PackList::SOs;
-}
-
-bool Lists(const ResourcePackInfo& pack, const std::string& address) {
-  for (const auto* list : {&pack.loadedGOs, &pack.loadedAudios, &pack.loadedSprites, &pack.loadedSOs}) {
-    if (std::ranges::find(*list, address) != list->end()) return true;
+std::vector<AnyAssetRef> MenuSounds() {
+  std::vector<AnyAssetRef> references;
+  if (!DataManager::IsLoaded() || !DataManager::Instance().audiosSetting) return references;
+  const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
+  for (const SoundGroup& group : audios.sounds) {
+    if (!AudioUseTypeExtensions::IsForUI(group.useType) || group.clips.empty() || !group.clips.front())
+      continue;
+    references.push_back(group.clips.front());
+    group.loadedCount = 1;
   }
-  return false;
+  for (const MusicSetting& music : audios.music) {
+    if (music.useType == AudioUseType::BgmMenuStart || music.useType == AudioUseType::BgmMenuCharacter)
+      references.push_back(music.clip);
+  }
+  return references;
 }
 
-// Whether a pack that is loaded holds the asset already, so that another need not load it again.
-bool HeldByLoadedPack(const std::string& address) {
+std::vector<AnyAssetRef> LevelSounds() {
+  std::vector<AnyAssetRef> references;
+  if (!DataManager::IsLoaded() || !DataManager::Instance().audiosSetting) return references;
+  const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
+  for (const SoundGroup& group : audios.sounds) {
+    if (AudioUseTypeExtensions::IsForUI(group.useType) || group.clips.empty() || !group.clips.front())
+      continue;
+    references.push_back(group.clips.front());
+    group.loadedCount = 1;
+  }
+  for (const MusicSetting& music : audios.music) {
+    references.push_back(music.clip);
+    if (music.fadeInClip) references.push_back(music.fadeInClip);
+  }
+  return references;
+}
+
+void LogSoundCounts(const std::vector<AnyAssetRef>& sounds) {
+  std::set<std::string> guids;
+  for (const AnyAssetRef& sound : sounds) guids.insert(GuidOf(sound));
+  LogInfo("assetsAudio {} {}", sounds.size(), guids.size());
+}
+
+// What a pack's asset holds on the card or in the sound device goes once no other loaded pack lists it, as
+// the catalogue would count its holders; the asset itself lasts as long as the program, as plain pointers to
+// it may be kept.
+bool HeldByOtherLoadedPack(const ResourcePackInfo* except, const std::string& key) {
   const Packs& packs = State();
-  const auto holds = [&](const ResourcePackInfo& pack) { return pack.IsLoaded && Lists(pack, address); };
+  const auto holds = [&](const ResourcePackInfo& pack) {
+    if (&pack == except || !pack.IsLoaded) return false;
+    for (const auto* list : {&pack.loadedGOs, &pack.loadedAudios, &pack.loadedSprites, &pack.loadedSOs}) {
+      if (std::ranges::find(*list, key) != list->end()) return true;
+    }
+    return false;
+  };
+  for (const auto& [type, pack] : packs.ResourcePacksInfo)
+    if (holds(pack)) return true;
   for (const auto* table : {&packs.ResourceChapterPacksInfo, &packs.ResourceBossPacksInfo}) {
     for (const auto& [id, pack] : *table)
       if (holds(pack)) return true;
   }
-  for (const auto& [type, pack] : packs.ResourcePacksInfo)
-    if (holds(pack)) return true;
   for (const auto& [id, pack] : packs.ResourceSectionPacksInfo)
     if (holds(pack)) return true;
   return holds(packs.packOther) || holds(packs.packDungOther) || holds(packs.packAudios);
 }
 
-// Puts a loaded asset in the cache of its kind. One listed under a pack's label is known by its catalogue id,
-// one met through a reference by the reference's id.
-void Remember(Asset* asset, const std::string& address, bool byLabel) {
-  if (!asset) return;
-  if (auto* prefab = dynamic_cast<Template*>(asset))
-    resSceneObject[address] = prefab;
-  else if (auto* sprite = dynamic_cast<Sprite*>(asset))
-    resSprite[address] = sprite;
-  else if (auto* sound = dynamic_cast<Sound*>(asset))
-    resAudioClip[address] = sound;
-  else if (!dynamic_cast<TextAsset*>(asset) && !dynamic_cast<VideoClip*>(asset))
-    resSettingsAsset[address] = asset;
-  if (byLabel)
-    internalIdToKey[address] = address;
-  else
-    assetRefToId[Assets::IdOf(address)] = address;
-}
-
-bool HeldByLoadedPack(const std::string& address);
-
-// Packs share assets: one stays in its cache while another loaded pack still holds it.
-void Forget(const ResourcePackInfo& pack) {
-  const auto forget = [](const std::vector<std::string>& addresses, auto& cache) {
-    for (const std::string& address : addresses) {
-      if (!HeldByLoadedPack(address)) cache.erase(address);
-    }
-  };
-  forget(pack.loadedGOs, resSceneObject);
-  forget(pack.loadedSprites, resSprite);
-  forget(pack.loadedAudios, resAudioClip);
-  forget(pack.loadedSOs, resSettingsAsset);
-}
-
-// Loads the assets into the pack's list of that kind, and the templates that they refer to, each once, into
-// its list of templates; a template that a loaded pack holds already is not loaded again. `perFrame` bounds
-// the given assets; what they refer to is bounded as references are. Answers how many rounds of references
-// there were, when asked.
-Routine LoadAddresses(ResourcePackInfo* pack, std::vector<std::string> addresses, PackList kind,
-                      Progress onProgress, int perFrame, int* referenceRounds = nullptr,
-                      bool areReferences = false) {
-  std::set<std::string> seen;
-  std::vector<int> rounds(addresses.size(), 0);
-  int deepest = 0;
-  int sinceFrame = 0;
-  const size_t given = addresses.size();
-  const float total = static_cast<float>(std::max<size_t>(given, 1));
-  for (size_t next = 0; next < addresses.size(); ++next) {
-    const std::string address = addresses[next];
-    if (!seen.insert(address).second) continue;
-    const bool isGiven = next < given;
-    if (!isGiven && HeldByLoadedPack(address)) continue;
-    if (sinceFrame >= (isGiven ? perFrame : kReferenceLoadsPerFrame)) {
-      Report(onProgress, std::min(1.f, static_cast<float>(next) / total));
-      co_await NextFrame{};
-      sinceFrame = 0;
-    }
-    ++sinceFrame;
-    Asset* asset = Assets::LoadAny(address);
-    // A sound in a pack is ready to be heard: its samples are read now, behind the loading screen.
-    if (const auto* sound = dynamic_cast<const Sound*>(asset)) Audio::Load(*sound);
-    Remember(asset, address, /*byLabel=*/isGiven && !areReferences);
-    // A failed load is listed all the same, under its address.
-    ListOf(*pack, isGiven ? kind : PackList::GOs).push_back(address);
-    std::set<std::string> references;
-    CollectReferences(asset, references);
-    deepest = std::max(deepest, rounds[next]);
-    for (const std::string& reference : references) {
-      pack->subAssetRefs.insert(reference);
-      if (seen.contains(reference)) continue;
-      addresses.push_back(reference);
-      rounds.push_back(rounds[next] + 1);
-    }
-  }
-  if (referenceRounds) *referenceRounds = deepest;
-  Report(onProgress, 1);
-}
-
-Routine LoadPack(ResourcePackType type, int id, int subId, Progress onProgress, bool getKeyOnly) {
-  ResourcePackInfo* pack = FindPackOrReport(type, id, subId);
-  if (!pack) co_return;
-  if (pack->IsLoaded) {
-    Report(onProgress, 1);
-    co_return;
-  }
-  LogInfo("==1212 PreLoadResources {} {} {}", EnumText(type), id, subId);
-  pack->subAssetRefs.clear();
-  const float total = static_cast<float>(pack->typesLabel.size());
-  int referenceRounds = 0;
-  for (size_t done = 0; done < pack->typesLabel.size(); ++done) {
-    const std::string& label = pack->typesLabel[done];
-    LogInfo("==PreLoad {}", label);
-    std::vector<std::string> addresses;
-    for (const AssetEntry* entry : Assets::WithLabels({pack->packLabel, label})) {
-      if (!Contains(entry->address, "/")) continue;
-      addresses.push_back(entry->address);
-      keys.insert(entry->address);
-    }
-    // Listing alone is enough for assets that load on first use anyway.
-    if (getKeyOnly || label == LabelTypeKey) continue;
-    int rounds = 0;
-    co_await LoadAddresses(pack, std::move(addresses), ListForLabel(label),
-                           Share(onProgress, done / total, 1 / total), kListedLoadsPerFrame, &rounds);
-    referenceRounds = std::max(referenceRounds, rounds);
-  }
-  if (!pack->subAssetRefs.empty()) LogInfo("loopCount {}", referenceRounds);
-  pack->IsLoaded = true;
-  LogInfo("Loaded Count {} {} {} {} {} {}", EnumText(type), id, pack->loadedGOs.size(),
-          pack->loadedAudios.size(), pack->loadedSprites.size(), pack->subAssetRefs.size());
-  Report(onProgress, 1);
-}
-
-bool IsForUI(AudioUseType use) { return static_cast<int>(use) >= 400 && static_cast<int>(use) < 500; }
-
-template <class Ref>
-void AddRef(const Ref& reference, std::vector<std::string>& addresses) {
-  if (reference) addresses.push_back(reference.Address());
-}
-
-std::vector<std::string> MenuSounds() {
-  std::vector<std::string> addresses;
-  if (!DataManager::IsLoaded() || !DataManager::Instance().audiosSetting) return addresses;
-  const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
-  for (const SoundGroup& group : audios.sounds) {
-    if (!IsForUI(group.useType) || group.clips.empty()) continue;
-    AddRef(group.clips.front(), addresses);
-    group.loadedCount = std::max(group.loadedCount, 1);
-  }
-  for (const MusicSetting& music : audios.music) {
-    if (music.useType == AudioUseType::BgmMenuStart || music.useType == AudioUseType::BgmMenuCharacter)
-      AddRef(music.clip, addresses);
-  }
-  return addresses;
-}
-
-std::vector<std::string> LevelSounds() {
-  std::vector<std::string> addresses;
-  if (!DataManager::IsLoaded() || !DataManager::Instance().audiosSetting) return addresses;
-  const AudiosSetting& audios = *DataManager::Instance().audiosSetting;
-  for (const SoundGroup& group : audios.sounds) {
-    if (IsForUI(group.useType) || group.clips.empty()) continue;
-    AddRef(group.clips.front(), addresses);
-    group.loadedCount = std::max(group.loadedCount, 1);
-  }
-  for (const MusicSetting& music : audios.music) {
-    AddRef(music.clip, addresses);
-    AddRef(music.fadeInClip, addresses);
-  }
-  return addresses;
-}
-
-std::vector<std::string> LevelTemplates() {
-  std::vector<std::string> addresses;
-  for (const AssetRef<Template>& reference : detail::LevelTemplateReferences())
-    addresses.push_back(reference.Address());
-  return addresses;
-}
-
-// What the pack's assets hold on the card and in the sound device goes: sounds give their samples back and
-// sprites their atlases, which are read again should one of them be used later. The assets themselves last
-// as long as the program, as plain pointers to them may be kept.
-void ReleaseHeldData(const ResourcePackInfo& pack) {
-  for (const std::string& address : pack.loadedAudios) {
-    if (const auto* sound = dynamic_cast<const Sound*>(Assets::IfLoaded(address))) Audio::Release(*sound);
-  }
-  for (const std::string& address : pack.loadedSprites) {
-    if (const auto* sprite = dynamic_cast<const Sprite*>(Assets::IfLoaded(address))) sprite->ReleaseTexture();
-  }
-}
-
-// Only the references' ids are mapped: the templates themselves come with the level packs.
-void MapAddresses(const std::vector<std::string>& addresses) {
-  int missing = 0;
-  for (const std::string& address : addresses) {
-    if (!Assets::Exists(address)) {
-      ++missing;
-      continue;
-    }
-    assetRefToId[Assets::IdOf(address)] = address;
-  }
-  LogInfo("needList {}", missing);
-}
-
-// Answers whether the pack was loaded, which is then all there is to report.
-bool ReportIfLoaded(const ResourcePackInfo& pack, const Progress& onProgress) {
-  if (pack.IsLoaded) Report(onProgress, 1);
-  return pack.IsLoaded;
-}
-
-Routine LoadSounds(ResourcePackInfo* pack, std::vector<std::string> sounds, Progress onProgress) {
-  LogInfo("assetsAudio {} {}", sounds.size(), std::set(sounds.begin(), sounds.end()).size());
-  co_await LoadAddresses(pack, std::move(sounds), PackList::Audios, Share(onProgress, 0.1f, 0.9f),
-                         kReferenceLoadsPerFrame, nullptr, /*areReferences=*/true);
-  Report(onProgress, 1);
-}
-
-Routine PreLoadResourcesOtherAssetRefs(Progress onProgress) {
-  LogInfo("==PreLoadResourcesOtherAssetRefs {}", Clock::Time());
-  ResourcePackInfo& pack = State().packOther;
-  if (ReportIfLoaded(pack, onProgress)) co_return;
-  co_await LoadSounds(&pack, MenuSounds(), onProgress);
-  pack.IsLoaded = true;
-}
-
-Routine PreLoadResourcesDungOtherAssetRefs(Progress onProgress) {
-  LogInfo("==PreLoadResourcesDungOtherAssetRefs {}", Clock::Time());
-  ResourcePackInfo& pack = State().packDungOther;
-  if (ReportIfLoaded(pack, onProgress)) co_return;
-  Report(onProgress, 0.1f);
-  co_await LoadSounds(&pack, LevelSounds(), onProgress);
-  // The templates themselves come with the level packs or on first use: here their addresses are only
-  // looked up, so that a missing one shows before play.
-  const std::vector<std::string> templates = LevelTemplates();
-  LogInfo("assetsSet {}", templates.size());
-  MapAddresses(templates);
-  Report(onProgress, 1);
-  pack.IsLoaded = true;
+void ReleaseSound(const Sound* sound) {
+  if (sound) Audio::Release(*sound);
 }
 
 // A level that the level table lacks may stand in any chapter: every chapter's packs are loaded for it.
@@ -419,20 +276,18 @@ Routine PreLoadEveryChapter(Progress onProgress) {
   constexpr float kSteps = 5;
   float start = 3;
   const float step = 2 / static_cast<float>(2 * MaxChapter() + 1);
-  co_await PreLoadResources(ResourcePackType::NonBoss, 0, 0, Share(onProgress, start / kSteps, 1 / kSteps));
+  co_await PreLoadResources(ResourcePackType::NonBoss, 0, 0, SubProgress(onProgress, start, kSteps));
   start += step;
   for (int chapter = 1; chapter <= MaxChapter(); ++chapter) {
-    co_await PreLoadResources(ResourcePackType::Chapter, chapter, 0,
-                              Share(onProgress, start / kSteps, 1 / kSteps));
+    co_await PreLoadResources(ResourcePackType::Chapter, chapter, 0, SubProgress(onProgress, start, kSteps));
     start += step;
-    co_await PreLoadResources(ResourcePackType::Boss, chapter, 0,
-                              Share(onProgress, start / kSteps, 1 / kSteps));
+    co_await PreLoadResources(ResourcePackType::Boss, chapter, 0, SubProgress(onProgress, start, kSteps));
     start += step;
   }
 }
 
 Routine PreLoadLevelPacks(const LevelMetaSetting* row, bool isGuidance, Progress onProgress) {
-  const auto tenth = [&](float start) { return Share(onProgress, start / 10, 0.1f); };
+  const auto tenth = [&](float start) { return SubProgress(onProgress, start, 10); };
   const int chapter = row->chapter;
   co_await PreLoadResources(ResourcePackType::Chapter, chapter, 0, tenth(7));
   if (!IsBoss(row)) {
@@ -447,6 +302,7 @@ Routine PreLoadLevelPacks(const LevelMetaSetting* row, bool isGuidance, Progress
   if (isGuidance) co_await PreLoadResources(ResourcePackType::Chapter, 0, 0, tenth(9));
 }
 
+// A level without a row had every chapter's packs loaded for it, and has no chapter to compare with.
 void UnloadEveryChapter() {
   UnloadResources(ResourcePackType::NonBoss);
   for (int chapter = 1; chapter <= MaxChapter(); ++chapter) {
@@ -482,6 +338,172 @@ void UnloadLevelPacks(const LevelMetaSetting& last, const LevelMetaSetting* to) 
 }
 
 }  // namespace
+
+void TryDoSubProgress(const Progress& onProgress, float progress, float start, float total) {
+  if (onProgress) onProgress((progress + start) / total);
+}
+
+void GetSubAssetRefs(ResourcePackInfo* pack, const Template* prefab) {
+  if (!pack || !prefab) return;
+  for (const auto& component : prefab->Root().Components()) {
+    const RenderObject* view = RenderObject::Of(*component);
+    if (!view) continue;
+    for (const AssetRef<Template>& reference : view->GetAssetReferences()) {
+      if (reference) pack->subAssetRefs.insert(reference.Address());
+    }
+  }
+}
+
+void GetSubAssetRefs(ResourcePackInfo* pack, const Asset* settings) {
+  const auto* holder = dynamic_cast<const IGetAssetReferences*>(settings);
+  if (!pack || !holder) return;
+  for (const AssetRef<Template>& reference : holder->GetAssetReferences()) {
+    if (reference) pack->subAssetRefs.insert(reference.Address());
+  }
+}
+
+template <class T>
+Routine CheckOps(ResourcePackInfo* pack, std::vector<LoadOperation>* ops, int keepCount) {
+  co_await CollectOps(ops, keepCount, [pack](const LoadOperation& op) {
+    internalIdToKey[op.internalId] = op.key;
+    FileLoaded<T>(pack, op.key, op.result);
+  });
+}
+
+template <class T>
+Routine LoadResourcePack(ResourcePackInfo* pack, std::string typeLabel, Progress onProgress,
+                         bool getKeyOnly) {
+  // The catalogue lists at once: there is no listing to wait for.
+  const std::vector<const AssetEntry*> locations = Assets::WithLabels({pack->packLabel, typeLabel});
+  std::vector<LoadOperation> ops;
+  const size_t total = locations.size();
+  size_t started = 0;
+  const int maxWorkCount = kPackMaxWorkCount;
+  for (const AssetEntry* location : locations) {
+    if (!Contains(location->address, "/")) continue;
+    keys.insert(location->address);
+    if (getKeyOnly) continue;
+    if (static_cast<int>(ops.size()) > 2 * maxWorkCount) co_await CheckOps<T>(pack, &ops, maxWorkCount);
+    Report(onProgress, Fraction(started - ops.size(), total));
+    ops.push_back({.key = location->address,
+                   .internalId = location->address,
+                   .result = Assets::LoadAny(location->address)});
+    ++started;
+  }
+  co_await CheckOps<T>(pack, &ops, 0);
+  Report(onProgress, 1);
+}
+
+Routine LoadResourcePackKeys(ResourcePackInfo* pack, std::string typeLabel, Progress onProgress) {
+  for (const AssetEntry* location : Assets::WithLabels({pack->packLabel, typeLabel})) {
+    if (Contains(location->address, "/")) keys.insert(location->address);
+  }
+  Report(onProgress, 1);
+  co_return;
+}
+
+template <class T>
+Routine CheckAssetRefOps(ResourcePackInfo* pack, std::vector<LoadOperation>* ops, int keepCount) {
+  co_await CollectOps(ops, keepCount, [pack](const LoadOperation& op) {
+    const std::string* key = FindValue(assetRefToId, op.key);
+    FileLoaded<T>(pack, key ? *key : op.internalId, op.result);
+  });
+}
+
+template <class T>
+Routine LoadResourceAssetRefs(std::vector<AnyAssetRef> list, ResourcePackInfo* pack, Progress onProgress,
+                              bool onlyGetKey) {
+  if (onlyGetKey) {
+    // What the key table knows needs no look in the catalogue.
+    const std::map<std::string, std::string>* table =
+        DataManager::IsLoaded() ? &DataManager::Instance().AssetGuidToId() : nullptr;
+    std::vector<AnyAssetRef> needed;
+    for (AnyAssetRef& reference : list) {
+      const std::string* id = table ? FindValue(*table, GuidOf(reference)) : nullptr;
+      if (id)
+        assetRefToId[GuidOf(reference)] = *id;
+      else
+        needed.push_back(std::move(reference));
+    }
+    list = std::move(needed);
+    LogInfo("needList {}", list.size());
+  }
+  const size_t total = list.size();
+  size_t started = 0;
+  const int maxWorkCount = kRefMaxWorkCount;
+  // The catalogue finds a reference's location at once; the listings are still let a frame pass in batches.
+  std::vector<const AssetEntry*> all;
+  size_t working = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    all.push_back(Assets::Find(list[i].Address()));
+    ++working;
+    const size_t limit = i + 1 == list.size() ? 0 : kRefListingLimit;
+    if (working > 2 * limit) {
+      do {
+        working = 0;  // every listing is done by now
+        if (onlyGetKey) Report(onProgress, Fraction(all.size() - working, total));
+        co_await NextFrame{};
+      } while (working > limit);
+    }
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (all[i]) assetRefToId[GuidOf(list[i])] = all[i]->address;
+  }
+  if (onlyGetKey) co_return;
+  std::vector<LoadOperation> ops;
+  for (const AnyAssetRef& reference : list) {
+    const std::string guid = GuidOf(reference);
+    const std::string* id = FindValue(assetRefToId, guid);
+    if (!id) continue;
+    if (static_cast<int>(ops.size()) > kRefOpsBound) co_await CheckAssetRefOps<T>(pack, &ops, maxWorkCount);
+    if (onProgress) Report(onProgress, Fraction(started - ops.size(), total));
+    // A loaded pack holds the asset already.
+    if (const std::string* address = FindValue(internalIdToKey, *id)) {
+      assetRefToKey[guid] = *address;
+      continue;
+    }
+    ops.push_back({.key = guid, .internalId = *id, .result = Assets::LoadAny(*id)});
+    ++started;
+  }
+  co_await CheckAssetRefOps<T>(pack, &ops, 0);
+}
+
+template <class T>
+Routine LoadResourceAssetRefs(ResourcePackInfo* pack, Progress onProgress) {
+  std::set<std::string> seen;
+  int pass = 0;
+  while (!pack->subAssetRefs.empty()) {
+    for (const std::string& reference : seen) pack->subAssetRefs.erase(reference);
+    std::vector<AnyAssetRef> list;
+    for (const std::string& reference : pack->subAssetRefs) list.emplace_back(reference);
+    pack->subAssetRefs.clear();
+    for (const AnyAssetRef& reference : list) seen.insert(reference.Address());
+    // Loading these may refer to further templates, which the next pass loads.
+    co_await LoadResourceAssetRefs<T>(std::move(list), pack, pass == 0 ? onProgress : Progress(), false);
+    if (pass == 0) Report(onProgress, 1);
+    ++pass;
+  }
+  LogInfo("loopCount {}", pass);
+  pack->subAssetRefs = std::move(seen);
+}
+
+template Routine LoadResourcePack<Template>(ResourcePackInfo*, std::string, Progress, bool);
+template Routine LoadResourcePack<Sprite>(ResourcePackInfo*, std::string, Progress, bool);
+template Routine LoadResourcePack<Sound>(ResourcePackInfo*, std::string, Progress, bool);
+template Routine LoadResourcePack<Asset>(ResourcePackInfo*, std::string, Progress, bool);
+template Routine CheckOps<Template>(ResourcePackInfo*, std::vector<LoadOperation>*, int);
+template Routine CheckOps<Sprite>(ResourcePackInfo*, std::vector<LoadOperation>*, int);
+template Routine CheckOps<Sound>(ResourcePackInfo*, std::vector<LoadOperation>*, int);
+template Routine CheckOps<Asset>(ResourcePackInfo*, std::vector<LoadOperation>*, int);
+template Routine LoadResourceAssetRefs<Template>(std::vector<AnyAssetRef>, ResourcePackInfo*, Progress, bool);
+template Routine LoadResourceAssetRefs<Sound>(std::vector<AnyAssetRef>, ResourcePackInfo*, Progress, bool);
+template Routine LoadResourceAssetRefs<Template>(ResourcePackInfo*, Progress);
+template Routine CheckAssetRefOps<Template>(ResourcePackInfo*, std::vector<LoadOperation>*, int);
+template Routine CheckAssetRefOps<Sound>(ResourcePackInfo*, std::vector<LoadOperation>*, int);
+
+}  // namespace game::ResourceManager
+
+namespace game::ResourceManager {
 
 namespace {
 template <class Ref>
@@ -535,24 +557,68 @@ ResourcePackInfo* GetPackInfo(ResourcePackType type, int id, int subId) {
   }
 }
 
-Routine PreLoadResources(ResourcePackType type, int id, int subId, Progress onProgress) {
-  return LoadPack(type, id, subId, std::move(onProgress), /*getKeyOnly=*/false);
+Routine PreLoadResources(ResourcePackType type, int id, int subId, Progress onProgress, bool getKeyOnly) {
+  ResourcePackInfo* pack = FindPackOrReport(type, id, subId);
+  if (!pack) co_return;
+  if (pack->IsLoaded) {
+    Report(onProgress, 1);
+    co_return;
+  }
+  LogInfo("==1212 PreLoadResources {} {} {}", EnumText(type), id, subId);
+  pack->subAssetRefs.clear();
+  int done = 0;
+  const float total = static_cast<float>(pack->typesLabel.size());
+  for (const std::string& label : pack->typesLabel) {
+    LogInfo("==PreLoad {}", label);
+    Progress step = SubProgress(onProgress, static_cast<float>(done), total);
+    if (label == LabelTypeBgm || label == LabelTypeSfx)
+      co_await LoadResourcePack<Sound>(pack, label, std::move(step), getKeyOnly);
+    else if (label == LabelTypeSprite)
+      co_await LoadResourcePack<Sprite>(pack, label, std::move(step), getKeyOnly);
+    else if (label == LabelTypeGo)
+      co_await LoadResourcePack<Template>(pack, label, std::move(step), getKeyOnly);
+    else if (label == LabelTypeSo)
+      co_await LoadResourcePack<Asset>(pack, label, std::move(step), getKeyOnly);
+    else if (label == LabelTypeKey)
+      co_await LoadResourcePackKeys(pack, label, std::move(step));
+    ++done;
+  }
+  if (!pack->subAssetRefs.empty()) co_await LoadResourceAssetRefs<Template>(pack, {});
+  pack->IsLoaded = true;
+  LogInfo("Loaded Count {} {} {} {} {} {}", EnumText(type), id, pack->loadedGOs.size(),
+          pack->loadedAudios.size(), pack->loadedSprites.size(), pack->subAssetRefs.size());
+  Report(onProgress, 1);
+}
+
+Routine PreLoadResources(ResourcePackType type, Progress onProgress, bool getKeyOnly) {
+  return PreLoadResources(type, 0, 0, std::move(onProgress), getKeyOnly);
 }
 
 void UnloadResources(ResourcePackType type, int id, int subId) {
   ResourcePackInfo* pack = FindPackOrReport(type, id, subId);
   if (!pack || !pack->IsLoaded) return;
   LogInfo("==1212 UnloadResources {} {} {}", EnumText(type), id, subId);
-  ReleaseHeldData(*pack);
-  const ResourcePackInfo unloaded = *pack;
+  const auto release = [pack](const std::vector<std::string>& keysOfPack, auto& cache, auto freeHeld) {
+    for (const std::string& key : keysOfPack) {
+      const auto found = cache.find(key);
+      if (found == cache.end()) continue;
+      if (!HeldByOtherLoadedPack(pack, key)) freeHeld(found->second);
+      cache.erase(found);
+    }
+  };
+  release(pack->loadedAudios, resAudioClip, [](const Sound* sound) { ReleaseSound(sound); });
+  release(pack->loadedSprites, resSprite, [](const Sprite* sprite) {
+    if (sprite) sprite->ReleaseTexture();
+  });
+  release(pack->loadedGOs, resSceneObject, [](const Template*) {});
+  release(pack->loadedSOs, resSettingsAsset, [](const Asset*) {});
   pack->ClearLoaded();
-  Forget(unloaded);
 }
 
 Routine PrePreLoad(Progress) {
   Packs& packs = State();
   if (packs.isPrePreLoaded) co_return;
-  co_await LoadPack(ResourcePackType::Pre, 0, 0, {}, /*getKeyOnly=*/true);
+  co_await PreLoadResources(ResourcePackType::Pre, Progress(), /*getKeyOnly=*/true);
   packs.isPrePreLoaded = true;
 }
 
@@ -564,20 +630,22 @@ Routine PreLoadResourcesForMenu(Progress onProgress) {
   }
   UnloadPreviousLevelResources(0);
   packs.lastLoadedLevel = 0;
-  const auto third = [&](float start) { return Share(onProgress, start / 3, 1 / 3.f); };
-  co_await PreLoadResourcesOtherAssetRefs(third(0));
-  co_await PreLoadResources(ResourcePackType::Common, 0, 0, third(1));
-  co_await PreLoadResources(ResourcePackType::Menu, 0, 0, third(2));
+  co_await PreLoadResourcesOtherAssetRefs(SubProgress(onProgress, 0, 3));
+  co_await PreLoadResources(ResourcePackType::Common, 0, 0, SubProgress(onProgress, 1, 3));
+  co_await PreLoadResources(ResourcePackType::Menu, 0, 0, SubProgress(onProgress, 2, 3));
   packs.isMenuLoaded = true;
 }
 
 void UnloadResourcesForMenu(const Progress& onProgress) {
   Packs& packs = State();
-  if (std::exchange(packs.isMenuLoaded, false)) {
+  if (packs.isMenuLoaded) {
     UnloadResources(ResourcePackType::Menu);
+    Report(onProgress, 1);
+    packs.isMenuLoaded = false;
     Assets::UnloadUnused();
+  } else {
+    Report(onProgress, 1);
   }
-  Report(onProgress, 1);
 }
 
 Routine PreLoadResourcesForDung(int levelId, Progress onProgress, bool isGuidance) {
@@ -589,9 +657,10 @@ Routine PreLoadResourcesForDung(int levelId, Progress onProgress, bool isGuidanc
     co_return;
   }
   UnloadPreviousLevelResources(levelId);
-  co_await PreLoadResourcesDungOtherAssetRefs(Share(onProgress, 0, 0.1f));
-  co_await PreLoadResources(ResourcePackType::Common, 0, 0, Share(onProgress, 0.1f, 0.1f));
-  co_await PreLoadResources(ResourcePackType::Dung, 0, 0, Share(onProgress, 0.2f, 0.5f));
+  co_await PreLoadResourcesDungOtherAssetRefs(SubProgress(onProgress, 0, 10));
+  co_await PreLoadResources(ResourcePackType::Common, 0, 0, SubProgress(onProgress, 1, 10));
+  // Half of the whole: (5p + 2) / 10.
+  co_await PreLoadResources(ResourcePackType::Dung, 0, 0, SubProgress(onProgress, 0.4f, 2));
   if (row)
     co_await PreLoadLevelPacks(row, isGuidance, onProgress);
   else
@@ -604,7 +673,6 @@ void UnloadPreviousLevelResources(int toLevelId) {
   Packs& packs = State();
   if (packs.lastLoadedLevel < 1) return;
   const LevelMetaSetting* to = LevelRow(toLevelId);
-  // A level without a row had every chapter's packs loaded for it.
   if (const LevelMetaSetting* last = LevelRow(packs.lastLoadedLevel))
     UnloadLevelPacks(*last, to);
   else
@@ -613,35 +681,69 @@ void UnloadPreviousLevelResources(int toLevelId) {
   Assets::UnloadUnused();
 }
 
+Routine PreLoadResourcesOtherAssetRefs(Progress onProgress) {
+  LogInfo("==PreLoadResourcesOtherAssetRefs {}", Clock::Time());
+  ResourcePackInfo& pack = State().packOther;
+  if (pack.IsLoaded) {
+    Report(onProgress, 1);
+    co_return;
+  }
+  std::vector<AnyAssetRef> sounds = MenuSounds();
+  LogSoundCounts(sounds);
+  co_await LoadResourceAssetRefs<Sound>(std::move(sounds), &pack, AfterFirstTenth(onProgress), false);
+  Report(onProgress, 1);
+  pack.IsLoaded = true;
+}
+
+Routine PreLoadResourcesDungOtherAssetRefs(Progress onProgress) {
+  LogInfo("==PreLoadResourcesDungOtherAssetRefs {}", Clock::Time());
+  ResourcePackInfo& pack = State().packDungOther;
+  if (pack.IsLoaded) {
+    Report(onProgress, 1);
+    co_return;
+  }
+  Report(onProgress, 0.1f);
+  std::vector<AnyAssetRef> sounds = LevelSounds();
+  LogSoundCounts(sounds);
+  co_await LoadResourceAssetRefs<Sound>(std::move(sounds), &pack, AfterFirstTenth(onProgress), false);
+  Report(onProgress, 1);
+  // Only the templates' ids are found: the templates themselves come with the level packs.
+  std::vector<AnyAssetRef> templates;
+  for (const AssetRef<Template>& reference : detail::LevelTemplateReferences())
+    templates.push_back(reference);
+  LogInfo("assetsSet {}", templates.size());
+  co_await LoadResourceAssetRefs<Template>(std::move(templates), &pack, {}, /*onlyGetKey=*/true);
+  Report(onProgress, 1);
+  pack.IsLoaded = true;
+}
+
 int AudioClipsOnNeedLimit(int clipCount, bool isSystemRamLow) {
   return isSystemRamLow && clipCount >= MemoryLowLoadClipMax ? MemoryLowLoadClipMax : clipCount;
 }
 
-void LoadAudioClipsOnNeed(const SoundGroup& group, bool isSystemRamLow) {
-  const int limit = AudioClipsOnNeedLimit(static_cast<int>(group.clips.size()), isSystemRamLow);
-  if (group.loadedCount >= limit || group.isLoading) return;
-  group.isLoading = true;
-  std::vector<std::string>& heard = State().packAudios.loadedAudios;
-  for (int i = std::max(group.loadedCount, 0); i < limit; ++i) {
-    const Sound* clip = group.clips[i].Get();
-    if (!clip) continue;
-    Audio::Load(*clip);
-    const std::string& address = group.clips[i].Address();
-    resAudioClip[address] = const_cast<Sound*>(clip);
-    if (std::ranges::find(heard, address) == heard.end()) heard.push_back(address);
-  }
-  group.isLoading = false;
-  group.loadedCount = limit;
+Routine LoadAudioClipsOnNeed(const SoundGroup* group, bool isSystemRamLow) {
+  const int limit = AudioClipsOnNeedLimit(static_cast<int>(group->clips.size()), isSystemRamLow);
+  if (group->loadedCount >= limit || group->isLoading) co_return;
+  std::vector<AnyAssetRef> list = LargeListPool<AnyAssetRef>::Get(static_cast<size_t>(limit));
+  for (int i = std::max(group->loadedCount, 0); i < limit; ++i) list.push_back(group->clips[i]);
+  group->isLoading = true;
+  co_await LoadResourceAssetRefs<Sound>(list, &State().packAudios, {}, false);
+  group->isLoading = false;
+  group->loadedCount = limit;
+  LargeListPool<AnyAssetRef>::Release(std::move(list));
 }
 
 void UnLoadAudioClipsVariants(const SoundGroup& group) {
-  std::vector<std::string>& heard = State().packAudios.loadedAudios;
-  for (int i = 1; i < std::min(group.loadedCount, static_cast<int>(group.clips.size())); ++i) {
-    if (const Sound* clip = group.clips[i].Get()) Audio::Release(*clip);
-    std::erase(heard, group.clips[i].Address());
-    resAudioClip.erase(group.clips[i].Address());
+  for (size_t i = 1; i < group.clips.size(); ++i) {
+    const std::string guid = GuidOf(group.clips[i]);
+    std::string* value = FindValue(assetRefToId, guid);
+    if (!value) continue;
+    if (const std::string* address = FindValue(internalIdToKey, *value)) *value = *address;
+    if (const auto found = resAudioClip.find(*value); found != resAudioClip.end()) {
+      ReleaseSound(found->second);
+      resAudioClip.erase(found);
+    }
   }
-  // The first clip stays, or is read again when the group is next heard.
   group.loadedCount = 1;
   group.isLoading = false;
 }

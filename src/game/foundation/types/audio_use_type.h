@@ -41,4 +41,13 @@ ENGINE_ENUM(AudioUseType,
   SkillBuff = 7001, ShieldAbsorb = 7011);
 // clang-format on
 
+namespace AudioUseTypeExtensions {
+
+// The interface's sounds are numbered from 400 to 499.
+constexpr bool IsForUI(AudioUseType use) {
+  return static_cast<int>(use) >= 400 && static_cast<int>(use) < 500;
+}
+
+}  // namespace AudioUseTypeExtensions
+
 }  // namespace game

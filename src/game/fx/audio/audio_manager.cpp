@@ -5,6 +5,7 @@
 #include "game/data/data_manager.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/async_helper.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audios_setting.h"
 #include "game/input/options/options.h"
@@ -95,7 +96,7 @@ PlayingSound PlayEffect(AudioUseType use, int id, float volume, engine::PlayOpti
   // few ever do, and only those are picked.
   group->lastHeardAt = Clock::RealTime();
   if (Clock::RealTime() - mixer.lastTrimAt >= kTrimCheckSeconds) AudioManager::TrimUnheardSoundVariants();
-  if (group->loadedCount < 2) ResourceManager::LoadAudioClipsOnNeed(*group);
+  if (group->loadedCount < 2) AsyncHelper::StartCoroutineAsync(ResourceManager::LoadAudioClipsOnNeed(group));
   const int choices = std::clamp(group->loadedCount, 1, static_cast<int>(group->clips.size()));
   RandomGenerator& random = Random::Looks();
   const Sound* clip = group->clips[random.Range(0, choices)].Get();

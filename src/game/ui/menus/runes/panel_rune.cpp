@@ -3,11 +3,14 @@
 #include "engine/reflect/type.h"
 #include "engine/render/sprite.h"
 #include "engine/text/unicode.h"
+#include "engine/ui/controls/scroll_view.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/interactables/npc_entity.h"
@@ -173,11 +176,50 @@ void PanelRune::Refresh() {
     sockets->Get<RuneSlot>(i)->Set(
         socketed[i].get(), {.emptyShape = IsCrucible() ? RuneType::None : static_cast<RuneType>(i + 1)});
   }
-  for (int i = 0; i < slots->UsedCount(); ++i) {
+  // A kit holds a few hundred runes: only the slots in view are drawn now, the others as they scroll in.
+  staleSlots.assign(slots->UsedCount(), true);
+  SetVisibleSlots();
+  ShowDetails(selected);
+}
+
+void PanelRune::OnFrame() {
+  if (std::ranges::find(staleSlots, true) != staleSlots.end()) SetVisibleSlots();
+}
+
+std::pair<int, int> PanelRune::VisibleSlots() {
+  const int count = std::min(slots->UsedCount(), static_cast<int>(shown.size()));
+  auto* list = runeSlot->GetComponentInParent<ScrollView>(/*includeInactive=*/true);
+  if (count == 0 || !list) return {0, count - 1};
+  UIRect::Of(*list).RebuildLayout();
+  UIRect& viewport = list->Viewport();
+  const auto rectOf = [this](int i) -> UIRect& { return UIRect::Of(slots->Get(i)); };
+  // Which way the list runs down, so that a slot out of view is known to lie before or after the view.
+  const float down = rectOf(count - 1).WorldBounds().center.y - rectOf(0).WorldBounds().center.y;
+  const float middle = viewport.WorldBounds().center.y;
+  const auto outOfView = [&](int i) {
+    UIRect& slot = rectOf(i);
+    if (CommonFunctions::IsElementOverlapRect(viewport, slot, 0, SnapAxis::X)) return 0.f;
+    return (slot.WorldBounds().center.y - middle) * down;  // below 0 before the view, above 0 after it
+  };
+  // The slots run down the list in their order, so both ends of the view are found by halving.
+  const int lastBefore = CommonFunctions::BinarySearchLastMatch(
+      0, count - 1, [&](int i, int) { return outOfView(i) < 0 ? 0 : 1; });
+  const int first = outOfView(lastBefore) < 0 ? lastBefore + 1 : lastBefore;
+  const int last = CommonFunctions::BinarySearchLastMatch(
+      0, count - 1, [&](int i, int) { return outOfView(i) > 0 ? 1 : 0; });
+  if (first > last || outOfView(last) > 0) return {0, -1};
+  return {first, last};
+}
+
+void PanelRune::SetVisibleSlots() {
+  const RuneList socketed = Socketed();
+  const auto [first, last] = VisibleSlots();
+  for (int i = std::max(first, 0); i <= last && i < static_cast<int>(staleSlots.size()); ++i) {
+    if (!staleSlots[i]) continue;
+    staleSlots[i] = false;
     slots->Get<RuneSlot>(i)->Set(shown[i].get(), {.isTicked = std::ranges::count(socketed, shown[i]) > 0,
                                                   .isNew = Account().newRuneIds.contains(shown[i]->id)});
   }
-  ShowDetails(selected);
 }
 
 void PanelRune::ShowDetails(std::shared_ptr<RuneData> rune) {

@@ -49,11 +49,15 @@ class PanelRune final : public UIPanel {
   void OnInit() override;
 
  private:
+  void OnFrame() override;
   bool IsCrucible() const { return tabIndex == std::ssize(characterIds); }
   RuneList Socketed() const;
   void SelectTab(int index);
   void Rebuild();
   void Refresh();
+  // The slots of the list that its viewport shows, first and last; an empty range when none show.
+  std::pair<int, int> VisibleSlots();
+  void SetVisibleSlots();
   void ShowDetails(std::shared_ptr<RuneData> rune);
   void Toggle(const std::shared_ptr<RuneData>& rune);
   void ToggleWorn(const RuneData& rune);
@@ -65,6 +69,7 @@ class PanelRune final : public UIPanel {
   int tabIndex = 0;
   RuneSort sort = RuneSort::Rare;
   RuneList shown;
+  std::vector<bool> staleSlots;  // not yet drawn since the runes or their marks changed
   RuneList toFuse;
   std::shared_ptr<RuneData> selected;
 };
