@@ -69,6 +69,7 @@ CellList TilePainter::BigTileCells(IntVector2 anchor, IntVector2 tileCells, int 
 
 void TilePainter::PaintWalls(const CellList& outWalls, const CellList& hiddenPoints, bool canHaveSkirts) {
   edges = CheckEdge(outWalls);
+  FindSkirts();
   // Read before the big walls clear the cells they cover, which would then pass for floor.
   const EdgeMap miniEdges = MiniEdges(hiddenPoints);
   SetEdgeTiles();
@@ -118,22 +119,27 @@ TilePainter::EdgeMap TilePainter::CheckEdge(const CellList& cells, const CellLoo
   return shapes;
 }
 
-TilePainter::EdgeMap TilePainter::FindSkirts() const {
-  EdgeMap skirts;
+// A target outside the grid is kept here too; the painting of the skirts passes over it.
+void TilePainter::FindSkirts() {
+  skirtEdgeType.clear();
+  skirtEdgeRotate.clear();
+  if (!palette.HaveTileType(SkirtT)) return;
   for (const auto& [cell, wall] : edges) {
     for (const EdgeTypeWallToSkirt& rule : EdgeTypeWallToSkirts) {
+      if (rule.wall != wall.type) continue;
       const IntVector2 target = cell + RotateOffset(rule.offset, wall.rotate);
-      if (rule.wall != wall.type || !map.IsValidPoint(target)) continue;
-      if (rule.skirt.type == SkirtT && skirts.contains(target)) continue;  // Corners win.
-      skirts[target] = {rule.skirt.type, (wall.rotate + rule.skirt.rotate) % 4};
+      if (rule.skirt.type == SkirtT && skirtEdgeType.contains(target)) continue;  // Corners win.
+      skirtEdgeType[target] = rule.skirt.type;
+      skirtEdgeRotate[target] = (wall.rotate + rule.skirt.rotate) % 4;
     }
   }
-  return skirts;
 }
 
 EdgeTile TilePainter::GetEdgeTypeAndRotate(IntVector2 point, const Surface& surface) const {
-  const EdgeTile* own = surface.ownEdges ? surface.ownEdges->Find(point) : nullptr;
-  return own ? *own : EdgeAt(point);
+  if (const EdgeTile* own = surface.ownEdges ? surface.ownEdges->Find(point) : nullptr) return *own;
+  if (const TileType* skirt = surface.isSkirt ? skirtEdgeType.Find(point) : nullptr)
+    return {*skirt, skirtEdgeRotate.GetOr(point)};
+  return EdgeAt(point);
 }
 
 bool TilePainter::CanStartBigWall(IntVector2 point, const Surface& surface) const {
@@ -193,18 +199,22 @@ void TilePainter::SetEdgeTiles() {
 }
 
 void TilePainter::SetSkirtTiles() {
-  const EdgeMap skirts = FindSkirts();
-  const Surface surface{MapLayer::FloorUp, settedBigWall2, &skirts};
+  const Surface surface{.layer = MapLayer::FloorUp, .coverage = settedBigWall2, .isSkirt = true};
+  const auto isFree = [&](IntVector2 cell) {
+    return map.IsValidPoint(cell) && !IsCovered(settedBigWall2, cell);
+  };
   for (IntVector2 size : BigSizesLargestFirst(palette, SkirtT)) {
-    for (const auto& [cell, skirt] : skirts) TrySetBigTile(SkirtT, cell, size, surface);
+    for (const auto& [cell, type] : skirtEdgeType) {
+      if (isFree(cell)) TrySetBigTile(SkirtT, cell, size, surface);
+    }
   }
 
   const bool hasFloorVariants = palette.HaveTileType(FloorT);
-  for (const auto& [cell, skirt] : skirts) {
-    if (IsCovered(settedBigWall2, cell)) continue;
-    map.SetTileType(cell, MapLayer::FloorUp, skirt.type, skirt.rotate);
-    if (hasFloorVariants)
-      map.SetTileType(cell, MapLayer::Floor, SkirtTypeToFloorType(skirt.type), skirt.rotate);
+  for (const auto& [cell, type] : skirtEdgeType) {
+    if (!isFree(cell)) continue;
+    const int rotate = skirtEdgeRotate.GetOr(cell);
+    map.SetTileType(cell, MapLayer::FloorUp, type, rotate);
+    if (hasFloorVariants) map.SetTileType(cell, MapLayer::Floor, SkirtTypeToFloorType(type), rotate);
   }
 }
 
