@@ -418,7 +418,7 @@ class GameController : public SingletonComponent<GameController> {
 
   // Jumps: they neither save nor count as passing a level.
   void GoRest();
-  void NextChapter();
+  void NextChapter(bool isCheat);
   void GoLevel(int chapter, int section);
   void GoRestLevel(int chapter, int section);
   void GoLevelById(int levelId);

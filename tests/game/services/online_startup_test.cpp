@@ -22,6 +22,7 @@
 #include "game/services/screens/panel_account.h"
 #include "game/services/screens/panel_bind_device.h"
 #include "game/services/screens/panel_change_log.h"
+#include "game/services/show_app_version.h"
 #include "game/storage/account_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
@@ -117,6 +118,10 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; })) << "the account panel waits for a sign-in";
   ASSERT_NE(Game::QVPlatform(), nullptr) << "a distribution starts the real bridge";
+  // The canvas was made for the agreement, before the first step had finished; the label still shows.
+  ShowAppVersion* versionLabel = UIIndex::Instance()->appVersionText.Get();
+  ASSERT_NE(versionLabel, nullptr);
+  EXPECT_THAT(versionLabel->GetComponent<Label>()->Text(), testing::HasSubstr("v1.0.0"));
   EXPECT_FALSE(Game::QVPlatform()->HaveLogin);
   const std::vector<std::string> beforeSignIn = Paths();
   EXPECT_GE(PlaceOf(beforeSignIn, "/Time/UtcNow"), 0);
