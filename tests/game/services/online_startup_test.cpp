@@ -118,10 +118,6 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; })) << "the account panel waits for a sign-in";
   ASSERT_NE(Game::QVPlatform(), nullptr) << "a distribution starts the real bridge";
-  // The canvas was made for the agreement, before the first step had finished; the label still shows.
-  ShowAppVersion* versionLabel = UIIndex::Instance()->appVersionText.Get();
-  ASSERT_NE(versionLabel, nullptr);
-  EXPECT_THAT(versionLabel->GetComponent<Label>()->Text(), testing::HasSubstr("v1.0.0"));
   EXPECT_FALSE(Game::QVPlatform()->HaveLogin);
   const std::vector<std::string> beforeSignIn = Paths();
   EXPECT_GE(PlaceOf(beforeSignIn, "/Time/UtcNow"), 0);
@@ -291,6 +287,11 @@ TEST_F(FirstStart, NothingNamesTheDeviceBeforeTheAgreementWhichIsKeptAndMayBeWit
   Press(KeyCode::F);  // agree
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
   EXPECT_TRUE(Game::HasAgreedPolicy());
+  // The canvas was made for the agreement, before the first step had finished; the label shows the build all
+  // the same.
+  ShowAppVersion* versionLabel = UIIndex::Instance()->appVersionText.Get();
+  ASSERT_NE(versionLabel, nullptr);
+  EXPECT_THAT(versionLabel->GetComponent<Label>()->Text(), testing::HasSubstr("v1.0.0"));
   const auto requests = Peer().Requests();
   ASSERT_GT(requests.size(), 1u);
   EXPECT_TRUE(requests.back().Header("x-unique-id")) << requests.back().path << " after the agreement";
