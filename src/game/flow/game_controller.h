@@ -597,7 +597,7 @@ class GameController : public SingletonComponent<GameController> {
   void OnFirstFinishGuidance();
   void ReloadScene();
   void GenPlayerSaveData(bool isAcrossingLevel);
-  std::shared_ptr<MainGameSaveData> BuildSaveData();
+  std::shared_ptr<MainGameSaveData> BuildSaveData(bool cacheOnly);
   // Not in phase End, nor twice at one level time.
   bool IsSaveDue() const;
   // Saves when the application goes to the background or quits.
