@@ -23,8 +23,10 @@ namespace game {
 enum class DamageType : int;
 enum class ExtraRoomSpecialType : int;
 enum class PanelType : int;
+class AttackArea;
 class BattleEntity;
 class BossEntity;
+class BulletEntity;
 class BossMapSaveData;
 class BossMap;
 class EnemyEntity;
@@ -358,6 +360,9 @@ class GameController : public SingletonComponent<GameController> {
   static HitPause GetHitPauseTime(const HitEffectSetting* hitSetting, bool isRange, bool isLaterHit);
   void MakeHitPause(const HitEffectSetting* hitSetting, bool isShake, bool isRange = false,
                     bool isLaterHit = false);
+  // A ranged hit asks for this after its hit effect, which has paused already: nothing more stops.
+  void MakeHitPauseForRange(const HitEffectSetting* hitSetting, bool isShake, bool isLaterHit,
+                            BulletEntity* bullet, AttackArea* attackArea, BattleEntity* damageReceiver);
   void VibrateGamePadForTime(float power, float time);
 
   // Counted: the game goes on when each request has been taken back.
