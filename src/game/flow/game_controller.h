@@ -36,6 +36,7 @@ class ItemEntity;
 class LevelGeneratorNew;
 class MapData;
 class MapPathController;
+class PanelBossIntro;
 class PanelEnhancePages;
 class PanelLoading;
 class PlayerDirection;
@@ -117,6 +118,7 @@ class GameController : public SingletonComponent<GameController> {
     bool isExitEliteGenned = false;
     bool isExitEliteGenning = false;
     Enemies sealStoneEnemies{};
+    RoutineHandle GenSealEnemiesCoroutine{};  // while they are being called out
   };
 
   GameController();
@@ -212,6 +214,7 @@ class GameController : public SingletonComponent<GameController> {
 
   std::vector<Players> allPlayers;  // By player, then by slot.
   std::vector<Ref<PlayerShiftController>> playerShifters;
+  int myPlayerIndex = 0;  // the local player's, taken from the game as the characters are set up
   OrderedMap<Ref<PlayerEntity>, std::shared_ptr<SessionPlayerInfo>> playerToPlayerInfo;
   std::vector<Ref<RoleEntity>> playerTeamRoles;
   Ref<Transform> lightPoint;
@@ -248,6 +251,7 @@ class GameController : public SingletonComponent<GameController> {
   void AddBoss(BossEntity* boss);
   void RemoveBoss(BossEntity* boss);
   void ShowBossIntro();
+  void OnBossIntroComplete(PanelBossIntro* panel);
   PanelType GetBossIntroPanelEnum() const;
   void KillBoss();
 
@@ -265,7 +269,8 @@ class GameController : public SingletonComponent<GameController> {
   void TransportToPortal(int portalId);
   void TransportPlayerToPositionToFixBug(Vec2 position);
 
-  std::vector<Ref<BossEntity>> bosses;      // The dead stay listed.
+  std::vector<Ref<BossEntity>> bosses;  // The dead stay listed.
+  std::shared_ptr<TimeSlowTask> bossIntroTimeSlow;
   std::deque<ExitRoomInfos> exitRoomInfos;  // Only ever appended to, so a routine may keep an entry.
   Portals activePortals;
 
@@ -391,6 +396,8 @@ class GameController : public SingletonComponent<GameController> {
   void ShowHitEffect(const HitFeedback& hit);
   void ShowHitVfx(const HitEffectSetting* hitSetting, Vec2 pos, Color hue, bool isFlash);
   void ShowBloodSplash(EnemyEntity& enemy, Vec2 direction, bool isS);
+  // A melee swing's wind; the game draws none, the swing's trail shows it.
+  void GenSwordWind(RoleEntity* role) { (void)role; }
   void ShowBloodStain(EnemyEntity& enemy);
   void UpdateSkillButtons();
   void UpdateAttackButton();
