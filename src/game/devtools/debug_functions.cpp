@@ -359,7 +359,7 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
     controller.NextLevel(ExtraRoomSpecialType::ExitSp, /*isCheat=*/true);
   });
   levelButton("DebugFunction_NextChapter", "下一章", ButtonColor::Yellow,
-              [](GameController& controller) { controller.NextChapter(); });
+              [](GameController& controller) { controller.NextChapter(/*isCheat=*/true); });
   levelButton("DebugFunction_GoRest", "下一休息房", ButtonColor::Green,
               [](GameController& controller) { controller.GoRest(); });
   levelButton("DebugFunction_GoBoss", "本章Boss房", ButtonColor::Red,

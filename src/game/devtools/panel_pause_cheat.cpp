@@ -39,7 +39,7 @@ void PanelPauseCheat::OnInit() {
                                            }).LConfirm());
   layer.BindElement(buttonNextChapter.Get(), UIAction([] {
                                                if (GameController* level = GameController::Instance())
-                                                 level->NextChapter();
+                                                 level->NextChapter(/*isCheat=*/false);
                                              }).LConfirm());
   layer.BindElement(buttonBoss.Get(), UIAction([] {
                                         if (GameController* level = GameController::Instance())

@@ -23,8 +23,10 @@ namespace game {
 enum class DamageType : int;
 enum class ExtraRoomSpecialType : int;
 enum class PanelType : int;
+class AttackArea;
 class BattleEntity;
 class BossEntity;
+class BulletEntity;
 class BossMapSaveData;
 class BossMap;
 class EnemyEntity;
@@ -34,6 +36,7 @@ class ItemEntity;
 class LevelGeneratorNew;
 class MapData;
 class MapPathController;
+class PanelBossIntro;
 class PanelEnhancePages;
 class PanelLoading;
 class PlayerDirection;
@@ -115,6 +118,7 @@ class GameController : public SingletonComponent<GameController> {
     bool isExitEliteGenned = false;
     bool isExitEliteGenning = false;
     Enemies sealStoneEnemies{};
+    RoutineHandle GenSealEnemiesCoroutine{};  // while they are being called out
   };
 
   GameController();
@@ -210,6 +214,7 @@ class GameController : public SingletonComponent<GameController> {
 
   std::vector<Players> allPlayers;  // By player, then by slot.
   std::vector<Ref<PlayerShiftController>> playerShifters;
+  int myPlayerIndex = 0;  // the local player's, taken from the game as the characters are set up
   OrderedMap<Ref<PlayerEntity>, std::shared_ptr<SessionPlayerInfo>> playerToPlayerInfo;
   std::vector<Ref<RoleEntity>> playerTeamRoles;
   Ref<Transform> lightPoint;
@@ -246,6 +251,7 @@ class GameController : public SingletonComponent<GameController> {
   void AddBoss(BossEntity* boss);
   void RemoveBoss(BossEntity* boss);
   void ShowBossIntro();
+  void OnBossIntroComplete(PanelBossIntro* panel);
   PanelType GetBossIntroPanelEnum() const;
   void KillBoss();
 
@@ -263,7 +269,8 @@ class GameController : public SingletonComponent<GameController> {
   void TransportToPortal(int portalId);
   void TransportPlayerToPositionToFixBug(Vec2 position);
 
-  std::vector<Ref<BossEntity>> bosses;      // The dead stay listed.
+  std::vector<Ref<BossEntity>> bosses;  // The dead stay listed.
+  std::shared_ptr<TimeSlowTask> bossIntroTimeSlow;
   std::deque<ExitRoomInfos> exitRoomInfos;  // Only ever appended to, so a routine may keep an entry.
   Portals activePortals;
 
@@ -358,6 +365,9 @@ class GameController : public SingletonComponent<GameController> {
   static HitPause GetHitPauseTime(const HitEffectSetting* hitSetting, bool isRange, bool isLaterHit);
   void MakeHitPause(const HitEffectSetting* hitSetting, bool isShake, bool isRange = false,
                     bool isLaterHit = false);
+  // A ranged hit asks for this after its hit effect, which has paused already: nothing more stops.
+  void MakeHitPauseForRange(const HitEffectSetting* hitSetting, bool isShake, bool isLaterHit,
+                            BulletEntity* bullet, AttackArea* attackArea, BattleEntity* damageReceiver);
   void VibrateGamePadForTime(float power, float time);
 
   // Counted: the game goes on when each request has been taken back.
@@ -386,6 +396,8 @@ class GameController : public SingletonComponent<GameController> {
   void ShowHitEffect(const HitFeedback& hit);
   void ShowHitVfx(const HitEffectSetting* hitSetting, Vec2 pos, Color hue, bool isFlash);
   void ShowBloodSplash(EnemyEntity& enemy, Vec2 direction, bool isS);
+  // A melee swing's wind; the game draws none, the swing's trail shows it.
+  void GenSwordWind(RoleEntity* role) { (void)role; }
   void ShowBloodStain(EnemyEntity& enemy);
   void UpdateSkillButtons();
   void UpdateAttackButton();
@@ -418,7 +430,7 @@ class GameController : public SingletonComponent<GameController> {
 
   // Jumps: they neither save nor count as passing a level.
   void GoRest();
-  void NextChapter();
+  void NextChapter(bool isCheat);
   void GoLevel(int chapter, int section);
   void GoRestLevel(int chapter, int section);
   void GoLevelById(int levelId);
@@ -597,7 +609,7 @@ class GameController : public SingletonComponent<GameController> {
   void OnFirstFinishGuidance();
   void ReloadScene();
   void GenPlayerSaveData(bool isAcrossingLevel);
-  std::shared_ptr<MainGameSaveData> BuildSaveData();
+  std::shared_ptr<MainGameSaveData> BuildSaveData(bool cacheOnly);
   // Not in phase End, nor twice at one level time.
   bool IsSaveDue() const;
   // Saves when the application goes to the background or quits.

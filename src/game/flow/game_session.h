@@ -90,17 +90,18 @@ class GameSession {
   bool SetLevel(int chapter, int section);
   bool SetLevel(const LevelMetaSetting* levelMeta, bool dontSetLevelType = false);
   bool SetLevelById(int levelId);
-  bool NextLevel(ExtraRoomSpecialType exitType);
-  bool NextChapter();
+  // `isCheat` marks a developer's jump; it changes no answer.
+  bool NextLevel(ExtraRoomSpecialType exitType, bool isCheat);
+  bool NextChapter(bool isCheat);
   void SetRestLevel() { levelType = LevelType::Rest; }
 
   // Left by the special exit, the row's second level leads on once it is open, even where the regular way
   // ends the run (a first id of 0): the road past the last keeper.
-  bool HasNextLevel(ExtraRoomSpecialType exitType) const;
-  bool HasNextLevel() const;
+  bool HasNextLevel(ExtraRoomSpecialType exitType, bool isCheat) const;
+  bool HasNextLevel(bool isCheat = false) const;
   // Asked where the whole run's end is at stake (its last keeper, its final win); the same test.
   bool HasNextLevelReal() const { return HasNextLevel(); }
-  bool HasNextChapter() const { return HasNextLevel(); }
+  bool HasNextChapter(bool isCheat) const { return HasNextLevel(isCheat); }
   // The special road may lead on from a level whose regular way ends the run, locked or not.
   bool HasNextSpLevel() const;
   // The special exit leads nowhere, or to a level that is still locked.

@@ -18,6 +18,7 @@
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/platform_api.h"
 #include "game/services/screens/panel_policy.h"
+#include "game/services/show_app_version.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/dynamic_font_preload_helper.h"
 #include "game/ui/menus/controls/panel_first_control_settings.h"
@@ -162,8 +163,12 @@ Task<> MenuController::Step_CheckCloudSave() {
 }
 
 void MenuController::CreateCanvas() {
-  // Online, the platform's start may have made it already, to ask for the agreement.
-  if (Game::UI()) return;
+  // Online, the platform's start may have made it already, to ask for the agreement. Its version label
+  // started then, before the first step had finished, and so left itself empty: it is filled now.
+  if (UIIndex* ui = Game::UI()) {
+    if (ui->appVersionText) ui->appVersionText->UpdateText();
+    return;
+  }
   const Template* canvas = ResourceManager::GetResourceGO(ResType::PrefabUI, CanvasPrefabName);
   if (!canvas) {
     LogError("The menu has no canvas {}", CanvasPrefabName);

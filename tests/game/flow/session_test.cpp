@@ -88,13 +88,20 @@ TEST(GameSession, TheSpecialExitNeedsASecondLevel) {
   session.LevelMeta = &road;
   EXPECT_FALSE(session.HasNextLevel()) << "the regular way still ends the run";
   EXPECT_TRUE(session.HasNextSpLevel()) << "but the special road leads on";
-  EXPECT_FALSE(session.HasNextLevel(ExtraRoomSpecialType::Exit));
   LevelMetaSetting single{.id = 101, .chapter = 1, .section = 1, .nextLevels = {102}};
-  session.LevelMeta = &single;
-  EXPECT_TRUE(session.HasNextLevel());
-  EXPECT_TRUE(session.IsNextSpLock());
-  EXPECT_FALSE(session.NextLevel(ExtraRoomSpecialType::ExitSp));
-  EXPECT_EQ(session.LevelMeta, &single);
+  // A developer's jump is answered as a player's exit.
+  for (const bool isCheat : {false, true}) {
+    session.LevelMeta = &road;
+    EXPECT_FALSE(session.HasNextLevel(ExtraRoomSpecialType::Exit, isCheat));
+    EXPECT_FALSE(session.HasNextChapter(isCheat));
+    EXPECT_FALSE(session.NextChapter(isCheat));
+    session.LevelMeta = &single;
+    EXPECT_TRUE(session.HasNextLevel(isCheat));
+    EXPECT_TRUE(session.HasNextChapter(isCheat));
+    EXPECT_TRUE(session.IsNextSpLock());
+    EXPECT_FALSE(session.NextLevel(ExtraRoomSpecialType::ExitSp, isCheat));
+    EXPECT_EQ(session.LevelMeta, &single);
+  }
 }
 
 TEST(GameSession, SkillThemeRecordsCountTheirPickUps) {

@@ -79,7 +79,7 @@ TEST_F(SpecialRoad, AFirstRunFindsTheRoadDownSealedWithItsMessageAndTheKeeperOnc
   ExitPointEntity& open = Deref(GameController::Instance()->GetExitDoor(ExtraRoomSpecialType::ExitSp));
   EXPECT_FALSE(open.IsLock);
   EXPECT_FALSE(open.IsProgressLock);
-  EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::ExitSp));
+  EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::ExitSp, /*isCheat=*/false));
   EXPECT_EQ(Game::Session().LevelId, 401);
 }
 
@@ -103,10 +103,10 @@ TEST_F(SpecialRoad, TheVaultsDeeperWayIsSealedUntilTheSaintHasFallenOnce) {
   deeper = GameController::Instance()->GetExitDoor(ExtraRoomSpecialType::ExitSp);
   ASSERT_TRUE(deeper);
   EXPECT_FALSE(deeper->IsProgressLock);
-  EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::ExitSp));
+  EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::ExitSp, /*isCheat=*/false));
   EXPECT_EQ(Game::Session().LevelId, 404);
   ASSERT_TRUE(Game::Session().SetLevelById(kVaultsEntry));
-  EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::Exit));
+  EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::Exit, /*isCheat=*/false));
   EXPECT_EQ(Game::Session().LevelId, 402) << "the regular way leads on through the tide halls";
 }
 

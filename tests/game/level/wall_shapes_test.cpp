@@ -34,7 +34,9 @@ class WallShapes : public engine::EngineTest {
     map.miniPreTileType = map.NewGrid(Undefined);
     map.miniPrePaletteRotate = map.NewGrid<int>();
     map.miniPrePaletteSize = map.NewGrid<IntVector2>();
-    painter.emplace(map, chapter);
+    skirtEdgeType.clear();
+    skirtEdgeRotate.clear();
+    painter.emplace(map, chapter, skirtEdgeType, skirtEdgeRotate);
   }
 
   void Wall(std::initializer_list<IntVector2> cells) {
@@ -43,6 +45,8 @@ class WallShapes : public engine::EngineTest {
 
   MapData map;
   ChapterSetting chapter;
+  OrderedMap<IntVector2, TileType> skirtEdgeType;
+  OrderedMap<IntVector2, int> skirtEdgeRotate;
   std::optional<TilePainter> painter;
 };
 
@@ -62,6 +66,38 @@ TEST_F(WallShapes, ACellTakesTheFirstShapeThatItsNeighboursFit) {
     const EdgeTile got = painter->GetEdgeTile(cell);
     EXPECT_EQ(got, shape) << cell.ToString() << ": " << EnumText(got.type) << "/" << got.rotate;
   }
+}
+
+// A block of wall on the grid's left edge: its top-left corner's skirts run out of the grid, where they are
+// kept in the tables and passed over by the painting.
+TEST_F(WallShapes, TheSkirtsInFrontOfTheEdgesGoIntoTheirTablesAndOntoTheFloorInTheGrid) {
+  CellList edges;
+  for (const IntVector2 cell : CellBox::Sized({0, 2}, {6, 6})) {
+    Wall({cell});
+    edges.push_back(cell);
+  }
+  ASSERT_EQ(painter->GetEdgeTile({0, 7}), (EdgeTile{WallTL, 0}));
+  ASSERT_EQ(painter->GetEdgeTile({5, 7}), (EdgeTile{WallTL, 1}));
+  painter->PaintWalls(edges, {}, /*canHaveSkirts=*/true);
+  const struct {
+    IntVector2 cell;
+    TileType type;
+    int rotate;
+  } cases[] = {
+      {{-1, 8}, SkirtTL, 0}, {{0, 8}, SkirtT, 0}, {{-1, 7}, SkirtT, 3},  // the left corner's three
+      {{3, 8}, SkirtT, 0},                                               // the top edge's one
+      {{6, 8}, SkirtTL, 1},  {{6, 7}, SkirtT, 1},                        // the right corner, turned once
+  };
+  for (const auto& [cell, type, rotate] : cases) {
+    SCOPED_TRACE(cell.ToString());
+    ASSERT_TRUE(skirtEdgeType.contains(cell));
+    EXPECT_EQ(skirtEdgeType.GetOr(cell), type);
+    EXPECT_EQ(skirtEdgeRotate.GetOr(cell), rotate);
+  }
+  int laid = 0;  // alone or in long tiles
+  for (int x = 0; x <= 6; ++x) laid += map.GetTile({x, 8}, MapLayer::FloorUp) != nullptr;
+  EXPECT_GT(laid, 0) << "the skirts in the grid are laid";
+  EXPECT_EQ(map.GetTile({3, 4}, MapLayer::FloorUp), nullptr) << "no skirt inside the wall";
 }
 
 TEST_F(WallShapes, AnInnerCornerIsOpenOnlyOnItsDiagonal) {

@@ -22,6 +22,7 @@
 #include "game/services/screens/panel_account.h"
 #include "game/services/screens/panel_bind_device.h"
 #include "game/services/screens/panel_change_log.h"
+#include "game/services/show_app_version.h"
 #include "game/storage/account_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
@@ -286,6 +287,11 @@ TEST_F(FirstStart, NothingNamesTheDeviceBeforeTheAgreementWhichIsKeptAndMayBeWit
   Press(KeyCode::F);  // agree
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
   EXPECT_TRUE(Game::HasAgreedPolicy());
+  // The canvas was made for the agreement, before the first step had finished; the label shows the build all
+  // the same.
+  ShowAppVersion* versionLabel = UIIndex::Instance()->appVersionText.Get();
+  ASSERT_NE(versionLabel, nullptr);
+  EXPECT_THAT(versionLabel->GetComponent<Label>()->Text(), testing::HasSubstr("v1.0.0"));
   const auto requests = Peer().Requests();
   ASSERT_GT(requests.size(), 1u);
   EXPECT_TRUE(requests.back().Header("x-unique-id")) << requests.back().path << " after the agreement";

@@ -134,12 +134,12 @@ void GameController::ShowBossIntro() {
   UIController* ui = UIController::Instance();
   if (auto* panel = ui ? ui->GetPanel<PanelBossIntro>(GetBossIntroPanelEnum(), UILayer::Normal) : nullptr) {
     panel->OnAnimationCompleteCallback = [self = Ref<GameController>(this)](PanelBossIntro* shown) {
-      if (shown) shown->Pop();
-      if (self) self->EndTimeSlow(TimeSlowType::GameProcess);
+      if (self) self->OnBossIntroComplete(shown);
     };
     panel->Push();
   }
-  TimeSlow(TimeSlowType::GameProcess, kBossIntroSlowScale, kBossIntroSlowSeconds, TimeSlowMode::OverrideAll);
+  bossIntroTimeSlow = TimeSlow(TimeSlowType::GameProcess, kBossIntroSlowScale, kBossIntroSlowSeconds,
+                               TimeSlowMode::OverrideAll);
   const GameSession& session = Game::Session();
   const int music = AudioManager::IsBgmExist(AudioUseType::BgmBattleBoss, session.LevelId)
                         ? session.LevelId
@@ -178,7 +178,12 @@ void GameController::OnExitSealStoneHit(ExitPointEntity* door) {
     return;
   }
   if (exit && !exit->isExitEliteGenning && !exit->isExitEliteGenned)
-    StartRoutine(GenSealEnemy(kSealGuardsWait, exit));
+    exit->GenSealEnemiesCoroutine = StartRoutine(GenSealEnemy(kSealGuardsWait, exit));
+}
+
+void GameController::OnBossIntroComplete(PanelBossIntro* panel) {
+  if (panel) panel->Pop();
+  EndTimeSlow(TimeSlowType::GameProcess);
 }
 
 Routine GameController::GenSealEnemy(float wait, ExitRoomInfos* exit) {

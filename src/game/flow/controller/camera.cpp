@@ -82,17 +82,28 @@ void CameraSmoother::Step(Vec2 goal, float seconds, float speedFactor) {
 }
 
 void CameraLimits::Set(Vec2i direction, Vec2 edge) {
-  if (direction.x > 0) upper.x = edge.x;
-  if (direction.x < 0) lower.x = edge.x;
-  if (direction.y > 0) upper.y = edge.y;
-  if (direction.y < 0) lower.y = edge.y;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (direction[axis] == 0) continue;
+    (direction[axis] > 0 ? cameraMaxSetted : cameraMinSetted)[axis] = 1;
+    (direction[axis] > 0 ? cameraMaxBounds : cameraMinBounds)[axis] = edge[axis];
+  }
 }
 
 void CameraLimits::Clear(Vec2i direction) {
-  if (direction.x > 0) upper.x = kInfinity;
-  if (direction.x < 0) lower.x = -kInfinity;
-  if (direction.y > 0) upper.y = kInfinity;
-  if (direction.y < 0) lower.y = -kInfinity;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (direction[axis] != 0) (direction[axis] > 0 ? cameraMaxSetted : cameraMinSetted)[axis] = 0;
+  }
+}
+
+Vec2 CameraLimits::Apply(Vec2 center, Vec2 viewSize) const {
+  const Vec2 half = viewSize / 2.f;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (cameraMinSetted[axis]) center[axis] = std::max(center[axis], cameraMinBounds[axis] + half[axis]);
+  }
+  for (int axis = 0; axis < 2; ++axis) {
+    if (cameraMaxSetted[axis]) center[axis] = std::min(center[axis], cameraMaxBounds[axis] - half[axis]);
+  }
+  return center;
 }
 
 // ---- The target
@@ -213,10 +224,13 @@ void GameController::CheckShakeScreen() {
 // ---- Zoom
 
 void GameController::CameraZoom(float scale, float duration, bool isTemporary) {
-  camera->zoomInited = true;
+  if (!camera->zoomInited && mainFollowCamera) {
+    camera->defaultCameraSize = mainFollowCamera->StartSize();
+    camera->zoomInited = true;
+  }
   if (!isTemporary) camera->fixedCameraScale = scale;
   if (mainFollowCamera)
-    mainFollowCamera->SetSize(mainFollowCamera->StartSize() * scale, duration, Ease::InOutSine);
+    mainFollowCamera->SetSize(camera->defaultCameraSize * scale, duration, Ease::InOutSine);
 }
 
 void GameController::CameraTryZoomOut(float scale, float duration, bool isTemporary) {
@@ -229,8 +243,7 @@ void GameController::CameraTryZoomIn(float scale, float duration, bool isTempora
 
 void GameController::CameraZoomEnd(float duration) {
   if (!camera->zoomInited || !mainFollowCamera) return;
-  mainFollowCamera->SetSize(camera->fixedCameraScale * mainFollowCamera->StartSize(), duration,
-                            Ease::InOutSine);
+  mainFollowCamera->SetSize(camera->fixedCameraScale * camera->defaultCameraSize, duration, Ease::InOutSine);
 }
 
 void GameController::CheckZooming() {

@@ -14,6 +14,7 @@ struct CameraState {
   CameraSmoother smoother;
   CameraLimits limits;
   bool zoomInited = false;
+  float defaultCameraSize = 0;  // half the view's height at the start, in world units
   float fixedCameraScale = 1;
   float zoomCurrentScale = 1;
   int shakeNextFrame = -1;

@@ -203,6 +203,7 @@ void GameController::LateInitCharacters() {
     PlayerEntity* second = players.size() >= 2 ? players[1].Get() : nullptr;
     shifter.Init(info, first, second, static_cast<int>(i) != Game::MyPlayerIndex);
   }
+  myPlayerIndex = Game::MyPlayerIndex;
   if (mainFollowCamera) mainFollowCamera->target = cameraTarget;
   FollowMainPlayer();
 }
@@ -222,7 +223,7 @@ void GameController::FollowMainPlayer() {
 // ---- Changing a character
 
 void GameController::ChangeCharacter(int slotIndex, int characterId) {
-  const int myIndex = Game::MyPlayerIndex;
+  const int myIndex = myPlayerIndex;
   Game::Session().ChangeCharacter(slotIndex, characterId, myIndex);
   SessionPlayerInfo* info = MyPlayerInfo();
   if (!info || static_cast<size_t>(slotIndex) >= info->characterInfos.size()) return;

@@ -180,6 +180,9 @@ GameController::HitPause GameController::GetHitPauseTime(const HitEffectSetting*
           .duration = std::max(duration, constants.HitPauseMinDuration)};
 }
 
+void GameController::MakeHitPauseForRange(const HitEffectSetting*, bool, bool, BulletEntity*, AttackArea*,
+                                          BattleEntity*) {}
+
 void GameController::MakeHitPause(const HitEffectSetting* hitSetting, bool isShake, bool isRange,
                                   bool isLaterHit) {
   if (!hitSetting) return;

@@ -76,7 +76,7 @@ void GameController::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
       OnFirstFinishGuidance();
     return;
   }
-  if (!Game::Session().HasNextLevel(exitType)) {
+  if (!Game::Session().HasNextLevel(exitType, /*isCheat=*/false)) {
     // The run is not saved: victory deletes the save.
     Win(main);
     return;
@@ -90,10 +90,10 @@ void GameController::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
     moving.SetSpeicalLevel(SpecialLevelType::None);
     moving.SetLevelById(jumpLevelId);
   } else if (isRestLevel() || !moving.LevelMeta || moving.LevelMeta->isNextRest <= 0) {
-    moving.NextLevel(exitType);
+    moving.NextLevel(exitType, isCheat);
   } else {
     // The level is followed by its rest level.
-    if (moving.HasNextLevel(exitType)) GoRest();
+    if (moving.HasNextLevel(exitType, isCheat)) GoRest();
     return;
   }
   ReloadScene();
@@ -231,8 +231,8 @@ void GameController::GoRest() {
   ReloadScene();
 }
 
-void GameController::NextChapter() {
-  Game::Session().NextChapter();
+void GameController::NextChapter(bool isCheat) {
+  Game::Session().NextChapter(isCheat);
   ReloadScene();
 }
 

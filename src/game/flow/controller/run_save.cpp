@@ -84,7 +84,7 @@ void GameController::SaveGame(bool cacheOnly) {
     if (player) player->GotoIdle();
   }
   runSave->saveTime = LevelTime;
-  const std::shared_ptr<MainGameSaveData> save = BuildSaveData();
+  const std::shared_ptr<MainGameSaveData> save = BuildSaveData(cacheOnly);
   if (cacheOnly) {
     file.SetData(save.get());
     LogInfo("Game Cached");
@@ -99,10 +99,11 @@ void GameController::SaveGame(bool cacheOnly) {
   }
 }
 
-std::shared_ptr<MainGameSaveData> GameController::BuildSaveData() {
+std::shared_ptr<MainGameSaveData> GameController::BuildSaveData(bool cacheOnly) {
   auto save = std::make_shared<MainGameSaveData>();
   save->LevelTime = LevelTime;
   save->mapData = map;
+  if (map) map->TryGenSaveData(cacheOnly);
   GenPlayerSaveData(false);
   if (const PlayerEntity* main = MyPlayer()) save->playerPos = main->Position();
   save->sessionData = GameSession::Shared();

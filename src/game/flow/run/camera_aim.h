@@ -29,15 +29,15 @@ class CameraLimits {
  public:
   void Set(Vec2i direction, Vec2 edge);
   void Clear(Vec2i direction);
-  bool Any() const { return lower != Vec2(-kInfinity) || upper != Vec2(kInfinity); }
+  bool Any() const { return cameraMinSetted != Vec2i(0) || cameraMaxSetted != Vec2i(0); }
   // A view that does not fit rests against the upper edge.
-  Vec2 Apply(Vec2 center, Vec2 viewSize) const {
-    return glm::min(glm::max(center, lower + viewSize / 2.f), upper - viewSize / 2.f);
-  }
+  Vec2 Apply(Vec2 center, Vec2 viewSize) const;
 
  private:
-  Vec2 lower{-kInfinity};
-  Vec2 upper{kInfinity};
+  Vec2i cameraMinSetted{0};  // 1 on an axis whose lower edge is set
+  Vec2i cameraMaxSetted{0};
+  Vec2 cameraMinBounds{0};
+  Vec2 cameraMaxBounds{0};
 };
 
 }  // namespace game

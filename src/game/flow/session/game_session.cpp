@@ -225,8 +225,8 @@ bool GameSession::SetLevelById(int levelId) {
   return set;
 }
 
-bool GameSession::NextLevel(ExtraRoomSpecialType exitType) {
-  if (!HasNextLevel(exitType)) return false;
+bool GameSession::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
+  if (!HasNextLevel(exitType, isCheat)) return false;
   const bool special = exitType == ExtraRoomSpecialType::ExitSp;
   if (special && LevelMeta->nextLevels.size() < 2) return false;
   const int target = LevelMeta->nextLevels[special ? 1 : 0];
@@ -234,17 +234,17 @@ bool GameSession::NextLevel(ExtraRoomSpecialType exitType) {
   return row && SetLevel(row);
 }
 
-bool GameSession::NextChapter() {
-  if (!HasNextChapter()) return false;
+bool GameSession::NextChapter(bool isCheat) {
+  if (!HasNextChapter(isCheat)) return false;
   return SetLevel(DataManager::Instance().GetNextChapterMetaSetting(*LevelMeta));
 }
 
-bool GameSession::HasNextLevel(ExtraRoomSpecialType exitType) const {
+bool GameSession::HasNextLevel(ExtraRoomSpecialType exitType, bool isCheat) const {
   if (exitType == ExtraRoomSpecialType::ExitSp && HasNextSpLevel() && !IsNextSpLock()) return true;
-  return HasNextLevel();
+  return HasNextLevel(isCheat);
 }
 
-bool GameSession::HasNextLevel() const {
+bool GameSession::HasNextLevel(bool /*isCheat*/) const {
   return LevelMeta && !LevelMeta->nextLevels.empty() && LevelMeta->nextLevels[0] != 0;
 }
 

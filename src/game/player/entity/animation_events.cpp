@@ -122,6 +122,9 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
         hero.Effects().ProcessEffects(EffectTiming::AttackAction, {.target = hero.lockOn->lockingTarget.Get(),
                                                                    .checkEquip = weapon.get()});
       }
+      if (const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting(); weapon && !weapon->isRanged) {
+        if (GameController* game = GameController::Instance()) game->GenSwordWind(&hero);
+      }
       return;
     }
     case AnimationEvent::Shoot: return OnShootEvent(event);

@@ -178,8 +178,8 @@ void PlayerEntity::ShowVfxSfxOnHitEnemy(EnemyEntity* enemy, Vec3 point, const Da
     if (isRange) {
       const HitEffectActionType pauseType =
           types.hitStop != HitEffectActionType::Default ? types.hitStop : types.action;
-      game->MakeHitPause(DataManager::Instance().GetHitEffectSetting(pauseType, types.damage), true, true,
-                         isLater);
+      game->MakeHitPauseForRange(DataManager::Instance().GetHitEffectSetting(pauseType, types.damage), true,
+                                 isLater, blow.bullet, blow.area, enemy);
     }
   }
   if (multiplayer) {

@@ -266,7 +266,7 @@ Routine LevelGeneratorNew::FixHiddenRoom() {
     const int part = levelMap->ManualGenPart(kLayer);
     levelMap->SetManualPartActive(kLayer, part, true);
     for (IntVector2 cell : room->linkShadowPoints) {
-      levelMap->SetTile(kLayer, cell, map->paletteTileSetting->GetRandomTileId(TileType::ColBox), 0, part);
+      levelMap->SetTile(kLayer, cell, paletteTilesSetting->GetRandomTileId(TileType::ColBox), 0, part);
     }
     levelMap->SetManualPartTrigger(kLayer, part, true);
     co_await EndOfFrame();

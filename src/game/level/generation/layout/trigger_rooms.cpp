@@ -121,7 +121,7 @@ void LevelGeneratorNew::GenTriggerRoomParts(TriggerRoom& room, bool paintThresho
   room.layerColId = levelMap->ManualGenPart(MapLayer::AlphaCollider);
   for (IntVector2 cell : room.wallPoints) {
     if (paintThreshold) map->SetTileType(cell, MapLayer::SpecialFloor, TileType::FloorToTriggerRoom);
-    const Tile* collider = map->paletteTileSetting->GetRandomTileId(TileType::ColBox);
+    const Tile* collider = paletteTilesSetting->GetRandomTileId(TileType::ColBox);
     levelMap->SetTile(MapLayer::AlphaCollider, cell, collider, 0, room.layerColId);
   }
 }

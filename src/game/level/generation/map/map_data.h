@@ -50,6 +50,8 @@ class MapData {
   Vec2 Offset() const { return offset; }
   // The saved members as JSON.
   std::string TryGetSaveData() const;
+  // Asked before the run is saved, or cached; the map keeps nothing of its own to prepare.
+  void TryGenSaveData(bool /*cacheOnly*/) {}
 
   // Truncates toward zero, and does not clamp.
   IntVector2 PositionToPoint(Vec2 position) const;

@@ -66,10 +66,14 @@ int ScatterOffset() {
 
 }  // namespace
 
-TilePainter::TilePainter(MapData& map, const ChapterSetting& chapter)
+TilePainter::TilePainter(MapData& map, const ChapterSetting& chapter,
+                         OrderedMap<IntVector2, TileType>& skirtEdgeType,
+                         OrderedMap<IntVector2, int>& skirtEdgeRotate)
     : map(map),
       chapter(chapter),
       palette(Deref(map.paletteTileSetting)),
+      skirtEdgeType(skirtEdgeType),
+      skirtEdgeRotate(skirtEdgeRotate),
       settedBig(map.NewGrid<IntVector2>()),
       settedBigWall1(settedBig),
       settedBigWall2(settedBig),

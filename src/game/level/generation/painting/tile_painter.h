@@ -17,7 +17,9 @@ struct EdgeTile {
 // mini-map. It writes them into the map, merging runs into big tiles where the palette has some.
 class TilePainter {
  public:
-  TilePainter(MapData& map, const ChapterSetting& chapter);
+  // The skirts go into the two tables given, which belong to the level's generator.
+  TilePainter(MapData& map, const ChapterSetting& chapter, OrderedMap<IntVector2, TileType>& skirtEdgeType,
+              OrderedMap<IntVector2, int>& skirtEdgeRotate);
 
   // floor_painting.cpp
 
@@ -54,8 +56,9 @@ class TilePainter {
   struct Surface {
     MapLayer layer;
     Coverage& coverage;
-    const EdgeMap* ownEdges = nullptr;  // read before the wall edges
+    const EdgeMap* ownEdges = nullptr;  // the mini-map's, read before the wall edges
     bool isMini = false;
+    bool isSkirt = false;  // the skirts are read before the wall edges
   };
 
   static bool IsCovered(const Coverage& coverage, IntVector2 point) { return coverage[point].x >= 1; }
@@ -70,7 +73,8 @@ class TilePainter {
   // A cell with a tile on the lower wall layer; the cells that a big wall tile covers have none.
   bool IsWall(IntVector2 point) const;
   EdgeMap CheckEdge(const CellList& cells, const CellLookup& fakeWall = {}) const;
-  EdgeMap FindSkirts() const;
+  // Only where the palette has skirts.
+  void FindSkirts();
   void SetEdgeTiles();
   void SetSkirtTiles();
   // The wall edges as the mini-map draws them, with the hidden paths passing for wall.
@@ -85,6 +89,8 @@ class TilePainter {
   const ChapterSetting& chapter;
   const PaletteTilesSetting& palette;
   EdgeMap edges;
+  OrderedMap<IntVector2, TileType>& skirtEdgeType;
+  OrderedMap<IntVector2, int>& skirtEdgeRotate;
   Coverage settedBig;
   Coverage settedBigWall1;
   Coverage settedBigWall2;                 // and the skirts

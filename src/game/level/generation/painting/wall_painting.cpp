@@ -11,13 +11,15 @@ constexpr int kHiddenPathReach = 4;
 // In the order in which they are tried.
 constexpr TileType kWallShapes[] = {WallTL, WallT, WallC, WallLR, WallL3, Wall4, WallTLIn};
 constexpr TileType SetBigWallTypes[] = {Wall4, WallL3, WallLR, WallTLBRIn, WallTL, WallTLIn, WallT};
+constexpr TileType SetBigSkirtTypes[] = {SkirtT};
+// A pillar must be the same one on both wall layers.
+constexpr TileType TileTypesWallLayerSame[] = {Wall4};
 
-// The single tiles that a big one stands for, by row from the top. It starts at the top left and grows right
-// and down; a larger block repeats the last column and row.
+// The single tiles that a big one stands for, by row from the top. It starts at the top left and grows as
+// TileTypeBigExpandDirection says; a larger block repeats the last column and row.
 struct TileTypeConstructs {
   TileType bigType;
   EdgeTile cells[2][2];
-  bool growsDown = true;
 };
 
 constexpr TileTypeConstructs TileTypeBigConstructs[] = {
@@ -28,7 +30,24 @@ constexpr TileTypeConstructs TileTypeBigConstructs[] = {
     {WallTL, {{{WallTL, 0}, {WallT, 0}}, {{WallT, 3}, {WallC}}}},
     {WallTLIn, {{{WallTLIn, 0}, {WallC}}, {{WallC}, {WallC}}}},
     {WallT, {{{WallT, 0}, {WallT, 0}}, {{WallC}, {WallC}}}},
-    {SkirtT, {{{SkirtT, 0}, {SkirtT, 0}}, {}}, /*growsDown=*/false}};
+    {SkirtT, {{{SkirtT, 0}, {SkirtT, 0}}, {}}}};
+
+struct BigExpandDirection {
+  TileType bigType;
+  ConnectDirection directions;
+};
+
+constexpr ConnectDirection kRightAndDown = ConnectDirection::Right | ConnectDirection::Down;
+constexpr BigExpandDirection TileTypeBigExpandDirection[] = {
+    {Wall4, kRightAndDown},      {WallL3, kRightAndDown},          {WallLR, kRightAndDown},
+    {WallTLBRIn, kRightAndDown}, {WallTL, kRightAndDown},          {WallTLIn, kRightAndDown},
+    {WallT, kRightAndDown},      {SkirtT, ConnectDirection::Right}};
+
+bool GrowsDown(TileType bigType) {
+  const BigExpandDirection& expand =
+      *std::ranges::find(TileTypeBigExpandDirection, bigType, &BigExpandDirection::bigType);
+  return (expand.directions & ConnectDirection::Down) != ConnectDirection::None;
+}
 
 // A skirt in front of an unturned wall tile.
 struct EdgeTypeWallToSkirt {
@@ -69,6 +88,7 @@ CellList TilePainter::BigTileCells(IntVector2 anchor, IntVector2 tileCells, int 
 
 void TilePainter::PaintWalls(const CellList& outWalls, const CellList& hiddenPoints, bool canHaveSkirts) {
   edges = CheckEdge(outWalls);
+  FindSkirts();
   // Read before the big walls clear the cells they cover, which would then pass for floor.
   const EdgeMap miniEdges = MiniEdges(hiddenPoints);
   SetEdgeTiles();
@@ -82,14 +102,14 @@ bool TilePainter::IsWall(IntVector2 point) const {
 
 EdgeTile TilePainter::GetEdgeTile(IntVector2 point, const CellLookup& fakeWall) const {
   using Palette = PaletteTilesSetting;
-  std::array<int, 9> walls{};
-  for (size_t i = 0; i < walls.size(); ++i) {
+  std::array<int, 9> tmpAdjacent{};
+  for (size_t i = 0; i < tmpAdjacent.size(); ++i) {
     const IntVector2 cell = point + Palette::TileAdjacentOffset[i];
-    walls[i] = IsWall(cell) || fakeWall.contains(cell);
+    tmpAdjacent[i] = IsWall(cell) || fakeWall.contains(cell);
   }
   const auto matches = [&](TileEdge edge) {
     return std::ranges::equal(
-        Palette::TileAdjacent[static_cast<size_t>(edge)], walls,
+        Palette::TileAdjacent[static_cast<size_t>(edge)], tmpAdjacent,
         [](int wanted, int wall) { return wanted == Palette::kEither || wanted == wall; });
   };
 
@@ -104,7 +124,7 @@ EdgeTile TilePainter::GetEdgeTile(IntVector2 point, const CellLookup& fakeWall) 
   // Only the mini-map's pass, where the hidden paths pass for wall, reports a cell that fits no shape.
   if (!fakeWall.empty()) {
     std::string pattern;
-    for (const int wall : walls) pattern += fmt::format("{},", wall);
+    for (const int wall : tmpAdjacent) pattern += fmt::format("{},", wall);
     LogInfo("fix wall fail: {} {}", point.ToString(), pattern);
   }
   return {Wall4, 0};
@@ -118,22 +138,27 @@ TilePainter::EdgeMap TilePainter::CheckEdge(const CellList& cells, const CellLoo
   return shapes;
 }
 
-TilePainter::EdgeMap TilePainter::FindSkirts() const {
-  EdgeMap skirts;
+// A target outside the grid is kept here too; the painting of the skirts passes over it.
+void TilePainter::FindSkirts() {
+  skirtEdgeType.clear();
+  skirtEdgeRotate.clear();
+  if (!palette.HaveTileType(SkirtT)) return;
   for (const auto& [cell, wall] : edges) {
     for (const EdgeTypeWallToSkirt& rule : EdgeTypeWallToSkirts) {
+      if (rule.wall != wall.type) continue;
       const IntVector2 target = cell + RotateOffset(rule.offset, wall.rotate);
-      if (rule.wall != wall.type || !map.IsValidPoint(target)) continue;
-      if (rule.skirt.type == SkirtT && skirts.contains(target)) continue;  // Corners win.
-      skirts[target] = {rule.skirt.type, (wall.rotate + rule.skirt.rotate) % 4};
+      if (rule.skirt.type == SkirtT && skirtEdgeType.contains(target)) continue;  // Corners win.
+      skirtEdgeType[target] = rule.skirt.type;
+      skirtEdgeRotate[target] = (wall.rotate + rule.skirt.rotate) % 4;
     }
   }
-  return skirts;
 }
 
 EdgeTile TilePainter::GetEdgeTypeAndRotate(IntVector2 point, const Surface& surface) const {
-  const EdgeTile* own = surface.ownEdges ? surface.ownEdges->Find(point) : nullptr;
-  return own ? *own : EdgeAt(point);
+  if (const EdgeTile* own = surface.ownEdges ? surface.ownEdges->Find(point) : nullptr) return *own;
+  if (const TileType* skirt = surface.isSkirt ? skirtEdgeType.Find(point) : nullptr)
+    return {*skirt, skirtEdgeRotate.GetOr(point)};
+  return EdgeAt(point);
 }
 
 bool TilePainter::CanStartBigWall(IntVector2 point, const Surface& surface) const {
@@ -149,7 +174,7 @@ const Tile* TilePainter::TrySetBigTile(TileType bigType, IntVector2 startPoint, 
   if (start.type != pattern.cells[0][0].type) return nullptr;
 
   const int rotate = start.rotate;
-  const IntVector2 block{bigSize.x, pattern.growsDown ? bigSize.y : 1};
+  const IntVector2 block{bigSize.x, GrowsDown(bigType) ? bigSize.y : 1};
   for (IntVector2 place : CellBox::Sized({0, 0}, block)) {
     const IntVector2 cell = startPoint + RotateOffset({place.x, -place.y}, rotate);
     if (!map.IsValidPoint(cell) || IsCovered(surface.coverage, cell)) return nullptr;
@@ -174,8 +199,8 @@ void TilePainter::SetEdgeTiles() {
   const auto layBigWalls = [&](TileType type, IntVector2 size, const Surface& surface) {
     for (const auto& [cell, edge] : edges) {
       const Tile* tile = CanStartBigWall(cell, surface) ? TrySetBigTile(type, cell, size, surface) : nullptr;
-      // A pillar must be the same one above and below.
-      if (tile && type == Wall4 && &surface == &lower) TrySetBigTile(type, cell, size, upper, tile);
+      if (tile && std::ranges::count(TileTypesWallLayerSame, type) > 0 && &surface == &lower)
+        TrySetBigTile(type, cell, size, upper, tile);
     }
   };
   for (TileType type : SetBigWallTypes) {
@@ -193,18 +218,24 @@ void TilePainter::SetEdgeTiles() {
 }
 
 void TilePainter::SetSkirtTiles() {
-  const EdgeMap skirts = FindSkirts();
-  const Surface surface{MapLayer::FloorUp, settedBigWall2, &skirts};
-  for (IntVector2 size : BigSizesLargestFirst(palette, SkirtT)) {
-    for (const auto& [cell, skirt] : skirts) TrySetBigTile(SkirtT, cell, size, surface);
+  const Surface surface{.layer = MapLayer::FloorUp, .coverage = settedBigWall2, .isSkirt = true};
+  const auto isFree = [&](IntVector2 cell) {
+    return map.IsValidPoint(cell) && !IsCovered(settedBigWall2, cell);
+  };
+  for (TileType bigType : SetBigSkirtTypes) {
+    for (IntVector2 size : BigSizesLargestFirst(palette, bigType)) {
+      for (const auto& [cell, type] : skirtEdgeType) {
+        if (isFree(cell)) TrySetBigTile(bigType, cell, size, surface);
+      }
+    }
   }
 
   const bool hasFloorVariants = palette.HaveTileType(FloorT);
-  for (const auto& [cell, skirt] : skirts) {
-    if (IsCovered(settedBigWall2, cell)) continue;
-    map.SetTileType(cell, MapLayer::FloorUp, skirt.type, skirt.rotate);
-    if (hasFloorVariants)
-      map.SetTileType(cell, MapLayer::Floor, SkirtTypeToFloorType(skirt.type), skirt.rotate);
+  for (const auto& [cell, type] : skirtEdgeType) {
+    if (!isFree(cell)) continue;
+    const int rotate = skirtEdgeRotate.GetOr(cell);
+    map.SetTileType(cell, MapLayer::FloorUp, type, rotate);
+    if (hasFloorVariants) map.SetTileType(cell, MapLayer::Floor, SkirtTypeToFloorType(type), rotate);
   }
 }
 

@@ -216,9 +216,11 @@ void LevelGeneratorNew::BindMap(std::shared_ptr<MapData> loadedMapData, int pale
   map->levelMeta = currentLevelMeta;
   map->tileSize = levelMap->grid->cellSize;
   map->halfTileSize = map->tileSize / 2.f;
-  map->paletteTileSetting =
+  paletteTilesSetting =
       &Deref(DataManager::Instance().GetPaletteSetting(paletteChapter, Game::Session().Section()));
-  map->miniPaletteSetting = &Deref(DataManager::Instance().GetMinimapPaletteSetting());
+  miniPaletteSetting = &Deref(DataManager::Instance().GetMinimapPaletteSetting());
+  map->paletteTileSetting = paletteTilesSetting;
+  map->miniPaletteSetting = miniPaletteSetting;
   map->levelMap = levelMap;
   map->miniTileMap = miniMap ? miniMap->tileMap : nullptr;
   map->Init();
@@ -254,7 +256,7 @@ void LevelGeneratorNew::SizeScene() {
   enemyAtPoint = map->NewGrid<int>();
   for (auto& tiles : map->prePaletteTiles) tiles = map->NewGrid<const Tile*>();
   map->miniPrePalette = map->NewGrid<const Tile*>();
-  painter = std::make_unique<TilePainter>(*map, Deref(chapterSetting));
+  painter = std::make_unique<TilePainter>(*map, Deref(chapterSetting), skirtEdgeType, skirtEdgeRotate);
   layerSpaceDict.clear();
 
   levelMap->ApplyChatperSetting(chapterSetting);
@@ -275,7 +277,7 @@ void LevelGeneratorNew::InitDataAfterSizeSet() {
   map->pointVisited = map->NewGrid<bool>();
 
   if (!map->prePaletteTiles.empty()) {
-    const Tile* rock = map->paletteTileSetting->GetRandomTileId(TileType::WallC);
+    const Tile* rock = paletteTilesSetting->GetRandomTileId(TileType::WallC);
     for (IntVector2 cell : map->AllCells())
       map->SetTileType(cell, MapLayer::OutWall1, TileType::WallC, 0, {1, 1}, rock);
     for (IntVector2 cell : floorPointsList) map->ClearTile(cell, MapLayer::OutWall1);

@@ -170,7 +170,13 @@ class LevelGeneratorNew final : public Component {
 
   IntVector2 size;
   CellList floorPointsList;
-  CellList outWallForFix;  // the walls that face floor
+  CellList outWallForFix;                                    // the walls that face floor
+  const PaletteTilesSetting* paletteTilesSetting = nullptr;  // the level's tiles
+  const PaletteTilesSetting* miniPaletteSetting = nullptr;
+  // The floor cells in front of the wall edges, with the skirt each gets and its turns; filled by the last
+  // painting of the walls.
+  OrderedMap<IntVector2, TileType> skirtEdgeType;
+  OrderedMap<IntVector2, int> skirtEdgeRotate;
   Grid<int> enemyAtPoint;  // how many things stand on each cell
 
   std::vector<std::shared_ptr<TriggerRoom>> triggerRooms;

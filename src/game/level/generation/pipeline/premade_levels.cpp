@@ -119,7 +119,7 @@ void LevelGeneratorNew::LoadMapPreData() {
     throw std::runtime_error("the saved map does not have its size");
   SizeScene();
 
-  const PaletteTilesSetting& palette = *map->paletteTileSetting;
+  const PaletteTilesSetting& palette = *paletteTilesSetting;
   for (size_t layer = 0; layer < map->prePaletteTiles.size(); ++layer) {
     const bool isUpper = static_cast<MapLayer>(layer) == MapLayer::OutWall2;
     for (IntVector2 cell : map->AllCells()) {
@@ -133,8 +133,7 @@ void LevelGeneratorNew::LoadMapPreData() {
   for (IntVector2 cell : map->AllCells()) {
     const TileType type = map->miniPreTileType[cell];
     if (type != TileType::Undefined)
-      map->miniPrePalette[cell] =
-          map->miniPaletteSetting->GetRandomTileId(type, map->miniPrePaletteSize[cell]);
+      map->miniPrePalette[cell] = miniPaletteSetting->GetRandomTileId(type, map->miniPrePaletteSize[cell]);
   }
 }
 
