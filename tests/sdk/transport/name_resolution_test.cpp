@@ -49,8 +49,8 @@ class NameResolutionTest : public ServiceTest {
          .makerDomain = Peer().MakerDomain(),
          .connectRedirects = {
              {.host = Peer().MakerDomain(), .toHost = toHost, .toPort = PortOf(Chain::Pinned)}}});
-    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", true,
-                                                   CertificateValidationPolicy::ValidateVelkaroHosts);
+    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", std::nullopt,
+                                                   true, CertificateValidationPolicy::ValidateVelkaroHosts);
     transport->InternalClient->SetTimeout(std::chrono::milliseconds(1500));
     client = std::make_unique<TimeClient>("", transport->InternalClient);
     return client->UtcNowAsync();
