@@ -133,5 +133,24 @@ TEST(NoMainThreadRunner, TwoFirstLookupsShareOneWorker) {
   EXPECT_TRUE(NoMainThreadRunner::Instance().IsInit());
 }
 
+// Disposing of the runner lets the work in hand finish and waits for it; a second time changes nothing.
+TEST(NoMainThreadRunner, DisposingWaitsForTheWorkInHand) {
+  NoMainThreadRunner& runner = NoMainThreadRunner::Instance();
+  runner.Init();
+  std::atomic<bool> started = false, finished = false;
+  runner.RunAsync(
+      [&] {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        finished = true;
+        return std::optional<std::vector<std::string>>();
+      },
+      [](auto) {});
+  while (!started) std::this_thread::yield();
+  runner.Dispose();
+  EXPECT_TRUE(finished);
+  runner.Dispose();
+}
+
 }  // namespace
 }  // namespace sdk
