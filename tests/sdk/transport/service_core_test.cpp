@@ -209,6 +209,13 @@ TEST_F(ServiceCoreTest, TheRemoteConfigurationReadsAsTheCallersType) {
   EXPECT_THAT(
       object.Error.ToString(),
       testing::HasSubstr("Could not deserialize the response body stream as sdk::ConfigurationInfo."));
+
+  // Offline the request fails in its task, as any failed request does.
+  engine::DeviceFacts::SetNetworkReachable(false);
+  const auto offline = Value(core->FetchServerDynamicConfig<Settings>());
+  engine::DeviceFacts::SetNetworkReachable(std::nullopt);
+  ASSERT_FALSE(offline.IsOk());
+  EXPECT_EQ(offline.Error.Error, FetchConfigurationsErrorKind::UnknownError);
 }
 
 // A code is redeemed by a signed-in player, once a second at most.

@@ -175,18 +175,14 @@ Task<FetchConfigurationsResult<std::string>> VelkaroServiceCore::FetchConfigurat
     ConfiguratorClient* client) {
   using Out = FetchConfigurationsResult<std::string>;
   std::exception_ptr failure;
-  FetchConfigurationsErrorKind kind = FetchConfigurationsErrorKind::UnknownError;
   try {
     const ConfigurationInfo info = co_await client->ConfigurationsGetAsync();
     co_return Out::Ok(info.Configurations.value_or("null"));
-  } catch (const ApiException& error) {
-    // Refused before it was sent; anything later counts as a failed request.
-    if (error.StatusCode == ApiException::kNoNetwork) kind = FetchConfigurationsErrorKind::InternalError;
-    failure = std::current_exception();
   } catch (...) {
+    // The client never throws as it starts: every failure, the offline refusal among them, is the request's.
     failure = std::current_exception();
   }
-  co_return Out::Err({.Error = kind, .Exception = failure});
+  co_return Out::Err({.Error = FetchConfigurationsErrorKind::UnknownError, .Exception = failure});
 }
 
 Observable<ExchangeGiftCodeResult> VelkaroServiceCore::ExchangeAsync(std::string giftCode,
