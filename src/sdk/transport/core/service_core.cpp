@@ -285,7 +285,7 @@ Task<DistroSetting> VelkaroServiceCore::SyncDistroSetting() {
     try {
       engine::HttpRequest request;
       request.method = "POST";
-      request.url = "/Distro/Setting";
+      request.url = "Distro/Setting";
       request.body = "";
       request.headers.Add("Content-Type", "text/plain; charset=utf-8");
       const engine::HttpResponse response = co_await client->Send(std::move(request));
