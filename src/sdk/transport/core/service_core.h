@@ -170,6 +170,10 @@ class VelkaroServiceCore {
 // Reads a game configuration from a text asset of the packaged content; none, logged, when it does not.
 class ConfigManager {
  public:
+  // The configuration's grant types are read by the kit's own converter: "Password" is the password way,
+  // any other type a native one.
+  using GrantTypeConverter = sdk::GrantTypeConverter;
+
   static std::optional<sdk::GameConfig> From(const std::string& src);
 };
 
