@@ -306,6 +306,9 @@ TEST_F(ServiceCoreTest, AQuestionnaireAnsweredIsRememberedPerSession) {
   EXPECT_EQ(Value(core->GetQuestionnaire("https://survey/2")), "https://survey/2");
   Peer().QueueFault("/Questionnaire/GetByUrl", {.status = 500, .body = "down"});
   EXPECT_FALSE(Value(core->GetQuestionnaire("https://survey/2")));
+  // A reply without a url passes its null on.
+  Peer().QueueFault("/Questionnaire/GetByUrl", {.status = 200, .body = "{}"});
+  EXPECT_EQ(Value(core->GetQuestionnaire("https://survey/2")), std::nullopt);
 }
 
 TEST_F(ServiceCoreTest, TheDistributionsSettingNeverFails) {

@@ -224,7 +224,7 @@ Observable<std::optional<std::string>> VelkaroServiceCore::GetQuestionnaire(std:
     return [](Task<QuestionnaireInfo> query) -> Task<std::optional<std::string>> {
       try {
         const QuestionnaireInfo info = co_await query;
-        co_return info.Url.value_or("");
+        co_return info.Url;
       } catch (...) {
         co_return std::nullopt;
       }

@@ -119,7 +119,8 @@ class VelkaroServiceCore {
                                                    std::optional<std::string> requestId = std::nullopt);
 
   Task<QuestionnaireInfo> GetQuestionnaireAsync(std::string url);
-  // Fails when the query cannot start; a query that fails later yields nothing.
+  // The reply's url, none when the reply has none. Fails when the query cannot start; a query that fails
+  // later yields none as well.
   Observable<std::optional<std::string>> GetQuestionnaire(std::string url);
   // True once the service said so for this url and session, remembered in the cache. Never fails.
   Observable<bool> IsAnswered(std::string url);
