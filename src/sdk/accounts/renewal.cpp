@@ -90,28 +90,23 @@ Observable<LoginGenericResult> AccountSdk::Renew(UniversalSdkType type) {
             failure = std::make_exception_ptr(TimeLimitError());
             break;
           }
-          // A reply that came but could not be read, or that the service did not write itself, says
-          // nothing about the session: another attempt, as for the service's passing troubles.
-          if (error.StatusCode > 0 && !error.IsServiceRefusal()) {
+          try {
+            LoginFailure refusal = UserAuthExtensions::ToLoginFailure(error, std::current_exception());
+            if (refusal.Error == LoginErrorCode::PlayerHasBeenBanned)
+              UserAuthExtensions::HandleBanInfo(manager->State.User, &refusal.Details);
+            if (AsksForRetry(error.Result.Error)) throw AutoRenewRetryError();
+            Failure<AccountFailResult> event{
+                .Error = AccountFailResult(manager->State.Session.LoginBy, true,
+                                           static_cast<int>(refusal.Error), refusal.Description),
+                .Exception = refusal.Exception};
+            manager->Events.OnRenewResultAction(AccountResult::Err(event));
+            co_return LoginGenericResult::Err(std::move(refusal));
+          } catch (const AutoRenewRetryError&) {
             failure = std::current_exception();
-          } else
-            try {
-              LoginFailure refusal = UserAuthExtensions::ToLoginFailure(error, std::current_exception());
-              if (refusal.Error == LoginErrorCode::PlayerHasBeenBanned)
-                UserAuthExtensions::HandleBanInfo(manager->State.User, &refusal.Details);
-              if (AsksForRetry(error.Result.Error)) throw AutoRenewRetryError();
-              Failure<AccountFailResult> event{
-                  .Error = AccountFailResult(manager->State.Session.LoginBy, true,
-                                             static_cast<int>(refusal.Error), refusal.Description),
-                  .Exception = refusal.Exception};
-              manager->Events.OnRenewResultAction(AccountResult::Err(event));
-              co_return LoginGenericResult::Err(std::move(refusal));
-            } catch (const AutoRenewRetryError&) {
-              failure = std::current_exception();
-            } catch (...) {
-              failure = std::current_exception();
-              break;
-            }
+          } catch (...) {
+            failure = std::current_exception();
+            break;
+          }
         } catch (...) {
           failure = std::current_exception();
           break;
