@@ -34,14 +34,6 @@ bool AsksForRetry(int serviceCode) {
 
 Task<LoginGenericResult> Ready(LoginGenericResult result) { co_return result; }
 
-// The native user of the sign-in that made the session: in the state while it runs, in the cache after a
-// restart.
-std::optional<user_auth::NativeUserInfo> SignedInNativeUser(const AccountStateManager& manager) {
-  if (manager.State.User.NativeUserInfo) return manager.State.User.NativeUserInfo;
-  const std::optional<SdkStateCache> cached = Cache::GetSdkStateCache(*manager.Core->Cache);
-  return cached && cached->User ? cached->User->NativeUserInfo : std::nullopt;
-}
-
 }  // namespace
 
 Observable<LoginGenericResult> AccountSdk::Renew() {
@@ -75,8 +67,6 @@ Observable<LoginGenericResult> AccountSdk::Renew(UniversalSdkType type) {
           // A reply without its user or player proves nothing, and changes nothing.
           std::optional<User> user = User::From(reply);
           if (!user) throw std::runtime_error("the profile reply lacks its user or player");
-          // A profile carries no native user; the one of the sign-in that made the session stays.
-          if (!user->NativeUserInfo) user->NativeUserInfo = SignedInNativeUser(*manager);
           manager->State.User = *user;
           manager->State.Status = LoginStatus::LoggedIn;
           const AccountResult renewed = AccountOk(manager->State.Session.LoginBy, true);
