@@ -115,8 +115,6 @@ std::optional<CertificateValidationPolicy> VelkaroServiceCore::ParseCAPolicy(std
 }
 
 Task<> VelkaroServiceCore::EnsureInitialized() {
-  // The game boots the services in the frame in which the hub is made, before the host has answered it.
-  co_await sdk::AgentAdaptor::WaitForHubStart();
   co_await AgentAdaptor.EnsureInitialized().Subscribe();
   if (!GameConfig.Distro.IsBlendDistro()) co_return;
   // A host that does not answer names no channel, which no table holds.
