@@ -38,7 +38,7 @@ struct Services {
          .makerDomain = peer->MakerDomain(),
          .connectRedirects = {{.host = peer->MakerDomain(), .toHost = "127.0.0.1", .toPort = peer->Port()}}});
     transport =
-        std::make_shared<sdk::HttpRPCTransport>("https://" + peer->MakerDomain() + "/", false,
+        std::make_shared<sdk::HttpRPCTransport>("https://" + peer->MakerDomain() + "/", std::nullopt, false,
                                                 sdk::CertificateValidationPolicy::ValidateVelkaroHosts);
     time = std::make_unique<sdk::TimeClient>("", transport->InternalClient);
   }

@@ -49,7 +49,7 @@ class ServiceTest : public engine::EngineTest {
   // Installs those settings and opens a transport to the maker's domain under them.
   static std::shared_ptr<HttpRPCTransport> PinnedTransport() {
     TransportSettings::Install(PinnedSettings());
-    return std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
+    return std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", std::nullopt, false,
                                               CertificateValidationPolicy::ValidateVelkaroHosts);
   }
 

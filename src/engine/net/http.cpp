@@ -200,6 +200,12 @@ void HttpClient::SetConnectRedirects(std::vector<ConnectRedirect> redirects) {
   ChangeValues(*settings, [&](net::ClientValues& changed) { changed.redirects = std::move(redirects); });
 }
 
+void HttpClient::SetProxy(std::optional<std::string> proxy) {
+  ChangeValues(*settings, [&](net::ClientValues& changed) { changed.proxy = std::move(proxy); });
+}
+
+std::optional<std::string> HttpClient::Proxy() const { return ValuesOf(*settings)->proxy; }
+
 void HttpClient::SetExtraRoots(Path pemFile) {
   std::string roots;
   if (!pemFile.empty()) {

@@ -243,6 +243,10 @@ class HttpClient {
   void SetConnectRedirects(std::vector<ConnectRedirect> redirects);
   // Roots trusted beside the system's, from a PEM file; an empty path trusts the system's alone.
   void SetExtraRoots(Path pemFile);
+  // Such as "http://127.0.0.1:3128": every request of the client goes through it, to any host. None: the
+  // environment's proxy, where it names one.
+  void SetProxy(std::optional<std::string> proxy);
+  std::optional<std::string> Proxy() const;
 
   // On the main thread. The task completes there, in a later frame, with the answer whatever its status,
   // or fails with an HttpError. It never blocks.

@@ -78,6 +78,7 @@ struct ClientValues {
   std::vector<ConnectRedirect> redirects;
   std::string roots;  // PEM of the roots trusted beside the system's.
   uint64_t rootsVersion = 0;
+  std::optional<std::string> proxy;
 };
 
 // What holds for every client of the program: the check that each connection passes beside the client's

@@ -663,6 +663,7 @@ class Driver final : public MainThreadSource {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, nullptr);
+    curl_easy_setopt(easy, CURLOPT_PROXY, nullptr);
     curl_easy_setopt(easy, CURLOPT_CURLU, nullptr);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
@@ -825,6 +826,11 @@ void Driver::Start(Transfer& transfer) {
       transfer.addresses.empty() ? ConnectTarget(transfer).first : transfer.addresses.front();
   curl_easy_setopt(easy, CURLOPT_NOPROXY,
                    GoesRoundProxy(destination, noProxy ? noProxy : "") ? "*" : nullptr);
+  if (transfer.values->proxy) {
+    // The client's own proxy is meant for every host it reaches, the environment's exceptions aside.
+    curl_easy_setopt(easy, CURLOPT_PROXY, transfer.values->proxy->c_str());
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
+  }
 
   curl_multi_add_handle(multi, easy);
 }

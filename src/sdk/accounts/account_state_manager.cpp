@@ -199,8 +199,6 @@ Task<bool> AccountStateManager::RenewOnce(AccountStateManager* self, UniversalSd
         kRenewTimeoutSeconds);
     // A reply without its user or player renews nothing.
     if (std::optional<accounts::User> user = User::From(reply)) {
-      // A profile carries no native user; the one of the sign-in that made the session stays.
-      if (!user->NativeUserInfo && cached->User) user->NativeUserInfo = cached->User->NativeUserInfo;
       self->State.User = std::move(*user);
       self->State.Status = LoginStatus::LoggedIn;
       const AccountResult renewed = AccountOk(self->State.Session.LoginBy, true);

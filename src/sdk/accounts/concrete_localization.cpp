@@ -79,9 +79,8 @@ void ConcreteLocalization::SetCurrentLanguage(const std::string& language) {
 
 std::string ConcreteLocalization::GetNetLocalization(const std::string& key, const std::string& language,
                                                      const std::string& defaultStr) {
-  // The game speaks only its own languages: a text asked for in another one (the Vietnamese play-time
-  // notices) is shown in the game's language, which the player chose and can read.
-  return Term(key, language.empty() || !HasLanguage(language) ? Current() : language).value_or(defaultStr);
+  // A language the tables lack has no translation, so its text is the default the caller gave.
+  return Term(key, language.empty() ? Current() : language).value_or(defaultStr);
 }
 
 std::string ConcreteLocalization::GetErrorCodeLocalization(LegacyErrCode err, const std::string& defaultStr) {

@@ -34,14 +34,6 @@ bool AsksForRetry(int serviceCode) {
 
 Task<LoginGenericResult> Ready(LoginGenericResult result) { co_return result; }
 
-// The native user of the sign-in that made the session: in the state while it runs, in the cache after a
-// restart.
-std::optional<user_auth::NativeUserInfo> SignedInNativeUser(const AccountStateManager& manager) {
-  if (manager.State.User.NativeUserInfo) return manager.State.User.NativeUserInfo;
-  const std::optional<SdkStateCache> cached = Cache::GetSdkStateCache(*manager.Core->Cache);
-  return cached && cached->User ? cached->User->NativeUserInfo : std::nullopt;
-}
-
 }  // namespace
 
 Observable<LoginGenericResult> AccountSdk::Renew() {
@@ -75,8 +67,6 @@ Observable<LoginGenericResult> AccountSdk::Renew(UniversalSdkType type) {
           // A reply without its user or player proves nothing, and changes nothing.
           std::optional<User> user = User::From(reply);
           if (!user) throw std::runtime_error("the profile reply lacks its user or player");
-          // A profile carries no native user; the one of the sign-in that made the session stays.
-          if (!user->NativeUserInfo) user->NativeUserInfo = SignedInNativeUser(*manager);
           manager->State.User = *user;
           manager->State.Status = LoginStatus::LoggedIn;
           const AccountResult renewed = AccountOk(manager->State.Session.LoginBy, true);
@@ -90,28 +80,23 @@ Observable<LoginGenericResult> AccountSdk::Renew(UniversalSdkType type) {
             failure = std::make_exception_ptr(TimeLimitError());
             break;
           }
-          // A reply that came but could not be read, or that the service did not write itself, says
-          // nothing about the session: another attempt, as for the service's passing troubles.
-          if (error.StatusCode > 0 && !error.IsServiceRefusal()) {
+          try {
+            LoginFailure refusal = UserAuthExtensions::ToLoginFailure(error, std::current_exception());
+            if (refusal.Error == LoginErrorCode::PlayerHasBeenBanned)
+              UserAuthExtensions::HandleBanInfo(manager->State.User, &refusal.Details);
+            if (AsksForRetry(error.Result.Error)) throw AutoRenewRetryError();
+            Failure<AccountFailResult> event{
+                .Error = AccountFailResult(manager->State.Session.LoginBy, true,
+                                           static_cast<int>(refusal.Error), refusal.Description),
+                .Exception = refusal.Exception};
+            manager->Events.OnRenewResultAction(AccountResult::Err(event));
+            co_return LoginGenericResult::Err(std::move(refusal));
+          } catch (const AutoRenewRetryError&) {
             failure = std::current_exception();
-          } else
-            try {
-              LoginFailure refusal = UserAuthExtensions::ToLoginFailure(error, std::current_exception());
-              if (refusal.Error == LoginErrorCode::PlayerHasBeenBanned)
-                UserAuthExtensions::HandleBanInfo(manager->State.User, &refusal.Details);
-              if (AsksForRetry(error.Result.Error)) throw AutoRenewRetryError();
-              Failure<AccountFailResult> event{
-                  .Error = AccountFailResult(manager->State.Session.LoginBy, true,
-                                             static_cast<int>(refusal.Error), refusal.Description),
-                  .Exception = refusal.Exception};
-              manager->Events.OnRenewResultAction(AccountResult::Err(event));
-              co_return LoginGenericResult::Err(std::move(refusal));
-            } catch (const AutoRenewRetryError&) {
-              failure = std::current_exception();
-            } catch (...) {
-              failure = std::current_exception();
-              break;
-            }
+          } catch (...) {
+            failure = std::current_exception();
+            break;
+          }
         } catch (...) {
           failure = std::current_exception();
           break;

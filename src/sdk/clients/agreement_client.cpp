@@ -1,12 +1,28 @@
 #include "sdk/clients/agreement_client.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 #include "engine/reflect/outside_json.h"
 #include "engine/reflect/type.h"
 
 namespace sdk {
+namespace {
+
+// The failure's own type, such as "std::runtime_error", as its full text begins.
+std::string TypeNameOf(const std::exception& error) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : typeid(error).name();
+  std::free(demangled);
+  return name;
+}
+
+}  // namespace
 
 ENGINE_DESCRIBE(UntypedJson) {
   type.FromJson([](UntypedJson& value, const engine::Json& json) {
@@ -44,11 +60,12 @@ Task<PrivacyResult> AgreementClient::Setup() {
   try {
     co_return co_await PrivacyViewManager::Instance().InitWithCommonHttpClient();
   } catch (const std::exception& error) {
-    failure = "exception: " + engine::LogText(error);
+    engine::LogException("AgreementClient.Setup");
+    failure = TypeNameOf(error) + ": " + engine::LogText(error);
   } catch (...) {
+    engine::LogException("AgreementClient.Setup");
     failure = "an unknown exception";
   }
-  engine::LogError("The consent could not be set up: {}", failure);
   co_return PrivacyResult{.isOK = false, .extra = failure};
 }
 

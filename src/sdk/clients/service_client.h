@@ -51,8 +51,11 @@ struct Endpoint {
 // What the reader made of a body. Text is always empty: bodies are read as records, never kept as text.
 template <class T>
 struct ObjectResponseResult {
+  ObjectResponseResult(std::optional<T> responseObject, std::string responseText)
+      : Object(std::move(responseObject)), Text(std::move(responseText)) {}
+
   std::optional<T> Object;
-  std::string Text;
+  std::string Text;  // The reader keeps no text of the body: always empty.
 };
 
 // The implementation's full name of a reply type, such as "sdk::UtcNowResponse".
@@ -174,10 +177,9 @@ std::string ServiceClient::ConvertToString(const std::vector<E>& values) {
 
 template <class T>
 ObjectResponseResult<T> ServiceClient::ReadObjectResponseAsync(const Exchange& reply) {
-  ObjectResponseResult<T> result;
-  result.Object.emplace();
-  if (!ReadBody(reply, &*result.Object, engine::kValueOf<T>, FullTypeName<T>())) result.Object.reset();
-  return result;
+  std::optional<T> object(std::in_place);
+  if (!ReadBody(reply, &*object, engine::kValueOf<T>, FullTypeName<T>())) object.reset();
+  return ObjectResponseResult<T>(std::move(object), "");
 }
 
 template <class Reply>

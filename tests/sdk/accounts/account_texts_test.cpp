@@ -161,14 +161,15 @@ TEST_F(AccountTextsTest, TheTermTableServesBothLanguagesAndErrorTextsFallBackInO
   EXPECT_EQ(texts.GetNetLocalization("cloudsave/login_success", ""), "Signed in");
   EXPECT_EQ(texts.GetNetLocalization("cloudsave/login_success", "Chinese", ""), "登录成功");
   EXPECT_EQ(texts.GetNetLocalization("cloudsave/no_such_term", "fallback"), "fallback");
-  // A language the game does not speak follows the game's own, both ways.
+  // A language the tables lack has no translation: the caller's default is the text, whatever the current
+  // language.
   const std::string vietnamese =
       "Bạn đã đạt giới hạn 180 phút một ngày chơi game, không thể tiếp tục trò chơi.";
   EXPECT_EQ(texts.GetNetLocalization("realname/vn_play_time_limit_180_minutes", "Vietnamese", vietnamese),
-            "You have reached today's limit of 180 minutes of play.");
+            vietnamese);
   texts.SetCurrentLanguage("Chinese");
   EXPECT_EQ(texts.GetNetLocalization("realname/vn_play_time_limit_180_minutes", "Vietnamese", vietnamese),
-            "您今天已达到180分钟的游戏时长上限，无法继续游戏。");
+            vietnamese);
   EXPECT_EQ(texts.GetNetLocalization("cloudsave/no_such_term", "Vietnamese", "fallback"), "fallback");
   texts.SetCurrentLanguage("English");
   EXPECT_GE(relocalized, 1);

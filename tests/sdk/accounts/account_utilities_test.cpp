@@ -53,6 +53,9 @@ TEST(InputChecks, PhoneEmailCodeAndPasswordTable) {
       {Case::Plain, std::string(33, 'a'), false, plain},
       {Case::Plain, std::string(32, 'a') + "1", false, tooLong},
       {Case::Plain, std::string(31, 'a') + "1", true},
+      // Any white space, and a length in characters, not in bytes: 13 characters are 35 bytes here.
+      {Case::Plain, "abcd\u3000efg1", false, blank},
+      {Case::Plain, "密密密密密密密密密密密a1", true},
       {Case::Complex, "Abcdefg1", true},
       {Case::Complex, "Abcdefg!", true},
       {Case::Complex, "abcdefg1", false, complex},

@@ -128,40 +128,45 @@ TEST_F(AccountFrontTest, ARenewalRetriesPassingTroubleAndAnExpiredSessionSignsIn
   Peer().SetClockOffset(std::chrono::milliseconds(0));
 }
 
-// A reply that cannot be read is tried again like the service's passing troubles; when every attempt failed,
-// the start goes on to a fresh sign-in of the same kind, unless told not to.
-TEST_F(AccountFrontTest, AnUnreadableRenewalIsRetriedAndThenSignsInAfresh) {
+// A reply that cannot be read is the service's answer with the made-up internal error: it is not among the
+// codes that ask for another attempt, so the renewal ends at once, and the start goes on to a fresh sign-in
+// of the same kind, unless told not to.
+TEST_F(AccountFrontTest, AnUnreadableRenewalEndsAtOnceAndThenSignsInAfresh) {
   ASSERT_TRUE(SignInAsGuest().IsOk());
   const int64_t userId = State().User.Id;
   const std::string token = *State().Session.Token;
-  ExpectError("the session renewal asks for another attempt");
-  ExpectError("the session renewal failed");
+  std::vector<AccountResult> renewResults;
+  const auto heard = SdkEvents::RenewResultAction.Subscribe(
+      [&](const AccountResult& result) { renewResults.push_back(result); });
   Peer().QueueFault("/UserProfile/GetUserProfile",
-                    {.status = 200, .body = "<html>gateway</html>", .contentType = "text/html", .times = 2});
+                    {.status = 200, .body = "<html>gateway</html>", .contentType = "text/html"});
   Peer().ClearRequests();
-  ASSERT_TRUE(Await(Accounts().Renew(UniversalSdkType::Guest)).IsOk());
-  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile", "/UserProfile/GetUserProfile",
-                                   "/UserProfile/GetUserProfile"));
+  const LoginGenericResult garbled = Await(Accounts().Renew(UniversalSdkType::Guest));
+  EXPECT_EQ(garbled.Error.Error, LoginErrorCode::InternalError);
+  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile"));
+  ASSERT_EQ(renewResults.size(), 1u);
+  EXPECT_EQ(renewResults[0].Error.Error.ErrCode, static_cast<int>(LoginErrorCode::InternalError));
+  SdkEvents::RenewResultAction.Unsubscribe(heard);
 
-  // Told not to sign in afresh, three garbled answers at a start are the result, and the session stays.
+  // Told not to sign in afresh, the garbled answer at a start is the result, and the session stays.
   VelkaroService::GetSdk().AddAccountsIntegration();
-  Peer().QueueFault("/UserProfile/GetUserProfile", {.status = 200, .body = "{\"user\": [", .times = 3});
+  Peer().QueueFault("/UserProfile/GetUserProfile", {.status = 200, .body = "{\"user\": ["});
   Peer().ClearRequests();
   const LoginGenericResult failed = Await(Accounts().Login(
       AccountSdk::LoginOptions{.Type = UniversalSdkType::Guest, .DisableAutoLoginAfterAutoRenew = true}));
-  EXPECT_EQ(failed.Error.Error, LoginErrorCode::UnExpectError);
-  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile", "/UserProfile/GetUserProfile",
-                                   "/UserProfile/GetUserProfile"));
+  EXPECT_EQ(failed.Error.Error, LoginErrorCode::InternalError);
+  EXPECT_THAT(Paths(), ElementsAre("/UserProfile/GetUserProfile"));
   EXPECT_TRUE(Accounts().HasSession());
   EXPECT_EQ(Core().Context->Token(), token);
 
   // Otherwise the same failure goes on to a guest sign-in, which finds this device's guest again.
-  Peer().QueueFault("/UserProfile/GetUserProfile", {.status = 200, .body = "{\"user\": [", .times = 3});
+  Peer().QueueFault("/UserProfile/GetUserProfile", {.status = 200, .body = "{\"user\": ["});
   Peer().ClearRequests();
   ASSERT_TRUE(Await(Accounts().Login(UniversalSdkType::Guest)).IsOk());
   const std::vector<std::string> paths = Paths();
-  ASSERT_GT(paths.size(), 3u) << "a sign-in after the three renewals";
-  EXPECT_THAT(std::vector(paths.begin(), paths.begin() + 3), testing::Each("/UserProfile/GetUserProfile"));
+  ASSERT_GT(paths.size(), 1u) << "a sign-in after the renewal";
+  EXPECT_EQ(paths[0], "/UserProfile/GetUserProfile");
+  EXPECT_NE(paths[1], "/UserProfile/GetUserProfile") << "no second renewal";
   EXPECT_EQ(State().User.Id, userId);
   EXPECT_NE(*State().Session.Token, token) << "a new session";
 }

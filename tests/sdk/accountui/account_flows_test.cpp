@@ -465,7 +465,7 @@ TEST_F(AccountFlowsTest, TheAccountWindowShowsTheSameRowsAfterEitherSignInAndNoG
   ASSERT_TRUE(Finish(byItself, 30));
   ASSERT_TRUE(byItself.Result().IsOk());
   EXPECT_EQ(Requests("/UserProfile/GetUserProfile"), renewals + 1) << "renewed, not signed in anew";
-  ASSERT_TRUE(Manager().State.User.NativeUserInfo) << "the sign-in's native user stays through a renewal";
+  EXPECT_FALSE(Manager().State.User.NativeUserInfo) << "the renewal's user is the profile's, which has none";
   EXPECT_EQ(rows(), first);
 }
 

@@ -80,6 +80,22 @@ TEST_F(ScreenAdaptTest, TheTriggerFiresAndATurnAppliesThePortraitConfiguration) 
   EXPECT_EQ(animator.CurrentState()->name, "Tall");
 }
 
+// Each orientation's own listeners hear its text, once for each turn to it.
+TEST_F(ScreenAdaptTest, ACallbackTellsTheListenersOfTheOrientationTurnedTo) {
+  Resize({1280, 720});
+  engine::SceneObject& object = Spawn(R"({"components": [{"type": "CallbackAdapt",
+      "LandscapeConfig": {"param": "wide"}, "PortraitConfig": {"param": "tall"}}]})");
+  CallbackAdapt& adapter = *object.GetComponent<CallbackAdapt>();
+  std::vector<std::string> heard;
+  adapter.LandscapeConfig->changeCallback.Subscribe(
+      [&heard](const std::string& text) { heard.push_back("landscape " + text); });
+  adapter.PortraitConfig->changeCallback.Subscribe(
+      [&heard](const std::string& text) { heard.push_back("portrait " + text); });
+  Resize({720, 1280});
+  Resize({1280, 720});
+  EXPECT_THAT(heard, testing::ElementsAre("portrait tall", "landscape wide"));
+}
+
 TEST_F(ScreenAdaptTest, TheCanvasMatchesTheHeightInLandscapeAndTheWidthInPortrait) {
   engine::SceneObject& object = Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"},
       {"type": "CanvasScaler", "screenMatchMode": "MatchWidthOrHeight"},

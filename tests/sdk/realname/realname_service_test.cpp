@@ -646,8 +646,9 @@ TEST_F(RealNameServiceTest, FailedIdentityQueriesBecomeTheirErrorRecords) {
                                      .connectRedirects = {{.host = Peer().MakerDomain(),
                                                            .toHost = "127.0.0.1",
                                                            .toPort = PortOf(service_peer::Chain::Forged)}}});
-         transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
-                                                        CertificateValidationPolicy::ValidateVelkaroHosts);
+         transport =
+             std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", std::nullopt, false,
+                                                CertificateValidationPolicy::ValidateVelkaroHosts);
          context->PrepareHttpClient(transport->InternalClient);
          MakeClients();
        },

@@ -81,30 +81,5 @@ TEST_F(AgentAdaptorTest, AHubThatBecomesReadyIsFoundAtTheNextAttempt) {
   EXPECT_LT(seconds, 4);
 }
 
-// The host answers the hub's start a frame or two after the game makes it, which is when the service core
-// first asks: that first check is made once the answer is in, not half a second later.
-TEST_F(AgentAdaptorTest, AHubThatTheHostIsStartingIsReadyAtTheFirstCheck) {
-  const AgentHub& hub = Start(kSlowAgent, 0);
-  EXPECT_FALSE(hub.Inited()) << "the host has not answered yet";
-  const double start = engine::Clock::RealTime();
-  const Task<bool> ready = []() -> Task<bool> {
-    co_await AgentAdaptor::WaitForHubStart();
-    co_return co_await AgentAdaptor().EnsureInitialized().Subscribe();
-  }();
-  ASSERT_TRUE(StepUntil([&] { return !ready.IsPending(); }, 20));
-  EXPECT_TRUE(ready.Result());
-  EXPECT_LT(engine::Clock::RealTime() - start, AgentAdaptor::kRetryDelay);
-  EXPECT_EQ(Logged("agentHub not ready"), 0u);
-}
-
-// A host that stays silent delays the first check by no more than one retry's spacing.
-TEST_F(AgentAdaptorTest, ASilentHostHoldsTheFirstCheckForOneRetryAtMost) {
-  Start(kSlowAgent, 60);
-  const double start = engine::Clock::RealTime();
-  const Task<> waited = AgentAdaptor::WaitForHubStart();
-  ASSERT_TRUE(StepUntil([&] { return !waited.IsPending(); }, 5));
-  EXPECT_NEAR(engine::Clock::RealTime() - start, AgentAdaptor::kRetryDelay, 0.1);
-}
-
 }  // namespace
 }  // namespace sdk

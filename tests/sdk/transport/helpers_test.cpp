@@ -3,12 +3,20 @@
 
 #include <clocale>
 
+#include "engine/reflect/type.h"
 #include "sdk/transport/core/log_helper.h"
 #include "sdk/transport/core/storage.h"
 #include "sdk/transport/core/time_util.h"
 #include "support/comma_locale.h"
 
 namespace sdk {
+
+struct JsonDefaultRecord {
+  ENGINE_RECORD(JsonDefaultRecord)
+  int level = 0;
+};
+ENGINE_DESCRIBE(JsonDefaultRecord) { ENGINE_FIELDS(level); }
+
 namespace {
 
 TEST(ConcreteLog, FindsEntriesByTextAndByTag) {
@@ -53,6 +61,17 @@ TEST(TimeUtil, DaysAndNights) {
   EXPECT_EQ(TimeUtil::EndOfDay(at(13, 5)).ticks, engine::DateTime::From({2024, 2, 29}).ticks - 1);
   EXPECT_EQ(TimeUtil::Add2000_01_01Day(31).ToCalendar().month, 2);
   EXPECT_EQ(TimeUtil::Subtract2000_01_01Day(engine::DateTime::From({2000, 1, 3, 23})), 2);
+}
+
+// A text that does not read is logged and stands in as the default, with nothing thrown to the caller.
+TEST(ConcreteJsonExtension, GivesTheDefaultForATextThatDoesNotRead) {
+  JsonHelper::Instance().Inject(std::make_shared<ConcreteJson>());
+  auto log = std::make_shared<ConcreteLog>();
+  LogHelper::Instance().Init(log, true);
+  EXPECT_EQ(ConcreteJsonExtension::ToJsonOrDefault<JsonDefaultRecord>(R"({"level": 4})", {.level = 9}).level,
+            4);
+  EXPECT_EQ(ConcreteJsonExtension::ToJsonOrDefault<JsonDefaultRecord>("{level", {.level = 9}).level, 9);
+  EXPECT_EQ(log->GetAllLog().size(), 1u);
 }
 
 ENGINE_ENUM(Currency, Coin = 0, Diamond = 1);

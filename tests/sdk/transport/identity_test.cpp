@@ -26,8 +26,8 @@ class IdentityTest : public ServiceTest {
          .connectRedirects = {
              {.host = Peer().MakerDomain(), .toHost = "127.0.0.1", .toPort = PortOf(Chain::Pinned)},
              {.host = foreign, .toHost = "127.0.0.1", .toPort = PortOf(Chain::PublicForeign)}}});
-    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", false,
-                                                   CertificateValidationPolicy::ValidateVelkaroHosts);
+    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", std::nullopt,
+                                                   false, CertificateValidationPolicy::ValidateVelkaroHosts);
     transport->InternalClient->SetExtraRoots(Peer().PublicCaFile());
     context = SdkContext::From("distro-7", "ChineseSimplified", "1.0.0", "game-3");
   }

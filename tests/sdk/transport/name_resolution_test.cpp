@@ -49,8 +49,8 @@ class NameResolutionTest : public ServiceTest {
          .makerDomain = Peer().MakerDomain(),
          .connectRedirects = {
              {.host = Peer().MakerDomain(), .toHost = toHost, .toPort = PortOf(Chain::Pinned)}}});
-    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", true,
-                                                   CertificateValidationPolicy::ValidateVelkaroHosts);
+    transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", std::nullopt,
+                                                   true, CertificateValidationPolicy::ValidateVelkaroHosts);
     transport->InternalClient->SetTimeout(std::chrono::milliseconds(1500));
     client = std::make_unique<TimeClient>("", transport->InternalClient);
     return client->UtcNowAsync();
@@ -131,6 +131,25 @@ TEST(NoMainThreadRunner, TwoFirstLookupsShareOneWorker) {
   EXPECT_EQ(first.get_future().get(), "a");
   EXPECT_EQ(second.get_future().get(), "b");
   EXPECT_TRUE(NoMainThreadRunner::Instance().IsInit());
+}
+
+// Disposing of the runner lets the work in hand finish and waits for it; a second time changes nothing.
+TEST(NoMainThreadRunner, DisposingWaitsForTheWorkInHand) {
+  NoMainThreadRunner& runner = NoMainThreadRunner::Instance();
+  runner.Init();
+  std::atomic<bool> started = false, finished = false;
+  runner.RunAsync(
+      [&] {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        finished = true;
+        return std::optional<std::vector<std::string>>();
+      },
+      [](auto) {});
+  while (!started) std::this_thread::yield();
+  runner.Dispose();
+  EXPECT_TRUE(finished);
+  runner.Dispose();
 }
 
 }  // namespace

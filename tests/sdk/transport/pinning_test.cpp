@@ -44,7 +44,7 @@ class PinningTest : public ServiceTest {
     if (row.expiredRootListed)
       settings.ExpiredTrustedRootCertX3Hashes = {Peer().ChainFor(Chain::Expired).rootThumbprint};
     TransportSettings::Install(std::move(settings));
-    transport = std::make_shared<HttpRPCTransport>("https://" + row.host + "/", false,
+    transport = std::make_shared<HttpRPCTransport>("https://" + row.host + "/", std::nullopt, false,
                                                    CertificateValidationPolicy::ValidateVelkaroHosts);
     // The public-like root stands for the system's store, so that a foreign host can pass the standard check.
     transport->InternalClient->SetExtraRoots(Peer().PublicCaFile());
@@ -110,7 +110,7 @@ TEST_F(PinningTest, AHostWithoutNameResolutionStillPins) {
         {.TrustedRootCertHashes = {Peer().RootThumbprint()},
          .makerDomain = maker,
          .connectRedirects = {{.host = maker, .toHost = "127.0.0.1", .toPort = PortOf(chain)}}});
-    transport = std::make_shared<HttpRPCTransport>("https://" + maker + "/", true,
+    transport = std::make_shared<HttpRPCTransport>("https://" + maker + "/", std::nullopt, true,
                                                    CertificateValidationPolicy::ValidateVelkaroHosts);
     transport->InternalClient->SetExtraRoots(Peer().PublicCaFile());
     client = std::make_unique<TimeClient>("", transport->InternalClient);
@@ -185,7 +185,8 @@ TEST_F(PinningTest, EveryClientOfTheProgramPinsTheMakersHosts) {
     ASSERT_TRUE(Finish(own));
     EXPECT_EQ(own.Result().has_value(), pinned);
 
-    auto loose = std::make_shared<HttpRPCTransport>(base + "/", false, CertificateValidationPolicy::Loose);
+    auto loose = std::make_shared<HttpRPCTransport>(base + "/", std::nullopt, false,
+                                                    CertificateValidationPolicy::Loose);
     loose->InternalClient->SetExtraRoots(Peer().PublicCaFile());
     TimeClient time("", loose->InternalClient);
     const auto now = time.UtcNowAsync();

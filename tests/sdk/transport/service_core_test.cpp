@@ -209,6 +209,13 @@ TEST_F(ServiceCoreTest, TheRemoteConfigurationReadsAsTheCallersType) {
   EXPECT_THAT(
       object.Error.ToString(),
       testing::HasSubstr("Could not deserialize the response body stream as sdk::ConfigurationInfo."));
+
+  // Offline the request fails in its task, as any failed request does.
+  engine::DeviceFacts::SetNetworkReachable(false);
+  const auto offline = Value(core->FetchServerDynamicConfig<Settings>());
+  engine::DeviceFacts::SetNetworkReachable(std::nullopt);
+  ASSERT_FALSE(offline.IsOk());
+  EXPECT_EQ(offline.Error.Error, FetchConfigurationsErrorKind::UnknownError);
 }
 
 // A code is redeemed by a signed-in player, once a second at most.
@@ -299,6 +306,9 @@ TEST_F(ServiceCoreTest, AQuestionnaireAnsweredIsRememberedPerSession) {
   EXPECT_EQ(Value(core->GetQuestionnaire("https://survey/2")), "https://survey/2");
   Peer().QueueFault("/Questionnaire/GetByUrl", {.status = 500, .body = "down"});
   EXPECT_FALSE(Value(core->GetQuestionnaire("https://survey/2")));
+  // A reply without a url passes its null on.
+  Peer().QueueFault("/Questionnaire/GetByUrl", {.status = 200, .body = "{}"});
+  EXPECT_EQ(Value(core->GetQuestionnaire("https://survey/2")), std::nullopt);
 }
 
 TEST_F(ServiceCoreTest, TheDistributionsSettingNeverFails) {

@@ -20,7 +20,7 @@ TEST_F(ServiceTest, TheDistributionsSettingsReachThePeer) {
   EXPECT_EQ(settings->connectRedirects[0].toPort, Peer().Port());
 
   TransportSettings::Install(*settings);
-  HttpRPCTransport transport(settings->endpoint + "/", false,
+  HttpRPCTransport transport(settings->endpoint + "/", std::nullopt, false,
                              CertificateValidationPolicy::ValidateVelkaroHosts);
   TimeClient time("", transport.InternalClient);
   const auto reply = time.UtcNowAsync();

@@ -1,5 +1,6 @@
 // After sign-in and the saves: grants, mails and the player's status; then the per-frame work, the quit and
 // sign-out hooks and the accounts' corner buttons.
+#include "engine/host/host_screens.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
 #include "game/flow/game.h"
@@ -200,7 +201,10 @@ void QVSDKPlatform::ShowOverlayAccountButton(bool show) {
 
 void QVSDKPlatform::UpdateSDKLanguage() {
   if (!QVSDK) return;
-  QVSDK->SwitchCoreLanguage(SdkLanguageOf(*MultiLanguage::Instance()->CurrentLanguage()));
+  const sdk::SystemLanguage language = SdkLanguageOf(*MultiLanguage::Instance()->CurrentLanguage());
+  QVSDK->SwitchCoreLanguage(language);
+  // The host's own screens (its consent dialog, the agreements it names) speak the game's language too.
+  engine::SetHostLanguage(language == sdk::SystemLanguage::ChineseSimplified ? "sc" : "en");
 }
 
 }  // namespace game

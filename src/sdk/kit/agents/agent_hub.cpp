@@ -148,14 +148,6 @@ bool AgentHub::Inited() const {
   return true;
 }
 
-bool AgentHub::AwaitingHost() const {
-  if (!androidAgentsCreated) return true;
-  for (const engine::Ref<BaseAccountAgent>& agent : accountAgents) {
-    if (agent && agent->Linked() && !agent->SdkInited()) return true;
-  }
-  return false;
-}
-
 BaseAccountAgent* AgentHub::Account() const { return FirstAlive(accountAgents); }
 BaseAdAgent* AgentHub::Ad() const { return FirstAlive(adAgents); }
 BaseSpecialAgent* AgentHub::Special() const { return FirstAlive(specialAgents); }

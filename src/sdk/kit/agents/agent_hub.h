@@ -46,9 +46,6 @@ class AgentHub final : public engine::Component, public engine::HostReceiver {
 
   // No account agent still waits for its native SDK.
   bool Inited() const;
-  // The hub has asked the host for what it needs before it can be ready and has no answer yet: word that
-  // the native agents exist, or, for each linked account agent, that its SDK started.
-  bool AwaitingHost() const;
   BaseAccountAgent* Account() const;
   BaseAdAgent* Ad() const;
   BaseSpecialAgent* Special() const;

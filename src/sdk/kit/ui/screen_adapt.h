@@ -4,7 +4,9 @@
 // across scenes, so adapters of the first scene and of later ones all hear every turn.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <typeindex>
 #include <vector>
 
 #include "engine/animation/animator.h"
@@ -86,7 +88,21 @@ class AdaptBase : public AdaptBehaviour, public IAdaptBase {
   virtual void ApplyConfig(const T&) {}
   virtual void CopyProperty(T&) {}
 
-  T1* mComponent() const { return Object().template GetComponent<T1>(); }
+  // The adapted component of this object, found once.
+  T1* mComponent() const {
+    if (!_mComponent) _mComponent = engine::Ref<T1>(GetBehaviour<T1>());
+    return _mComponent.Get();
+  }
+  // A component of this object by its type, remembered while it lives.
+  template <class C>
+  C* GetBehaviour() const {
+    engine::Ref<engine::Component>& found = ComponentDict[std::type_index(typeid(C))];
+    if (!found) found = engine::Ref<engine::Component>(Object().template GetComponent<C>());
+    return static_cast<C*>(found.Get());
+  }
+
+  mutable engine::Ref<T1> _mComponent;
+  mutable std::map<std::type_index, engine::Ref<engine::Component>> ComponentDict;
 
  protected:
   void OnCreate() override { AdaptManager::Instance().Register(this); }
@@ -211,19 +227,22 @@ class AnimatorAdapt final : public AdaptBase<AnimatorAdaptConfig, engine::Animat
   void ApplyConfig(const AnimatorAdaptConfig& config) override;
 };
 
+// An event with one text, whose listeners the object's owner binds.
+class EngineEventString : public engine::Event<const std::string&> {};
+
 struct CallbackAdaptConfig {
   ENGINE_RECORD(CallbackAdaptConfig)
 
   std::string param;
+  // Each orientation has listeners of its own. They are bound in code, never read from a template.
+  EngineEventString changeCallback;
 };
 
-// Tells its listeners the configured text on every turn.
+// Tells the current configuration's listeners its text on every turn.
 class CallbackAdapt final : public AdaptBase<CallbackAdaptConfig, engine::Component> {
   ENGINE_CLASS(CallbackAdapt)
 
-  void ApplyConfig(const CallbackAdaptConfig& config) override { changeCallback(config.param); }
-
-  engine::Event<const std::string&> changeCallback;
+  void ApplyConfig(const CallbackAdaptConfig& config) override { config.changeCallback(config.param); }
 };
 
 // Switches its object's scale between a landscape and a portrait value.

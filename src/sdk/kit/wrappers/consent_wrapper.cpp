@@ -124,9 +124,17 @@ bool ConsentWrapper::CanRequestAds() {
   return !sdk || sdk->CanRequestAds();
 }
 
-namespace {
+std::optional<engine::HostTarget> ConsentBridge::getWrapper() {
+  if (m_wrapper) return m_wrapper;
+  const engine::HostTarget made = engine::HostTarget::Class(std::string(kNativeClass));
+  if (made.className.empty()) return std::nullopt;
+  m_wrapper = made;
+  return m_wrapper;
+}
 
-int ReadState(std::string_view method) {
+int ConsentBridge::ReadState(std::string_view method) {
+  const std::optional<engine::HostTarget> wrapper = getWrapper();
+  if (!wrapper) return -1;
   engine::Host& host = engine::Host::Get();
   try {
     const engine::HostObject activity =
@@ -138,8 +146,7 @@ int ReadState(std::string_view method) {
     }
     const engine::HostObject context =
         engine::HostObjectOf(host.Call(engine::HostTarget::Of(activity), "getApplicationContext", {}));
-    const engine::HostValue state =
-        host.Call(engine::HostTarget::Class(std::string(ConsentBridge::kNativeClass)), method, {context});
+    const engine::HostValue state = host.Call(*wrapper, method, {context});
     if (context) host.Release(context);
     return std::holds_alternative<int64_t>(state) ? static_cast<int>(std::get<int64_t>(state)) : -1;
   } catch (const std::exception& error) {
@@ -147,8 +154,6 @@ int ReadState(std::string_view method) {
     return -1;
   }
 }
-
-}  // namespace
 
 int ConsentBridge::GetGDPRState() { return ReadState("GetGDPRState"); }
 int ConsentBridge::GetMetaLDUState() { return ReadState("GetMetaLDU"); }

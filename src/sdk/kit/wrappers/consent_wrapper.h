@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/host/host.h"
+
 namespace sdk {
 
 // What the wrapper uses of a consent SDK. Answers may come on any thread.
@@ -47,6 +49,13 @@ class ConsentBridge {
   static constexpr std::string_view kNativeClass = "com.velkaro.sdk.consent.ConsentNative";
   static int GetGDPRState();
   static int GetMetaLDUState();
+
+ private:
+  // The native consent class, kept once it is usable; none, asked again at the next read, when it is not.
+  static std::optional<engine::HostTarget> getWrapper();
+  static int ReadState(std::string_view method);
+
+  static inline std::optional<engine::HostTarget> m_wrapper;
 };
 
 class TrackingAuthorizationWrapper {

@@ -85,10 +85,10 @@ class ConcreteLog final : public ILog {
   std::vector<LogData> logDatas;
 };
 
-class LogHelper : public Singleton<LogHelper> {
+class LogHelper : public Singleton<LogHelper>, public InitEx<ILog> {
  public:
   // A second store without force is refused, and the first kept.
-  void Init(std::shared_ptr<ILog> store, bool force);
+  void Init(std::shared_ptr<ILog> store, bool force) override;
 
   void ShowLog(const std::string& data, LogType logType);
   void Log(const std::string& data);
@@ -109,7 +109,6 @@ class LogHelper : public Singleton<LogHelper> {
   bool FindTagLog(const std::string& tag, std::vector<std::string>& result);
   bool FindTagLog(int tag, std::vector<std::string>& result);
 
-  bool IsInit = false;
   static inline bool IsShowLog = false;
 
  private:

@@ -154,12 +154,6 @@ Observable<bool> AgentAdaptor::EnsureInitialized() {
       });
 }
 
-Task<> AgentAdaptor::WaitForHubStart() {
-  const double end = engine::Clock::RealTime() + kRetryDelay;
-  while (AgentHub::Exists() && AgentHub::Instance().AwaitingHost() && engine::Clock::RealTime() < end)
-    co_await Delay(0);
-}
-
 void AgentAdaptor::Login() { LogHelper::Instance().Log("Login"); }
 
 }  // namespace sdk

@@ -84,9 +84,6 @@ class AgentAdaptor {
 
   // True once the hub is ready, retried every 500 ms; false after the 30th attempt. It never fails.
   Observable<bool> EnsureInitialized();
-  // While the host has yet to answer the hub's own start (its agents made, their SDKs started), waits for
-  // that answer, for at most one retry's spacing: the first check then finds the hub as the host left it.
-  static Task<> WaitForHubStart();
   void Login();
 };
 

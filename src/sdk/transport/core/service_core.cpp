@@ -115,8 +115,6 @@ std::optional<CertificateValidationPolicy> VelkaroServiceCore::ParseCAPolicy(std
 }
 
 Task<> VelkaroServiceCore::EnsureInitialized() {
-  // The game boots the services in the frame in which the hub is made, before the host has answered it.
-  co_await sdk::AgentAdaptor::WaitForHubStart();
   co_await AgentAdaptor.EnsureInitialized().Subscribe();
   if (!GameConfig.Distro.IsBlendDistro()) co_return;
   // A host that does not answer names no channel, which no table holds.
@@ -175,18 +173,14 @@ Task<FetchConfigurationsResult<std::string>> VelkaroServiceCore::FetchConfigurat
     ConfiguratorClient* client) {
   using Out = FetchConfigurationsResult<std::string>;
   std::exception_ptr failure;
-  FetchConfigurationsErrorKind kind = FetchConfigurationsErrorKind::UnknownError;
   try {
     const ConfigurationInfo info = co_await client->ConfigurationsGetAsync();
     co_return Out::Ok(info.Configurations.value_or("null"));
-  } catch (const ApiException& error) {
-    // Refused before it was sent; anything later counts as a failed request.
-    if (error.StatusCode == ApiException::kNoNetwork) kind = FetchConfigurationsErrorKind::InternalError;
-    failure = std::current_exception();
   } catch (...) {
+    // The client never throws as it starts: every failure, the offline refusal among them, is the request's.
     failure = std::current_exception();
   }
-  co_return Out::Err({.Error = kind, .Exception = failure});
+  co_return Out::Err({.Error = FetchConfigurationsErrorKind::UnknownError, .Exception = failure});
 }
 
 Observable<ExchangeGiftCodeResult> VelkaroServiceCore::ExchangeAsync(std::string giftCode,
@@ -228,7 +222,7 @@ Observable<std::optional<std::string>> VelkaroServiceCore::GetQuestionnaire(std:
     return [](Task<QuestionnaireInfo> query) -> Task<std::optional<std::string>> {
       try {
         const QuestionnaireInfo info = co_await query;
-        co_return info.Url.value_or("");
+        co_return info.Url;
       } catch (...) {
         co_return std::nullopt;
       }
@@ -289,7 +283,7 @@ Task<DistroSetting> VelkaroServiceCore::SyncDistroSetting() {
     try {
       engine::HttpRequest request;
       request.method = "POST";
-      request.url = "/Distro/Setting";
+      request.url = "Distro/Setting";
       request.body = "";
       request.headers.Add("Content-Type", "text/plain; charset=utf-8");
       const engine::HttpResponse response = co_await client->Send(std::move(request));

@@ -119,7 +119,8 @@ class VelkaroServiceCore {
                                                    std::optional<std::string> requestId = std::nullopt);
 
   Task<QuestionnaireInfo> GetQuestionnaireAsync(std::string url);
-  // Fails when the query cannot start; a query that fails later yields nothing.
+  // The reply's url, none when the reply has none. Fails when the query cannot start; a query that fails
+  // later yields none as well.
   Observable<std::optional<std::string>> GetQuestionnaire(std::string url);
   // True once the service said so for this url and session, remembered in the cache. Never fails.
   Observable<bool> IsAnswered(std::string url);
@@ -170,6 +171,10 @@ class VelkaroServiceCore {
 // Reads a game configuration from a text asset of the packaged content; none, logged, when it does not.
 class ConfigManager {
  public:
+  // The configuration's grant types are read by the kit's own converter: "Password" is the password way,
+  // any other type a native one.
+  using GrantTypeConverter = sdk::GrantTypeConverter;
+
   static std::optional<sdk::GameConfig> From(const std::string& src);
 };
 

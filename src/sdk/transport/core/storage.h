@@ -136,22 +136,24 @@ class JsonHelper : public Singleton<JsonHelper> {
 
 void LogJsonFailure(std::string_view what);
 
-// Parses the text as T, or logs why not and answers the default.
-template <class T>
-T ToJsonOrDefault(const std::string& json, T defaultValue) {
-  try {
-    if (auto value = JsonHelper::Instance().ParseJson<T>(json)) return std::move(*value);
-  } catch (const std::exception& error) {
-    LogJsonFailure(error.what());
+struct ConcreteJsonExtension {
+  // Parses the text as T, or logs why not and answers the default.
+  template <class T>
+  static T ToJsonOrDefault(const std::string& json, T defaultValue) {
+    try {
+      if (auto value = JsonHelper::Instance().ParseJson<T>(json)) return std::move(*value);
+    } catch (const std::exception& error) {
+      LogJsonFailure(error.what());
+    }
+    return defaultValue;
   }
-  return defaultValue;
-}
+};
 
 // The storage front. Init must come first; the service core does it when it is made.
-class DataHelper : public Singleton<DataHelper> {
+class DataHelper : public Singleton<DataHelper>, public InitEx<IDataAgent, IFileAgent> {
  public:
-  // A second Init without force is refused and the first agents kept.
-  void Init(std::shared_ptr<IDataAgent> dataAgent, std::shared_ptr<IFileAgent> fileAgent, bool force);
+  void Init(std::shared_ptr<IDataAgent> dataAgent, std::shared_ptr<IFileAgent> fileAgent,
+            bool force) override;
 
   bool HasKey(const std::string& key) { return dataAgent->HasKey(key); }
   void SetInt(const std::string& key, int value) { dataAgent->SetInt(key, value); }
@@ -200,8 +202,6 @@ class DataHelper : public Singleton<DataHelper> {
   }
   bool Exists(const std::string& path) { return fileAgent->Exists(path); }
   void DeleteFile(const std::string& path) { fileAgent->DeleteFile(path); }
-
-  bool IsInit = false;
 
  private:
   friend class Singleton<DataHelper>;

@@ -1,7 +1,6 @@
 #include "sdk/transport/core/velkaro_service.h"
 
 #include "engine/core/log.h"
-#include "engine/host/host_screens.h"
 #include "engine/reflect/type.h"
 #include "sdk/accounts/account_sdk.h"
 #include "sdk/accounts/concrete_localization.h"
@@ -167,8 +166,6 @@ VelkaroService& VelkaroService::AddDuskmereIntegration(bool) {
 VelkaroService& VelkaroService::SwitchCoreLanguage(SystemLanguage language) {
   const std::string name(engine::EnumText(language));
   Core->Context->SetGameLang(name);
-  // The host's own screens (its consent dialog, the agreements it names) speak the game's language too.
-  engine::SetHostLanguage(language == SystemLanguage::ChineseSimplified ? "sc" : "en");
   std::string package = name == "ChineseSimplified" ? "Chinese" : name;
   // The account package's texts follow the game's language unless a build plugs in texts of its own.
   const Integrations& hooks = Hooks();

@@ -154,8 +154,13 @@ void TransportSettings::Install(TransportSettings settings) {
 RPCHttpRequestException::RPCHttpRequestException(int statusCode, std::string data)
     : std::runtime_error(StatusName(statusCode)), StatusCode(statusCode), Data(std::move(data)) {}
 
-HttpRPCTransport::HttpRPCTransport(std::string url, bool useCustomDNS, CertificateValidationPolicy certPolicy)
+std::optional<std::string> RPCClient::GlobalProxy;
+
+HttpRPCTransport::HttpRPCTransport(std::string url, std::optional<std::string> proxy, bool useCustomDNS,
+                                   CertificateValidationPolicy certPolicy)
     : serverURL(std::move(url)), InternalClient(std::make_shared<engine::HttpClient>(serverURL)) {
+  if (!proxy) proxy = RPCClient::GlobalProxy;
+  if (proxy) InternalClient->SetProxy(std::move(proxy));
   // The strict check applies to both handlers; only the connect step needs the host's name resolution.
   if (certPolicy == CertificateValidationPolicy::ValidateVelkaroHosts)
     InternalClient->SetCertificateCheck(RPCClient::GetStrictVelkaroCertificateValidationCallback());
@@ -267,7 +272,7 @@ Task<std::shared_ptr<RPCTransport>> RPCClient::Builder::MakeTransport(Builder bu
   if (!address || Trim(*address).empty()) co_return nullptr;
   const bool https = builder.transportType == TransportType::Https;
   auto transport =
-      std::make_shared<HttpRPCTransport>((https ? "https://" : "http://") + *address + "/",
+      std::make_shared<HttpRPCTransport>((https ? "https://" : "http://") + *address + "/", builder.proxy,
                                          builder.useSafeDNS, builder.certificateValidationPolicy);
   transport->SetCustomHeaders(builder.customHeaders);
   if (https && IsValidIPv4Endpoint(*address)) transport->OverrideHost = HostOf(lookup);

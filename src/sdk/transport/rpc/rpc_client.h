@@ -92,7 +92,9 @@ class RPCTransport {
 
 class HttpRPCTransport final : public RPCTransport {
  public:
-  HttpRPCTransport(std::string url, bool useCustomDNS, CertificateValidationPolicy certPolicy);
+  // Without a proxy of its own the transport takes RPCClient::GlobalProxy, when one is set.
+  HttpRPCTransport(std::string url, std::optional<std::string> proxy, bool useCustomDNS,
+                   CertificateValidationPolicy certPolicy);
 
   // Replaces every default request header of the client.
   void SetCustomHeaders(const engine::OrderedMap<std::string, std::string>& headers);
@@ -131,6 +133,9 @@ class RPCClient {
 
   // 2147483647 for an infinite duration, else its whole milliseconds less one; zero gives -1, no deadline.
   static int DeadlineOf(std::chrono::milliseconds timeout);
+
+  // The proxy of every transport that is given none, such as "http://127.0.0.1:3128"; none by default.
+  static std::optional<std::string> GlobalProxy;
 
   static engine::CertificateCheck GetStrictVelkaroCertificateValidationCallback();
   // Makes the strict check one that every request of the program passes, whichever client sends it: the
@@ -174,6 +179,7 @@ class RPCClient::Builder {
   std::optional<std::string> serverOverride;
   TransportType transportType = TransportType::Http;
   engine::OrderedMap<std::string, std::string> customHeaders;
+  std::optional<std::string> proxy;
   CertificateValidationPolicy certificateValidationPolicy = CertificateValidationPolicy::Loose;
   bool useSafeDNS = false;
 

@@ -34,8 +34,8 @@ void NoMainThreadRunner::Init() {
   const std::scoped_lock locked(lock);
   // Asked again under the lock, so that two first lookups start one worker.
   if (isInit) return;
+  // The runner is never destroyed, so a worker still waiting for work does not hold the process at its end.
   workerThread = std::thread([this] { WorkerLoop(); });
-  workerThread.detach();  // It must not keep the process alive.
   isInit = true;
 }
 
@@ -57,9 +57,17 @@ void NoMainThreadRunner::RunAsync(std::function<std::optional<std::vector<std::s
 }
 
 void NoMainThreadRunner::Stop() {
-  const std::scoped_lock locked(lock);
-  isRunning = false;
+  {
+    const std::scoped_lock locked(lock);
+    isRunning = false;
+  }
   taskAvailable.notify_all();
+  if (workerThread.joinable() && workerThread.get_id() != std::this_thread::get_id()) workerThread.join();
+}
+
+void NoMainThreadRunner::Dispose() {
+  if (disposed.exchange(true)) return;
+  Stop();
 }
 
 void NoMainThreadRunner::WorkerLoop() {

@@ -4,6 +4,7 @@
 // host calls never hold up the main thread, which drives the transfers.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -29,8 +30,10 @@ class NoMainThreadRunner {
   // Runs the work on the worker; `done` gets its answer there, or none when the work threw.
   void RunAsync(std::function<std::optional<std::vector<std::string>>()> work,
                 std::function<void(std::optional<std::vector<std::string>>)> done);
-  // Ends the worker after the work in hand; for tests. Nothing in the game stops it.
+  // Ends the worker after the work in hand, and waits for it. Nothing in the game stops it.
   void Stop();
+  // Stops the worker, once only.
+  void Dispose();
 
   bool IsInit() const { return isInit; }
 
@@ -44,6 +47,7 @@ class NoMainThreadRunner {
   std::thread workerThread;
   bool isRunning = true;
   bool isInit = false;
+  std::atomic<bool> disposed = false;
 };
 
 class AndroidHttpDnsHelper {
