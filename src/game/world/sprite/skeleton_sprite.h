@@ -10,6 +10,7 @@ class SkeletonShadow;
 class TrackEntry;
 struct SkeletonClip;
 struct Skin;
+enum class MixBlend;
 }  // namespace engine
 
 namespace game {
@@ -18,6 +19,15 @@ namespace game {
 // turns its events into callbacks, and offers its bones as transforms.
 class SkeletonSprite : public ObjectSprite {
   ENGINE_CLASS(SkeletonSprite)
+
+  // How the game's animations play: which loop by default, which name stands in for one a skeleton lacks,
+  // the track, the speed factor and blend of each, and the mix between two.
+  static const std::set<ObjectAnimation> LoopAnimation;
+  static const std::map<ObjectAnimation, ObjectAnimation> FallBackAnimation;
+  static const std::map<ObjectAnimation, int> AnimationTrack;
+  static const std::map<ObjectAnimation, float> AnimationDefaultSpeed;
+  static const std::map<ObjectAnimation, MixBlend> AnimationBlend;
+  static const std::map<std::pair<ObjectAnimation, ObjectAnimation>, float> AniToAniMix;
 
   using Anchors = std::vector<Ref<Transform>>;
   // Per trail number, its points in order.
@@ -173,15 +183,6 @@ class SkeletonSprite : public ObjectSprite {
   void PlaceShadow(bool force) override;
 
  private:
-  struct Series {
-    ObjectAnimation animation = ObjectAnimation::None;
-    std::array<std::string, 3> names;
-    AnimationLoop loop = AnimationLoop::Default;
-    bool noMix = false;
-    float speed = 1;
-    bool ignoreSub = false;
-  };
-
   SkeletonAnimation& Animation() const;
   TrackEntry* Entry(int track) const;
   const SkeletonClip* FindClip(std::string_view prefix, std::string_view name) const;
@@ -205,7 +206,12 @@ class SkeletonSprite : public ObjectSprite {
 
   std::vector<TrackAnimationStatus> animationStatusOnTrack{1};
   OrderedMap<int, float> savedSkeletonTimeScale;  // the speeds of paused tracks
-  Series series;
+  std::array<std::string, 3> playingSeries;       // start, main and end
+  AnimationLoop seriesLoop = AnimationLoop::Default;
+  bool seriesNoMix = false;
+  float seriesSpeed = 1;
+  bool seriesIgnoreSub = false;
+  ObjectAnimation seriresAnimationType = ObjectAnimation::None;
   bool inited = false;
 
   std::optional<AssetRef<Material>> defaultMaterial;
