@@ -86,6 +86,7 @@ TrackEntry* SkeletonSprite::Entry(int track) const { return Animation().State().
 void SkeletonSprite::Init() {
   if (std::exchange(inited, true)) return;
   skeleton = &Animation();
+  defaultMaterial = skeleton->SharedMaterial().Copy();
   AnimationState& state = skeleton->State();
   state.onComplete.Subscribe(this, [this](TrackEntry& entry) { OnSkeletonAnimationComplete(entry); });
   state.onEvent.Subscribe(
@@ -99,11 +100,6 @@ void SkeletonSprite::Init() {
 void SkeletonSprite::Reset() {
   ClearFade();
   animationStatusOnTrack.assign(1, {});
-  // A new entity must not rise out of the last one's death.
-  SkeletonAnimation& animation = Animation();
-  animation.State().ClearTracks();
-  animation.State().SetAnimation(0, animation.initialAnimation, /*loop=*/true);
-  animation.Rebuild();
 }
 
 void SkeletonSprite::OnFrame() { UpdateTracksStatus(Clock::DeltaTime()); }
@@ -119,7 +115,6 @@ std::shared_ptr<SpriteStatus> SkeletonSprite::GetSpriteStatus() {
 }
 
 void SkeletonSprite::SetSpriteStatus(const SpriteStatus* status) {
-  Reset();
   const auto* saved = dynamic_cast<const SkeletonSpriteStatus*>(status);
   if (!saved) return;
   animationStatusOnTrack = saved->tracksStatus;

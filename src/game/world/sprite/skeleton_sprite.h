@@ -121,6 +121,11 @@ class SkeletonSprite : public ObjectSprite {
   void SetShadowSortingLayer(std::string_view name, std::optional<int> order = {}) override;
   void SetShadowSortingOrderAdd(int add) override;
 
+  // The renderer that draws the skeleton, and the shadow's while a part of it shows (else none).
+  Renderer& GetMeshRenderer() const;
+  virtual Renderer* GetShadowMeshRenderer() const;
+  virtual const Material* GetShadowMeshMaterial() const;
+
   // The ghosts that a hero leaves behind. The other three do nothing before InitTrail.
   void InitTrail();
   void StartTrail(Vec2 fromPos);
@@ -214,7 +219,8 @@ class SkeletonSprite : public ObjectSprite {
   ObjectAnimation seriresAnimationType = ObjectAnimation::None;
   bool inited = false;
 
-  std::optional<AssetRef<Material>> defaultMaterial;
+  std::shared_ptr<const Material> defaultMaterial;     // as the skeleton was drawn at Init
+  std::optional<AssetRef<Material>> _defaultMaterial;  // the renderer's, before the first SetMaterial
   std::unique_ptr<Skin> basicSkin;
 };
 
