@@ -239,6 +239,10 @@ void ObjectsManager::RegisterEntity(RenderEntity& entity, int newId) {
   }
   if (parked != kNoObjectId && !idToObject.Rekey(parked, entity.id)) idToObject.erase(parked);
   idToObject[entity.id] = &entity;
+  entity.OnDestroyObject = [](RenderEntity& ended, bool immediately) {
+    if (ObjectsManager* manager = ObjectsManager::Instance())
+      manager->OnDestroyRenderObject(ended, immediately);
+  };
 }
 
 void ObjectsManager::RegisterSpecialObject(RenderEntity& entity, bool addToSet, int newId) {
