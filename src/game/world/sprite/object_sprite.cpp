@@ -128,8 +128,8 @@ void ObjectSprite::UpdateShadow(bool force) {
   // Only drawing reads where the shadow lies.
   if (Application::IsHeadless()) return;
   const Quat rotation = GetTransform().Rotation();
-  if (!force && shadowRotation && glm::dot(*shadowRotation, rotation) > kSameRotation) return;
-  shadowRotation = rotation;
+  if (!force && glm::dot(updateShadowLastRotation, rotation) > kSameRotation) return;
+  updateShadowLastRotation = rotation;
   currentShadowOffset = {0, -shadowOffset, 0};
   PlaceShadow(force);
 }

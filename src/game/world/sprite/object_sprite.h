@@ -208,7 +208,8 @@ class ObjectSprite : public Component {
   void ResumeUnlessHeld(int track);
 
   float shadowOffset = 0;
-  std::optional<Quat> shadowRotation;
+  // A rotation no view has, so that the first update always runs.
+  Quat updateShadowLastRotation = FromEuler({77, 88, 99});
   Color color = Color::White();
   // Track 0's pauses: how many each reason holds, how many have none, and all of them.
   std::vector<std::pair<PauseReason, int>> pauseAnimationBy;
