@@ -24,7 +24,8 @@ struct SpeedControllerOwner {
 struct MoveCollideInfo {
   Vec2 checkRay{0};
   Vec2 position{0};
-  RoleEntity* collideWithRole = nullptr;  // Null: a wall.
+  RoleEntity* collideWithRole = nullptr;
+  bool collideWithWall = false;
 };
 
 // Steers one rigid body. Each physics step it works out the body's own velocity from its target, adds the
