@@ -415,18 +415,19 @@ Vec2 SpeedController::AvoidCollideByRepulsion() {
 Vec2 SpeedController::AvoidCollide(Vec2 velocity, float seconds, bool checkWall) {
   if (!avoidEnemyCollide || !role || Approximately(velocity, Vec2(0))) return velocity;
   const Vec2 position = BodyPosition();
-  if (avoidingToMidPos && Distance(position, avoidingToMidPos->point) <= GetMaxMoveSpeed() * kArrivalTime) {
-    velocity = CalcVtoTargetPos(velocity, std::exchange(avoidingToMidPos, std::nullopt)->point);
+  if (avoidingToMidPosSet && Distance(position, avoidingToMidPos) <= GetMaxMoveSpeed() * kArrivalTime) {
+    avoidingToMidPosSet = false;
+    velocity = CalcVtoTargetPos(velocity, avoidingToMidPos);
   }
   const Vec2 movement = velocity * seconds;
   Vec2 ray = movement;
-  if (avoidingToMidPos) {
-    ray = avoidingToMidPos->point - position;
+  if (avoidingToMidPosSet) {
+    ray = avoidingToMidPos - position;
   } else if (selfTargetMode == SetSpeedTargetMode::Pos) {
     ray = ClampLength(selfTargetPosition - position, Length(movement));
   }
   LookAhead(ray, movement, checkWall);
-  return avoidingToMidPos ? CalcVtoTargetPos(velocity, avoidingToMidPos->point) : velocity;
+  return avoidingToMidPosSet ? CalcVtoTargetPos(velocity, avoidingToMidPos) : velocity;
 }
 
 // Deflects the ray to either side in turn until it is free, and makes its end the detour point.
@@ -448,7 +449,7 @@ void SpeedController::LookAhead(Vec2 ray, Vec2 movement, bool checkWall) {
   std::array<MoveCollideInfo, 2> blockerOnSide;
   blockerOnSide.fill({checkRay, position + checkRay});
   std::optional<MoveCollideInfo> lastBlocker;
-  bool mayRestart = avoidingToMidPos.has_value();
+  bool mayRestart = avoidingToMidPosSet;
   int side = -1;
   while (const auto blocker = CheckIsCollidingInMovement(checkRay, candidates.List(), checkWall)) {
     if (std::exchange(mayRestart, false)) {
@@ -468,7 +469,9 @@ void SpeedController::LookAhead(Vec2 ray, Vec2 movement, bool checkWall) {
   if (!lastBlocker) return;
   float length = std::min(Length(ray), Length(checkRay));
   if (lastBlocker->collideWithWall) length = std::min(Length(ray), Distance(position, lastBlocker->position));
-  avoidingToMidPos = {position + Normalized(checkRay) * length, LevelTime()};
+  avoidingToMidPos = position + Normalized(checkRay) * length;
+  avoidingToMidPosSet = true;
+  avoidingToMidSetTime = LevelTime();
 }
 
 std::optional<MoveCollideInfo> SpeedController::CheckIsCollidingInMovement(
