@@ -215,6 +215,43 @@ TEST_F(MaterialEffects, AnEffectsLookFollowsItsCurveAndEnds) {
   processor.Revoking();
 }
 
+// Over the last seconds the look blinks to its end and back, and an effect that leaves and comes back (a new
+// level) goes on blinking where it was instead of starting the blink over.
+TEST_F(MaterialEffects, TheEndHintBlinksAndAComingBackEffectKeepsItsPlaceInIt) {
+  Step();
+  const float frame = Clock::DeltaTime();
+  ASSERT_GT(frame, 0);
+  ASSERT_LT(frame, MaterialEffectProcessor::EffectEndHintDuration);
+  SkeletonSprite& sprite = MakeSprite();
+  MaterialEffectProcessor processor;
+  processor.Init(&sprite);
+  EffectDataNew data;
+  data.Init(/*force=*/true);
+  data.materialUnsetHint = true;
+  data.materialChanges.push_back(
+      {.propertyName = "_Glow", .floatList = {5}, .timeList = {0}, .fadeList = {1}});
+  EffectStatus& status = EffectStatusManager::Instance().Create(data, 0);
+  status.timeMax = 10;
+  status.time = 6.9f;
+  processor.AddEffect(status);
+  EXPECT_FLOAT_EQ(processor.GetMaterialFloatFromStack("_Glow"), 5)
+      << "no blinking more than 3 s before the end";
+
+  // 1.5 s left: the end look shows for 0.25 s at a time, the normal look for 0.1 s.
+  status.time = 8.5f;
+  processor.Update();
+  EXPECT_NE(processor.GetMaterialFloatFromStack("_Glow"), 5);
+  int frames = 1;
+  for (; frames < 100 && processor.GetMaterialFloatFromStack("_Glow") != 5; ++frames) processor.Update();
+  EXPECT_NEAR(frames * frame, 0.25f, frame * 1.01f);
+
+  processor.RemoveEffect(status);
+  processor.AddEffect(status);
+  EXPECT_FLOAT_EQ(processor.GetMaterialFloatFromStack("_Glow"), 5)
+      << "the normal look had only just come back";
+  processor.Revoking();
+}
+
 // An effect without a time limit keeps the shader it put on until it ends.
 TEST_F(MaterialEffects, AnUntimedEffectKeepsItsShaderUntilItEnds) {
   SkeletonSprite& sprite = MakeSprite();

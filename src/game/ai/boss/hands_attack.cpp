@@ -109,7 +109,7 @@ void AiCommanderBoss::ThrowHands() {
     reach = hit->distance;
   }
   hands.handsOutTarget = Position() + up * reach;
-  const float scale = self.WorldScale().x;
+  const float scale = self.LossyScale().x;
   hands.HandsOutMaxDis = HandsOutMaxDisUnscaled * scale;
   hands.HandsOutOffset = HandsOutOffsetUnscaled * scale;
   hands.handsOutDis =

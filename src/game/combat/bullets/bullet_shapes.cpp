@@ -50,7 +50,7 @@ void BulletEntity::StretchLink(Vec2 from) {
 
   auto* box = HitType() == BulletHitType::Normal ? GetViewComponentInChildren<BoxCollider>() : nullptr;
   if (!box) return;
-  box->SetSize({box->Size().x, length / WorldScale().y});
+  box->SetSize({box->Size().x, length / LossyScale().y});
   box->SetOffset({box->Offset().x, box->Size().y / 2});
 }
 

@@ -285,9 +285,9 @@ void PlayerAmmunition::CreateBulletReady(int index) {
   hero.TryEndBulletReady(index);
   if (index < 0 || !hero.skeletonSprite) return;
   // The index comes from an event's name: a point that the skeleton lacks shows nothing.
-  const SkeletonSprite::Anchors& points = hero.skeletonSprite->FindAndCreateBulletReadyPoses();
-  if (index >= static_cast<int>(points.size()) || !points[index]) return;
-  Transform& point = *points[index];
+  const SkeletonSprite::Anchors* points = hero.skeletonSprite->FindAndCreateBulletReadyPoses();
+  if (!points || index >= static_cast<int>(points->size()) || !(*points)[index]) return;
+  Transform& point = *(*points)[index];
   RenderEntity* made = hero.CreateEffectObject(hero.GetBulletReadyPrefabInfo(true), point.Position(), &point);
   if (static_cast<int>(bulletReadys.size()) <= index) bulletReadys.resize(index + 1);
   bulletReadys[index] = dynamic_cast<SkillEffectEntity*>(made);

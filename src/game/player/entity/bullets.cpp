@@ -39,8 +39,8 @@ const BulletInfo* PlayerAmmunition::FindBulletInfo(BulletEntity* bullet) const {
 
 Transform& PlayerEntity::GetShootPosTrans(int index) {
   if (skeletonSprite && index >= 0) {
-    const SkeletonSprite::Anchors& points = skeletonSprite->FindAndCreateShootPoses();
-    if (static_cast<int>(points.size()) > index && points[index]) return *points[index];
+    const SkeletonSprite::Anchors* points = skeletonSprite->FindAndCreateShootPoses();
+    if (points && static_cast<int>(points->size()) > index && (*points)[index]) return *(*points)[index];
   }
   if (SceneObject* shootPos = GetPropertyGameObject(ObjectPropertyKey::GoShootPos))
     return shootPos->GetTransform();

@@ -151,7 +151,8 @@ void RoleEntity::StopParticleGoes(ObjectPropertyKey key) {
 const std::vector<Ref<Transform>>& RoleEntity::GetShootPoints() const {
   static const std::vector<Ref<Transform>> none;
   SkeletonSprite* sprite = GetSkeletonSprite();
-  return sprite ? sprite->FindAndCreateShootPoses() : none;
+  const SkeletonSprite::Anchors* points = sprite ? sprite->FindAndCreateShootPoses() : nullptr;
+  return points ? *points : none;
 }
 
 Transform* RoleEntity::GetReadyEffectPoint() const {

@@ -63,21 +63,24 @@ SwordTrailAutoEntity* RoleEntity::GetTrail(int num, RenderType renderType, std::
   SkeletonSprite* sprite = GetSkeletonSprite();
   if (!sprite) return nullptr;
   sprite->FindAndCreateAttackTrailPoints();
-  const auto& anchors = ByType(renderType, sprite->attackTrail, sprite->attackStab, sprite->attackPunch);
-  if (num < 0 || num >= std::ssize(anchors.points)) return nullptr;
+  const auto& points =
+      ByType(renderType, sprite->attackTrailList, sprite->attackStabList, sprite->attackPunchList);
+  const auto& offsets =
+      ByType(renderType, sprite->attackTrailOffset, sprite->attackStabOffset, sprite->attackPunchOffset);
+  if (!points || num < 0 || num >= std::ssize(*points)) return nullptr;
 
   if (prefix.empty())
     prefix = ByType<std::string_view>(renderType, "AttackTrail", "AttackStab", "AttackPunch");
   const std::string name = std::string(prefix) + suffix.value_or(attackTrailSuffix);
   const AssetRef<Template>& asset = ByType(renderType, attackTrailAsset, attackStabAsset, attackPunchAsset);
-  Transform* root = num < std::ssize(anchors.offsets) && anchors.offsets[num] ? anchors.offsets[num].Get()
-                                                                              : &sprite->GetTransform();
+  Transform* root = offsets && num < std::ssize(*offsets) && (*offsets)[num] ? (*offsets)[num].Get()
+                                                                             : &sprite->GetTransform();
   auto* trail = GetEntity<SwordTrailAutoEntity>(ObjectsManager::Instance()->CreateObject(
       asset ? PrefabInfo(asset) : PrefabInfo(ResType::PrefabSkillEffect, name), root->Position()));
   if (!trail) return nullptr;
   trail->SetRoot(root);
   trail->SetName(fmt::format("{}_{}", name, num));
-  trail->SetPoints(anchors.points[num], sprite->attackTrailPivot);
+  trail->SetPoints((*points)[num], sprite->attackTrailPivot);
 
   Trails& trails = swordTrailsDict[renderType];
   if (num >= std::ssize(trails)) trails.resize(num + 1);

@@ -78,7 +78,7 @@ EnemyStatuses* UIController::CreateEnemyStatusUI(bool isBig) {
   }
   const SceneObject* made = ObjectsManager::Instance()->CreateUIObject(
       PrefabInfo(ResType::PrefabUI, isBig ? "EnemyStatus_Big" : "EnemyStatus"), Vec3(0), Layer::Top,
-      Deref(UIIndex::Instance()).rootToCreateEnemyStatus);
+      /*isSub=*/false, Deref(UIIndex::Instance()).rootToCreateEnemyStatus);
   return made ? made->GetComponent<EnemyStatuses>() : nullptr;
 }
 

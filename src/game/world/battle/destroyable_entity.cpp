@@ -209,7 +209,7 @@ void DestroyableEntity::Die(SceneObject* attacker, DeadEffectType deadEffectType
 
 void DestroyableEntity::Shatter() {
   const ObjectSprite* sprite = GetSpriteController();
-  const float scale = sprite ? sprite->GetTransform().WorldScale().x : WorldScale().x;
+  const float scale = sprite ? sprite->GetTransform().WorldScale().x : LossyScale().x;
   const RenderObject* view =
       ObjectsManager::Instance()->CreateObject(Settings().brokenPrefab, ToVec3(Position2D()));
   auto* pieces = GetEntity<BrokenEntity>(view);

@@ -124,8 +124,7 @@ void RenderEntity::DestroyThis(bool immediately) {
   if (IsTrash()) return;
   Phase = RenderObjectPhase::Destroying;
   ForEachLiving(subEntities, [&](RenderEntity& sub) { sub.DestroyThis(immediately); });
-  if (ObjectsManager* manager = ObjectsManager::Instance())
-    manager->OnDestroyRenderObject(*this, immediately);
+  if (OnDestroyObject) OnDestroyObject(*this, immediately);
 }
 
 bool RenderEntity::OnDestroyed() {

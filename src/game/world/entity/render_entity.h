@@ -169,7 +169,7 @@ class RenderEntity : public Referable, public Described {
   Vec2 Up() const { return Rotation() * Vec3(0, 1, 0); }
   Vec3 LocalScale() const { return IsMounted() ? mountedTransform->LocalScale() : localScale; }
   void SetLocalScale(Vec3 value);
-  Vec3 WorldScale() const { return IsMounted() ? mountedTransform->WorldScale() : localScale; }
+  Vec3 LossyScale() const { return IsMounted() ? mountedTransform->WorldScale() : localScale; }
   Transform* Parent() const { return IsMounted() ? mountedTransform->Parent() : nullptr; }
   // Only while mounted.
   void SetParent(Transform* parent);
@@ -196,13 +196,20 @@ class RenderEntity : public Referable, public Described {
   bool IsSubEntityAllMounted() const;
   bool IsSubEntityAllUnMounted() const;
   bool IsSubEntityAllReady() const;
-  // The first that is a T, or null.
+  // The first that is a T, or false and null.
+  template <class T>
+  bool TryGetSubEntity(T*& sub) const {
+    for (const Ref<RenderEntity>& each : subEntities) {
+      if ((sub = each.As<T>())) return true;
+    }
+    sub = nullptr;
+    return false;
+  }
   template <class T>
   T* GetSubEntity() const {
-    for (const Ref<RenderEntity>& sub : subEntities) {
-      if (T* found = sub.As<T>()) return found;
-    }
-    return nullptr;
+    T* sub = nullptr;
+    TryGetSubEntity(sub);
+    return sub;
   }
 
   // Saving
@@ -255,6 +262,8 @@ class RenderEntity : public Referable, public Described {
   PrefabInfo prefabInfo;
   RenderObjectPhase Phase = RenderObjectPhase::Constructed;
   RenderObjectType ObjectType = RenderObjectType::Default;
+  // The manager's destruction, given at creation: at once, or at the start of its next frame.
+  void (*OnDestroyObject)(RenderEntity& entity, bool immediately) = nullptr;
   PoolVarient Varient = PoolVarient::None;
   PoolTiming poolTiming = PoolTiming::OnDestroy | PoolTiming::OnDisable | PoolTiming::OutOfView;
   bool EnableSubEntityIndividualPooling = false;

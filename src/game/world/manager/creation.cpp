@@ -34,8 +34,18 @@ RenderObject* ObjectsManager::CreateUnmanagedObject(const PrefabInfo& prefab, Ve
   return view;
 }
 
-SceneObject* ObjectsManager::CreateUIObject(const PrefabInfo& prefab, Vec3 uiPosition, UILayer layer,
+SceneObject* ObjectsManager::CreateUiObject(const AssetRef<Template>& prefab, Vec3 uiPosition, UILayer layer,
                                             Transform* root) {
+  return CreateUIObject(PrefabInfo(prefab), uiPosition, layer, /*isSub=*/false, root);
+}
+
+SceneObject* ObjectsManager::CreateUiObject(ResType resType, std::string resName, Vec3 uiPosition,
+                                            UILayer layer, Transform* root) {
+  return CreateUIObject(PrefabInfo(resType, std::move(resName)), uiPosition, layer, /*isSub=*/false, root);
+}
+
+SceneObject* ObjectsManager::CreateUIObject(const PrefabInfo& prefab, Vec3 uiPosition, UILayer layer,
+                                            bool /*isSub*/, Transform* root) {
   if (!root) root = Deref(UIController::Instance()).GetRoot(layer);
   RenderObject* view = AcquireRenderObject(prefab);
   if (!view) return nullptr;
@@ -239,6 +249,10 @@ void ObjectsManager::RegisterEntity(RenderEntity& entity, int newId) {
   }
   if (parked != kNoObjectId && !idToObject.Rekey(parked, entity.id)) idToObject.erase(parked);
   idToObject[entity.id] = &entity;
+  entity.OnDestroyObject = [](RenderEntity& ended, bool immediately) {
+    if (ObjectsManager* manager = ObjectsManager::Instance())
+      manager->OnDestroyRenderObject(ended, immediately);
+  };
 }
 
 void ObjectsManager::RegisterSpecialObject(RenderEntity& entity, bool addToSet, int newId) {

@@ -26,8 +26,15 @@ void ObjectPool::Push(RenderObject& view) {
 }
 
 RenderObject* ObjectPool::Pop(const PrefabInfo& prefab) {
+  RenderObject* view = nullptr;
+  TryPop(prefab, view);
+  return view;
+}
+
+bool ObjectPool::TryPop(const PrefabInfo& prefab, RenderObject*& view) {
+  view = nullptr;
   const auto found = shelves.find(prefab);
-  if (found == shelves.end()) return nullptr;
+  if (found == shelves.end()) return false;
   Shelf& shelf = found->second;
 
   const Ref<RenderEntity> candidate = std::exchange(shelf.toStore, nullptr);
@@ -35,11 +42,11 @@ RenderObject* ObjectPool::Pop(const PrefabInfo& prefab) {
 
   // A view may have been destroyed along with whatever it was left under.
   while (!shelf.views.empty()) {
-    RenderObject* view = shelf.views.back();
+    view = shelf.views.back();
     shelf.views.pop_back();
-    if (view) return view;
+    if (view) return true;
   }
-  return nullptr;
+  return false;
 }
 
 // A mounted entity has its view's template.

@@ -28,6 +28,8 @@ class ObjectPool {
   ObjectPool& operator=(const ObjectPool&) = delete;
 
   void Push(RenderObject& view);
+  // Whether a view of the template was there; the view, or null.
+  bool TryPop(const PrefabInfo& prefab, RenderObject*& view);
   // Null when there is none.
   RenderObject* Pop(const PrefabInfo& prefab);
 

@@ -71,8 +71,12 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   }
   // Never saved, stored or pooled.
   RenderObject* CreateUnmanagedObject(const PrefabInfo& prefab, Vec3 position);
-  // Under `root`, or else under the layer's. It gets none of the per-frame hooks.
-  SceneObject* CreateUIObject(const PrefabInfo& prefab, Vec3 uiPosition, UILayer layer,
+  // Under `root`, or else under the layer's. It gets none of the per-frame hooks. `isSub` changes nothing.
+  SceneObject* CreateUIObject(const PrefabInfo& prefab, Vec3 uiPosition, UILayer layer, bool isSub = false,
+                              Transform* root = nullptr);
+  SceneObject* CreateUiObject(const AssetRef<Template>& prefab, Vec3 uiPosition, UILayer layer,
+                              Transform* root = nullptr);
+  SceneObject* CreateUiObject(ResType resType, std::string resName, Vec3 uiPosition, UILayer layer,
                               Transform* root = nullptr);
 
   // The entity first; its view is taken from the pool as it mounts.

@@ -146,7 +146,7 @@ std::optional<Vec2> SpeedController::DrivenVelocity() {
   switch (selfTargetMode) {
     case SetSpeedTargetMode::Speed: CountDownTargetVelocity(); return selfTargetVelocity;
     case SetSpeedTargetMode::Pos:
-      return CalcVtoTargetPos(currentSelfV, avoidingToMidPos ? avoidingToMidPos->point : selfTargetPosition);
+      return CalcVtoTargetPos(currentSelfV, avoidingToMidPosSet ? avoidingToMidPos : selfTargetPosition);
     case SetSpeedTargetMode::Follow: {
       if (!selfTargetFollow) return currentSelfV;
       const Vec2 target = selfTargetFollow->Position2D();
@@ -251,7 +251,7 @@ Vec2 SpeedController::SetSelfTargetVelocity(Vec2 velocity, DragType drag, AccTyp
   selfTargetVelocity = velocity;
   selfTargetVelocityDuration = duration;
   selfTargetVelocityDurationEnding = false;
-  avoidingToMidPos.reset();
+  avoidingToMidPosSet = false;
   if (!IsZero(velocity)) direction = Normalized(velocity);
 
   if (acc == AccType::Default) {
@@ -284,10 +284,10 @@ void SpeedController::SetSelfTargetPos(Vec2 position, DragType drag) {
     dragType = drag;
     if (isJumpMove && KeepFaceToDirection) Face(heading);
   }
-  const bool keepsDetour = avoidingToMidPos && selfTargetMode == SetSpeedTargetMode::Pos &&
+  const bool keepsDetour = avoidingToMidPosSet && selfTargetMode == SetSpeedTargetMode::Pos &&
                            Approximately(position, selfTargetPosition) &&
-                           LevelTime() - avoidingToMidPos->setTime <= AvoidingResetInterval;
-  if (!keepsDetour) avoidingToMidPos.reset();
+                           LevelTime() - avoidingToMidSetTime <= AvoidingResetInterval;
+  if (!keepsDetour) avoidingToMidPosSet = false;
 
   accType = AccType::Default;
   selfTargetMode = SetSpeedTargetMode::Pos;
@@ -305,7 +305,7 @@ void SpeedController::SetFollowTarget(Transform* target, float distance, float r
   dragType = DragType::Default;
   accType = AccType::Default;
   selfTargetMode = SetSpeedTargetMode::Follow;
-  avoidingToMidPos.reset();
+  avoidingToMidPosSet = false;
 }
 
 void SpeedController::SetSlowDownToReachTarget(Vec3 position, float seconds) {
@@ -323,7 +323,7 @@ void SpeedController::SetSlowDownToReachTarget(Vec3 position, float seconds) {
   }
   dragType = DragType::Target;
   specificDrag = (1 - keep) / Clock::FixedStep();
-  avoidingToMidPos.reset();
+  avoidingToMidPosSet = false;
 }
 
 void SpeedController::SetSpeedToReachTarget(Vec3 position) {

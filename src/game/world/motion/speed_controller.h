@@ -24,7 +24,8 @@ struct SpeedControllerOwner {
 struct MoveCollideInfo {
   Vec2 checkRay{0};
   Vec2 position{0};
-  RoleEntity* collideWithRole = nullptr;  // Null: a wall.
+  RoleEntity* collideWithRole = nullptr;
+  bool collideWithWall = false;
 };
 
 // Steers one rigid body. Each physics step it works out the body's own velocity from its target, adds the
@@ -171,11 +172,6 @@ class SpeedController : public Described {
   float followSpeed = 0;
 
  private:
-  struct Detour {
-    Vec2 point;
-    float setTime;
-  };
-
   static float LevelTime();
   bool IsLostControl() const { return owner.CheckIsLostControl && owner.CheckIsLostControl(); }
   bool CanMove() const { return !owner.CheckCanMove || owner.CheckCanMove(); }
@@ -212,7 +208,10 @@ class SpeedController : public Described {
   float jumpTime = 0;
 
   Vec2 repelSpeed{0};
-  std::optional<Detour> avoidingToMidPos;
+  // The detour point that avoiding a blocker set, whether it is in force, and the level time it was set.
+  Vec2 avoidingToMidPos{0};
+  bool avoidingToMidPosSet = false;
+  float avoidingToMidSetTime = 0;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@ constexpr float kNearestRepelSquared = 0.333f;
 constexpr float kRepelTurn = -45;
 constexpr int kMostBlockersTried = 5;
 constexpr float kSteepestWall = 70;
+constexpr size_t kWallResultSlots = 10;
 constexpr float kArrivalTime = 0.1f;
 
 constexpr float kOrbitAngle = 89.9f;
@@ -414,18 +415,19 @@ Vec2 SpeedController::AvoidCollideByRepulsion() {
 Vec2 SpeedController::AvoidCollide(Vec2 velocity, float seconds, bool checkWall) {
   if (!avoidEnemyCollide || !role || Approximately(velocity, Vec2(0))) return velocity;
   const Vec2 position = BodyPosition();
-  if (avoidingToMidPos && Distance(position, avoidingToMidPos->point) <= GetMaxMoveSpeed() * kArrivalTime) {
-    velocity = CalcVtoTargetPos(velocity, std::exchange(avoidingToMidPos, std::nullopt)->point);
+  if (avoidingToMidPosSet && Distance(position, avoidingToMidPos) <= GetMaxMoveSpeed() * kArrivalTime) {
+    avoidingToMidPosSet = false;
+    velocity = CalcVtoTargetPos(velocity, avoidingToMidPos);
   }
   const Vec2 movement = velocity * seconds;
   Vec2 ray = movement;
-  if (avoidingToMidPos) {
-    ray = avoidingToMidPos->point - position;
+  if (avoidingToMidPosSet) {
+    ray = avoidingToMidPos - position;
   } else if (selfTargetMode == SetSpeedTargetMode::Pos) {
     ray = ClampLength(selfTargetPosition - position, Length(movement));
   }
   LookAhead(ray, movement, checkWall);
-  return avoidingToMidPos ? CalcVtoTargetPos(velocity, avoidingToMidPos->point) : velocity;
+  return avoidingToMidPosSet ? CalcVtoTargetPos(velocity, avoidingToMidPos) : velocity;
 }
 
 // Deflects the ray to either side in turn until it is free, and makes its end the detour point.
@@ -447,7 +449,7 @@ void SpeedController::LookAhead(Vec2 ray, Vec2 movement, bool checkWall) {
   std::array<MoveCollideInfo, 2> blockerOnSide;
   blockerOnSide.fill({checkRay, position + checkRay});
   std::optional<MoveCollideInfo> lastBlocker;
-  bool mayRestart = avoidingToMidPos.has_value();
+  bool mayRestart = avoidingToMidPosSet;
   int side = -1;
   while (const auto blocker = CheckIsCollidingInMovement(checkRay, candidates.List(), checkWall)) {
     if (std::exchange(mayRestart, false)) {
@@ -466,9 +468,10 @@ void SpeedController::LookAhead(Vec2 ray, Vec2 movement, bool checkWall) {
   }
   if (!lastBlocker) return;
   float length = std::min(Length(ray), Length(checkRay));
-  if (!lastBlocker->collideWithRole)
-    length = std::min(Length(ray), Distance(position, lastBlocker->position));
-  avoidingToMidPos = {position + Normalized(checkRay) * length, LevelTime()};
+  if (lastBlocker->collideWithWall) length = std::min(Length(ray), Distance(position, lastBlocker->position));
+  avoidingToMidPos = position + Normalized(checkRay) * length;
+  avoidingToMidPosSet = true;
+  avoidingToMidSetTime = LevelTime();
 }
 
 std::optional<MoveCollideInfo> SpeedController::CheckIsCollidingInMovement(
@@ -490,15 +493,24 @@ std::optional<MoveCollideInfo> SpeedController::CheckIsCollidingInMovement(
   if (nearest) return MoveCollideInfo{movement, nearest->Position2D(), nearest};
   if (!checkWall) return std::nullopt;
 
-  PoolListHandle<CastHit> hits;
-  Physics::CircleCastAll(position, size, movement, Length(movement),
-                         {Layers::Mask({"Wall"}), /*triggers=*/false}, hits.List());
-  if (hits->empty()) return std::nullopt;
-  for (const CastHit& hit : hits) {
-    if (Angle(hit.point - hit.centroid, movement) <= kSteepestWall)
-      return MoveCollideInfo{movement, hit.centroid};
+  static const QueryFilter CollideWallFilter(Layers::Mask({"Wall"}), /*triggers=*/false);
+  PoolListHandle<CastHit> raycastWallResults;
+  Physics::CircleCastAll(position, size, movement, Length(movement), CollideWallFilter,
+                         raycastWallResults.List());
+  if (raycastWallResults->empty()) return std::nullopt;
+  // The nearest contact that faces the movement, of the first few.
+  Vec2 wall = position + movement;
+  float limit = Length(movement) + size;
+  const size_t slots = std::min(raycastWallResults->size(), kWallResultSlots);
+  for (const CastHit& hit : std::span(raycastWallResults->data(), slots)) {
+    const Vec2 toContact = hit.point - hit.centroid;
+    const bool facing = toContact == Vec2(0) || Angle(toContact, movement) <= kSteepestWall;
+    if (facing && hit.distance <= limit) {
+      wall = hit.centroid;
+      limit = hit.distance;
+    }
   }
-  return MoveCollideInfo{movement, position + movement};
+  return MoveCollideInfo{.checkRay = movement, .position = wall, .collideWithWall = true};
 }
 
 Vec2 SpeedController::AvoidCollideInMovement(Vec2 movement, int side, const MoveCollideInfo& blocker) const {

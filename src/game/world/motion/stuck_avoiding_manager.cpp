@@ -44,16 +44,24 @@ void StuckAvoidingManager::Check(const StuckCheckingStatus& status) {
 void StuckAvoidingManager::CheckAfterFixedStep() {
   if (!GameController::Instance() || GameController::IsBeforeGamePhase()) return;
 
-  roleCheckTimes.EraseIf([](const auto& entry) {
-    const StuckCheckingStatus& status = entry.second;
-    return !status.role || status.role->IsDead() || status.role->IsTrash() ||
-           Clock::Time() - status.lastActiveTime >= kRequestLifetime;
-  });
-  const auto oldest = std::ranges::min_element(roleCheckTimes, {},
-                                               [](const auto& entry) { return entry.second.lastCheckTime; });
-  if (oldest != roleCheckTimes.end()) {
-    oldest->second.lastCheckTime = Clock::Time();
-    Check(oldest->second);
+  // The first of equally old requests is checked.
+  tobeRemove.clear();
+  std::optional<int> oldest;
+  float oldestTime = 0;
+  for (const auto& [id, status] : roleCheckTimes) {
+    if (!status.role || status.role->IsDead() || status.role->IsTrash() ||
+        Clock::Time() - status.lastActiveTime >= kRequestLifetime) {
+      tobeRemove.push_back(id);
+    } else if (!oldest || status.lastCheckTime < oldestTime) {
+      oldest = id;
+      oldestTime = status.lastCheckTime;
+    }
+  }
+  for (const int id : tobeRemove) roleCheckTimes.erase(id);
+  if (oldest) {
+    StuckCheckingStatus& status = *roleCheckTimes.Find(*oldest);
+    status.lastCheckTime = Clock::Time();
+    Check(status);
   }
 
   // One walk drops the roles that have ended and checks the others. The roles lie all over memory, so it

@@ -32,6 +32,7 @@ class StuckAvoidingManager final : public SingletonComponent<StuckAvoidingManage
   Routine CheckForever();
 
   OrderedMap<int, StuckCheckingStatus> roleCheckTimes;
+  std::vector<int> tobeRemove;  // the timed requests that one pass drops
   OrderedMap<int, StuckCheckingStatus> roleCheckEveryFrame;
 };
 

@@ -141,19 +141,11 @@ void MaterialEffectProcessor::Update() {
   for (const Ref<EffectStatus>& status : effects) {
     if (status) ProcessEffect(*status);
   }
-  std::erase_if(effects, [this](const Ref<EffectStatus>& status) {
-    if (status && !status->isRealEnd) return false;
-    // A status that comes back later starts its end hint afresh.
-    effectHintShowed.erase(status.Get());
-    effectHintTime.erase(status.Get());
-    return true;
-  });
+  std::erase_if(effects, [](const Ref<EffectStatus>& status) { return !status || status->isRealEnd; });
 }
 
 void MaterialEffectProcessor::RemoveEffect(EffectStatus& status) {
   std::erase_if(effects, [&](const Ref<EffectStatus>& each) { return each == &status; });
-  effectHintShowed.erase(&status);
-  effectHintTime.erase(&status);
   ProcessEffectRemoving(status);
 }
 
@@ -176,8 +168,8 @@ void MaterialEffectProcessor::ProcessEffect(EffectStatus& status) {
 
   bool inHintWindow = false;
   if (data.materialUnsetHint) {
-    bool& showed = effectHintShowed.try_emplace(&status, false).first->second;
-    float& clock = effectHintTime.try_emplace(&status, EffectEndHintInterval).first->second;
+    bool& showed = effectHintShowed.try_emplace(Ref(&status), false).first->second;
+    float& clock = effectHintTime.try_emplace(Ref(&status), EffectEndHintInterval).first->second;
     const float remaining = status.timeMax - status.time;
     if (remaining > 0 && remaining <= EffectEndHintFrom) {
       inHintWindow = true;

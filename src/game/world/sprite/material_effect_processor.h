@@ -142,8 +142,9 @@ class MaterialEffectProcessor {
   OrderedMap<std::string, MaterialPropertyType> nameToType;
   Color defaultColor{0, 0, 0, 0};
   std::map<const Mesh*, MeshExtraUvSetting> lastExtraUvSetting;
-  std::map<const EffectStatus*, bool> effectHintShowed;
-  std::map<const EffectStatus*, float> effectHintTime;
+  // An effect that leaves and comes back (a new level) goes on blinking where it was.
+  std::unordered_map<Ref<EffectStatus>, bool> effectHintShowed;
+  std::unordered_map<Ref<EffectStatus>, float> effectHintTime;
   OrderedMap<std::string, std::vector<MaterialPropertyStackElement>> materialPropertyStacks;
   PropertyBlock block;
   PropertyBlock blockShadow;

@@ -45,28 +45,56 @@ float ObjectSprite::GetAnimationDuration(ObjectAnimation animation) const {
 }
 
 void ObjectSprite::PauseAnimation(const PauseReason& reason, int track) {
-  if (track == 0) pauses.push_back(reason);
+  if (track == 0) {
+    if (reason.IsNull()) {
+      ++pauseAnimationByNullCount;
+    } else {
+      const auto found = std::ranges::find(pauseAnimationBy, reason, &std::pair<PauseReason, int>::first);
+      if (found != pauseAnimationBy.end())
+        ++found->second;
+      else
+        pauseAnimationBy.emplace_back(reason, 1);
+    }
+    ++pauseAnimationByCount;
+  }
   RealPauseAnimation(track);
 }
 
+// Takes one pause of the reason, or all of them, from the counts.
+void ObjectSprite::ReleasePauses(const PauseReason& reason, bool all) {
+  int* count = &pauseAnimationByNullCount;
+  if (!reason.IsNull()) {
+    const auto found = std::ranges::find(pauseAnimationBy, reason, &std::pair<PauseReason, int>::first);
+    if (found == pauseAnimationBy.end()) return;
+    count = &found->second;
+  }
+  if (*count <= 0) return;
+  const int taken = all ? *count : 1;
+  *count -= taken;
+  pauseAnimationByCount -= taken;
+}
+
 void ObjectSprite::ResumeAnimation(const PauseReason& reason, int track) {
-  const auto found = std::ranges::find(pauses, reason);
-  if (track == 0 && found != pauses.end()) pauses.erase(found);
+  if (track == 0) ReleasePauses(reason, /*all=*/false);
   ResumeUnlessHeld(track);
 }
 
 void ObjectSprite::ClearAnimationPausing(const PauseReason& reason, int track) {
-  if (track == 0) std::erase(pauses, reason);
+  if (track == 0) ReleasePauses(reason, /*all=*/true);
   ResumeUnlessHeld(track);
 }
 
 void ObjectSprite::ClearAllAnimationPausing(int track) {
-  if (track == 0) pauses.clear();
+  if (track == 0) {
+    pauseAnimationBy.clear();
+    pauseAnimationByNullCount = 0;
+    pauseAnimationByCount = 0;
+  }
   RealResumeAnimation(track);
 }
 
 void ObjectSprite::ResumeUnlessHeld(int track) {
-  if (track != 0 || pauses.empty()) RealResumeAnimation(track);
+  if (track != 0 || pauseAnimationByCount <= 0) RealResumeAnimation(track);
 }
 
 PropertyBlock& ObjectSprite::GetPropertyBlock() const { return MainRenderer().properties; }
@@ -100,8 +128,8 @@ void ObjectSprite::UpdateShadow(bool force) {
   // Only drawing reads where the shadow lies.
   if (Application::IsHeadless()) return;
   const Quat rotation = GetTransform().Rotation();
-  if (!force && shadowRotation && glm::dot(*shadowRotation, rotation) > kSameRotation) return;
-  shadowRotation = rotation;
+  if (!force && glm::dot(updateShadowLastRotation, rotation) > kSameRotation) return;
+  updateShadowLastRotation = rotation;
   currentShadowOffset = {0, -shadowOffset, 0};
   PlaceShadow(force);
 }
@@ -113,26 +141,36 @@ void ObjectSprite::PlaceShadow(bool /*force*/) {
 }
 
 void ObjectSprite::FadeIn(float seconds, bool isStrong, bool isRealTime) {
-  fade = {.totalTime = seconds, .direction = 1, .realTime = isRealTime, .isStrong = isStrong};
+  fadeTotalTime = seconds;
+  fadeCurrentTime = 0;
+  fadeDirection = 1;
+  isStrongFade = isStrong;
+  fadeRealTime = isRealTime;
 }
 
 void ObjectSprite::FadeOut(float seconds, bool isStrong, bool isRealTime) {
-  fade = {.totalTime = seconds, .direction = -1, .realTime = isRealTime, .isStrong = isStrong};
+  FadeIn(seconds, isStrong, isRealTime);
+  fadeDirection = -1;
+}
+
+void ObjectSprite::ClearFade() {
+  fadeDirection = 0;
+  isStrongFade = false;
 }
 
 std::optional<ObjectSprite::FadeLook> ObjectSprite::AdvanceFade() {
-  if (fade.direction == 0) return std::nullopt;
+  if (fadeDirection == 0) return std::nullopt;
   const GameController* controller = GameController::Instance();
-  if (!fade.realTime) {
-    fade.currentTime += Clock::DeltaTime();
+  if (!fadeRealTime) {
+    fadeCurrentTime += Clock::DeltaTime();
   } else if (!controller || !controller->IsPause) {
-    fade.currentTime += Clock::UnscaledDeltaTime();
+    fadeCurrentTime += Clock::UnscaledDeltaTime();
   }
 
-  const float progress = fade.totalTime > 0 ? Clamp01(fade.currentTime / fade.totalTime) : 1;
-  FadeLook look{.alpha = fade.direction > 0 ? progress : 1 - progress};
-  if (fade.isStrong) look = {.alpha = Clamp01(2 * progress), .fill = Clamp01(2 - 2 * progress)};
-  if (progress >= 1) fade = {};
+  const float progress = fadeTotalTime > 0 ? Clamp01(fadeCurrentTime / fadeTotalTime) : 1;
+  FadeLook look{.alpha = fadeDirection > 0 ? progress : 1 - progress};
+  if (isStrongFade) look = {.alpha = Clamp01(2 * progress), .fill = Clamp01(2 - 2 * progress)};
+  if (progress >= 1) ObjectSprite::ClearFade();
   return look;
 }
 

@@ -27,6 +27,7 @@ class PauseReason {
   PauseReason(State state) : key(fmt::format("{}.{}", DescribeEnum(state).name, state)) {}
 
   bool operator==(const PauseReason&) const = default;
+  bool IsNull() const { return std::holds_alternative<std::monostate>(key); }
 
  private:
   std::variant<std::monostate, std::string, const void*> key;
@@ -165,7 +166,7 @@ class ObjectSprite : public Component {
 
   void FadeIn(float seconds, bool isStrong = false, bool isRealTime = false);
   void FadeOut(float seconds, bool isStrong = false, bool isRealTime = false);
-  virtual void ClearFade() { fade = {}; }
+  virtual void ClearFade();
   // Advances and shows the fade.
   virtual void CheckFade() {}
 
@@ -199,25 +200,26 @@ class ObjectSprite : public Component {
 
   // Nothing while no fade runs.
   std::optional<FadeLook> AdvanceFade();
-  bool IsStrongFade() const { return fade.isStrong; }
+  bool IsStrongFade() const { return isStrongFade; }
   virtual void PlaceShadow(bool force);
 
  private:
-  struct Fade {
-    float totalTime = 0;
-    float currentTime = 0;
-    int direction = 0;
-    bool realTime = false;
-    bool isStrong = false;
-  };
-
+  void ReleasePauses(const PauseReason& reason, bool all);
   void ResumeUnlessHeld(int track);
 
   float shadowOffset = 0;
-  std::optional<Quat> shadowRotation;
+  // A rotation no view has, so that the first update always runs.
+  Quat updateShadowLastRotation = FromEuler({77, 88, 99});
   Color color = Color::White();
-  std::vector<PauseReason> pauses;  // one for each pause of track 0
-  Fade fade;
+  // Track 0's pauses: how many each reason holds, how many have none, and all of them.
+  std::vector<std::pair<PauseReason, int>> pauseAnimationBy;
+  int pauseAnimationByNullCount = 0;
+  int pauseAnimationByCount = 0;
+  float fadeTotalTime = 0;
+  float fadeCurrentTime = 0;
+  int fadeDirection = 0;  // 1 in, -1 out, 0 none
+  bool fadeRealTime = false;
+  bool isStrongFade = false;
 };
 
 }  // namespace game

@@ -14,56 +14,67 @@ SceneObject* SkeletonSprite::CreateBoneFollower(std::string_view boneName, Trans
   return &anchor;
 }
 
+Transform* SkeletonSprite::CreateAnchor(std::string_view boneName) {
+  SceneObject* anchor = CreateBoneFollower(boneName);
+  return anchor ? &anchor->GetTransform() : nullptr;
+}
+
 Transform* SkeletonSprite::FindAndCreateBoneTrans(std::string_view boneName) {
   if (const auto known = boneFollowers.find(boneName); known != boneFollowers.end()) return known->second;
-  const SceneObject* anchor = CreateBoneFollower(boneName);
-  if (!anchor) return nullptr;
-  boneFollowers.emplace(boneName, &anchor->GetTransform());
-  return &anchor->GetTransform();
+  Transform* anchor = CreateAnchor(boneName);
+  if (anchor) boneFollowers.emplace(boneName, anchor);
+  return anchor;
 }
 
-// A bone of the bare name takes the place of number 0, and the first gap ends the list.
-SkeletonSprite::Anchors SkeletonSprite::CreateNumberedAnchors(std::string_view bareName) {
-  Anchors anchors;
-  if (Transform* bare = FindAndCreateBoneTrans(bareName)) anchors.emplace_back(bare);
-  while (Transform* next = FindAndCreateBoneTrans(fmt::format("{}_{}", bareName, anchors.size()))) {
-    anchors.emplace_back(next);
+// A bone of the bare name takes the place of number 0, and the first missing number ends the list.
+std::optional<SkeletonSprite::Anchors> SkeletonSprite::CreateNumberedAnchors(std::string_view bareName,
+                                                                             std::string_view numberedName) {
+  std::optional<Anchors> anchors;
+  Transform* inHand = CreateAnchor(bareName);
+  for (int i = 0;; ++i) {
+    if (!inHand) inHand = CreateAnchor(fmt::format(fmt::runtime(numberedName), i));
+    if (!inHand) return anchors;
+    if (!anchors) anchors.emplace();
+    anchors->emplace_back(std::exchange(inHand, nullptr));
   }
-  return anchors;
 }
 
-const SkeletonSprite::Anchors& SkeletonSprite::FindAndCreateShootPoses() {
-  if (!shootPosList) shootPosList = CreateNumberedAnchors("_ShootPos");
-  return *shootPosList;
+const SkeletonSprite::Anchors* SkeletonSprite::FindAndCreateShootPoses() {
+  if (!std::exchange(shootPosInited, true))
+    shootPosList = CreateNumberedAnchors("_ShootPos", "_ShootPos_{0}");
+  return shootPosList ? &*shootPosList : nullptr;
 }
 
-const SkeletonSprite::Anchors& SkeletonSprite::FindAndCreateBulletReadyPoses() {
-  if (!bulletReadyPosList) bulletReadyPosList = CreateNumberedAnchors("_BulletReady");
-  return *bulletReadyPosList;
+const SkeletonSprite::Anchors* SkeletonSprite::FindAndCreateBulletReadyPoses() {
+  if (!std::exchange(bulletReadyPosInited, true))
+    bulletReadyPosList = CreateNumberedAnchors("_BulletReady", "_BulletReady_{0}");
+  return bulletReadyPosList ? &*bulletReadyPosList : nullptr;
 }
 
-SkeletonSprite::TrailAnchors SkeletonSprite::CreateTrailAnchors(std::string_view kind) {
-  TrailAnchors anchors;
-  for (size_t trail = 0;; ++trail) {
-    Anchors points;
-    while (Transform* point = FindAndCreateBoneTrans(fmt::format("{}_{}_{}", kind, trail, points.size()))) {
-      points.emplace_back(point);
-    }
-    if (points.empty()) return anchors;
-    anchors.points.push_back(std::move(points));
-    if (Transform* offset = FindAndCreateBoneTrans(fmt::format("{}Offset_{}", kind, trail))) {
-      anchors.offsets.resize(trail);
-      anchors.offsets.emplace_back(offset);
+// A trail without its point 0 ends the trails.
+void SkeletonSprite::CreateTrailAnchors(std::string_view pointName, std::string_view offsetName,
+                                        std::optional<TrailPoints>& points, std::optional<Anchors>& offsets) {
+  for (int trail = 0;; ++trail) {
+    Anchors found;
+    while (Transform* point = CreateAnchor(fmt::format(fmt::runtime(pointName), trail, found.size())))
+      found.emplace_back(point);
+    if (found.empty()) return;
+    if (!points) points.emplace();
+    points->push_back(std::move(found));
+    if (Transform* offset = CreateAnchor(fmt::format(fmt::runtime(offsetName), trail))) {
+      if (!offsets) offsets.emplace();
+      offsets->resize(trail);
+      offsets->emplace_back(offset);
     }
   }
 }
 
 void SkeletonSprite::FindAndCreateAttackTrailPoints() {
-  if (attackTrailPivot) return;
-  attackTrail = CreateTrailAnchors("_AttackTrail");
-  attackStab = CreateTrailAnchors("_AttackStab");
-  attackPunch = CreateTrailAnchors("_AttackPunch");
-  Transform* pivot = FindAndCreateBoneTrans("_AttackTrailPivot");
+  if (std::exchange(attackTrailInited, true)) return;
+  CreateTrailAnchors("_AttackTrail_{0}_{1}", "_AttackTrailOffset_{0}", attackTrailList, attackTrailOffset);
+  CreateTrailAnchors("_AttackStab_{0}_{1}", "_AttackStabOffset_{0}", attackStabList, attackStabOffset);
+  CreateTrailAnchors("_AttackPunch_{0}_{1}", "_AttackPunchOffset_{0}", attackPunchList, attackPunchOffset);
+  Transform* pivot = CreateAnchor("_AttackTrailPivot");
   attackTrailPivot = pivot ? pivot : &GetTransform();
 }
 

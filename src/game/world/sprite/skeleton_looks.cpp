@@ -9,26 +9,50 @@ namespace game {
 namespace {
 
 constexpr int kShadowOrderAboveSkeleton = 100;
+constexpr float kHiddenPartOffsetFactor = 10;
 
 }  // namespace
 
-Renderer& SkeletonSprite::MainRenderer() const { return Animation(); }
-Renderer* SkeletonSprite::ShadowRenderer() const { return shadowController.Get(); }
+Renderer& SkeletonSprite::MainRenderer() const { return GetMeshRenderer(); }
+Renderer* SkeletonSprite::ShadowRenderer() const { return GetShadowMeshRenderer(); }
+
+Renderer& SkeletonSprite::GetMeshRenderer() const { return Animation(); }
+
+Renderer* SkeletonSprite::GetShadowMeshRenderer() const {
+  SkeletonShadow* shadow = shadowController.Get();
+  if (!shadow) return nullptr;
+  const bool anyShown = std::ranges::any_of(shadow->parts, &SkeletonShadow::Part::enabled);
+  return anyShown ? shadow : nullptr;
+}
+
+const Material* SkeletonSprite::GetShadowMeshMaterial() const {
+  const Renderer* shadow = GetShadowMeshRenderer();
+  return shadow ? &shadow->SharedMaterial() : nullptr;
+}
 
 void SkeletonSprite::SetShader(const AssetRef<Shader>& shader) {
   if (!shader) return;
   const RoleEntity* role = FindEntityInParent<RoleEntity>(this);
   LogInfo("set shader {} {}", shader.Address(), role ? role->Name() : "");
-  const std::shared_ptr<Material> replacement = GetMaterial().Copy();
+  if (!defaultMaterial) {
+    const Transform* parent = skeleton ? skeleton->GetTransform().Parent() : nullptr;
+    LogInfo("null mat{} {} {}", skeleton ? std::string_view(skeleton->Object().name) : "null", "",
+            parent ? std::string_view(parent->Object().name) : "null");
+    return;
+  }
+  const std::shared_ptr<Material> replacement = defaultMaterial->Copy();
   replacement->shader = shader;
   Animation().materialOverride = replacement;
 }
 
-void SkeletonSprite::ClearShader() { Animation().materialOverride = nullptr; }
+void SkeletonSprite::ClearShader() {
+  LogInfo("!11");
+  Animation().materialOverride = nullptr;
+}
 
 void SkeletonSprite::SetMaterial(const AssetRef<Material>& material) {
-  if (!defaultMaterial) defaultMaterial = Animation().material;
-  Animation().material = material ? material : *defaultMaterial;
+  if (!_defaultMaterial) _defaultMaterial = Animation().material;
+  Animation().material = material ? material : *_defaultMaterial;
 }
 
 void SkeletonSprite::SetSkinName(std::string_view name) {
@@ -107,7 +131,9 @@ void SkeletonSprite::InitShadow() {
 void SkeletonSprite::SetShadowOffset(float value) {
   ObjectSprite::SetShadowOffset(value);
   if (!shadowController) return;
-  for (SkeletonShadow::Part& part : shadowController->parts) part.offset = {0, -value, 0};
+  // A hidden part is kept well out of sight.
+  for (SkeletonShadow::Part& part : shadowController->parts)
+    part.offset = {0, part.enabled ? -value : -kHiddenPartOffsetFactor * value, 0};
 }
 
 void SkeletonSprite::PlaceShadow(bool force) {

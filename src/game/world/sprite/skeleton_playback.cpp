@@ -11,80 +11,63 @@ using enum ObjectAnimation;
 constexpr float ClearAnimationMinBlendTime = 0.01f;
 constexpr float kDefaultFps = 30;
 
-// What sets an animation apart from one that plays once on track 0.
-struct Traits {
-  ObjectAnimation animation = None;
-  bool loops = false;
-  int track = 0;
-  ObjectAnimation fallBack = None;  // for a skeleton that lacks it
-  MixBlend blend = MixBlend::Replace;
-};
-
-constexpr Traits kTraits[] = {
-    {.animation = Idle, .loops = true},
-    {.animation = Walk, .loops = true},
-    {.animation = Walk_L, .loops = true},
-    {.animation = Walk_R, .loops = true},
-    {.animation = Walk_B, .loops = true},
-    {.animation = ReadyAttack, .loops = true},
-    {.animation = Stun, .loops = true, .fallBack = Idle},
-    {.animation = TurnAny, .loops = true, .fallBack = Idle},
-    {.animation = Roll, .fallBack = Walk},
-    {.animation = Die, .fallBack = Idle},
-    {.animation = Sleep, .fallBack = Idle},
-    {.animation = Awake, .fallBack = Idle},
-    {.animation = Revive, .fallBack = Idle},
-    {.animation = WalkFast, .loops = true, .track = 1},
-    {.animation = NoWeapon, .loops = true, .track = 2},
-    {.animation = HandsOut, .track = 2},
-    {.animation = TreeIdle, .track = 2},
-    {.animation = NoBullet, .track = 2},
-    {.animation = WalkUp, .loops = true, .track = 3, .fallBack = Walk},
-    {.animation = WalkUp_L, .loops = true, .track = 3},
-    {.animation = WalkUp_R, .loops = true, .track = 3},
-    {.animation = WalkUp_B, .loops = true, .track = 3},
-    {.animation = Walk_LF, .loops = true, .track = 4},
-    {.animation = Walk_RF, .loops = true, .track = 4},
-    {.animation = Walk_FReset, .track = 4, .blend = MixBlend::First},
-    {.animation = TurnLeftUp, .track = 4},
-    {.animation = TurnRightUp, .track = 4},
-    {.animation = TurnAngle, .track = 4},
-    {.animation = SkillUp, .track = 5},
-    {.animation = WeaponUp, .track = 6},
-};
-
-struct Mix {
-  ObjectAnimation from;  // None: any.
-  ObjectAnimation to;
-  float seconds;
-};
-
-// The first that fits counts, so the pairs come before the rules for any animation.
-constexpr Mix kMixes[] = {
-    {Idle, AttackPre, 0},   {Idle, Attack, 0},          {Idle, Skill, 0},
-    {Idle, Walk, 0.2f},     {Walk, AttackPre, 0},       {Walk, Attack, 0},
-    {Walk, Skill, 0},       {Walk, Idle, 0.2f},         {AttackPre, Attack, 0},
-    {Attack, Attack, 0},    {Attack, Skill, 0.1f},      {Skill, Skill, 0.1f},
-    {Hurt, Stun, 0.2f},     {None, Idle, 0.3f},         {None, Walk, 0.3f},
-    {None, Hurt, 0},        {None, Stun, 0.2f},         {None, Die, 0},
-    {None, WeaponBack, 0},  {None, Walk_LF, 0},         {None, Walk_RF, 0},
-    {None, Walk_FReset, 0}, {None, Defend, 0.05f},      {None, Parry, 0},
-    {None, Angry, 0.05f},   {None, RandomAngry, 0.05f}, {None, Awake, 0},
-};
-
-Traits TraitsOf(ObjectAnimation animation) {
-  const auto found = std::ranges::find(kTraits, animation, &Traits::animation);
-  return found != std::end(kTraits) ? *found : Traits{};
-}
-
 std::optional<float> MixBetween(ObjectAnimation from, ObjectAnimation to) {
-  for (const Mix& mix : kMixes) {
-    if (mix.to == to && (mix.from == from || mix.from == None)) return mix.seconds;
+  const auto& mixes = SkeletonSprite::AniToAniMix;
+  for (const auto& pair : {std::pair(from, to), std::pair(None, to), std::pair(from, None)}) {
+    if (const auto found = mixes.find(pair); found != mixes.end()) return found->second;
   }
   return std::nullopt;
 }
 
+template <class Map>
+auto Listed(const Map& map, ObjectAnimation animation) -> std::optional<typename Map::mapped_type> {
+  const auto found = map.find(animation);
+  return found == map.end() ? std::nullopt : std::optional(found->second);
+}
+
 }  // namespace
+
+const std::set<ObjectAnimation> SkeletonSprite::LoopAnimation{
+    Idle,    Walk,   NoWeapon, WalkUp, ReadyAttack, Stun,     WalkFast, Walk_LF,
+    Walk_RF, Walk_L, Walk_R,   Walk_B, WalkUp_L,    WalkUp_R, WalkUp_B, TurnAny,
+};
+
+const std::map<ObjectAnimation, ObjectAnimation> SkeletonSprite::FallBackAnimation{
+    {Roll, Walk},   {Die, Idle},  {Sleep, Idle},  {Awake, Idle},
+    {WalkUp, Walk}, {Stun, Idle}, {Revive, Idle}, {TurnAny, Idle},
+};
+
+const std::map<ObjectAnimation, int> SkeletonSprite::AnimationTrack{
+    {NoWeapon, 2},    {SkillUp, 5},   {HandsOut, 2}, {TreeIdle, 2},    {WalkUp, 3},   {TurnLeftUp, 4},
+    {TurnRightUp, 4}, {TurnAngle, 4}, {NoBullet, 2}, {WalkFast, 1},    {Walk_LF, 4},  {Walk_RF, 4},
+    {WalkUp_L, 3},    {WalkUp_R, 3},  {WalkUp_B, 3}, {Walk_FReset, 4}, {WeaponUp, 6},
+};
+
+const std::map<ObjectAnimation, float> SkeletonSprite::AnimationDefaultSpeed{
+    {Walk, 1},
+    {Attack, 1},
+    {Skill, 1},
+};
+
+const std::map<ObjectAnimation, MixBlend> SkeletonSprite::AnimationBlend{
+    {SkillUp, MixBlend::Replace},     {WalkUp, MixBlend::Replace},    {TurnLeftUp, MixBlend::Replace},
+    {TurnRightUp, MixBlend::Replace}, {TurnAngle, MixBlend::Replace}, {Walk_LF, MixBlend::Replace},
+    {Walk_RF, MixBlend::Replace},     {WalkUp_L, MixBlend::Replace},  {WalkUp_R, MixBlend::Replace},
+    {WalkUp_B, MixBlend::Replace},    {Walk_FReset, MixBlend::First},
+};
+
+// A None in the first place stands for any animation before, in the second for any after.
+const std::map<std::pair<ObjectAnimation, ObjectAnimation>, float> SkeletonSprite::AniToAniMix{
+    {{Idle, AttackPre}, 0},   {{Idle, Attack}, 0},          {{Idle, Skill}, 0},
+    {{Idle, Walk}, 0.2f},     {{Walk, AttackPre}, 0},       {{Walk, Attack}, 0},
+    {{Walk, Skill}, 0},       {{Walk, Idle}, 0.2f},         {{AttackPre, Attack}, 0},
+    {{Attack, Attack}, 0},    {{Attack, Skill}, 0.1f},      {{Skill, Skill}, 0.1f},
+    {{Hurt, Stun}, 0.2f},     {{None, Idle}, 0.3f},         {{None, Walk}, 0.3f},
+    {{None, Hurt}, 0},        {{None, Stun}, 0.2f},         {{None, Die}, 0},
+    {{None, WeaponBack}, 0},  {{None, Walk_LF}, 0},         {{None, Walk_RF}, 0},
+    {{None, Walk_FReset}, 0}, {{None, Defend}, 0.05f},      {{None, Parry}, 0},
+    {{None, Angry}, 0.05f},   {{None, RandomAngry}, 0.05f}, {{None, Awake}, 0},
+};
 
 ENGINE_DESCRIBE(SkeletonSprite) {
   type.Base<ObjectSprite>();
@@ -103,6 +86,7 @@ TrackEntry* SkeletonSprite::Entry(int track) const { return Animation().State().
 void SkeletonSprite::Init() {
   if (std::exchange(inited, true)) return;
   skeleton = &Animation();
+  defaultMaterial = skeleton->SharedMaterial().Copy();
   AnimationState& state = skeleton->State();
   state.onComplete.Subscribe(this, [this](TrackEntry& entry) { OnSkeletonAnimationComplete(entry); });
   state.onEvent.Subscribe(
@@ -116,11 +100,6 @@ void SkeletonSprite::Init() {
 void SkeletonSprite::Reset() {
   ClearFade();
   animationStatusOnTrack.assign(1, {});
-  // A new entity must not rise out of the last one's death.
-  SkeletonAnimation& animation = Animation();
-  animation.State().ClearTracks();
-  animation.State().SetAnimation(0, animation.initialAnimation, /*loop=*/true);
-  animation.Rebuild();
 }
 
 void SkeletonSprite::OnFrame() { UpdateTracksStatus(Clock::DeltaTime()); }
@@ -136,7 +115,6 @@ std::shared_ptr<SpriteStatus> SkeletonSprite::GetSpriteStatus() {
 }
 
 void SkeletonSprite::SetSpriteStatus(const SpriteStatus* status) {
-  Reset();
   const auto* saved = dynamic_cast<const SkeletonSpriteStatus*>(status);
   if (!saved) return;
   animationStatusOnTrack = saved->tracksStatus;
@@ -169,7 +147,9 @@ const SkeletonClip* SkeletonSprite::ResolveClip(std::string_view name) const {
 }
 
 std::string_view SkeletonSprite::DefaultName(ObjectAnimation animation) const {
-  return ObjectAnimationToString(HaveAnimation(animation) ? animation : TraitsOf(animation).fallBack);
+  if (HaveAnimation(animation)) return ObjectAnimationToString(animation);
+  const std::optional<ObjectAnimation> fallBack = Listed(FallBackAnimation, animation);
+  return fallBack ? ObjectAnimationToString(*fallBack) : std::string_view();
 }
 
 int SkeletonSprite::PlayAnimation(ObjectAnimation animation, const PlayOptions& options) {
@@ -186,15 +166,15 @@ int SkeletonSprite::PlayAnimationReal(ObjectAnimation animation, const PlayOptio
 
   const std::string_view name = options.name.empty() ? DefaultName(animation) : options.name;
   const SkeletonClip* clip = ResolveClip(name);
-  const Traits traits = TraitsOf(animation);
-  const int track = traits.track > 0 ? traits.track + options.trackAdd : 0;
+  const std::optional<int> listedTrack = Listed(AnimationTrack, animation);
+  const int track = listedTrack ? *listedTrack + options.trackAdd : 0;
   if (!clip || track < 0) return -1;
 
-  const bool loops =
-      options.loop == AnimationLoop::Loop || (options.loop == AnimationLoop::Default && traits.loops);
-  const float speed =
-      options.scaleTo >= 0 ? clip->duration / std::max(options.scaleTo, 1e-4f) : options.speed;
+  const bool loops = options.loop == AnimationLoop::Loop ||
+                     (options.loop == AnimationLoop::Default && LoopAnimation.contains(animation));
+  float speed = options.scaleTo >= 0 ? clip->duration / std::max(options.scaleTo, 1e-4f) : options.speed;
   if (loops && ContinueLoop(track, animation, *clip, speed, options.alpha)) return track;
+  speed *= Listed(AnimationDefaultSpeed, animation).value_or(1);
 
   if (track == 0) {
     static const PauseReason eventLoop(PauseReasonEventLoop);
@@ -205,7 +185,7 @@ int SkeletonSprite::PlayAnimationReal(ObjectAnimation animation, const PlayOptio
   TrackEntry& entry = *Animation().State().SetAnimation(track, clip->name, loops);
   entry.speed = speed;
   entry.alpha = options.alpha;
-  entry.blend = traits.blend;
+  if (const std::optional<MixBlend> blend = Listed(AnimationBlend, animation)) entry.blend = *blend;
   entry.mixDuration =
       options.noMix ? 0 : MixBetween(GetCurrentAnimation(track), animation).value_or(entry.mixDuration);
 
@@ -240,9 +220,12 @@ void SkeletonSprite::RestartAnimation() {
 }
 
 int SkeletonSprite::PlayAnimationSeries(ObjectAnimation animation, const SeriesOptions& options) {
-  series = {animation,     {std::string(options.start), std::string(options.name), std::string(options.end)},
-            options.loop,  options.noMix,
-            options.speed, options.ignoreSub};
+  playingSeries = {std::string(options.start), std::string(options.name), std::string(options.end)};
+  seriresAnimationType = animation;
+  seriesLoop = options.loop;
+  seriesNoMix = options.noMix;
+  seriesSpeed = options.speed;
+  seriesIgnoreSub = options.ignoreSub;
   IsPlayingSeries = true;
   PlayingSeriesStep = AnimationSeriesStep::Init;
   return TryAnimationSeriesNext();
@@ -251,21 +234,21 @@ int SkeletonSprite::PlayAnimationSeries(ObjectAnimation animation, const SeriesO
 int SkeletonSprite::TryAnimationSeriesNext() {
   using enum AnimationSeriesStep;
   while (PlayingSeriesStep < End) {
-    const std::string name = series.names[static_cast<int>(PlayingSeriesStep)];
+    const std::string name = playingSeries[static_cast<int>(PlayingSeriesStep)];
     PlayingSeriesStep = static_cast<AnimationSeriesStep>(static_cast<int>(PlayingSeriesStep) + 1);
     if (name.empty()) continue;
     return PlayAnimationReal(
-        series.animation,
-        {.loop = PlayingSeriesStep == Mid ? series.loop : AnimationLoop::Default,
+        seriresAnimationType,
+        {.loop = PlayingSeriesStep == Mid ? seriesLoop : AnimationLoop::Default,
          .name = name,
-         .noMix = PlayingSeriesStep == Mid || (PlayingSeriesStep == Start && series.noMix),
-         .speed = series.speed,
-         .ignoreSub = series.ignoreSub},
+         .noMix = PlayingSeriesStep == Mid || (PlayingSeriesStep == Start && seriesNoMix),
+         .speed = seriesSpeed,
+         .ignoreSub = seriesIgnoreSub},
         /*isInSeries=*/true);
   }
   PlayingSeriesStep = Break;
   IsPlayingSeries = false;
-  Raise(OnAnimationComplete, ObjectAnimation(series.animation), std::string(series.names.back()), 0);
+  Raise(OnAnimationComplete, ObjectAnimation(seriresAnimationType), std::string(playingSeries.back()), 0);
   return -1;
 }
 
@@ -291,7 +274,7 @@ void SkeletonSprite::ClearAnimation(int track, float blendTime) {
 }
 
 void SkeletonSprite::ClearAnimation(ObjectAnimation animation, float blendTime) {
-  if (const int track = TraitsOf(animation).track; track > 0) ClearAnimation(track, blendTime);
+  if (const std::optional<int> track = Listed(AnimationTrack, animation)) ClearAnimation(*track, blendTime);
 }
 
 void SkeletonSprite::UpdateTracksStatus(float deltaTime) {
@@ -316,7 +299,7 @@ void SkeletonSprite::RealResumeAnimation(int track) {
 
 void SkeletonSprite::ChangeAnimationSpeed(int track, float speed) {
   if (TrackEntry* entry = Entry(track)) entry->speed = speed;
-  if (IsPlayingSeries) series.speed = speed;
+  if (IsPlayingSeries) seriesSpeed = speed;
 }
 
 void SkeletonSprite::SetTimeScale(float inGameTimeScale) {

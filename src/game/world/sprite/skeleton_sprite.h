@@ -10,6 +10,7 @@ class SkeletonShadow;
 class TrackEntry;
 struct SkeletonClip;
 struct Skin;
+enum class MixBlend;
 }  // namespace engine
 
 namespace game {
@@ -19,13 +20,18 @@ namespace game {
 class SkeletonSprite : public ObjectSprite {
   ENGINE_CLASS(SkeletonSprite)
 
-  using Anchors = std::vector<Ref<Transform>>;
+  // How the game's animations play: which loop by default, which name stands in for one a skeleton lacks,
+  // the track, the speed factor and blend of each, and the mix between two.
+  static const std::set<ObjectAnimation> LoopAnimation;
+  static const std::map<ObjectAnimation, ObjectAnimation> FallBackAnimation;
+  static const std::map<ObjectAnimation, int> AnimationTrack;
+  static const std::map<ObjectAnimation, float> AnimationDefaultSpeed;
+  static const std::map<ObjectAnimation, MixBlend> AnimationBlend;
+  static const std::map<std::pair<ObjectAnimation, ObjectAnimation>, float> AniToAniMix;
 
-  // The anchors of one kind of weapon trail, by trail number.
-  struct TrailAnchors {
-    std::vector<Anchors> points;
-    Anchors offsets;  // May be shorter, and have gaps.
-  };
+  using Anchors = std::vector<Ref<Transform>>;
+  // Per trail number, its points in order.
+  using TrailPoints = std::vector<Anchors>;
 
   SkeletonSprite();
   ~SkeletonSprite() override;
@@ -115,6 +121,11 @@ class SkeletonSprite : public ObjectSprite {
   void SetShadowSortingLayer(std::string_view name, std::optional<int> order = {}) override;
   void SetShadowSortingOrderAdd(int add) override;
 
+  // The renderer that draws the skeleton, and the shadow's while a part of it shows (else none).
+  Renderer& GetMeshRenderer() const;
+  virtual Renderer* GetShadowMeshRenderer() const;
+  virtual const Material* GetShadowMeshMaterial() const;
+
   // The ghosts that a hero leaves behind. The other three do nothing before InitTrail.
   void InitTrail();
   void StartTrail(Vec2 fromPos);
@@ -125,22 +136,41 @@ class SkeletonSprite : public ObjectSprite {
 
   SceneObject* CreateBoneFollower(std::string_view boneName, Transform* parent = nullptr,
                                   std::string_view objectName = {});
+  // A missing bone is looked for again at the next call; a bone found once is answered from the map.
   Transform* FindAndCreateBoneTrans(std::string_view boneName);
-  const Anchors& FindAndCreateShootPoses();
-  const Anchors& FindAndCreateBulletReadyPoses();
+  // None when the skeleton has not even the first of the bones.
+  const Anchors* FindAndCreateShootPoses();
+  const Anchors* FindAndCreateBulletReadyPoses();
   // Looked up once: a skeleton without the bone answers none from then on.
-  Transform* FindAndCreateReadyEffectPos() { return FindOnce(readyPos, "_ReadyEffectPos"); }
-  Transform* FindAndCreateFootStepLPos() { return FindOnce(footStepLPos, "_FootStepL"); }
-  Transform* FindAndCreateFootStepRPos() { return FindOnce(footStepRPos, "_FootStepR"); }
-  // Fills the four members below.
+  Transform* FindAndCreateReadyEffectPos() { return FindOnce(readyPosInited, readyPos, "_ReadyEffectPos"); }
+  Transform* FindAndCreateFootStepLPos() { return FindOnce(footStepLPosInited, footStepLPos, "_FootStepL"); }
+  Transform* FindAndCreateFootStepRPos() { return FindOnce(footStepRPosInited, footStepRPos, "_FootStepR"); }
+  // Fills the attack lists and the pivot, once.
   void FindAndCreateAttackTrailPoints();
 
   void OnFrame() override;
 
-  TrailAnchors attackTrail;
-  TrailAnchors attackStab;
-  TrailAnchors attackPunch;
+  // The anchors, made on first request and kept as long as the view. A list stays none for a kind of anchor
+  // the skeleton has no bones for; an offset list may be shorter than its trails, and has gaps.
+  bool shootPosInited = false;
+  std::optional<Anchors> shootPosList;
+  bool bulletReadyPosInited = false;
+  std::optional<Anchors> bulletReadyPosList;
+  bool readyPosInited = false;
+  Ref<Transform> readyPos;
+  bool footStepLPosInited = false;
+  bool footStepRPosInited = false;
+  Ref<Transform> footStepLPos;
+  Ref<Transform> footStepRPos;
+  std::map<std::string, Ref<Transform>, std::less<>> boneFollowers;
+  bool attackTrailInited = false;
+  std::optional<TrailPoints> attackTrailList;
+  std::optional<Anchors> attackTrailOffset;
+  std::optional<TrailPoints> attackStabList;
+  std::optional<Anchors> attackStabOffset;
   Ref<Transform> attackTrailPivot;
+  std::optional<TrailPoints> attackPunchList;
+  std::optional<Anchors> attackPunchOffset;
 
   Ref<SkeletonAnimation> skeleton;  // Default: the nearest at or below its object.
   float fps = 0;                    // For seeking by frame; 0 means 30.
@@ -158,15 +188,6 @@ class SkeletonSprite : public ObjectSprite {
   void PlaceShadow(bool force) override;
 
  private:
-  struct Series {
-    ObjectAnimation animation = ObjectAnimation::None;
-    std::array<std::string, 3> names;
-    AnimationLoop loop = AnimationLoop::Default;
-    bool noMix = false;
-    float speed = 1;
-    bool ignoreSub = false;
-  };
-
   SkeletonAnimation& Animation() const;
   TrackEntry* Entry(int track) const;
   const SkeletonClip* FindClip(std::string_view prefix, std::string_view name) const;
@@ -179,27 +200,28 @@ class SkeletonSprite : public ObjectSprite {
   void OnSkeletonAnimationEvent(TrackEntry& entry, const TimedEvent& event);
   void AnimationTriggerLoop(int track, const TimedEvent& event);
   void InitShadow();
-  Anchors CreateNumberedAnchors(std::string_view bareName);
-  Transform* FindOnce(std::optional<Ref<Transform>>& anchor, std::string_view boneName) {
-    if (!anchor) anchor = Ref<Transform>(FindAndCreateBoneTrans(boneName));
-    return anchor->Get();
+  Transform* CreateAnchor(std::string_view boneName);
+  std::optional<Anchors> CreateNumberedAnchors(std::string_view bareName, std::string_view numberedName);
+  Transform* FindOnce(bool& inited, Ref<Transform>& anchor, std::string_view boneName) {
+    if (!std::exchange(inited, true)) anchor = CreateAnchor(boneName);
+    return anchor.Get();
   }
-  TrailAnchors CreateTrailAnchors(std::string_view kind);
+  void CreateTrailAnchors(std::string_view pointName, std::string_view offsetName,
+                          std::optional<TrailPoints>& points, std::optional<Anchors>& offsets);
 
   std::vector<TrackAnimationStatus> animationStatusOnTrack{1};
   OrderedMap<int, float> savedSkeletonTimeScale;  // the speeds of paused tracks
-  Series series;
+  std::array<std::string, 3> playingSeries;       // start, main and end
+  AnimationLoop seriesLoop = AnimationLoop::Default;
+  bool seriesNoMix = false;
+  float seriesSpeed = 1;
+  bool seriesIgnoreSub = false;
+  ObjectAnimation seriresAnimationType = ObjectAnimation::None;
   bool inited = false;
 
-  std::optional<AssetRef<Material>> defaultMaterial;
+  std::shared_ptr<const Material> defaultMaterial;     // as the skeleton was drawn at Init
+  std::optional<AssetRef<Material>> _defaultMaterial;  // the renderer's, before the first SetMaterial
   std::unique_ptr<Skin> basicSkin;
-
-  std::optional<Anchors> shootPosList;
-  std::optional<Anchors> bulletReadyPosList;
-  std::optional<Ref<Transform>> readyPos;
-  std::optional<Ref<Transform>> footStepLPos;
-  std::optional<Ref<Transform>> footStepRPos;
-  std::map<std::string, Ref<Transform>, std::less<>> boneFollowers;
 };
 
 }  // namespace game

@@ -110,7 +110,7 @@ void DecorateBigEntity::RecalcSize() {
 bool DecorateBigEntity::IsBlock() const { return View().isBlock; }
 
 Rect DecorateBigEntity::GetLocalRange() const {
-  const Vec2 scale(WorldScale());
+  const Vec2 scale(LossyScale());
   return Rect::FromMinMax(bottomLeftPosition * scale, (bottomLeftPosition + pixelSize) * scale);
 }
 
