@@ -412,10 +412,11 @@ TEST_F(BulletEnd, ItsSubBulletsFadeOutWhereTheyStandAfterTheShotHasGone) {
                      "numberProperties": [["Speed", 0], ["LimitTime", 0], ["FadeOutTime", 50]]}}]}})",
                                              (*shot)->bullet.Address())),
               {"L_Dung", "L_GO"});
-  BulletEntity* bullet = Shoot("SubCarrier", "", R"({"type": "Bullet", "numberProperties": [["FadeOutTime", 0]],
+  BulletEntity* bullet =
+      Shoot("SubCarrier", "", R"({"type": "Bullet", "numberProperties": [["FadeOutTime", 0]],
     "gameobjectProperties": [["GameObjectSubBulletPos", "Anchor"]],
     "assetRefProperties": [["GameObjectSubBulletPrefab", "Test/FadingSub.prefab"]]})",
-                               R"([{"name": "Anchor", "position": [0, 0.3]}])");
+            R"([{"name": "Anchor", "position": [0, 0.3]}])");
   ASSERT_TRUE(bullet);
   const auto findSub = [] {
     for (Bullet* view : Scenes::FindComponents<Bullet>()) {

@@ -220,7 +220,8 @@ class EnemyEntity : public RoleEntity {
 
   void FaceDirection(Vec2 direction, const Turn& turn = {}) override;
   void FaceToAttackTarget(BattleEntity* target, bool immediate = false, int isRanged = -1) override;
-  void RealTweenRotate(float toAngle, float rotateTime, float rotateSpeedMax) override;
+  void RealTweenRotate(float rotation, float rotateTime, float rotateSpeedMax, bool setSpeed = false,
+                       float rotateSpeedStart = 0) override;
   void OnRotateTweenComplete() override;
   void CheckTurnAngleAnimationToWalk() override;
   void StartTurnCycle(float toAngle, float seconds);

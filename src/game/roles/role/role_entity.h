@@ -94,6 +94,10 @@ class RoleEntity : public BattleEntity {
   using Trails = std::vector<Ref<SwordTrailAutoEntity>>;
 
   static constexpr float DefaultTurnSpeed = 360;
+  // The shares of a root rotation's time spent speeding up from its start speed, at its target speed, and
+  // slowing to rest: all of it runs at the target speed.
+  static constexpr float RotateConstPhaseRatio = 1.0f;
+  static constexpr float RotateAccPhaseRatio = 0.0f;
   static constexpr int HurtLevelFrighten = 2;
 
   RoleEntity();
@@ -240,16 +244,19 @@ class RoleEntity : public BattleEntity {
   virtual void FaceToAttackTarget(BattleEntity* target, bool immediate = false, int isRanged = -1);
   virtual void OnSpeedControllerFaceDirection(Vec2 direction);
 
-  // The root turns at a constant speed, in the physics steps.
-  virtual void TweenRotate(float toAngle, float turnSpeed = 0, float speedScale = 0);
-  virtual void RealTweenRotate(float toAngle, float rotateTime, float rotateSpeedMax);
+  // The root turns at a constant speed, in the physics steps. `minTime` is not used.
+  virtual void TweenRotate(float rotation, float turnSpeed = 0, float minTime = -1, float speedScale = 0);
+  virtual void RealTweenRotate(float rotation, float rotateTime, float rotateSpeedMax, bool setSpeed = false,
+                               float rotateSpeedStart = 0);
   void DoRotate();
   void CompleteRotate();
   void StopRotate(bool toStartNewRotate = false);
   void KillRotate();
   void PauseRotate();
-  void ResumeRotate() { rotate.paused = false; }
-  bool IsDoingRotate() const { return rotate.running; }
+  void ResumeRotate() { isRotatePaused = false; }
+  static constexpr bool UseSmoothDampRotate() { return true; }
+  float RotateTargetTime() const { return _rotateTargetTime; }
+  void SetRotateTargetTime(float seconds);
   virtual void OnRotateTweenUpdate();
   virtual void OnRotateTweenComplete();
   virtual void OnRotateTweenKill() { IsTurning = false; }
@@ -431,6 +438,14 @@ class RoleEntity : public BattleEntity {
   bool IsTurning = false;
   bool IsAniTurning = false;
   float turningSpeed = 0;  // degrees a second, counter-clockwise
+  bool isDoingRotate = false;
+  bool isRotatePaused = false;
+  float rotateTargetAngle = 0;
+  float rotateTargetSpeed = 0;
+  float _rotateTargetTime = 0;
+  float rotateStartAngle = 0;
+  float rotateStartSpeed = 0;
+  float rotateUsedTime = 0;
 
   std::string attackTrailSuffix;
   AssetRef<Template> attackTrailAsset;
@@ -486,16 +501,6 @@ class RoleEntity : public BattleEntity {
   bool isFirstUpdate = true;
 
  private:
-  struct RootRotation {
-    bool running = false;
-    bool paused = false;
-    float startAngle = 0;
-    float targetAngle = 0;
-    float speed = 0;
-    float targetTime = 0;
-    float usedTime = 0;
-  };
-
   struct BendingTurn {
     float angle = 0;  // the bend's share of the turn
     float scale = 0;
@@ -545,7 +550,6 @@ class RoleEntity : public BattleEntity {
   float currentControlResistTime = 1;
   float currentControlResistChance = 1;
 
-  RootRotation rotate;
   BendingTurn bend;
   std::optional<WalkBend> walkBend;
   std::vector<Vec2> passedPoses;
