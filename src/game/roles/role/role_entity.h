@@ -99,6 +99,7 @@ class RoleEntity : public BattleEntity {
   static constexpr float RotateConstPhaseRatio = 1.0f;
   static constexpr float RotateAccPhaseRatio = 0.0f;
   static constexpr int HurtLevelFrighten = 2;
+  static constexpr float KnockBackToWallDistanceMin = -1;  // a knock-back not yet tracked
 
   RoleEntity();
   ~RoleEntity() override;
@@ -133,6 +134,7 @@ class RoleEntity : public BattleEntity {
   void RemoveAllNegativeEffects();
   virtual void OnEffectAdding(EffectStatus&) {}
   virtual void OnEffectRemoving(EffectStatus&) {}
+  virtual void CheckDieBlood() {}
 
   virtual void AddSummon(std::shared_ptr<SummonUnit> unit);
   const std::vector<std::shared_ptr<SummonUnit>>& GetSummons() const { return summons; }
@@ -149,6 +151,8 @@ class RoleEntity : public BattleEntity {
   std::optional<float> TryGetPropertyFloat(ObjectPropertyKey key) const;
   // These are parts of its own view, so a stored role is mounted to answer; a destroyed one has none.
   SceneObject* GetPropertyGameObject(ObjectPropertyKey key) const;
+  // False, with `object` null, when the template lists no object under the key.
+  bool TryGetPropertyGameObject(ObjectPropertyKey key, SceneObject*& object) const;
   const SceneObjects& GetPropertyGameObjects(ObjectPropertyKey key) const;
   AssetRef<Template> GetPropertyAssetReference(ObjectPropertyKey key) const;
   const std::vector<AssetRef<Template>>& GetPropertyAssetReferences(ObjectPropertyKey key) const;
@@ -295,7 +299,7 @@ class RoleEntity : public BattleEntity {
   // It flies through other roles until its hurt ends.
   virtual void KnockBackByCurrentAttacker(float speed);
   virtual void CheckHurtRecover();
-  bool IsInKnockBack() const { return knockBack.has_value(); }
+  bool IsInKnockBack() const { return isInKnockBack; }
   float CurrentKnockBackSpeed() const { return Length(currentKnockBackVelocity); }
   virtual void OnKnockBackOtherToWall(RoleEntity& other, const Contact& contact);
 
@@ -437,6 +441,19 @@ class RoleEntity : public BattleEntity {
   Vec2 TargetDirection{0};
   bool IsTurning = false;
   bool IsAniTurning = false;
+  // The bending turn that runs.
+  float aniTurningSpeed = 0;  // of the bend, degrees a second
+  float aniTurningToRatio = 0;
+  float aniTurningFromRatio = 0;
+  float aniTurningRatioSpeed = 0;  // of the pose, a second
+  float aniTurningAngle = 0;       // the bend's share of the turn
+  float aniTurningRootSpeed = 0;
+  float aniTurningScale = 0;  // the share of the turn that the bend takes
+  // The body trails behind the head, towards this point, as it walks.
+  Vec2 turnAnglePointLastPos{-std::numeric_limits<float>::infinity()};
+  float lastFrameSettedTurnAngleTime = -1;
+  Vec2 lastDirection{0};
+  float lastAngle = 0;
   float turningSpeed = 0;  // degrees a second, counter-clockwise
   bool isDoingRotate = false;
   bool isRotatePaused = false;
@@ -501,27 +518,6 @@ class RoleEntity : public BattleEntity {
   bool isFirstUpdate = true;
 
  private:
-  struct BendingTurn {
-    float angle = 0;  // the bend's share of the turn
-    float scale = 0;
-    float speed = 0;
-    float rootSpeed = 0;
-    float ratioSpeed = 0;  // of the pose
-  };
-
-  // The body trails behind the head, towards this point.
-  struct WalkBend {
-    Vec2 trailingPoint;
-    Vec2 direction;
-    float angle;
-    float time;
-  };
-
-  struct KnockBackTrack {
-    std::optional<float> distance;  // None until its first step.
-    std::function<void(RoleEntity&, const Contact&)> onWall;
-  };
-
   void BindSpeedController();
   void SetCollidersEnabled(bool enabled);
   void SlideOnDeath(SceneObject* attacker);
@@ -550,13 +546,13 @@ class RoleEntity : public BattleEntity {
   float currentControlResistTime = 1;
   float currentControlResistChance = 1;
 
-  BendingTurn bend;
-  std::optional<WalkBend> walkBend;
   std::vector<Vec2> passedPoses;
   float passedPosesTotalDis = 0;
 
   std::function<bool(RoleEntity&, Collider&)> OnTriggerEnterOrStayPassToCatcher;
-  std::optional<KnockBackTrack> knockBack;
+  bool isInKnockBack = false;
+  float currentKnockBackDistance = KnockBackToWallDistanceMin;
+  std::function<void(RoleEntity&, const Contact&)> OnKnockBackToWall;
   Vec2 currentKnockBackVelocity{0};
   bool shouldResetRoleBlockAfterHurt = false;
 
