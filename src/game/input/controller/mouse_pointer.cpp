@@ -22,8 +22,8 @@ void InputController::SetMouseInputActive(bool enable) {
 }
 
 void InputController::SetMouseState(MouseState state) {
-  mouse.state = state;
-  mouse.sleepTimer = 0;
+  mouseState = state;
+  mouseSleepTimer = 0;
   SetMouseInputActive(state != MouseState::Off);
 }
 
@@ -34,17 +34,16 @@ void InputController::TryUpdateCursor() const {
 }
 
 void InputController::CheckMouse() {
-  if (std::exchange(mouse.needsReset, false)) {
+  if (std::exchange(needResetMouseActive, false)) {
     SetMouseInputActive(IsUsingMouse());
     TryUpdateCursor();
   }
-  const bool moved = !Approximately(std::exchange(mouse.lastPosition, Mouse::Position()), Mouse::Position());
+  const bool moved = !Approximately(std::exchange(lastMousePos, Mouse::Position()), Mouse::Position());
   if (moved || Mouse::WentDown(0)) return SetMouseState(MouseState::Using);
 
-  mouse.sleepTimer += Clock::UnscaledDeltaTime();
-  if (mouse.state == MouseState::Droping && mouse.sleepTimer > MouseDropTime) SetMouseState(MouseState::Off);
-  if (mouse.state == MouseState::Using && mouse.sleepTimer > MouseSleepTime)
-    SetMouseState(MouseState::Showing);
+  mouseSleepTimer += Clock::UnscaledDeltaTime();
+  if (mouseState == MouseState::Droping && mouseSleepTimer > MouseDropTime) SetMouseState(MouseState::Off);
+  if (mouseState == MouseState::Using && mouseSleepTimer > MouseSleepTime) SetMouseState(MouseState::Showing);
 }
 
 void InputController::CheckMouseOnDeviceOutputting(const InputDeviceBase& device) {
