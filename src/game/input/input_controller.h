@@ -244,6 +244,9 @@ class InputController final : public SingletonComponentAlter<InputController> {
   // A window of the platform gave the keys back to the game in this frame's sampling.
   bool WindowGaveInputBack() const { return windowGaveInputBack; }
   void TryUpdateCursor() const;
+  void InitMouse();
+  void InitMouseOnLoadScene();
+  void CheckMouseOnDeviceChanged() const;
 
  protected:
   InstanceMode Mode() const override { return InstanceMode::HoldFirst; }

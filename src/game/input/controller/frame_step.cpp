@@ -41,7 +41,7 @@ void InputController::Init() {
   currentDevice = CommonFunctions::IsIOSorAndroid() ? inputDevices.front() : keyboardDevice;
   physicalDeviceType = currentDevice->DeviceType();
   ChangeInputSet(InputSet::Game);
-  SetMouseState(MouseState::Off);
+  InitMouse();
   lastMousePos = Mouse::Position();
 
   LoadCustomProfiles();

@@ -1,5 +1,6 @@
 #include "engine/platform/devices.h"
 #include "engine/ui/ui_events.h"
+#include "game/input/controller/custom_input.h"
 #include "game/input/devices/keyboard_device.h"
 #include "game/input/input_controller.h"
 #include "game/ui/panels/ui_controller.h"
@@ -16,10 +17,27 @@ bool InputController::IsUsingMouseControlDirection() const {
   return currentDevice == keyboardDevice && keyboardDevice->setting->mouseControlDirection;
 }
 
+void CustomInput::SetForbidMouse(bool forbid) {
+  forbidMouse = forbid;
+  UIEvents::OverridePointerPosition(forbid ? std::optional(kOffScreen) : std::nullopt);
+}
+
+Vec2 CustomInput::MousePosition() { return forbidMouse ? kOffScreen : Mouse::Position(); }
+
 void InputController::SetMouseInputActive(bool enable) {
   Mouse::SetCursorVisible(enable);
-  UIEvents::OverridePointerPosition(enable ? std::nullopt : std::optional(kOffScreen));
+  CustomInput::SetForbidMouse(!enable);
 }
+
+void InputController::InitMouse() {
+  mouseState = MouseState::Off;
+  mouseSleepTimer = 0;
+  SetMouseInputActive(false);
+}
+
+void InputController::InitMouseOnLoadScene() { needResetMouseActive = true; }
+
+void InputController::CheckMouseOnDeviceChanged() const { TryUpdateCursor(); }
 
 void InputController::SetMouseState(MouseState state) {
   mouseState = state;
@@ -39,7 +57,11 @@ void InputController::CheckMouse() {
     TryUpdateCursor();
   }
   const bool moved = !Approximately(std::exchange(lastMousePos, Mouse::Position()), Mouse::Position());
-  if (moved || Mouse::WentDown(0)) return SetMouseState(MouseState::Using);
+  if (moved || Mouse::WentDown(0)) {
+    if (mouseState != MouseState::Using) return SetMouseState(MouseState::Using);
+    mouseSleepTimer = 0;
+    return;
+  }
 
   mouseSleepTimer += Clock::UnscaledDeltaTime();
   if (mouseState == MouseState::Droping && mouseSleepTimer > MouseDropTime) SetMouseState(MouseState::Off);
