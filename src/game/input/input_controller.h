@@ -163,6 +163,16 @@ class InputController final : public SingletonComponentAlter<InputController> {
   SignedControl<GamepadControl> GetGamepadCmdBinding(InputBindingTarget slot) const;
   // A preset in use is first copied over the custom set.
   void SetKeyboardCmdBinding(InputBindingTarget slot, KeyCode key, bool includeConjugate);
+  // True when no other slot holds the control with that sign; otherwise false, with the slot that does.
+  template <class T>
+  static bool CheckBindingConflict(const BindingSetting<T>& setting, InputBindingTarget binding, T keycode,
+                                   int analogSign, bool includeConjugate,
+                                   InputBindingTarget& conflictBinding) {
+    const std::optional<InputBindingTarget> conflict =
+        setting.FindConflict(binding, {keycode, analogSign}, includeConjugate);
+    conflictBinding = conflict.value_or(InputBindingTarget{});
+    return !conflict;
+  }
   void SetGamepadCmdBinding(InputBindingTarget slot, SignedControl<GamepadControl> control,
                             bool includeConjugate);
 

@@ -69,9 +69,10 @@ void InputController::CheckRebind() {
 void InputController::CheckKeyboardRebind() {
   const KeyCode key = PressedKey(bindingTarget.target.set == InputSet::Game);
   if (key == KeyCode::None) return;
-  if (const auto conflict = keyboardSetting->FindConflict(bindingTarget, {key}, true)) {
+  if (InputBindingTarget conflict;
+      !CheckBindingConflict(*keyboardSetting, bindingTarget, key, 0, true, conflict)) {
     conflictKeyCode = key;
-    return OnRebindConflict(*conflict);
+    return OnRebindConflict(conflict);
   }
   SetKeyboardCmdBinding(bindingTarget, key, true);
   EndRebind(RebindResult::Succeed);
@@ -82,9 +83,10 @@ void InputController::CheckGamepadRebind() {
   if (!pad) return;
   const PadControl control = pad->IsKnown() ? PressedStandardControl(*pad) : PressedRawControl(*pad);
   if (!control.IsBound()) return;
-  if (const auto conflict = gamepadSetting->FindConflict(bindingTarget, control, true)) {
+  if (InputBindingTarget conflict;
+      !CheckBindingConflict(*gamepadSetting, bindingTarget, control.control, control.sign, true, conflict)) {
     conflictGamepadKey = control;
-    return OnRebindConflict(*conflict);
+    return OnRebindConflict(conflict);
   }
   SetGamepadCmdBinding(bindingTarget, control, true);
   EndRebind(RebindResult::Succeed);
