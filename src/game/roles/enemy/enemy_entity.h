@@ -3,6 +3,10 @@
 #include "game/roles/role/role_entity.h"
 #include "game/roles/views/enemy.h"
 
+namespace engine {
+struct TimedEvent;
+}
+
 namespace game {
 
 class EnemyStatuses;
@@ -261,14 +265,6 @@ class EnemyEntity : public RoleEntity {
   bool hasShakeBegin = false;
 
  private:
-  // The light moves from one SelfLight event to the next.
-  struct SelfLightFade {
-    float from;
-    float to;
-    float totalTime;
-    float time = 0;
-  };
-
   void InitCommander();
   void InitHitAreas();
   std::vector<AttackArea*> OwnHitAreas() const;
@@ -314,7 +310,11 @@ class EnemyEntity : public RoleEntity {
   float waitForNextAudio = -1;       // Below 0: not armed.
   ShowPart hideInAnimation = ShowPart::FocusOnly;
   float currentSelfLight = 0;
-  std::optional<SelfLightFade> nextSelfLight;
+  // The light moves from one SelfLight event to this next one; null while it stays.
+  const engine::TimedEvent* nextSelfLightEvent = nullptr;
+  float nextSelfLightFrom = 0;
+  float nextSelfLightTotalTime = 0;
+  float nextSelfLightTime = 0;
 };
 
 }  // namespace game
