@@ -53,6 +53,7 @@ class EnemyEntity : public RoleEntity {
   Enemy& PrefabInstance() const { return static_cast<Enemy&>(ObjOrPrefabInstance()); }
   EnemyStatusData& StatusData() const { return static_cast<EnemyStatusData&>(*statusData); }
   std::shared_ptr<EnemyStatusData> GetEnemyStatusData() const;
+  RoleState GetRoleState() const { return StatusData().roleStatus; }
   float AttackWeight() const { return PrefabInstance().attackWeight; }
   int DefaultHp() const { return PrefabInstance().hp; }
   int DefaultAtk() const { return PrefabInstance().attack; }
@@ -159,6 +160,7 @@ class EnemyEntity : public RoleEntity {
   void CheckGhostGen();
   void RandomGhostTime();
   void SetAsGhost();
+  void GhostFadeIn(float /*fadeInTime*/) {}
 
   // ---- Fighting for a hero
 
