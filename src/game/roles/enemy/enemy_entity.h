@@ -257,6 +257,8 @@ class EnemyEntity : public RoleEntity {
   bool isAttackMoved = false;
   float MinAngleToPlayTurnAnimation = 15;
   TurningCycle currentTurningCycle;
+  ObjectAnimation playingTurnAnimation = ObjectAnimation::None;
+  int playingTurnTrack = -1;
 
   Event<EnemyEntity& /*parent*/, EnemyEntity& /*child*/> OnGenMore;  // split children and copies
   Event<EnemyEntity&> OnDie;                                         // also when its summon time ends
