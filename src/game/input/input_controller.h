@@ -163,6 +163,16 @@ class InputController final : public SingletonComponentAlter<InputController> {
   SignedControl<GamepadControl> GetGamepadCmdBinding(InputBindingTarget slot) const;
   // A preset in use is first copied over the custom set.
   void SetKeyboardCmdBinding(InputBindingTarget slot, KeyCode key, bool includeConjugate);
+  // True when no other slot holds the control with that sign; otherwise false, with the slot that does.
+  template <class T>
+  static bool CheckBindingConflict(const BindingSetting<T>& setting, InputBindingTarget binding, T keycode,
+                                   int analogSign, bool includeConjugate,
+                                   InputBindingTarget& conflictBinding) {
+    const std::optional<InputBindingTarget> conflict =
+        setting.FindConflict(binding, {keycode, analogSign}, includeConjugate);
+    conflictBinding = conflict.value_or(InputBindingTarget{});
+    return !conflict;
+  }
   void SetGamepadCmdBinding(InputBindingTarget slot, SignedControl<GamepadControl> control,
                             bool includeConjugate);
 
@@ -175,7 +185,7 @@ class InputController final : public SingletonComponentAlter<InputController> {
   // Waits for the next key or control; the Start command cancels.
   void BeginRebind(InputBindingTarget slot, RebindCallback onComplete, ConflictCallback onConflict);
   void EndRebind(RebindResult result);
-  bool IsWaitingRebind() const { return rebind.isWaiting; }
+  bool IsWaitingRebind() const { return isWaitingRebind; }
   // The slot that held the captured key in the last rebinding that met one; what a swap changed.
   InputBindingTarget LastRebindConflict() const { return lastRebindConflict; }
 
@@ -216,9 +226,9 @@ class InputController final : public SingletonComponentAlter<InputController> {
   void BeginUnknownMapping(GamepadControl target, MappingCallback onComplete);
   void SetGamepadMapping(GamepadControl target, GamepadControl source, int analogSign);
   void EndMapping(RebindResult result);
-  bool IsWaitingMapping() const { return mapping.isWaiting; }
+  bool IsWaitingMapping() const { return isWaitingMapping; }
   // The profile being edited; null before the first mapping.
-  CustomInputDeviceProfile* MappingDeviceProfile() const { return mapping.profile.get(); }
+  CustomInputDeviceProfile* MappingDeviceProfile() const { return mappingDeviceProfile.get(); }
   void EndUnknownMappingForCurrentDevice();
   void DeleteCurrentDeviceMapping();
   void TryReportMappingInfo() const;
@@ -234,16 +244,19 @@ class InputController final : public SingletonComponentAlter<InputController> {
 
   enum class MouseState { Off, Droping, Showing, Using };
 
-  bool IsUsingMouse() const { return mouse.state >= MouseState::Showing; }
-  bool IsUsingMouseRecent() const { return mouse.state != MouseState::Off; }
+  bool IsUsingMouse() const { return mouseState >= MouseState::Showing; }
+  bool IsUsingMouseRecent() const { return mouseState != MouseState::Off; }
   // The mouse moved or clicked since a key, a pad or a finger was last used; a key that aims with the
   // mouse keeps the pointer showing, but is no mouse in hand.
-  bool IsMouseInHand() const { return mouse.state == MouseState::Using; }
+  bool IsMouseInHand() const { return mouseState == MouseState::Using; }
   bool IsUsingMouseControlDirection() const;
   void SetMouseState(MouseState state);
   // A window of the platform gave the keys back to the game in this frame's sampling.
   bool WindowGaveInputBack() const { return windowGaveInputBack; }
   void TryUpdateCursor() const;
+  void InitMouse();
+  void InitMouseOnLoadScene();
+  void CheckMouseOnDeviceChanged() const;
 
  protected:
   InstanceMode Mode() const override { return InstanceMode::HoldFirst; }
@@ -268,31 +281,6 @@ class InputController final : public SingletonComponentAlter<InputController> {
     CmdListenerType type;
     std::vector<CmdListenerCallBacks> callbacks{};
     std::vector<Ref<InputHintButton>> hintButtons{};
-  };
-
-  struct Rebind {
-    bool isWaiting = false;
-    InputBindingTarget slot{};
-    RebindCallback onComplete{};
-    ConflictCallback onConflict{};
-    InputBindingTarget conflictSlot{};
-    KeyCode conflictKeyCode = KeyCode::None;
-    SignedControl<GamepadControl> conflictGamepadKey{};
-  };
-
-  struct Mapping {
-    bool isWaiting = false;
-    GamepadControl target = GamepadControl::None;
-    MappingCallback onComplete;
-    std::shared_ptr<CustomInputDeviceProfile> profile;
-    bool hasShowedUnknownGamepadMessage = false;
-  };
-
-  struct Pointer {
-    MouseState state = MouseState::Off;
-    float sleepTimer = 0;
-    Vec2 lastPosition{};
-    bool needsReset = false;
   };
 
   struct Idleness {
@@ -360,7 +348,7 @@ class InputController final : public SingletonComponentAlter<InputController> {
   Device lastDevice;
   InputDeviceType physicalDeviceType = InputDeviceType::None;
   bool isInputOutputting = false;
-  std::vector<Device> vibratingDevices;
+  std::vector<Device> _vibratingDevice;
 
   std::deque<CmdListenerInfo> cmdListeners;  // Only ever appended to, so callbacks cannot move an entry.
 
@@ -370,10 +358,27 @@ class InputController final : public SingletonComponentAlter<InputController> {
   std::shared_ptr<const GamepadSetting> gamepadSetting;
   std::vector<std::shared_ptr<CustomInputDeviceProfile>> customProfiles;
 
-  Rebind rebind;
+  // A rebind that waits for a key or a button.
+  bool isWaitingRebind = false;
+  InputBindingTarget bindingTarget{};
+  RebindCallback onRebindComplete;
+  ConflictCallback onRebindConflict;
+  InputBindingTarget conflictBindingTarget{};
+  KeyCode conflictKeyCode = KeyCode::None;
+  SignedControl<GamepadControl> conflictGamepadKey{};
   InputBindingTarget lastRebindConflict{};
-  Mapping mapping;
-  Pointer mouse;
+
+  // A mapping of an unknown gamepad's controls that waits for one.
+  bool isWaitingMapping = false;
+  GamepadControl mappingTarget = GamepadControl::None;
+  MappingCallback onMappingComplete;
+  std::shared_ptr<CustomInputDeviceProfile> mappingDeviceProfile;
+  bool hasShowedUnknownGamepadMessage = false;
+
+  MouseState mouseState = MouseState::Off;
+  float mouseSleepTimer = 0;
+  Vec2 lastMousePos{};
+  bool needResetMouseActive = false;
   Idleness idleness;
 };
 

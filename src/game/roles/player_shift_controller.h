@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/foundation/types/input_cmd.h"
 #include "game/foundation/types/role_types.h"
 
 namespace game {
@@ -17,6 +18,8 @@ class PlayerShiftController final : public Component {
   ENGINE_CLASS(PlayerShiftController)
 
   static constexpr int SummonBackupSkillId = 4002;
+  static constexpr InputCmd CmdSkill = InputCmd::Skill;
+  static constexpr InputCmd CmdSecondSkill = InputCmd::Support;
 
   void Init(std::shared_ptr<SessionPlayerInfo> info, PlayerEntity* player0, PlayerEntity* player1,
             bool isRemote);

@@ -16,7 +16,9 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/combat/fight_support.h"
 #include "game/data/records/role_data.h"
+#include "game/effects/rules/surroundings.h"
 #include "game/flow/game_controller.h"
+#include "game/fx/skill_effect_entity.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
@@ -302,7 +304,8 @@ TEST_F(BulletLife, AFadingShotKeepsItsWarningUntilItHasEnded) {
 // The archer's shot, made from a template of the test's own over its usual one.
 class BulletEnd : public BulletLife {
  protected:
-  BulletEntity* Shoot(std::string_view name, std::string_view base, std::string_view bullet) {
+  BulletEntity* Shoot(std::string_view name, std::string_view base, std::string_view bullet,
+                      std::string_view children = "[]") {
     EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
     Step(2);
     const auto shot = std::ranges::find_if(archer.attackSettings, [](const AttackSettingPtr& setting) {
@@ -311,8 +314,9 @@ class BulletEnd : public BulletLife {
     if (shot == archer.attackSettings.end()) return nullptr;
     const std::string address = fmt::format("Test/{}.prefab", name);
     Assets::Add(address,
-                Template::FromJson(fmt::format(R"({{"name": "{}", "base": "{}", "components": [{}]}})", name,
-                                               base.empty() ? (*shot)->bullet.Address() : base, bullet)),
+                Template::FromJson(
+                    fmt::format(R"({{"name": "{}", "base": "{}", "components": [{}], "children": {}}})", name,
+                                base.empty() ? (*shot)->bullet.Address() : base, bullet, children)),
                 {"L_Dung", "L_GO"});
     (*shot)->bullet = AssetRef<Template>(address);
     return fight::ShootUp(archer);
@@ -375,6 +379,109 @@ TEST_F(BulletEnd, AFadingRayPalesAndThinsWithWhatIsLeftOfItsFade) {
     EXPECT_NEAR(drawn.keys[i].color.a, authored.keys[i].color.a * left, 1e-4f) << "key " << i;
     EXPECT_FLOAT_EQ(drawn.keys[i].color.r, authored.keys[i].color.r);
   }
+}
+
+// A listener that ends the shot again as it hears of the end is told once, and the shot ends once.
+TEST_F(BulletEnd, AShotTellsOfItsEndOnceThoughItsListenerEndsItAgain) {
+  BulletEntity* bullet =
+      Shoot("ReEndedShot", "", R"({"type": "Bullet", "numberProperties": [["FadeOutTime", 0]]})");
+  ASSERT_TRUE(bullet);
+  Step(1);
+  ASSERT_TRUE(bullet->IsBattleActive());
+  int told = 0;
+  bullet->OnEndBullet = [&told](BulletEntity& ended) {
+    if (++told < 3) ended.DestroyBullet();
+  };
+  bullet->DestroyBullet();
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(bullet->IsTrash());
+}
+
+// A shot that ends with the sub-bullets on its marked points leaves them to fade out where they are: they
+// still stand, in view, as long as their own fade lasts, and then end by themselves.
+TEST_F(BulletEnd, ItsSubBulletsFadeOutWhereTheyStandAfterTheShotHasGone) {
+  EnemyEntity& archer = Make("Chapter1/Monster103", {0, 0, 0});
+  Step(1);
+  const auto shot = std::ranges::find_if(archer.attackSettings, [](const AttackSettingPtr& setting) {
+    return setting->type == AttackType::Shoot && setting->bullet;
+  });
+  ASSERT_NE(shot, archer.attackSettings.end());
+  Assets::Add("Test/FadingSub.prefab",
+              Template::FromJson(fmt::format(R"({{"name": "FadingSub", "base": "{}",
+    "components": [{{"type": "Bullet", "bulletStaticFlags": ["DontRotate"],
+                     "numberProperties": [["Speed", 0], ["LimitTime", 0], ["FadeOutTime", 50]]}}]}})",
+                                             (*shot)->bullet.Address())),
+              {"L_Dung", "L_GO"});
+  BulletEntity* bullet =
+      Shoot("SubCarrier", "", R"({"type": "Bullet", "numberProperties": [["FadeOutTime", 0]],
+    "gameobjectProperties": [["GameObjectSubBulletPos", "Anchor"]],
+    "assetRefProperties": [["GameObjectSubBulletPrefab", "Test/FadingSub.prefab"]]})",
+            R"([{"name": "Anchor", "position": [0, 0.3]}])");
+  ASSERT_TRUE(bullet);
+  const auto findSub = [] {
+    for (Bullet* view : Scenes::FindComponents<Bullet>()) {
+      auto* sub = view->entity.As<BulletEntity>();
+      if (sub && !sub->IsTrash() && view->Object().name.starts_with("FadingSub")) return sub;
+    }
+    return static_cast<BulletEntity*>(nullptr);
+  };
+  ASSERT_TRUE(StepUntil([&] { return findSub() != nullptr; }, 1));
+  const Ref<BulletEntity> sub(findSub());
+  ASSERT_NE(sub->Parent(), nullptr);
+  ASSERT_EQ(sub->Parent()->Object().name, "Anchor");
+  Step(1);
+  const Vec3 at = sub->Position();
+
+  bullet->DestroyBullet();
+  ASSERT_TRUE(bullet->IsTrash());
+  StepSeconds(0.3f);
+  ASSERT_TRUE(sub && !sub->IsTrash());
+  EXPECT_EQ(sub->State, BulletState::Destroying);
+  ASSERT_TRUE(sub->IsMounted());
+  EXPECT_TRUE(sub->mountedSceneObject->IsActive());
+  EXPECT_LT(Distance(sub->Position(), at), 0.01f);
+  ASSERT_TRUE(StepUntil([&] { return !sub || sub->IsTrash(); }, 1));
+}
+
+// A shot whose skill effect ends for it stays behind once it has finished, still ending; neither its fade
+// running out again nor a later end splits it, or tells of its end, a second time.
+TEST_F(BulletEnd, AShotThatFinishedThroughItsSkillEffectFinishesOnce) {
+  BulletEntity* bullet = Shoot("EffectEndedShot", "", R"({"type": "Bullet",
+    "numberProperties": [["FadeOutTime", 20], ["SplitNum", 2]],
+    "assetRefProperties": [["GameObjectSplitPrefab", "Bullet/EnemyOrb.prefab"]]})");
+  ASSERT_TRUE(bullet);
+  const Ref<BulletEntity> kept(bullet);
+  Step(1);
+  auto* effect = dynamic_cast<SkillEffectEntity*>(
+      effects::Spawn(AssetRef<Template>("FxParts/Effect.prefab"), bullet->Position()));
+  ASSERT_TRUE(effect);
+  bullet->skillEffectEntity = effect;
+  int endings = 0;
+  bullet->OnBulletStateChanging = [&endings](BulletEntity&, BulletState next) {
+    endings += next == BulletState::Destroying;
+  };
+  const auto fragments = [] {
+    int count = 0;
+    for (Bullet* view : Scenes::FindComponents<Bullet>(/*includeInactive=*/true)) {
+      auto* bullet = view->entity.As<BulletEntity>();
+      count += bullet && !bullet->IsTrash() && view->Object().name.starts_with("EnemyOrb");
+    }
+    return count;
+  };
+  const int before = fragments();
+
+  bullet->DestroyBullet();
+  EXPECT_EQ(endings, 1);
+  StepSeconds(0.5f);
+  ASSERT_TRUE(kept && !kept->IsTrash());
+  EXPECT_EQ(kept->State, BulletState::Destroying);
+  EXPECT_EQ(fragments(), before + 2);
+  const int endingsBefore = endings;
+  kept->DestroyBullet();
+  StepSeconds(0.1f);
+  EXPECT_EQ(fragments(), before + 2);
+  EXPECT_EQ(endings, endingsBefore);
+  kept->DestroyThis(/*immediately=*/true);
 }
 
 // A bomb-strewing shot drops one bomb at its delay and one at the end of each step of its span: a delay of

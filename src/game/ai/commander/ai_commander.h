@@ -107,6 +107,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void SetAsElite();
   // A copy of another role needs nothing further of its AI.
   void SetAsCopyRole() {}
+  // The developer's check of the skill warnings; nothing in play.
+  void DebugCheckSkillHintExist() {}
   void SetTeam(Team side);
   void OnSavingData();
   // Hands saved use histories to the live settings that they were saved from.

@@ -86,7 +86,7 @@ Routine AiCommander::ShootCoroutine(std::vector<Ref<BulletEntity>> bullets, Atta
       pauseTime += setting->pauseAfterHitPlayer - remainingPause;
       remainingPause = setting->pauseAfterHitPlayer;
     }
-    if (!setting->keepCoroutineAfterEnd && !IsStillMaking(setting)) break;
+    if (!setting->keepRoutineAfterEnd && !IsStillMaking(setting)) break;
   }
   isInAttackCoroutine = false;
   if (enemy) enemy->OnAttackEnd(/*fromAnimation=*/false);

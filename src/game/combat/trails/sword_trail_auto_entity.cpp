@@ -41,6 +41,22 @@ AttackArea* SwordTrailAutoEntity::GetAttackArea() const {
   return IsMounted() ? View().attackArea.Get() : nullptr;
 }
 
+void SwordTrailAutoEntity::Init(const RenderObjectStatus* loadingStatus) {
+  RenderEntity::Init(loadingStatus);
+  timeFromStart = 0;
+  fanScale = 1;
+  isRenderring = isEnding = isWaitingEnd = isCheckCollide = false;
+  HitType = HitEffectActionType::Default;
+  waveMove = 0;
+  IsSub = false;
+  PowerRatio = 1;
+  rangeScale = 1;
+  wave = 0;
+  extraTime = 0;
+  waveStartMoveTime.reset();  // Not yet sent off.
+  detachment.reset();
+}
+
 void SwordTrailAutoEntity::MountObj(RenderObject& object, bool applyStatus) {
   RenderEntity::MountObj(object, applyStatus);
   SwordTrailAuto& view = View();
@@ -127,7 +143,7 @@ void SwordTrailAutoEntity::StartTrail(const TrailSwing& swing) {
 
   frames.clear();
   lastGenSlashFramesCount = 0;
-  particleLastV.reset();
+  subParticleGent = false;
   sweepBounds = {};
   mesh->Clear();
   View().polygonCol->SetPoints({});

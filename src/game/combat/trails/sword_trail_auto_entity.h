@@ -85,6 +85,8 @@ class SwordTrailAutoEntity final : public RenderEntity {
   AttackArea* GetAttackArea() const;
   TrailFrames Frames() const { return frames; }
 
+  // A trail made again in the storage of an ended one starts as a new one.
+  void Init(const RenderObjectStatus* loadingStatus) override;
   void MountObj(RenderObject& view, bool applyStatus) override;
   void OnDeactivated() override;
   void DestroyThis(bool immediately = false) override;
@@ -188,7 +190,8 @@ class SwordTrailAutoEntity final : public RenderEntity {
   std::optional<size_t> lastRenderedBezierFrameIndex;
   // The tip of the newest frame at the rebuild before, its rays' points counted hilt then tip.
   int lastRenderedBezierVertIndex = -1;
-  std::optional<Vec2> particleLastV;  // The tip up to which sparks were thrown.
+  bool subParticleGent = false;  // Sparks were thrown in this trail.
+  Vec2 particleLastV{0};         // The tip up to which they were thrown.
   Vec3 TrailCenter{0};
   Quat TrailDirection{1, 0, 0, 0};
 

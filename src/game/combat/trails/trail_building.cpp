@@ -227,13 +227,15 @@ void SwordTrailAutoEntity::GenSparksParticle() {
   const SwordTrailAuto& view = View();
   if (view.particleToEmitC.empty() || vertsBound.empty()) return;
   const bool isClockwise = Shape == SwordTrailShape::Clockwise;
-  const Vec2 from = particleLastV.value_or(Vec2(vertsBound.front().tip));
+  if (!subParticleGent) particleLastV = Vec2(vertsBound.front().tip);
+  const Vec2 from = particleLastV;
   const auto turnTo = [&](const TrailRay& ray) {
     return std::abs(
         GetAngleBetween(isClockwise ? Shape : SwordTrailShape::Counterclockwise, from, Vec2(ray.tip)));
   };
   const float sweep = turnTo(vertsBound.back());
   if (sweep < kLeastSparkSweep) return;
+  subParticleGent = true;
   const auto firstNew =
       std::ranges::find_if(vertsBound, [&](const TrailRay& ray) { return turnTo(ray) <= sweep; });
   EmitSparks(isClockwise ? view.particleToEmitC : view.particleToEmitCC, sweep / 360,
@@ -243,9 +245,10 @@ void SwordTrailAutoEntity::GenSparksParticle() {
 
 void SwordTrailAutoEntity::GenSparksParticleForBezier() {
   if (View().particleToEmitC.empty() || vertsBound.empty()) return;
-  const float path =
-      Distance(particleLastV.value_or(Vec2(vertsBound.front().tip)), Vec2(vertsBound.back().tip));
+  if (!subParticleGent) particleLastV = Vec2(vertsBound.front().tip);
+  const float path = Distance(particleLastV, Vec2(vertsBound.back().tip));
   if (path < kLeastSparkPath) return;
+  subParticleGent = true;
   EmitSparks(View().particleToEmitC, path / kFullSparkPath,
              static_cast<size_t>(lastRenderedBezierVertIndex + 1), kCurveSparkReach);
   particleLastV = Vec2(vertsBound.back().tip);

@@ -41,8 +41,8 @@ void InputController::Init() {
   currentDevice = CommonFunctions::IsIOSorAndroid() ? inputDevices.front() : keyboardDevice;
   physicalDeviceType = currentDevice->DeviceType();
   ChangeInputSet(InputSet::Game);
-  SetMouseState(MouseState::Off);
-  mouse.lastPosition = Mouse::Position();
+  InitMouse();
+  lastMousePos = Mouse::Position();
 
   LoadCustomProfiles();
   for (const auto& pad : Gamepads::All()) OnGamepadDeviceAttached(pad);
@@ -53,7 +53,7 @@ void InputController::Init() {
 void InputController::OnLoadScene() {
   currentSet = InputSet::Game;
   changingInputSet = true;
-  mouse.needsReset = true;
+  needResetMouseActive = true;
 }
 
 void InputController::OnFrame() {
@@ -73,9 +73,9 @@ void InputController::OnFrame() {
   ProcessRawInput();
   CheckCmdListeners();
   CheckIdle();
-  if (rebind.isWaiting) {
+  if (isWaitingRebind) {
     CheckRebind();
-  } else if (mapping.isWaiting) {
+  } else if (isWaitingMapping) {
     CheckMapping();
   }
 }
@@ -135,7 +135,7 @@ void InputController::AddDevice(const Device& device) {
 
 void InputController::RemoveDevice(const Device& device) {
   std::erase(inputDevices, device);
-  std::erase(vibratingDevices, device);
+  std::erase(_vibratingDevice, device);
   if (currentDevice == device) {
     currentDevice = nullptr;
     // A desktop has no touch controls to fall back on, nor hints to show for them.
@@ -190,12 +190,12 @@ void InputController::TryVibrate(float leftMotor, float rightMotor) {
       UserDataManager::Options().GetInt(Options::Item::JoystickVibrate) / kHighestVibrationLevel;
   if (ceiling == 0 || DebugSettings::Instance().disableVibrate) return;
   currentDevice->TryVibrateRaw(ScaleVibration(leftMotor, ceiling), ScaleVibration(rightMotor, ceiling));
-  if (std::ranges::find(vibratingDevices, currentDevice) == vibratingDevices.end())
-    vibratingDevices.push_back(currentDevice);
+  if (std::ranges::find(_vibratingDevice, currentDevice) == _vibratingDevice.end())
+    _vibratingDevice.push_back(currentDevice);
 }
 
 void InputController::TryStopVibration() {
-  for (const Device& device : vibratingDevices) device->TryStopVibrationRaw();
+  for (const Device& device : _vibratingDevice) device->TryStopVibrationRaw();
 }
 
 void InputController::CheckIdle() {

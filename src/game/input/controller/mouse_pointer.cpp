@@ -1,5 +1,6 @@
 #include "engine/platform/devices.h"
 #include "engine/ui/ui_events.h"
+#include "game/input/controller/custom_input.h"
 #include "game/input/devices/keyboard_device.h"
 #include "game/input/input_controller.h"
 #include "game/ui/panels/ui_controller.h"
@@ -16,14 +17,31 @@ bool InputController::IsUsingMouseControlDirection() const {
   return currentDevice == keyboardDevice && keyboardDevice->setting->mouseControlDirection;
 }
 
-void InputController::SetMouseInputActive(bool enable) {
-  Mouse::SetCursorVisible(enable);
-  UIEvents::OverridePointerPosition(enable ? std::nullopt : std::optional(kOffScreen));
+void CustomInput::SetForbidMouse(bool forbid) {
+  forbidMouse = forbid;
+  UIEvents::OverridePointerPosition(forbid ? std::optional(kOffScreen) : std::nullopt);
 }
 
+Vec2 CustomInput::MousePosition() { return forbidMouse ? kOffScreen : Mouse::Position(); }
+
+void InputController::SetMouseInputActive(bool enable) {
+  Mouse::SetCursorVisible(enable);
+  CustomInput::SetForbidMouse(!enable);
+}
+
+void InputController::InitMouse() {
+  mouseState = MouseState::Off;
+  mouseSleepTimer = 0;
+  SetMouseInputActive(false);
+}
+
+void InputController::InitMouseOnLoadScene() { needResetMouseActive = true; }
+
+void InputController::CheckMouseOnDeviceChanged() const { TryUpdateCursor(); }
+
 void InputController::SetMouseState(MouseState state) {
-  mouse.state = state;
-  mouse.sleepTimer = 0;
+  mouseState = state;
+  mouseSleepTimer = 0;
   SetMouseInputActive(state != MouseState::Off);
 }
 
@@ -34,17 +52,20 @@ void InputController::TryUpdateCursor() const {
 }
 
 void InputController::CheckMouse() {
-  if (std::exchange(mouse.needsReset, false)) {
+  if (std::exchange(needResetMouseActive, false)) {
     SetMouseInputActive(IsUsingMouse());
     TryUpdateCursor();
   }
-  const bool moved = !Approximately(std::exchange(mouse.lastPosition, Mouse::Position()), Mouse::Position());
-  if (moved || Mouse::WentDown(0)) return SetMouseState(MouseState::Using);
+  const bool moved = !Approximately(std::exchange(lastMousePos, Mouse::Position()), Mouse::Position());
+  if (moved || Mouse::WentDown(0)) {
+    if (mouseState != MouseState::Using) return SetMouseState(MouseState::Using);
+    mouseSleepTimer = 0;
+    return;
+  }
 
-  mouse.sleepTimer += Clock::UnscaledDeltaTime();
-  if (mouse.state == MouseState::Droping && mouse.sleepTimer > MouseDropTime) SetMouseState(MouseState::Off);
-  if (mouse.state == MouseState::Using && mouse.sleepTimer > MouseSleepTime)
-    SetMouseState(MouseState::Showing);
+  mouseSleepTimer += Clock::UnscaledDeltaTime();
+  if (mouseState == MouseState::Droping && mouseSleepTimer > MouseDropTime) SetMouseState(MouseState::Off);
+  if (mouseState == MouseState::Using && mouseSleepTimer > MouseSleepTime) SetMouseState(MouseState::Showing);
 }
 
 void InputController::CheckMouseOnDeviceOutputting(const InputDeviceBase& device) {

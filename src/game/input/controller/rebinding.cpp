@@ -49,7 +49,13 @@ PadControl PressedRawControl(const Gamepad& pad) {
 void InputController::BeginRebind(InputBindingTarget slot, RebindCallback onComplete,
                                   ConflictCallback onConflict) {
   Keyboard::ReleaseAll();
-  rebind = {true, slot, std::move(onComplete), std::move(onConflict)};
+  isWaitingRebind = true;
+  bindingTarget = slot;
+  onRebindComplete = std::move(onComplete);
+  onRebindConflict = std::move(onConflict);
+  conflictBindingTarget = {};
+  conflictKeyCode = KeyCode::None;
+  conflictGamepadKey = {};
 }
 
 void InputController::CheckRebind() {
@@ -57,17 +63,18 @@ void InputController::CheckRebind() {
     ConsumeCmd(InputCmd::Start);
     return EndRebind(RebindResult::Canceled);
   }
-  rebind.slot.isKeyboard() ? CheckKeyboardRebind() : CheckGamepadRebind();
+  bindingTarget.isKeyboard() ? CheckKeyboardRebind() : CheckGamepadRebind();
 }
 
 void InputController::CheckKeyboardRebind() {
-  const KeyCode key = PressedKey(rebind.slot.target.set == InputSet::Game);
+  const KeyCode key = PressedKey(bindingTarget.target.set == InputSet::Game);
   if (key == KeyCode::None) return;
-  if (const auto conflict = keyboardSetting->FindConflict(rebind.slot, {key}, true)) {
-    rebind.conflictKeyCode = key;
-    return OnRebindConflict(*conflict);
+  if (InputBindingTarget conflict;
+      !CheckBindingConflict(*keyboardSetting, bindingTarget, key, 0, true, conflict)) {
+    conflictKeyCode = key;
+    return OnRebindConflict(conflict);
   }
-  SetKeyboardCmdBinding(rebind.slot, key, true);
+  SetKeyboardCmdBinding(bindingTarget, key, true);
   EndRebind(RebindResult::Succeed);
 }
 
@@ -76,22 +83,23 @@ void InputController::CheckGamepadRebind() {
   if (!pad) return;
   const PadControl control = pad->IsKnown() ? PressedStandardControl(*pad) : PressedRawControl(*pad);
   if (!control.IsBound()) return;
-  if (const auto conflict = gamepadSetting->FindConflict(rebind.slot, control, true)) {
-    rebind.conflictGamepadKey = control;
-    return OnRebindConflict(*conflict);
+  if (InputBindingTarget conflict;
+      !CheckBindingConflict(*gamepadSetting, bindingTarget, control.control, control.sign, true, conflict)) {
+    conflictGamepadKey = control;
+    return OnRebindConflict(conflict);
   }
-  SetGamepadCmdBinding(rebind.slot, control, true);
+  SetGamepadCmdBinding(bindingTarget, control, true);
   EndRebind(RebindResult::Succeed);
 }
 
 void InputController::OnRebindConflict(InputBindingTarget conflictSlot) {
-  rebind.isWaiting = false;
-  rebind.conflictSlot = conflictSlot;
-  if (!InputDefines::IsConfigurable(conflictSlot.target.cmd, rebind.slot.isKeyboard()))
+  isWaitingRebind = false;
+  conflictBindingTarget = conflictSlot;
+  if (!InputDefines::IsConfigurable(conflictSlot.target.cmd, bindingTarget.isKeyboard()))
     return EndRebind(RebindResult::OccupiedByBuiltinKeys);
   if (!CanSwapWith(conflictSlot)) return EndRebind(RebindResult::WouldLeaveOtherUnbound);
   ClearAllStatuses(true);
-  const ConflictCallback ask = rebind.onConflict;
+  const ConflictCallback ask = onRebindConflict;
   if (!ask) return EndRebind(RebindResult::CanceledReplace);
   ask(conflictSlot, [self = Ref(this)](bool replace) { self->OnConfirmRebindConflict(replace); });
 }
@@ -100,36 +108,42 @@ void InputController::OnRebindConflict(InputBindingTarget conflictSlot) {
 // a key only if its other slot holds one; no action may be left without any. A key of the rebound action's
 // own other slot only changes slots, and stays the action's.
 bool InputController::CanSwapWith(InputBindingTarget other) const {
-  if (other.target == rebind.slot.target) return true;
+  if (other.target == bindingTarget.target) return true;
   InputBindingTarget otherSuite = other;
   otherSuite.SetSuiteIndex(1 - other.suiteIndex());
-  if (rebind.slot.isKeyboard()) {
-    return GetKeyboardCmdBinding(rebind.slot) != KeyCode::None ||
+  if (bindingTarget.isKeyboard()) {
+    return GetKeyboardCmdBinding(bindingTarget) != KeyCode::None ||
            GetKeyboardCmdBinding(otherSuite) != KeyCode::None;
   }
-  return GetGamepadCmdBinding(rebind.slot).IsBound() || GetGamepadCmdBinding(otherSuite).IsBound();
+  return GetGamepadCmdBinding(bindingTarget).IsBound() || GetGamepadCmdBinding(otherSuite).IsBound();
 }
 
 void InputController::OnConfirmRebindConflict(bool replace) {
-  if (replace && rebind.slot.isKeyboard()) {
-    SetKeyboardCmdBinding(rebind.conflictSlot, GetKeyboardCmdBinding(rebind.slot), true);
-    SetKeyboardCmdBinding(rebind.slot, rebind.conflictKeyCode, true);
+  if (replace && bindingTarget.isKeyboard()) {
+    SetKeyboardCmdBinding(conflictBindingTarget, GetKeyboardCmdBinding(bindingTarget), true);
+    SetKeyboardCmdBinding(bindingTarget, conflictKeyCode, true);
   } else if (replace) {
-    SetGamepadCmdBinding(rebind.conflictSlot, GetGamepadCmdBinding(rebind.slot), true);
-    SetGamepadCmdBinding(rebind.slot, rebind.conflictGamepadKey, true);
+    SetGamepadCmdBinding(conflictBindingTarget, GetGamepadCmdBinding(bindingTarget), true);
+    SetGamepadCmdBinding(bindingTarget, conflictGamepadKey, true);
   }
   EndRebind(replace ? RebindResult::SucceedReplace : RebindResult::CanceledReplace);
 }
 
 void InputController::EndRebind(RebindResult result) {
-  const Rebind ended = std::exchange(rebind, {});
-  lastRebindConflict = ended.conflictSlot;
+  // The handler may begin the next rebind at once.
+  const InputBindingTarget ended = std::exchange(bindingTarget, {});
+  const RebindCallback onComplete = std::exchange(onRebindComplete, nullptr);
+  isWaitingRebind = false;
+  onRebindConflict = nullptr;
+  lastRebindConflict = std::exchange(conflictBindingTarget, {});
+  conflictKeyCode = KeyCode::None;
+  conflictGamepadKey = {};
   ClearAllStatuses(true);
   if (result == RebindResult::Succeed || result == RebindResult::SucceedReplace) {
-    ended.slot.isKeyboard() ? SetKeyboardSettingById(keyboardSetting->id)
-                            : SetGamepadSettingById(gamepadSetting->id);
+    ended.isKeyboard() ? SetKeyboardSettingById(keyboardSetting->id)
+                       : SetGamepadSettingById(gamepadSetting->id);
   }
-  if (ended.onComplete) ended.onComplete(ended.slot, result);
+  if (onComplete) onComplete(ended, result);
 }
 
 }  // namespace game

@@ -95,8 +95,8 @@ bool InputController::HaveUnknownGamepad() const {
 }
 
 bool InputController::TryShowUnknownGamepadMessage(std::function<void()> onReturn) {
-  if (mapping.hasShowedUnknownGamepadMessage || !HaveUnknownGamepad()) return false;
-  mapping.hasShowedUnknownGamepadMessage = true;
+  if (hasShowedUnknownGamepadMessage || !HaveUnknownGamepad()) return false;
+  hasShowedUnknownGamepadMessage = true;
   if (!onReturn) onReturn = [] {};
   UIController::Instance()->ShowConfirmDialogML(
       MLKey::ui_options_unknownGamepad_unknowHint,
@@ -106,67 +106,69 @@ bool InputController::TryShowUnknownGamepadMessage(std::function<void()> onRetur
 
 void InputController::BeginUnknownMappingForCurrentDevice(GamepadStyle style, const Gamepad& pad,
                                                           bool isManual) {
-  if (!mapping.profile || mapping.profile->name != pad.Name()) {
+  if (!mappingDeviceProfile || mappingDeviceProfile->name != pad.Name()) {
     const auto stored = std::ranges::find(customProfiles, pad.Name(), &GamepadProfile::name);
-    mapping.profile = stored == customProfiles.end() ? std::make_shared<CustomInputDeviceProfile>() : *stored;
+    mappingDeviceProfile =
+        stored == customProfiles.end() ? std::make_shared<CustomInputDeviceProfile>() : *stored;
   }
-  mapping.profile->Init(pad.Name(), DeviceStyleOf(style));
-  mapping.profile->BeginMapping(isManual);
+  mappingDeviceProfile->Init(pad.Name(), DeviceStyleOf(style));
+  mappingDeviceProfile->BeginMapping(isManual);
 }
 
 void InputController::BeginUnknownMapping(GamepadControl target, MappingCallback onComplete) {
-  if (!mapping.profile) return;
-  mapping.target = target;
-  mapping.onComplete = std::move(onComplete);
-  mapping.isWaiting = true;
+  if (!mappingDeviceProfile) return;
+  mappingTarget = target;
+  onMappingComplete = std::move(onComplete);
+  isWaitingMapping = true;
 }
 
 void InputController::SetGamepadMapping(GamepadControl target, GamepadControl source, int analogSign) {
-  if (mapping.profile) mapping.profile->AddMapping(target, source, analogSign);
+  if (mappingDeviceProfile) mappingDeviceProfile->AddMapping(target, source, analogSign);
 }
 
 void InputController::CheckMapping() {
   const std::shared_ptr<Gamepad> pad = Gamepads::Active();
   const SignedControl<GamepadControl> source = pad ? MovedRawControl(*pad) : SignedControl<GamepadControl>();
   if (!source.IsBound()) return;
-  SetGamepadMapping(mapping.target, source.control, source.sign);
+  SetGamepadMapping(mappingTarget, source.control, source.sign);
   EndMapping(RebindResult::Succeed);
 }
 
 // The wait ends before the callback runs, which may begin the next one.
 void InputController::EndMapping(RebindResult result) {
-  if (!std::exchange(mapping.isWaiting, false)) return;
+  if (!std::exchange(isWaitingMapping, false)) return;
   if (result == RebindResult::Succeed) ClearAllStatuses(true);
-  if (const MappingCallback onComplete = std::exchange(mapping.onComplete, {}))
-    onComplete(mapping.target, result);
+  if (const MappingCallback onComplete = std::exchange(onMappingComplete, {}))
+    onComplete(mappingTarget, result);
 }
 
 void InputController::FinishMappingPass() {
-  mapping.profile->EndMapping();
-  std::erase_if(customProfiles, [&](const auto& profile) { return profile->name == mapping.profile->name; });
+  mappingDeviceProfile->EndMapping();
+  std::erase_if(customProfiles,
+                [&](const auto& profile) { return profile->name == mappingDeviceProfile->name; });
 }
 
 void InputController::EndUnknownMappingForCurrentDevice() {
-  if (!mapping.profile) return;
+  if (!mappingDeviceProfile) return;
   FinishMappingPass();
-  customProfiles.push_back(mapping.profile);
+  customProfiles.push_back(mappingDeviceProfile);
   ReBindCustomDevices();
-  CommonFunctions::WriteFileToPersistantPath(mapping.profile->SerializeToString(),
-                                             GetFileNameForDeviceMapping(mapping.profile->name));
+  CommonFunctions::WriteFileToPersistantPath(mappingDeviceProfile->SerializeToString(),
+                                             GetFileNameForDeviceMapping(mappingDeviceProfile->name));
 }
 
 void InputController::DeleteCurrentDeviceMapping() {
-  if (!mapping.profile) return;
+  if (!mappingDeviceProfile) return;
   FinishMappingPass();
   ReBindCustomDevices();
-  CommonFunctions::DeleteFileInPersistantPath(GetFileNameForDeviceMapping(mapping.profile->name));
-  mapping.profile.reset();
+  CommonFunctions::DeleteFileInPersistantPath(GetFileNameForDeviceMapping(mappingDeviceProfile->name));
+  mappingDeviceProfile.reset();
 }
 
 void InputController::TryReportMappingInfo() const {
-  if (!mapping.profile) return;
+  if (!mappingDeviceProfile) return;
   std::vector<std::string> texts;
-  for (const auto* list : {&mapping.profile->buttonMappings, &mapping.profile->analogMappings}) {
+  for (const auto* list : {&mappingDeviceProfile->buttonMappings, &mappingDeviceProfile->analogMappings}) {
     for (const GamepadControlMapping& each : *list) {
       const bool isNegativeHalf = each.sourceRange == GamepadControlMapping::Range::ZeroToMinusOne;
       texts.push_back(fmt::format("{}${}${}", static_cast<int>(each.target),
@@ -174,9 +176,9 @@ void InputController::TryReportMappingInfo() const {
                                   isNegativeHalf ? -each.source.index : each.source.index));
     }
   }
-  Game::Statistics().ReportEvent("gamepad_map", {{"gamepad_name", mapping.profile->name},
+  Game::Statistics().ReportEvent("gamepad_map", {{"gamepad_name", mappingDeviceProfile->name},
                                                  {"gamepad_mapping", texts},
-                                                 {"gamepad_style", EnumText(mapping.profile->style)}});
+                                                 {"gamepad_style", EnumText(mappingDeviceProfile->style)}});
 }
 
 }  // namespace game

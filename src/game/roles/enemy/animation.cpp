@@ -9,6 +9,11 @@
 #include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {
+namespace {
+
+constexpr float kNoSelfLightFade = 0.5f;  // what the fade's times read while the light stays
+
+}  // namespace
 
 void EnemyEntity::OnAnimationEvent(const AnimationEventInfo& event) {
   RoleEntity::OnAnimationEvent(event);
@@ -137,16 +142,19 @@ void EnemyEntity::StartSelfLight(float value) {
   if (!sprite) return;
   SetSelfLight(value);
   float seconds = 0;
-  const TimedEvent* next = sprite->FindNextEvent(AnimationEvent::SelfLight, seconds);
-  nextSelfLight.reset();
-  if (next && seconds > 0) nextSelfLight = {.from = value, .to = next->floatValue, .totalTime = seconds};
+  nextSelfLightEvent = sprite->FindNextEvent(AnimationEvent::SelfLight, seconds);
+  nextSelfLightFrom = currentSelfLight;
+  nextSelfLightTotalTime = nextSelfLightEvent ? seconds : kNoSelfLightFade;
+  nextSelfLightTime = nextSelfLightEvent ? 0 : kNoSelfLightFade;
 }
 
 void EnemyEntity::CheckSelfLight(float deltaTime) {
-  if (!nextSelfLight) return;
-  nextSelfLight->time += deltaTime;
-  SetSelfLight(Lerp(nextSelfLight->from, nextSelfLight->to, nextSelfLight->time / nextSelfLight->totalTime));
-  if (nextSelfLight->time >= nextSelfLight->totalTime) nextSelfLight.reset();
+  if (!nextSelfLightEvent) return;
+  nextSelfLightTime += deltaTime;
+  // A next key at the same moment is reached at once.
+  const float t = nextSelfLightTotalTime > 0 ? Clamp01(nextSelfLightTime / nextSelfLightTotalTime) : 1;
+  SetSelfLight(nextSelfLightFrom + (nextSelfLightEvent->floatValue - nextSelfLightFrom) * t);
+  if (t >= 1) nextSelfLightEvent = nullptr;
 }
 
 }  // namespace game

@@ -3,6 +3,10 @@
 #include "game/roles/role/role_entity.h"
 #include "game/roles/views/enemy.h"
 
+namespace engine {
+struct TimedEvent;
+}
+
 namespace game {
 
 class EnemyStatuses;
@@ -49,6 +53,7 @@ class EnemyEntity : public RoleEntity {
   Enemy& PrefabInstance() const { return static_cast<Enemy&>(ObjOrPrefabInstance()); }
   EnemyStatusData& StatusData() const { return static_cast<EnemyStatusData&>(*statusData); }
   std::shared_ptr<EnemyStatusData> GetEnemyStatusData() const;
+  RoleState GetRoleState() const { return StatusData().roleStatus; }
   float AttackWeight() const { return PrefabInstance().attackWeight; }
   int DefaultHp() const { return PrefabInstance().hp; }
   int DefaultAtk() const { return PrefabInstance().attack; }
@@ -88,6 +93,7 @@ class EnemyEntity : public RoleEntity {
   void LoadStatusData(std::shared_ptr<BattleObjectStatusData> record) override;
   void LateLoadStatusData(const BattleObjectStatusData& record) override;
   std::shared_ptr<BattleObjectStatusData> GetStatusData() override;
+  std::shared_ptr<RenderObjectStatus> GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving = {}) override;
   void InitPassiveController(const IPassiveControllerData* savedData) override;
 
   float Size() const override;
@@ -156,6 +162,7 @@ class EnemyEntity : public RoleEntity {
   void CheckGhostGen();
   void RandomGhostTime();
   void SetAsGhost();
+  void GhostFadeIn(float /*fadeInTime*/) {}
 
   // ---- Fighting for a hero
 
@@ -221,7 +228,8 @@ class EnemyEntity : public RoleEntity {
 
   void FaceDirection(Vec2 direction, const Turn& turn = {}) override;
   void FaceToAttackTarget(BattleEntity* target, bool immediate = false, int isRanged = -1) override;
-  void RealTweenRotate(float toAngle, float rotateTime, float rotateSpeedMax) override;
+  void RealTweenRotate(float rotation, float rotateTime, float rotateSpeedMax, bool setSpeed = false,
+                       float rotateSpeedStart = 0) override;
   void OnRotateTweenComplete() override;
   void CheckTurnAngleAnimationToWalk() override;
   void StartTurnCycle(float toAngle, float seconds);
@@ -251,6 +259,8 @@ class EnemyEntity : public RoleEntity {
   bool isAttackMoved = false;
   float MinAngleToPlayTurnAnimation = 15;
   TurningCycle currentTurningCycle;
+  ObjectAnimation playingTurnAnimation = ObjectAnimation::None;
+  int playingTurnTrack = -1;
 
   Event<EnemyEntity& /*parent*/, EnemyEntity& /*child*/> OnGenMore;  // split children and copies
   Event<EnemyEntity&> OnDie;                                         // also when its summon time ends
@@ -261,14 +271,6 @@ class EnemyEntity : public RoleEntity {
   bool hasShakeBegin = false;
 
  private:
-  // The light moves from one SelfLight event to the next.
-  struct SelfLightFade {
-    float from;
-    float to;
-    float totalTime;
-    float time = 0;
-  };
-
   void InitCommander();
   void InitHitAreas();
   std::vector<AttackArea*> OwnHitAreas() const;
@@ -314,7 +316,11 @@ class EnemyEntity : public RoleEntity {
   float waitForNextAudio = -1;       // Below 0: not armed.
   ShowPart hideInAnimation = ShowPart::FocusOnly;
   float currentSelfLight = 0;
-  std::optional<SelfLightFade> nextSelfLight;
+  // The light moves from one SelfLight event to this next one; null while it stays.
+  const engine::TimedEvent* nextSelfLightEvent = nullptr;
+  float nextSelfLightFrom = 0;
+  float nextSelfLightTotalTime = 0;
+  float nextSelfLightTime = 0;
 };
 
 }  // namespace game

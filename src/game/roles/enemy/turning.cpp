@@ -54,11 +54,12 @@ void EnemyEntity::CheckTurnAngleAnimationToWalk() {
   RoleEntity::CheckTurnAngleAnimationToWalk();
 }
 
-void EnemyEntity::RealTweenRotate(float toAngle, float rotateTime, float rotateSpeedMax) {
+void EnemyEntity::RealTweenRotate(float rotation, float rotateTime, float rotateSpeedMax, bool setSpeed,
+                                  float rotateSpeedStart) {
   const ObjectSprite* sprite = GetSpriteController();
   if (!sprite || !sprite->HaveAnimation(TurnLeft))
-    return RoleEntity::RealTweenRotate(toAngle, rotateTime, rotateSpeedMax);
-  currentTurningCycle.enable ? UpdateTurnCycle(toAngle) : StartTurnCycle(toAngle, rotateTime);
+    return RoleEntity::RealTweenRotate(rotation, rotateTime, rotateSpeedMax, setSpeed, rotateSpeedStart);
+  currentTurningCycle.enable ? UpdateTurnCycle(rotation) : StartTurnCycle(rotation, rotateTime);
 }
 
 void EnemyEntity::OnRotateTweenComplete() {

@@ -78,28 +78,35 @@ float RoleEntity::CalcAngleDiffToFaceTarget(BattleEntity* target) {
 void RoleEntity::TweenAniRotate(float angleDiff, float turnSpeed, float minTime, float aniScale,
                                 bool immediate) {
   if (turnSpeed == 0) turnSpeed = GetPropertyFloat(Key::TurnSpeed);
-  const float angle = angleDiff * aniScale;
+  aniTurningScale = aniScale;
+  const float bent = SignedAngle(Up(), Direction());
   float speed = aniScale > 0 ? turnSpeed * aniScale : turnSpeed;
-  const float time = std::max(speed > 0 ? std::abs(angle) / speed : kTimeWithoutSpeed, minTime);
-  if (speed <= 0 || time == minTime) speed = std::abs(angle) / time;
+  const float angle = angleDiff * aniScale;
+  float time = speed > 0 ? std::abs(angle) / speed : kTimeWithoutSpeed;
+  if (minTime >= 0 && minTime > time) {
+    time = minTime;
+    speed = std::abs(angle) / time;
+  } else if (speed <= 0) {
+    speed = std::abs(angle) / time;
+  }
+  aniTurningSpeed = speed;
   ObjectSprite* sprite = GetSpriteController();
   if (!(time > 0 && speed > 0) || !sprite) return;
+  aniTurningRootSpeed = (1 - aniScale) * (speed / aniScale);
+  aniTurningToRatio = PoseOfBend(bent + angleDiff);
+  aniTurningAngle = angle;
 
-  const float toPose = PoseOfBend(SignedAngle(Up(), Direction()) + angleDiff);
   const int track = EnsureBendTrack();
   if (immediate) {
-    sprite->AnimationGotoNormalizedTime(toPose, track);
+    sprite->AnimationGotoNormalizedTime(aniTurningToRatio, track);
     sprite->UpdateImmediately();
     TurnRootBy(angle * (1 - aniScale));
   } else if (time < FixedDeltaTime) {
     FixTurnAngle();
   } else {
-    bend = {.angle = angle,
-            .scale = aniScale,
-            .speed = speed,
-            .rootSpeed = (1 - aniScale) * speed / aniScale,
-            .ratioSpeed = (toPose - sprite->GetCurrentAnimationNormalizedTime(track)) / time};
+    aniTurningFromRatio = sprite->GetCurrentAnimationNormalizedTime(track);
     IsAniTurning = true;
+    aniTurningRatioSpeed = (aniTurningToRatio - aniTurningFromRatio) / time;
   }
 }
 
@@ -111,20 +118,22 @@ void RoleEntity::CheckTurnAngleAnimationToFace() {
   if (!IsAniTurning || track < 0) return;
 
   const float left = CalcAngleDiffToFaceTarget(FacingTarget);
-  const float wholeSpeed = bend.rootSpeed + bend.speed;
-  IsAniTurning = Sign(left) == Sign(bend.angle);
+  const float wholeSpeed = aniTurningRootSpeed + aniTurningSpeed;
+  IsAniTurning = Sign(left) == Sign(aniTurningAngle);
   if (!IsAniTurning) return;
   if (std::abs(left) <= kFramesToSnap * std::abs(wholeSpeed * DeltaTime)) return FixTurnAngle();
 
   const float pose = sprite.GetCurrentAnimationNormalizedTime(track);
-  if ((bend.ratioSpeed > 0 && pose >= 1) || (bend.ratioSpeed < 0 && pose <= 0)) {
-    bend.rootSpeed = wholeSpeed;
-    bend.speed = bend.ratioSpeed = 0;
-  } else if (bend.ratioSpeed != 0) {
-    sprite.AnimationGotoNormalizedTime(pose + DeltaTime * bend.ratioSpeed, track);
+  if (aniTurningRatioSpeed != 0) {
+    if ((aniTurningRatioSpeed > 0 && pose >= 1) || (aniTurningRatioSpeed < 0 && pose <= 0)) {
+      aniTurningRootSpeed = wholeSpeed;
+      aniTurningRatioSpeed = aniTurningSpeed = 0;
+    } else {
+      sprite.AnimationGotoNormalizedTime(pose + DeltaTime * aniTurningRatioSpeed, track);
+    }
   }
-  const float step = Sign(left) * bend.rootSpeed * DeltaTime;
-  TurnRootBy(std::abs(left) * (1 - bend.scale) < std::abs(step) ? left : step);
+  const float step = Sign(left) * aniTurningRootSpeed * DeltaTime;
+  TurnRootBy(std::abs(left) * (1 - aniTurningScale) < std::abs(step) ? left : step);
 }
 
 void RoleEntity::FixTurnAngle() {
@@ -139,17 +148,21 @@ void RoleEntity::CheckTurnAngleAnimationToWalk() {
   if (!length || !GetSpriteController()) return;
   const Vec2 direction = Direction();
   float angle = 0;
-  if (walkBend) {
+  if (lastFrameSettedTurnAngleTime >= 0 && IsFinite(turnAnglePointLastPos)) {
     const float fullBend = GetPropertyFloat(Key::AnimationTurnAngle);
-    angle = Clamp(-SignedAngle(Position2D() - walkBend->trailingPoint, direction), -fullBend, fullBend);
+    angle = Clamp(-SignedAngle(Position2D() - turnAnglePointLastPos, direction), -fullBend, fullBend);
     // What is left of its turning speed straightens it.
-    const float budget =
-        GetPropertyFloat(Key::TurnSpeed) * (Clock::Time() - walkBend->time) * relativeTimeScale -
-        engine::Angle(walkBend->direction, direction) - std::abs(angle - walkBend->angle);
+    const float budget = GetPropertyFloat(Key::TurnSpeed) * (Clock::Time() - lastFrameSettedTurnAngleTime) *
+                             relativeTimeScale -
+                         engine::Angle(lastDirection, direction) - std::abs(angle - lastAngle);
     if (budget > 0) angle = MoveTowards(angle, 0, budget);
-    GetSpriteController()->AnimationGotoNormalizedTime(PoseOfBend(angle), EnsureBendTrack());
+    aniTurningToRatio = PoseOfBend(angle);
+    GetSpriteController()->AnimationGotoNormalizedTime(aniTurningToRatio, EnsureBendTrack());
   }
-  walkBend = {Position2D() - Rotated(direction * *length, angle), direction, angle, Clock::Time()};
+  turnAnglePointLastPos = Position2D() - Rotated(direction * *length, angle);
+  lastDirection = direction;
+  lastAngle = angle;
+  lastFrameSettedTurnAngleTime = Clock::Time();
 }
 
 void RoleEntity::CheckTurnAngleAnimationToWalkOld() {

@@ -125,10 +125,10 @@ void RoleEntity::BeenKnockBack(SceneObject* attacker, const KnockBack& knock) {
   if (knock.instanceMove > 0) MoveInstant(direction * knock.instanceMove);
   GetSpeedController().SetOutterVelocity(direction * speed);
 
-  if (!knockBack) knockBack.emplace();
-  knockBack->distance.reset();
-  if (knock.onKnockBackToWall) knockBack->onWall = knock.onKnockBackToWall;
+  isInKnockBack = true;
   currentKnockBackVelocity = {0, 0};
+  currentKnockBackDistance = KnockBackToWallDistanceMin;
+  if (knock.onKnockBackToWall) OnKnockBackToWall = knock.onKnockBackToWall;
 }
 
 void RoleEntity::KnockBackByCurrentAttacker(float speed) {
@@ -148,22 +148,26 @@ void RoleEntity::CheckHurtRecover() {
 // It counts as knocked back for as long as it flies straight on and only slows down.
 void RoleEntity::TrackKnockBack() {
   const Vec2 velocity = GetSpeedController().GetVelocity();
-  if (!knockBack->distance) currentKnockBackVelocity = velocity;
+  if (currentKnockBackDistance < 0) {
+    currentKnockBackDistance = 0;
+    currentKnockBackVelocity = velocity;
+  }
   if (LengthSquared(velocity) < KnockBackToWallSpeedMin ||
       LengthSquared(velocity) > LengthSquared(currentKnockBackVelocity) ||
       engine::Angle(velocity, currentKnockBackVelocity) > KnockBackToWallAngularSpeedMin * FixedDeltaTime) {
-    knockBack.reset();
+    isInKnockBack = false;
+    OnKnockBackToWall = nullptr;
     return;
   }
-  knockBack->distance = knockBack->distance.value_or(0) + Length(velocity) * FixedDeltaTime;
+  currentKnockBackDistance += Length(velocity) * FixedDeltaTime;
   currentKnockBackVelocity = velocity;
 }
 
 void RoleEntity::OnCollisionEnterOrStay(const Contact& contact) {
-  if (!knockBack || !knockBack->onWall || !knockBack->distance) return;
+  if (!OnKnockBackToWall || !isInKnockBack || currentKnockBackDistance <= KnockBackToWallDistanceMin) return;
   if (GameFunctions::GetSceneObjectType(contact.other) != SceneObjectType::Wall) return;
-  std::exchange(knockBack->onWall, nullptr)(*this, contact);
-  knockBack.reset();
+  std::exchange(OnKnockBackToWall, nullptr)(*this, contact);
+  isInKnockBack = false;
 }
 
 void RoleEntity::OnKnockBackOtherToWall(RoleEntity& other, const Contact&) {

@@ -119,7 +119,7 @@ void RoleEntity::FaceDirection(Vec2 direction, const Turn& turn) {
   if (direction == Vec2(0) || !IsFinite(direction)) return;
   if (Approximately(direction, Direction())) {
     if (turn.immediate) CompleteRotate();
-    if (!rotate.running || rotate.paused || turningSpeed == turn.turnSpeed) return;
+    if (!isDoingRotate || isRotatePaused || turningSpeed == turn.turnSpeed) return;
   }
   StopRotate(/*toStartNewRotate=*/!turn.immediate);
   TargetDirection = direction;
@@ -131,44 +131,64 @@ void RoleEntity::FaceDirection(Vec2 direction, const Turn& turn) {
     SetDirection(direction);
     GetSpeedController().SetDirection(direction);
   } else {
-    TweenRotate(SignedAngle({0, 1}, direction), turn.turnSpeed);
+    TweenRotate(SignedAngle({0, 1}, direction), turn.turnSpeed, turn.minTime, 0);
   }
 }
 
-void RoleEntity::TweenRotate(float toAngle, float turnSpeed, float speedScale) {
+void RoleEntity::TweenRotate(float rotation, float turnSpeed, float /*minTime*/, float speedScale) {
+  const float angle = std::abs(DeltaAngle(Angle(), rotation));
   if (turnSpeed == 0) turnSpeed = GetPropertyFloat(Key::TurnSpeed);
   if (turnSpeed == 0) turnSpeed = DefaultTurnSpeed;
-  const float maxSpeed = std::abs(turnSpeed) * (speedScale > 0 ? speedScale : 1);
-  RealTweenRotate(toAngle, std::max(std::abs(DeltaAngle(Angle(), toAngle)) / maxSpeed, kShortestTurn),
-                  maxSpeed);
+  float maxSpeed = speedScale > 0 ? turnSpeed * speedScale : turnSpeed;
+  float time = angle / maxSpeed;
+  if (time < kShortestTurn) {
+    time = kShortestTurn;
+    if (angle != 0) maxSpeed = angle / kShortestTurn;
+  }
+  RealTweenRotate(rotation, time, maxSpeed);
 }
 
-void RoleEntity::RealTweenRotate(float toAngle, float rotateTime, float rotateSpeedMax) {
-  const float start = Angle();
-  const float left = DeltaAngle(start, toAngle);
-  if (rotateSpeedMax > 0) rotateTime = std::max(rotateTime, std::abs(left) / rotateSpeedMax);
-  if (std::isinf(rotateTime)) LogInfo("hey1");  // a turn that would never end
-  rotate = {.running = true,
-            .startAngle = start,
-            .targetAngle = toAngle,
-            .speed = rotateTime > 0 ? left / rotateTime : 0,
-            .targetTime = rotateTime};
-  IsTurning = true;
+void RoleEntity::RealTweenRotate(float rotation, float rotateTime, float rotateSpeedMax, bool setSpeed,
+                                 float rotateSpeedStart) {
+  rotateTargetAngle = rotation;
+  IsTurning = isDoingRotate = true;
+  isRotatePaused = false;
+  const float left = DeltaAngle(Angle(), rotateTargetAngle);
   if (std::abs(turningSpeed) < kSlowestTurnStart) turningSpeed = Sign(left) * kSlowestTurnStart;
+  if (setSpeed) turningSpeed = rotateSpeedStart;
+  float speed = left / rotateTime;
+  if (std::abs(speed) > rotateSpeedMax) {
+    speed = Sign(left) * rotateSpeedMax;
+    rotateTime = left / speed;
+  }
+  rotateTargetSpeed = speed;
+  SetRotateTargetTime(rotateTime);
+  rotateStartSpeed = turningSpeed;
+  rotateStartAngle = Angle();
+  rotateUsedTime = 0;
 }
 
+void RoleEntity::SetRotateTargetTime(float seconds) {
+  if (std::isinf(seconds)) LogInfo("hey1");  // a turn that would never end
+  _rotateTargetTime = seconds;
+}
+
+// With a constant phase of the whole time the start speed plays no part.
 void RoleEntity::DoRotate() {
-  if (!rotate.running || rotate.paused) return;
-  rotate.usedTime += FixedDeltaTime;
-  if (rotate.usedTime >= rotate.targetTime) return CompleteRotate();
-  turningSpeed = rotate.speed;
-  SetAngle(rotate.startAngle + rotate.usedTime * rotate.speed);
+  if (!isDoingRotate || isRotatePaused) return;
+  rotateUsedTime += FixedDeltaTime;
+  if (_rotateTargetTime < FixedDeltaTime || rotateUsedTime >= _rotateTargetTime) {
+    turningSpeed = 0;
+    return CompleteRotate();
+  }
+  turningSpeed = rotateTargetSpeed;
+  SetAngle(rotateStartAngle + rotateUsedTime * rotateTargetSpeed);
   OnRotateTweenUpdate();
 }
 
 void RoleEntity::CompleteRotate() {
-  if (!std::exchange(rotate.running, false)) return;
-  SetAngle(rotate.targetAngle);
+  if (!std::exchange(isDoingRotate, false)) return;
+  SetAngle(rotateTargetAngle);
   turningSpeed = 0;
   OnRotateTweenComplete();
 }
@@ -176,20 +196,20 @@ void RoleEntity::CompleteRotate() {
 void RoleEntity::StopRotate(bool toStartNewRotate) {
   IsAniTurning = false;
   if (!IsTurning) return;
-  rotate.running = false;
+  isDoingRotate = false;
   if (toStartNewRotate) return;
   turningSpeed = 0;
   OnRotateTweenComplete();
 }
 
 void RoleEntity::KillRotate() {
-  rotate.running = false;
+  isDoingRotate = false;
   OnRotateTweenKill();
 }
 
 void RoleEntity::PauseRotate() {
-  if (!rotate.running) return;
-  rotate.paused = true;
+  if (!isDoingRotate) return;
+  isRotatePaused = true;
   turningSpeed = 0;
 }
 

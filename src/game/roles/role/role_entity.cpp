@@ -91,7 +91,7 @@ void RoleEntity::FixedStepUpdate() {
   CheckTouchingStatuses();
   TryRecordPassedPos();
   RequestAvoidStuckingInWall();
-  if (knockBack) TrackKnockBack();
+  if (isInKnockBack) TrackKnockBack();
 }
 
 void RoleEntity::LateFrameUpdate() {
@@ -251,6 +251,12 @@ const RoleEntity::SceneObjects& RoleEntity::GetPropertyGameObjects(Key key) cons
 SceneObject* RoleEntity::GetPropertyGameObject(Key key) const {
   const SceneObjects& objects = GetPropertyGameObjects(key);
   return objects.empty() ? nullptr : objects.front().Get();
+}
+
+bool RoleEntity::TryGetPropertyGameObject(Key key, SceneObject*& object) const {
+  const SceneObjects& objects = GetPropertyGameObjects(key);
+  object = objects.empty() ? nullptr : objects.front().Get();
+  return !objects.empty();
 }
 
 const std::vector<AssetRef<Template>>& RoleEntity::GetPropertyAssetReferences(Key key) const {

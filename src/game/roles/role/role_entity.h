@@ -94,7 +94,12 @@ class RoleEntity : public BattleEntity {
   using Trails = std::vector<Ref<SwordTrailAutoEntity>>;
 
   static constexpr float DefaultTurnSpeed = 360;
+  // The shares of a root rotation's time spent speeding up from its start speed, at its target speed, and
+  // slowing to rest: all of it runs at the target speed.
+  static constexpr float RotateConstPhaseRatio = 1.0f;
+  static constexpr float RotateAccPhaseRatio = 0.0f;
   static constexpr int HurtLevelFrighten = 2;
+  static constexpr float KnockBackToWallDistanceMin = -1;  // a knock-back not yet tracked
 
   RoleEntity();
   ~RoleEntity() override;
@@ -129,6 +134,7 @@ class RoleEntity : public BattleEntity {
   void RemoveAllNegativeEffects();
   virtual void OnEffectAdding(EffectStatus&) {}
   virtual void OnEffectRemoving(EffectStatus&) {}
+  virtual void CheckDieBlood() {}
 
   virtual void AddSummon(std::shared_ptr<SummonUnit> unit);
   const std::vector<std::shared_ptr<SummonUnit>>& GetSummons() const { return summons; }
@@ -145,6 +151,8 @@ class RoleEntity : public BattleEntity {
   std::optional<float> TryGetPropertyFloat(ObjectPropertyKey key) const;
   // These are parts of its own view, so a stored role is mounted to answer; a destroyed one has none.
   SceneObject* GetPropertyGameObject(ObjectPropertyKey key) const;
+  // False, with `object` null, when the template lists no object under the key.
+  bool TryGetPropertyGameObject(ObjectPropertyKey key, SceneObject*& object) const;
   const SceneObjects& GetPropertyGameObjects(ObjectPropertyKey key) const;
   AssetRef<Template> GetPropertyAssetReference(ObjectPropertyKey key) const;
   const std::vector<AssetRef<Template>>& GetPropertyAssetReferences(ObjectPropertyKey key) const;
@@ -240,16 +248,19 @@ class RoleEntity : public BattleEntity {
   virtual void FaceToAttackTarget(BattleEntity* target, bool immediate = false, int isRanged = -1);
   virtual void OnSpeedControllerFaceDirection(Vec2 direction);
 
-  // The root turns at a constant speed, in the physics steps.
-  virtual void TweenRotate(float toAngle, float turnSpeed = 0, float speedScale = 0);
-  virtual void RealTweenRotate(float toAngle, float rotateTime, float rotateSpeedMax);
+  // The root turns at a constant speed, in the physics steps. `minTime` is not used.
+  virtual void TweenRotate(float rotation, float turnSpeed = 0, float minTime = -1, float speedScale = 0);
+  virtual void RealTweenRotate(float rotation, float rotateTime, float rotateSpeedMax, bool setSpeed = false,
+                               float rotateSpeedStart = 0);
   void DoRotate();
   void CompleteRotate();
   void StopRotate(bool toStartNewRotate = false);
   void KillRotate();
   void PauseRotate();
-  void ResumeRotate() { rotate.paused = false; }
-  bool IsDoingRotate() const { return rotate.running; }
+  void ResumeRotate() { isRotatePaused = false; }
+  static constexpr bool UseSmoothDampRotate() { return true; }
+  float RotateTargetTime() const { return _rotateTargetTime; }
+  void SetRotateTargetTime(float seconds);
   virtual void OnRotateTweenUpdate();
   virtual void OnRotateTweenComplete();
   virtual void OnRotateTweenKill() { IsTurning = false; }
@@ -288,7 +299,7 @@ class RoleEntity : public BattleEntity {
   // It flies through other roles until its hurt ends.
   virtual void KnockBackByCurrentAttacker(float speed);
   virtual void CheckHurtRecover();
-  bool IsInKnockBack() const { return knockBack.has_value(); }
+  bool IsInKnockBack() const { return isInKnockBack; }
   float CurrentKnockBackSpeed() const { return Length(currentKnockBackVelocity); }
   virtual void OnKnockBackOtherToWall(RoleEntity& other, const Contact& contact);
 
@@ -430,7 +441,28 @@ class RoleEntity : public BattleEntity {
   Vec2 TargetDirection{0};
   bool IsTurning = false;
   bool IsAniTurning = false;
+  // The bending turn that runs.
+  float aniTurningSpeed = 0;  // of the bend, degrees a second
+  float aniTurningToRatio = 0;
+  float aniTurningFromRatio = 0;
+  float aniTurningRatioSpeed = 0;  // of the pose, a second
+  float aniTurningAngle = 0;       // the bend's share of the turn
+  float aniTurningRootSpeed = 0;
+  float aniTurningScale = 0;  // the share of the turn that the bend takes
+  // The body trails behind the head, towards this point, as it walks.
+  Vec2 turnAnglePointLastPos{-std::numeric_limits<float>::infinity()};
+  float lastFrameSettedTurnAngleTime = -1;
+  Vec2 lastDirection{0};
+  float lastAngle = 0;
   float turningSpeed = 0;  // degrees a second, counter-clockwise
+  bool isDoingRotate = false;
+  bool isRotatePaused = false;
+  float rotateTargetAngle = 0;
+  float rotateTargetSpeed = 0;
+  float _rotateTargetTime = 0;
+  float rotateStartAngle = 0;
+  float rotateStartSpeed = 0;
+  float rotateUsedTime = 0;
 
   std::string attackTrailSuffix;
   AssetRef<Template> attackTrailAsset;
@@ -486,37 +518,6 @@ class RoleEntity : public BattleEntity {
   bool isFirstUpdate = true;
 
  private:
-  struct RootRotation {
-    bool running = false;
-    bool paused = false;
-    float startAngle = 0;
-    float targetAngle = 0;
-    float speed = 0;
-    float targetTime = 0;
-    float usedTime = 0;
-  };
-
-  struct BendingTurn {
-    float angle = 0;  // the bend's share of the turn
-    float scale = 0;
-    float speed = 0;
-    float rootSpeed = 0;
-    float ratioSpeed = 0;  // of the pose
-  };
-
-  // The body trails behind the head, towards this point.
-  struct WalkBend {
-    Vec2 trailingPoint;
-    Vec2 direction;
-    float angle;
-    float time;
-  };
-
-  struct KnockBackTrack {
-    std::optional<float> distance;  // None until its first step.
-    std::function<void(RoleEntity&, const Contact&)> onWall;
-  };
-
   void BindSpeedController();
   void SetCollidersEnabled(bool enabled);
   void SlideOnDeath(SceneObject* attacker);
@@ -545,14 +546,13 @@ class RoleEntity : public BattleEntity {
   float currentControlResistTime = 1;
   float currentControlResistChance = 1;
 
-  RootRotation rotate;
-  BendingTurn bend;
-  std::optional<WalkBend> walkBend;
   std::vector<Vec2> passedPoses;
   float passedPosesTotalDis = 0;
 
   std::function<bool(RoleEntity&, Collider&)> OnTriggerEnterOrStayPassToCatcher;
-  std::optional<KnockBackTrack> knockBack;
+  bool isInKnockBack = false;
+  float currentKnockBackDistance = KnockBackToWallDistanceMin;
+  std::function<void(RoleEntity&, const Contact&)> OnKnockBackToWall;
   Vec2 currentKnockBackVelocity{0};
   bool shouldResetRoleBlockAfterHurt = false;
 
