@@ -51,7 +51,7 @@ class Fight {
     // The bullets pass through the heroes: each blow to a hero stops the world for a moment, and with the
     // heroes hit, nearly half of the frames took no physics step.
     for (PlayerEntity* hero : GameController::MyPlayers()) {
-      if (hero) hero->CanBeHurt = false;
+      if (hero) hero->canBeHurt = false;
     }
     // The floor nearest the heroes, as many cells as the monsters' share of the area covers.
     const PlayerEntity& hero = Deref(GameController::MyFirstPlayer());

@@ -245,11 +245,6 @@ std::shared_ptr<BattleObjectStatusData> EnemyEntity::GetStatusData() {
   return record;
 }
 
-std::shared_ptr<RenderObjectStatus> EnemyEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving) {
-  if (usingAiCommander) usingAiCommander->DebugCheckSkillHintExist();
-  return RoleEntity::GetSaveStatus(std::move(saving));
-}
-
 void EnemyEntity::InitPassiveController(const IPassiveControllerData* savedData) {
   RoleEntity::InitPassiveController(savedData);
   // The engine that it has before its first mount is replaced by that mount.

@@ -93,7 +93,6 @@ class EnemyEntity : public RoleEntity {
   void LoadStatusData(std::shared_ptr<BattleObjectStatusData> record) override;
   void LateLoadStatusData(const BattleObjectStatusData& record) override;
   std::shared_ptr<BattleObjectStatusData> GetStatusData() override;
-  std::shared_ptr<RenderObjectStatus> GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving = {}) override;
   void InitPassiveController(const IPassiveControllerData* savedData) override;
 
   float Size() const override;
