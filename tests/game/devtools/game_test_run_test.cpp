@@ -143,7 +143,7 @@ class GameTestInABossFight : public GameTestRun {
   // give this one its reload.
   void Configure(ApplicationConfig& config) override {
     GameTestRun::Configure(config);
-    config.seed = 2;
+    config.seed = 3;
   }
   std::string Members() const override {
     return R"("test_game_save": true, "start_level_id": 104, "enable_boss_spec": false, "partner_id": 0)";
