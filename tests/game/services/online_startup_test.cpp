@@ -536,8 +536,14 @@ TEST_F(ChannelBuild, TheServicesAskTheHubAgainUntilItIsReady) {
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; })) << "the account panel waits for a sign-in";
   OnLog().Unsubscribe(listening);
-  EXPECT_THAT(checks, testing::ElementsAre("Called and retrying... False", "agentHub not ready... False",
-                                           "Called and retrying... True"));
+  // A frame slower than the half second between two checks (a loaded machine, the sanitizers) asks once
+  // more before the host's answer: each asking that finds the hub not ready says so.
+  ASSERT_GE(checks.size(), 3u);
+  EXPECT_EQ(checks.back(), "Called and retrying... True");
+  checks.pop_back();
+  for (size_t i = 0; i < checks.size(); ++i)
+    EXPECT_EQ(checks[i], i % 2 == 0 ? "Called and retrying... False" : "agentHub not ready... False") << i;
+  EXPECT_EQ(checks.size() % 2, 0u);
 }
 
 class ForcedUpdate : public OnlineStartup {};

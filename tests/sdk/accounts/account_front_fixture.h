@@ -40,6 +40,9 @@ class AccountFrontTest : public ServiceTest {
     std::shared_ptr<GameConfig> config = SdkConfigManager::LoadGameConfig();
     ASSERT_TRUE(config);
     if (withChannel) {
+      // The channel's build asks the hub at once and again half a second later while it is not ready, and
+      // says so as an error each time: whether the host has brought it up by the first asking is a race.
+      AllowError("agentHub not ready");
       engine::FromJson(kChannelBuild, config->Distro.BuildConfig);
       auto channel = std::make_shared<NativeAuthGrantType>();
       channel->Type = "ShangYou";

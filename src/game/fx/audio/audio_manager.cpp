@@ -96,7 +96,12 @@ PlayingSound PlayEffect(AudioUseType use, int id, float volume, engine::PlayOpti
   // few ever do, and only those are picked.
   group->lastHeardAt = Clock::RealTime();
   if (Clock::RealTime() - mixer.lastTrimAt >= kTrimCheckSeconds) AudioManager::TrimUnheardSoundVariants();
-  if (group->loadedCount < 2) AsyncHelper::StartCoroutineAsync(ResourceManager::LoadAudioClipsOnNeed(group));
+  // The routine looks at the limit first; asking it here too keeps a group that has all it may load from
+  // starting a routine, and so an allocation, at every sound of a fight.
+  if (group->loadedCount < 2 && !group->isLoading &&
+      group->loadedCount < ResourceManager::AudioClipsOnNeedLimit(static_cast<int>(group->clips.size()),
+                                                                  ResourceManager::IsSystemRamLow()))
+    AsyncHelper::StartCoroutineAsync(ResourceManager::LoadAudioClipsOnNeed(group));
   const int choices = std::clamp(group->loadedCount, 1, static_cast<int>(group->clips.size()));
   RandomGenerator& random = Random::Looks();
   const Sound* clip = group->clips[random.Range(0, choices)].Get();
