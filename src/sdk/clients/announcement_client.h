@@ -20,10 +20,8 @@ inline constexpr std::string_view kEmptyGuid = "00000000-0000-0000-0000-00000000
 struct AnnouncementOpenAPIModel {
   ENGINE_RECORD(AnnouncementOpenAPIModel)
 
-  // Missing reads as the all-zero identifier; null fails the read. A whole number is the identifier that ends
-  // in its digits, written in hexadecimal.
-  std::string Id{kEmptyGuid};
-  int AnnouncementKind = 0;  // The service's own numbering; nothing here reads it.
+  std::string Id{kEmptyGuid};  // Missing reads as the all-zero identifier; null fails the read.
+  int AnnouncementKind = 0;    // The service's own numbering; nothing here reads it.
   DateTimeOffset AvailableSince;
   std::optional<DateTimeOffset> AvailableUntil;  // None: the window never ends.
   std::optional<std::string> MinimumGameVersion;

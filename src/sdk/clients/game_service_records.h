@@ -71,10 +71,9 @@ struct AdCounter {
 
 struct PlayerSaveStatusResult {
   ENGINE_RECORD(PlayerSaveStatusResult)
-  // Wider than a wallet's balance, so that an amount past it is read and refused rather than fail the read.
-  int64_t PremiumDiamondAmount = 0;
+  int PremiumDiamondAmount = 0;
   std::optional<std::vector<int>> UnlockedCharacters;
-  std::optional<engine::OrderedMap<int, int64_t>> CharacterShards;  // Character id to shards held.
+  std::optional<engine::OrderedMap<int, int>> CharacterShards;  // Character id to shards held.
   std::optional<engine::OrderedMap<AdScene, AdCounter>> AdCounts;
   bool RemoveAds = false;
 };

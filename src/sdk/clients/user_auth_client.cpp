@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/net/device.h"
+#include "sdk/transport/rpc/rpc_client.h"
 
 namespace sdk::user_auth {
 namespace {
@@ -31,34 +32,6 @@ bool DeviceHasNetwork() { return engine::DeviceFacts::IsNetworkReachable(); }
 
 bool (*UserAuthClient::HasNetwork)() = &DeviceHasNetwork;
 
-std::string StatusCodeName(int status) {
-  switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "NoContent";
-    case 301: return "MovedPermanently";
-    case 302: return "Found";
-    case 304: return "NotModified";
-    case 400: return "BadRequest";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "NotFound";
-    case 405: return "MethodNotAllowed";
-    case 408: return "RequestTimeout";
-    case 409: return "Conflict";
-    case 413: return "RequestEntityTooLarge";
-    case 429: return "TooManyRequests";
-    case 500: return "InternalServerError";
-    case 501: return "NotImplemented";
-    case 502: return "BadGateway";
-    case 503: return "ServiceUnavailable";
-    case 504: return "GatewayTimeout";
-    default: return std::to_string(status);
-  }
-}
-
 void UserAuthClient::UpdateJsonSerializerSettings(engine::JsonOptions& read,
                                                   engine::JsonWriteOptions& write) {
   read.integersFromText = true;
@@ -67,7 +40,7 @@ void UserAuthClient::UpdateJsonSerializerSettings(engine::JsonOptions& read,
 }
 
 void UserAuthClient::ProcessResponse(engine::HttpClient&, const Exchange& reply) {
-  engine::LogInfo("[UserAuthClient] received response: {}", StatusCodeName(reply.status));
+  engine::LogInfo("[UserAuthClient] received response: {}", HttpStatusName(reply.status));
 }
 
 template <class Reply, class Body>

@@ -47,7 +47,4 @@ class UserAuthClient final : public ServiceClient {
   Task<Reply> Post(std::string_view path, bool hasReply, const Body& body, engine::CancellationToken token);
 };
 
-// "OK", "BadRequest", ...; a status without a name as its number.
-std::string StatusCodeName(int status);
-
 }  // namespace sdk::user_auth

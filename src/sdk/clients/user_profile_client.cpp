@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "sdk/clients/user_auth_client.h"
+#include "sdk/transport/rpc/rpc_client.h"
 
 namespace sdk::user_auth {
 
@@ -14,7 +15,7 @@ void UserProfileClient::UpdateJsonSerializerSettings(engine::JsonOptions& read,
 
 // Both clients of the user service log under one tag.
 void UserProfileClient::ProcessResponse(engine::HttpClient&, const Exchange& reply) {
-  engine::LogInfo("[UserAuthClient] received response: {}", StatusCodeName(reply.status));
+  engine::LogInfo("[UserAuthClient] received response: {}", HttpStatusName(reply.status));
 }
 
 Task<LogoutReply> UserProfileClient::LogoutAsync(engine::CancellationToken token) {

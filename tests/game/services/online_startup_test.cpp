@@ -804,19 +804,23 @@ TEST_F(LateStartup, TheNewsOpenOnceBeforeTheFirstSignIn) {
   EXPECT_EQ(Top(), PanelType::Account) << "once only";
 }
 
-// A notice that the service keeps under a number for its id is a notice like any other: the start does not
-// stop at it, and it opens over the sign-in.
-TEST_F(LateStartup, ANoticeWithANumberForItsIdOpensLikeAnyOther) {
+// A notice that the service keeps under a number for its id is no announcement: the notices' reply cannot be
+// read, and the start asks whether to try again, as for any failed fetch of them.
+TEST_F(LateStartup, ANoticeWithANumberForItsIdMakesTheNoticesUnreadable) {
   Peer().Seed("announcement",
               R"([{"id": 40401, "announcementKind": 1, "availableSince": "2020-01-01T00:00:00Z",
                                    "minimumGameVersion": "1.0.0", "announcementMultiLangKind": 0,
                                    "title": "The keep reopens", "payload": "Lamps are lit again."}])");
+  ExpectError("拉取公告失败");
   Scenes::Load("menu");
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ServicePages; })) << "the news open by themselves";
-  ASSERT_EQ(Game::QVPlatform()->GetAnnouncements()->size(), 1u);
-  EXPECT_EQ(Game::QVPlatform()->GetAnnouncements()->front().guid, "00000000-0000-0000-0000-000000009dd1");
-  Press(KeyCode::Escape);
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
+  const auto dialog = [] {
+    return UIController::Instance() ? UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()
+                                    : nullptr;
+  };
+  ASSERT_TRUE(WaitFor([&dialog] { return dialog() != nullptr; }, 40)) << "the retry question";
+  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("Error code: 80"));
+  EXPECT_TRUE(Game::QVPlatform()->GetAnnouncements()->empty());
+  EXPECT_NE(Top(), PanelType::ServicePages);
 }
 
 // The sign-in opens the notices whenever it shows with some loaded and no session to sign in by itself; the

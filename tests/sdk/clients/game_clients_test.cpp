@@ -519,6 +519,14 @@ TEST_F(GameClientsTest, GameRepliesReadByTheServiceRules) {
   EXPECT_EQ(status.PremiumDiamondAmount, 12);
   EXPECT_EQ(status.CharacterShards->at(12), 3);
   EXPECT_TRUE(status.UnlockedCharacters && status.UnlockedCharacters->empty());
+  // The balance and the shard counts are 32-bit: one past that makes the whole status unreadable.
+  for (const char* body :
+       {R"({"premiumDiamondAmount":2147483648})", R"({"characterShards":{"2":4294967301}})"}) {
+    Peer().QueueFault("/GameSave/FetchPlayerStatusV2", {.body = body});
+    const auto error = FailureOf<tamsett::ApiException>(gameSave->FetchPlayerStatusV2Async({}));
+    ASSERT_TRUE(error) << body;
+    EXPECT_THAT(error->what(), HasSubstr("Could not deserialize the response body stream as ")) << body;
+  }
   Peer().QueueFault("/GameSave/GameEnd", {.body = R"({"rewards":[{"type":50,"value1":1},{"type":77}]})"});
   const auto unnamed = Done(gameSave->GameEndAsync({.LevelId = 1}));
   EXPECT_EQ((*unnamed.Rewards)[0].Type, ItemType::RemoveAds);

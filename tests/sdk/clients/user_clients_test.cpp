@@ -210,6 +210,14 @@ TEST_F(UserClientsTest, EachAnswerLogsItsStatusOnceAndAnOfflineDeviceSendsNothin
               testing::HasSubstr("The HTTP status code of the response was not expected (204)"));
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_THAT(logged[0], testing::EndsWith("NoContent"));
+  // Every status of the platform's enumeration by its name, any other by its number.
+  for (const int status : {412, 418}) {
+    Peer().QueueFault("/UserAuth/SendVerificationCode", {.status = status});
+    EXPECT_TRUE(FailureOf<ApiException>(auth->SendVerificationCodeAsync({})));
+  }
+  ASSERT_EQ(logged.size(), 3u);
+  EXPECT_THAT(logged[1], testing::EndsWith(": PreconditionFailed"));
+  EXPECT_THAT(logged[2], testing::EndsWith(": 418"));
 
   UserAuthClient::HasNetwork = [] { return false; };
   const size_t before = Peer().Requests().size();
@@ -219,7 +227,7 @@ TEST_F(UserClientsTest, EachAnswerLogsItsStatusOnceAndAnOfflineDeviceSendsNothin
   EXPECT_EQ(refused->Result.Error, 10005);
   EXPECT_EQ(refused->Result.Msg, "Network unavailable");
   EXPECT_EQ(Peer().Requests().size(), before);
-  EXPECT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged.size(), 3u);
   engine::OnLog().Unsubscribe(listener);
 }
 

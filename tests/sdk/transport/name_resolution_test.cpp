@@ -104,6 +104,29 @@ TEST_F(NameResolutionTest, ALookupThatNeverAnswersEndsWithTheTimeOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
 }
 
+// The host's answer is every address in its order; one piece that is no address of either family, or no
+// piece at all, gives nothing.
+TEST_F(NameResolutionTest, TheHostsAnswerIsItsAddressesOrNothing) {
+  struct Case {
+    std::string answer;
+    std::optional<std::vector<std::string>> addresses;
+  };
+  const Case cases[] = {
+      {"1.2.3.4;;5.6.7.8;", std::vector<std::string>{"1.2.3.4", "5.6.7.8"}},
+      {"10.0.0.1;::1", std::vector<std::string>{"10.0.0.1", "::1"}},
+      {";", std::nullopt},
+      {"1.2.3.4;host.test", std::nullopt},
+  };
+  for (const Case& each : cases) {
+    host->ScriptAnswer("getIPsV4ByHost", [answer = each.answer](const engine::HostCall&) {
+      return std::optional<engine::HostValue>(answer);
+    });
+    std::promise<std::optional<std::vector<std::string>>> resolved;
+    SafeDNSResolver::Resolve("service.test", [&resolved](auto addresses) { resolved.set_value(addresses); });
+    EXPECT_EQ(resolved.get_future().get(), each.addresses) << each.answer;
+  }
+}
+
 TEST(SafeDNSResolver, SplitsTheHostsAnswer) {
   EXPECT_EQ(SafeDNSResolver::SplitAnswer("1.2.3.4;;5.6.7.8;"),
             (std::vector<std::string>{"1.2.3.4", "5.6.7.8"}));

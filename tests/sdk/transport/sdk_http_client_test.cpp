@@ -58,9 +58,11 @@ TEST_F(SdkHttpClientTest, CallsAFunctionOnTheHostAlone) {
 TEST_F(SdkHttpClientTest, FailuresBecomeCodes) {
   Peer().Seed("function", R"({"name":"busy","status":503,"reply":{"errorCode":20001}})");
   Peer().Seed("function", R"({"name":"refuses","status":400,"reply":{"errorCode":20001,"message":"no"}})");
+  Peer().Seed("function", R"({"name":"named","status":400,"reply":{"errorCode":"Refused"}})");
   Peer().Seed("function", R"({"name":"empty","status":400,"reply":""})");
   EXPECT_EQ(Call("busy").ErrorCode, FunctionCode::Unavailable);
   EXPECT_EQ(Call("refuses").ErrorCode, FunctionCode::Refused);
+  EXPECT_EQ(Call("named").ErrorCode, FunctionCode::Refused);
   ExpectError("HandleWebException");
   const auto empty = Call("empty");
   EXPECT_FALSE(empty.Ok);
@@ -73,8 +75,15 @@ TEST_F(SdkHttpClientTest, AnErrorBodyThatDoesNotReadIsMadeUp) {
       VelkaroSdkHttpClient::HandleWebException({400, R"({"ErrorCode":20001,"message":"no","ok":false})"});
   EXPECT_EQ(read.errorCode, 20001);
   EXPECT_EQ(read.message, "no");
+  // The code may be the name of a member of the caller's enumeration, in any case; a body without one keeps
+  // the enumeration's default.
+  EXPECT_EQ(
+      VelkaroSdkHttpClient::HandleWebException<FunctionCode>({400, R"({"errorCode":"refused"})"}).errorCode,
+      FunctionCode::Refused);
+  EXPECT_EQ(VelkaroSdkHttpClient::HandleWebException<FunctionCode>({400, R"({"message":"no"})"}).errorCode,
+            FunctionCode::None);
   ExpectError("HandleWebException");
-  for (const std::string body : {"", "not json"}) {
+  for (const std::string body : {"", "not json", R"({"errorCode":"NoSuchCode"})"}) {
     const auto madeUp = VelkaroSdkHttpClient::HandleWebException({400, body});
     EXPECT_EQ(madeUp.errorCode, 10003) << body;
     EXPECT_EQ(madeUp.message, "unexpected error") << body;

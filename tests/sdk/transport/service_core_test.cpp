@@ -159,27 +159,28 @@ TEST_F(ServiceCoreTest, TheCoresOwnAnnouncementClientListsWhatIsInForce) {
   EXPECT_EQ(result.Data[0].Payload, "January");
 }
 
-// An id that is a whole number is the same id without quotes: it reads as the identifier ending in its
-// digits, the same at every start. Null, or a number with a fraction, is no id, and the reply cannot be read.
-TEST_F(ServiceCoreTest, AnAnnouncementsIdMayBeAWholeNumber) {
-  Peer().Seed("announcement", R"([
-    {"id":7,"availableSince":"2020-01-01T00:00:00Z","announcementMultiLangKind":0,"title":"seven"},
-    {"id":18446744073709551615,"availableSince":"2020-01-01T00:00:00Z","announcementMultiLangKind":0},
-    {"id":"0A1B2C3D-0000-4000-8000-000000000001","availableSince":"2020-01-01T00:00:00Z"}])");
+// An announcement without an id reads with the all-zero one; an id that is not text (null, a number, a flag)
+// makes the whole reply unreadable.
+TEST_F(ServiceCoreTest, AnAnnouncementsIdIsTextOrTheReplyCannotBeRead) {
+  Peer().QueueFault("/Announcement/Announcements", {.status = 200, .body = R"([
+    {"availableSince":"2020-01-01T00:00:00Z","announcementMultiLangKind":0,"title":"no id"},
+    {"id":"0A1B2C3D-0000-4000-8000-000000000001","availableSince":"2020-01-01T00:00:00Z"}])"});
   const auto read = Value(core->FetchAnnouncements(engine::Clock::UtcNow()));
   ASSERT_TRUE(read.IsOk()) << read.Error.ToString();
   std::vector<std::string> ids;
   for (const AnnouncementOpenAPIModel& announcement : read.Data) ids.push_back(announcement.Id);
-  EXPECT_THAT(ids, testing::UnorderedElementsAre("00000000-0000-0000-0000-000000000007",
-                                                 "00000000-0000-0000-ffff-ffffffffffff",
-                                                 "0A1B2C3D-0000-4000-8000-000000000001"));
+  EXPECT_THAT(ids,
+              testing::UnorderedElementsAre(std::string(kEmptyGuid), "0A1B2C3D-0000-4000-8000-000000000001"));
 
-  for (const char* id : {"null", "7.5", "true"}) {
+  for (const char* id : {"null", "7", "18446744073709551615", "7.5", "true"}) {
     Peer().QueueFault(
         "/Announcement/Announcements",
         {.status = 200, .body = fmt::format(R"([{{"id":{},"availableSince":"2020-01-01T00:00:00Z"}}])", id)});
     const auto unread = Value(core->FetchAnnouncements(engine::Clock::UtcNow()));
-    EXPECT_FALSE(unread.IsOk()) << id;
+    ASSERT_FALSE(unread.IsOk()) << id;
+    EXPECT_THAT(unread.Error.ToString(),
+                testing::HasSubstr("Could not deserialize the response body stream as"))
+        << id;
   }
 }
 
@@ -304,8 +305,11 @@ TEST_F(ServiceCoreTest, AQuestionnaireAnsweredIsRememberedPerSession) {
   EXPECT_FALSE(Value(core->IsAnswered("https://survey/2")));
 
   EXPECT_EQ(Value(core->GetQuestionnaire("https://survey/2")), "https://survey/2");
+  // A failed query yields nothing, not even none: its subscriber is never answered.
   Peer().QueueFault("/Questionnaire/GetByUrl", {.status = 500, .body = "down"});
-  EXPECT_FALSE(Value(core->GetQuestionnaire("https://survey/2")));
+  const auto failed = core->GetQuestionnaire("https://survey/2").Subscribe();
+  ASSERT_TRUE(Finish(failed));
+  EXPECT_FALSE(failed.IsCompleted());
   // A reply without a url passes its null on.
   Peer().QueueFault("/Questionnaire/GetByUrl", {.status = 200, .body = "{}"});
   EXPECT_EQ(Value(core->GetQuestionnaire("https://survey/2")), std::nullopt);

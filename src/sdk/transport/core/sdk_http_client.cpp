@@ -8,11 +8,27 @@ namespace sdk {
 
 namespace {
 
-// The function reply's error body with a number for its code, whatever the caller's enumeration.
+// A member's JSON as it came, so that the code is read later as the caller's own type.
+struct RawJson {
+  ENGINE_RECORD(RawJson)
+
+  engine::Json json;
+};
+
+ENGINE_DESCRIBE(RawJson) {
+  type.ValueRecord()
+      .FromJson([](RawJson& raw, const engine::Json& json) {
+        raw.json = json;
+        return true;
+      })
+      .ToJson([](const RawJson& raw, engine::Json& json) { json = raw.json; });
+}
+
+// The function reply's error body, its code not yet read.
 struct FunctionError {
   ENGINE_RECORD(FunctionError)
 
-  int errorCode = VelkaroSdkHttpClient::kUnexpectedError;
+  std::optional<RawJson> errorCode;
   std::string message;
   bool ok = false;
 };
@@ -42,19 +58,30 @@ RPCClient VelkaroSdkHttpClient::BuildClient(const std::string& endpoint, bool en
   return builder.Build();
 }
 
-VelkaroSdkHttpClient::HttpError<int> VelkaroSdkHttpClient::HandleWebException(
-    const RPCHttpRequestException& exception) {
+std::optional<VelkaroSdkHttpClient::HttpError<std::optional<engine::Json>>>
+VelkaroSdkHttpClient::ReadErrorBody(const RPCHttpRequestException& exception) {
   try {
     if (exception.Data.find_first_not_of(" \t\r\n") != std::string::npos) {
       FunctionError body;
-      engine::FromJson(exception.Data, body, engine::ServiceJsonOptions("a function's error body"));
-      return {.errorCode = body.errorCode, .message = body.message, .ok = body.ok};
+      engine::FromJson(exception.Data, body, ErrorBodyOptions());
+      return HttpError<std::optional<engine::Json>>{
+          .errorCode = body.errorCode ? std::optional(body.errorCode->json) : std::nullopt,
+          .message = body.message,
+          .ok = body.ok};
     }
     LogHelper::Instance().LogError("HandleWebException: the error body is empty");
   } catch (const std::exception& error) {
-    LogHelper::Instance().LogError(fmt::format("HandleWebException: {}", engine::LogText(error)));
+    LogUnreadableErrorBody(error);
   }
-  return {.errorCode = kUnexpectedError, .message = "unexpected error", .ok = false};
+  return std::nullopt;
+}
+
+void VelkaroSdkHttpClient::LogUnreadableErrorBody(const std::exception& error) {
+  LogHelper::Instance().LogError(fmt::format("HandleWebException: {}", engine::LogText(error)));
+}
+
+engine::JsonOptions VelkaroSdkHttpClient::ErrorBodyOptions() {
+  return engine::ServiceJsonOptions("a function's error body");
 }
 
 }  // namespace sdk

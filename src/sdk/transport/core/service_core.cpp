@@ -219,14 +219,18 @@ Task<QuestionnaireInfo> VelkaroServiceCore::GetQuestionnaireAsync(std::string ur
 
 Observable<std::optional<std::string>> VelkaroServiceCore::GetQuestionnaire(std::string url) {
   return Observable<std::optional<std::string>>::Defer([this, url] {
-    return [](Task<QuestionnaireInfo> query) -> Task<std::optional<std::string>> {
+    // A query that cannot start throws from here and ends the stream with its error.
+    Task<QuestionnaireInfo> query = GetQuestionnaireAsync(url);
+    const engine::TaskSource<std::optional<std::string>> answer;
+    // A query that fails later answers nothing: the last copy of the source goes unanswered, which ends the
+    // stream without a value, unlike a reply whose url is null.
+    [](Task<QuestionnaireInfo> query, engine::TaskSource<std::optional<std::string>> answer) -> Task<> {
       try {
-        const QuestionnaireInfo info = co_await query;
-        co_return info.Url;
+        answer.Complete((co_await query).Url);
       } catch (...) {
-        co_return std::nullopt;
       }
-    }(GetQuestionnaireAsync(url));
+    }(std::move(query), answer);
+    return answer.GetTask();
   });
 }
 

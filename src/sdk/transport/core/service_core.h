@@ -120,7 +120,7 @@ class VelkaroServiceCore {
 
   Task<QuestionnaireInfo> GetQuestionnaireAsync(std::string url);
   // The reply's url, none when the reply has none. Fails when the query cannot start; a query that fails
-  // later yields none as well.
+  // later ends with no value at all (its task is dropped, never completed).
   Observable<std::optional<std::string>> GetQuestionnaire(std::string url);
   // True once the service said so for this url and session, remembered in the cache. Never fails.
   Observable<bool> IsAnswered(std::string url);

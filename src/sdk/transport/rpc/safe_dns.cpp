@@ -160,7 +160,7 @@ void SafeDNSResolver::Resolve(std::string domain,
     for (const std::string& address : *addresses) joined += (joined.empty() ? "" : ",") + address;
     LogHelper::Instance().Log("Get ips:\n" + joined);
     for (const std::string& address : *addresses)
-      if (!IsIPv4Address(address)) return done(std::nullopt);
+      if (!IsIPAddress(address)) return done(std::nullopt);
     done(std::move(addresses));
   });
 }
@@ -179,6 +179,11 @@ std::vector<std::string> SafeDNSResolver::SplitAnswer(std::string_view answer) {
 bool SafeDNSResolver::IsIPv4Address(std::string_view text) {
   in_addr address{};
   return inet_pton(AF_INET, std::string(text).c_str(), &address) == 1;
+}
+
+bool SafeDNSResolver::IsIPAddress(std::string_view text) {
+  in6_addr address{};
+  return IsIPv4Address(text) || inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
 }
 
 }  // namespace sdk

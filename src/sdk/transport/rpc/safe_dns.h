@@ -82,6 +82,8 @@ class SafeDNSResolver {
   // Splits a host answer such as "1.2.3.4;;5.6.7.8;" and keeps the non-empty pieces.
   static std::vector<std::string> SplitAnswer(std::string_view answer);
   static bool IsIPv4Address(std::string_view text);
+  // Either family: the host's answer is read as addresses of any kind.
+  static bool IsIPAddress(std::string_view text);
 };
 
 }  // namespace sdk
