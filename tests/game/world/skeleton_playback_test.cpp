@@ -43,6 +43,21 @@ class SkeletonPlayback : public EngineTest {
   }
 };
 
+// Whoever is told of a play may start another on the same track (an effect that ends with the old
+// animation can); the track's status then tells what the skeleton plays, not what was asked for first.
+TEST_F(SkeletonPlayback, APlayStartedByTheOneToldOfAPlayIsWhatTheStatusTells) {
+  SkeletonSprite& sprite = MakeSprite({"Idle", "Walk"});
+  sprite.OnAnimationPlay = [&sprite](const AnimationChange& change) {
+    if (change.newAnimation == Walk) sprite.PlayAnimation(Idle);
+  };
+  ASSERT_EQ(sprite.PlayAnimation(Walk), 0);
+  EXPECT_EQ(Deref(Entry(sprite, 0).Animation()).name, "Idle");
+  EXPECT_EQ(sprite.CurrentAnimation(), Idle);
+  EXPECT_EQ(sprite.GetCurrentAnimationName(), "Idle");
+  EXPECT_TRUE(sprite.IsCurrentAnimationLoop());
+  sprite.OnAnimationPlay = nullptr;
+}
+
 TEST_F(SkeletonPlayback, NamesTracksSpeedsAndMixesComeFromTheTables) {
   SkeletonSprite& sprite =
       MakeSprite({"Idle", "Walk", "Sword_Attack", "NoWeapon", "Hurt", "Defend", "HandsOut"});
