@@ -1,8 +1,11 @@
 #include <random>
 
+#include "engine/animation/frame_animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "game/effects/effect_status.h"
+#include "game/effects/obj_passive_controller.h"
 #include "game/world/battle/battle_entity.h"
 #include "game/world/battle/destroyable_object.h"
 #include "game/world/entity/render_object_status.h"
@@ -364,6 +367,27 @@ TEST_F(ObjectsRoad, APropsViewStandsAgainForTheNextLivingProp) {
 
   // An effect that is not defined finds no place on a prop.
   EXPECT_EQ(dynamic_cast<BattleEntity&>(next).AddEffect(987654), nullptr);
+}
+
+// A prop whose end clip removes it fades out over that clip's length and goes when the clip ends.
+TEST_F(ObjectsRoad, APropThatEndsWithItsClipFadesOverItAndGoesWhenItEnds) {
+  RenderEntity& prop = Make({10, 10, 0});
+  LookAt({10, 10});
+  auto& view = dynamic_cast<DestroyableObject&>(*prop.obj);
+  view.brokenPrefab = {};
+  view.endAnimation = "Crumble";
+  view.destroyOnEnd = true;
+  auto& animator = prop.mountedSceneObject->AddComponent<FrameAnimator>();
+  animator.clips.push_back({.name = "Crumble", .frames = std::vector<int>(12, 0), .fps = 24});
+  auto& battle = dynamic_cast<BattleEntity&>(prop);
+  battle.Die(nullptr);
+  const EffectStatus* fade = battle.CheckPassiveController().FindEffect(int(EffectId::FadeOut));
+  ASSERT_NE(fade, nullptr);
+  EXPECT_FLOAT_EQ(fade->timeMax, 0.5f);
+  animator.clipFps = 12;  // slowed down as it plays: it goes when the clip ends, however long that takes
+  StepSeconds(0.7f);
+  EXPECT_FALSE(prop.IsTrash()) << "the clip is still playing";
+  EXPECT_TRUE(StepUntil([&] { return prop.IsTrash(); }, 0.5f));
 }
 
 // An entity whose frame step does what the test asks.
