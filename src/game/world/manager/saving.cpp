@@ -37,7 +37,7 @@ ObjectsManager::Record ObjectsManager::TryGetRenderObjectData(RenderEntity* enti
 void ObjectsManager::LoadGameSaveData(const GameSaveData& loadData) {
   CheckCellStatus(/*force=*/false);
   hasLoadAllObjects = false;
-  currentObjectId = std::max(currentObjectId, loadData.currentObjectId);
+  currentObjectId = loadData.currentObjectId;
   for (const Record& record : loadData.objects) CreateObjectFromData(record);
   hasLoadAllObjects = true;
 }
