@@ -369,6 +369,25 @@ TEST_F(ObjectsRoad, APropsViewStandsAgainForTheNextLivingProp) {
   EXPECT_EQ(dynamic_cast<BattleEntity&>(next).AddEffect(987654), nullptr);
 }
 
+// A hand-made level's object that has not started when the run is saved holds only the status it was made
+// with, which names no template; its own record is saved instead, or it would be lost on the way back.
+TEST_F(ObjectsRoad, AHandMadeObjectNotYetStartedIsSavedWithItsTemplate) {
+  const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
+  RenderObject* view = objects->AcquireRenderObject(crate);
+  ASSERT_NE(view, nullptr);
+  view->Object().SetActive(false);
+  auto status = std::make_shared<RenderObjectStatus>();
+  RenderEntity* made =
+      objects->CreateEntityFromPremadeObject(view, nullptr, false, status, CreateObjectSetting::Default);
+  ASSERT_NE(made, nullptr);
+  ASSERT_FALSE(made->IsStarted());
+  const ObjectsManager::Record record = objects->TryGetRenderObjectData(made);
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(record->prefabInfo.has_value());
+  EXPECT_EQ(*record->prefabInfo, crate);
+  EXPECT_EQ(record->id, made->id);
+}
+
 // A prop whose end clip removes it fades out over that clip's length and goes when the clip ends.
 TEST_F(ObjectsRoad, APropThatEndsWithItsClipFadesOverItAndGoesWhenItEnds) {
   RenderEntity& prop = Make({10, 10, 0});
