@@ -420,6 +420,31 @@ class Stepper : public RenderEntity {
   std::function<void()> onStep;
 };
 
+// An entity that ends another as the level is left: the other is told once that it goes, not again by the
+// level's end.
+class Ender : public RenderEntity {
+ public:
+  void OnBeforeDestroyed() override {
+    ++farewells;
+    if (other) other->DestroyThis(/*immediately=*/true);
+  }
+  int farewells = 0;
+  Ender* other = nullptr;
+};
+
+TEST_F(ObjectsRoad, OneEndedWhileTheLevelIsLeftIsToldOnce) {
+  const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
+  auto& first =
+      dynamic_cast<Ender&>(Deref(objects->CreateEntity(std::make_unique<Ender>(), crate, {9, 10, 0})));
+  auto& second =
+      dynamic_cast<Ender&>(Deref(objects->CreateEntity(std::make_unique<Ender>(), crate, {11, 10, 0})));
+  first.other = &second;
+  LookAt({10, 10});
+  objects->OnBeforeAcrossLevel();
+  EXPECT_EQ(first.farewells, 1);
+  EXPECT_EQ(second.farewells, 1);
+}
+
 // A step that destroys or stores others of the same pass: they are not stepped in it.
 TEST_F(ObjectsRoad, AFrameSkipsWhatAnEarlierStepDestroyedOrStored) {
   std::vector<Stepper*> steppers;
