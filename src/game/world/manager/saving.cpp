@@ -76,7 +76,6 @@ void ObjectsManager::MarkAsAcrossLevelObject(RenderEntity& entity) {
 void ObjectsManager::OnBeforeAcrossLevel() {
   for (RenderEntity* entity : RegisteredEntities()) {
     if (entity->IsDestroyed() || acrossLevelObjects.contains(entity)) continue;
-    entity->RememberTransform();
     entity->ClearMount();
     Guarded(entity->TypeName(), [&] { entity->OnBeforeDestroyed(); });
     entity->Phase = RenderObjectPhase::Destroyed;
