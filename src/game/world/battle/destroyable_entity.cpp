@@ -228,13 +228,14 @@ void DestroyableEntity::PlayEndAnimation() {
   for (FrameAnimator* animator : GetViewComponentsInChildren<FrameAnimator>()) {
     if (settings.destroyOnEnd && mountedSceneObject == &animator->Object()) {
       if (const FrameClip* clip = animator->FindClip(settings.endAnimation)) fadeTime = clip->Duration();
-      // The view goes back to the pool with its animator, so the listener leaves with the first end.
+      // The view goes back to the pool with its animator, so the listener leaves with the first end, or
+      // with this prop.
       auto listener = std::make_shared<ListenerId>();
       *listener = animator->onCompleted.Subscribe(
-          this, [self = Ref(this), listener](FrameAnimator& ended, const FrameClip& clip) {
-            if (clip.name != self->Settings().endAnimation) return;
+          this, [this, listener](FrameAnimator& ended, const FrameClip& clip) {
+            if (clip.name != Settings().endAnimation) return;
             ended.onCompleted.Unsubscribe(*listener);
-            if (!self->IsTrash()) self->DestroyThis();
+            if (!IsTrash()) DestroyThis();
           });
     }
     animator->Play(settings.endAnimation);
