@@ -445,6 +445,24 @@ TEST_F(ObjectsRoad, OneEndedWhileTheLevelIsLeftIsToldOnce) {
   EXPECT_EQ(second.farewells, 1);
 }
 
+// One on its way out when the heroes leave is not carried along, or it would come back in the next level.
+TEST_F(ObjectsRoad, OneOnItsWayOutIsNotCarriedIntoTheNextLevel) {
+  RenderEntity& going = Make({10, 10, 0});
+  LookAt({10, 10});
+  going.DestroyThis();
+  ASSERT_TRUE(going.IsTrash());
+  objects->MarkAsAcrossLevelObject(going);
+  objects->OnBeforeAcrossLevel();
+  objects->PreInit();
+  objects->Init(200, 200);
+  objects->LoadAcrossLeveObject();
+  objects->LateLoadAcrossLeveObject();
+  EXPECT_FALSE(going.IsMounted());
+  for (const RenderEntity* entity :
+       objects->GetObjects(RenderObjectType::DestroyableObject, /*includeStored=*/true))
+    EXPECT_NE(entity, &going);
+}
+
 // A step that destroys or stores others of the same pass: they are not stepped in it.
 TEST_F(ObjectsRoad, AFrameSkipsWhatAnEarlierStepDestroyedOrStored) {
   std::vector<Stepper*> steppers;
