@@ -252,6 +252,38 @@ TEST_F(MaterialEffects, TheEndHintBlinksAndAComingBackEffectKeepsItsPlaceInIt) {
   processor.Revoking();
 }
 
+// A lasting effect that is taken back while its look still plays out after its end comes to the processor a
+// second time; it is still shown once a frame, so its look does not play on at twice the speed.
+TEST_F(MaterialEffects, AnEffectTakenBackWhileItsLookEndsIsShownOnceAFrame) {
+  Step();
+  const float frame = Clock::DeltaTime();
+  ASSERT_GT(frame, 0);
+  SkeletonSprite& sprite = MakeSprite();
+  MaterialEffectProcessor processor;
+  processor.Init(&sprite);
+  EffectDataNew data;
+  data.Init(/*force=*/true);
+  data.materialChanges.push_back(
+      {.propertyName = "_Glow", .floatList = {0, 10}, .timeList = {0, 3}, .fadeList = {1}});
+  EffectStatus& status = EffectStatusManager::Instance().Create(data, 0);
+  status.timeMax = 1;
+  status.time = 1;
+  processor.AddEffect(status);
+  status.IsEnd = true;
+  processor.Update();
+  ASSERT_FALSE(status.isRealEnd) << "its curve goes on after its end";
+
+  status.IsEnd = false;
+  processor.AddEffect(status);
+  status.IsEnd = true;
+  const float before = status.time;
+  processor.Update();
+  EXPECT_FLOAT_EQ(status.time, before + frame);
+  processor.RemoveEffect(status);
+  EXPECT_TRUE(processor.IsIdle());
+  processor.Revoking();
+}
+
 // An effect without a time limit keeps the shader it put on until it ends.
 TEST_F(MaterialEffects, AnUntimedEffectKeepsItsShaderUntilItEnds) {
   SkeletonSprite& sprite = MakeSprite();

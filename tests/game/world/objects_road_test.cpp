@@ -1,8 +1,11 @@
 #include <random>
 
+#include "engine/animation/frame_animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "game/effects/effect_status.h"
+#include "game/effects/obj_passive_controller.h"
 #include "game/world/battle/battle_entity.h"
 #include "game/world/battle/destroyable_object.h"
 #include "game/world/entity/render_object_status.h"
@@ -366,6 +369,46 @@ TEST_F(ObjectsRoad, APropsViewStandsAgainForTheNextLivingProp) {
   EXPECT_EQ(dynamic_cast<BattleEntity&>(next).AddEffect(987654), nullptr);
 }
 
+// A hand-made level's object that has not started when the run is saved holds only the status it was made
+// with, which names no template; its own record is saved instead, or it would be lost on the way back.
+TEST_F(ObjectsRoad, AHandMadeObjectNotYetStartedIsSavedWithItsTemplate) {
+  const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
+  RenderObject* view = objects->AcquireRenderObject(crate);
+  ASSERT_NE(view, nullptr);
+  view->Object().SetActive(false);
+  auto status = std::make_shared<RenderObjectStatus>();
+  RenderEntity* made =
+      objects->CreateEntityFromPremadeObject(view, nullptr, false, status, CreateObjectSetting::Default);
+  ASSERT_NE(made, nullptr);
+  ASSERT_FALSE(made->IsStarted());
+  const ObjectsManager::Record record = objects->TryGetRenderObjectData(made);
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(record->prefabInfo.has_value());
+  EXPECT_EQ(*record->prefabInfo, crate);
+  EXPECT_EQ(record->id, made->id);
+}
+
+// A prop whose end clip removes it fades out over that clip's length and goes when the clip ends.
+TEST_F(ObjectsRoad, APropThatEndsWithItsClipFadesOverItAndGoesWhenItEnds) {
+  RenderEntity& prop = Make({10, 10, 0});
+  LookAt({10, 10});
+  auto& view = dynamic_cast<DestroyableObject&>(*prop.obj);
+  view.brokenPrefab = {};
+  view.endAnimation = "Crumble";
+  view.destroyOnEnd = true;
+  auto& animator = prop.mountedSceneObject->AddComponent<FrameAnimator>();
+  animator.clips.push_back({.name = "Crumble", .frames = std::vector<int>(12, 0), .fps = 24});
+  auto& battle = dynamic_cast<BattleEntity&>(prop);
+  battle.Die(nullptr);
+  const EffectStatus* fade = battle.CheckPassiveController().FindEffect(int(EffectId::FadeOut));
+  ASSERT_NE(fade, nullptr);
+  EXPECT_FLOAT_EQ(fade->timeMax, 0.5f);
+  animator.clipFps = 12;  // slowed down as it plays: it goes when the clip ends, however long that takes
+  StepSeconds(0.7f);
+  EXPECT_FALSE(prop.IsTrash()) << "the clip is still playing";
+  EXPECT_TRUE(StepUntil([&] { return prop.IsTrash(); }, 0.5f));
+}
+
 // An entity whose frame step does what the test asks.
 class Stepper : public RenderEntity {
  public:
@@ -376,6 +419,49 @@ class Stepper : public RenderEntity {
   int steps = 0;
   std::function<void()> onStep;
 };
+
+// An entity that ends another as the level is left: the other is told once that it goes, not again by the
+// level's end.
+class Ender : public RenderEntity {
+ public:
+  void OnBeforeDestroyed() override {
+    ++farewells;
+    if (other) other->DestroyThis(/*immediately=*/true);
+  }
+  int farewells = 0;
+  Ender* other = nullptr;
+};
+
+TEST_F(ObjectsRoad, OneEndedWhileTheLevelIsLeftIsToldOnce) {
+  const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
+  auto& first =
+      dynamic_cast<Ender&>(Deref(objects->CreateEntity(std::make_unique<Ender>(), crate, {9, 10, 0})));
+  auto& second =
+      dynamic_cast<Ender&>(Deref(objects->CreateEntity(std::make_unique<Ender>(), crate, {11, 10, 0})));
+  first.other = &second;
+  LookAt({10, 10});
+  objects->OnBeforeAcrossLevel();
+  EXPECT_EQ(first.farewells, 1);
+  EXPECT_EQ(second.farewells, 1);
+}
+
+// One on its way out when the heroes leave is not carried along, or it would come back in the next level.
+TEST_F(ObjectsRoad, OneOnItsWayOutIsNotCarriedIntoTheNextLevel) {
+  RenderEntity& going = Make({10, 10, 0});
+  LookAt({10, 10});
+  going.DestroyThis();
+  ASSERT_TRUE(going.IsTrash());
+  objects->MarkAsAcrossLevelObject(going);
+  objects->OnBeforeAcrossLevel();
+  objects->PreInit();
+  objects->Init(200, 200);
+  objects->LoadAcrossLeveObject();
+  objects->LateLoadAcrossLeveObject();
+  EXPECT_FALSE(going.IsMounted());
+  for (const RenderEntity* entity :
+       objects->GetObjects(RenderObjectType::DestroyableObject, /*includeStored=*/true))
+    EXPECT_NE(entity, &going);
+}
 
 // A step that destroys or stores others of the same pass: they are not stepped in it.
 TEST_F(ObjectsRoad, AFrameSkipsWhatAnEarlierStepDestroyedOrStored) {

@@ -43,6 +43,57 @@ class SkeletonPlayback : public EngineTest {
   }
 };
 
+// Whoever is told of a play may start another on the same track (an effect that ends with the old
+// animation can); the track's status then tells what the skeleton plays, not what was asked for first.
+TEST_F(SkeletonPlayback, APlayStartedByTheOneToldOfAPlayIsWhatTheStatusTells) {
+  SkeletonSprite& sprite = MakeSprite({"Idle", "Walk"});
+  sprite.OnAnimationPlay = [&sprite](const AnimationChange& change) {
+    if (change.newAnimation == Walk) sprite.PlayAnimation(Idle);
+  };
+  ASSERT_EQ(sprite.PlayAnimation(Walk), 0);
+  EXPECT_EQ(Deref(Entry(sprite, 0).Animation()).name, "Idle");
+  EXPECT_EQ(sprite.CurrentAnimation(), Idle);
+  EXPECT_EQ(sprite.GetCurrentAnimationName(), "Idle");
+  EXPECT_TRUE(sprite.IsCurrentAnimationLoop());
+  sprite.OnAnimationPlay = nullptr;
+}
+
+// A track held still answers how long its next event is away at the speed that it will go on with: a
+// hold on the very frame of the event would otherwise answer no number at all, and a mover steered by it
+// would be sent nowhere.
+TEST_F(SkeletonPlayback, AHeldTrackTimesItsNextEventAtTheSpeedItWillGoOnWith) {
+  SkeletonSprite& sprite = MakeSprite({"Attack"});
+  auto& animations = const_cast<engine::SkeletonData&>(sprite.skeleton->Data()).animations;
+  animations["Attack"].events = {{.name = "Move", .time = 0.5f}};
+  ASSERT_EQ(sprite.PlayAnimation(Attack, {.speed = 2}), 0);
+  sprite.AnimationGotoTime(0.25f);
+  sprite.PauseAnimation();
+  ASSERT_EQ(Entry(sprite, 0).speed, 0);
+  EXPECT_FLOAT_EQ(sprite.FindNextEventTime(AnimationEvent::Move), 0.125f);
+  sprite.AnimationGotoTime(0.5f);
+  EXPECT_FLOAT_EQ(sprite.FindNextEventTime(AnimationEvent::Move), 0);
+}
+
+// The one asked whether a "Loop" event repeats may play something else; the new animation then starts
+// from its beginning, with no loop of the old one's.
+TEST_F(SkeletonPlayback, ALoopWhoseAnswerPlayedAnotherAnimationLeavesThatOneAlone) {
+  SkeletonSprite& sprite = MakeSprite({"Attack", "Idle"});
+  auto& animations = const_cast<engine::SkeletonData&>(sprite.skeleton->Data()).animations;
+  animations["Attack"].events = {{.name = "Loop", .time = 0.5f, .intValue = 12}};
+  bool asked = false;
+  sprite.OnTryAnimationLoopByEvent = [&](ObjectAnimation, bool) {
+    asked = true;
+    sprite.PlayAnimation(Idle);
+    return true;
+  };
+  ASSERT_EQ(sprite.PlayAnimation(Attack), 0);
+  ASSERT_TRUE(StepUntil([&] { return asked; }, 1));
+  EXPECT_EQ(sprite.CurrentAnimation(), Idle);
+  EXPECT_FALSE(sprite.IsCurrentInEventLoop(0));
+  EXPECT_LT(sprite.GetCurrentAnimationTime(0), 0.1f) << "Idle was sent to the old loop's frame";
+  sprite.OnTryAnimationLoopByEvent = nullptr;
+}
+
 TEST_F(SkeletonPlayback, NamesTracksSpeedsAndMixesComeFromTheTables) {
   SkeletonSprite& sprite =
       MakeSprite({"Idle", "Walk", "Sword_Attack", "NoWeapon", "Hurt", "Defend", "HandsOut"});

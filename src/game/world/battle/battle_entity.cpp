@@ -113,7 +113,7 @@ void BattleEntity::LoadStatusData(std::shared_ptr<BattleObjectStatusData> record
 std::shared_ptr<BattleObjectStatusData> BattleEntity::GetStatusData() {
   if (IsMounted()) RememberMotion();
   statusData->team = team;
-  statusData->passiveControllerData = passiveController ? passiveController->ExportData() : nullptr;
+  statusData->passiveControllerData = _objPassiveController ? _objPassiveController->ExportData() : nullptr;
   return statusData;
 }
 
@@ -146,9 +146,9 @@ void BattleEntity::MountObj(RenderObject& view, bool applyStatus) {
     InitPassiveController(statusData->passiveControllerData.get());
     return;
   }
-  if (passiveController) {
-    passiveController->RebindSprite();
-    passiveController->PopingFromPool();
+  if (_objPassiveController) {
+    _objPassiveController->RebindSprite();
+    _objPassiveController->PopingFromPool();
   }
   if (body && body->GetBodyType() == BodyType::Dynamic) {
     body->SetVelocity(statusData->velocity);
@@ -173,9 +173,9 @@ void BattleEntity::BindSprite() {
 void BattleEntity::UnMountObj(bool saveData) {
   RememberMotion();
   ReleaseFrozenBody();
-  if (passiveController) {
-    passiveController->UnbindSprite();
-    passiveController->PushingToPool();
+  if (_objPassiveController) {
+    _objPassiveController->UnbindSprite();
+    _objPassiveController->PushingToPool();
   }
   if (ObjectSprite* sprite = GetSpriteController()) {
     sprite->OnAnimationEvent = nullptr;
@@ -190,38 +190,38 @@ void BattleEntity::DestroyThis(bool immediately) {
 }
 
 void BattleEntity::OnBeforeDestroyed() {
-  if (passiveController && IsMounted()) passiveController->UnbindSprite();
+  if (_objPassiveController && IsMounted()) _objPassiveController->UnbindSprite();
 }
 
 void BattleEntity::FrameUpdate() {
   CheckTimeScale();
-  if (passiveController) passiveController->FrameUpdate();
+  if (_objPassiveController) _objPassiveController->FrameUpdate();
 }
 
 void BattleEntity::LateFrameUpdate() {
-  if (passiveController) passiveController->LateFrameUpdate();
+  if (_objPassiveController) _objPassiveController->LateFrameUpdate();
 }
 
 void BattleEntity::OnAfterAcrossLevel() { CheckPassiveController().OnAfterAcrossScene(); }
 
 ObjPassiveController& BattleEntity::CheckPassiveController() {
-  if (!passiveController) InitPassiveController(nullptr);
-  return *passiveController;
+  if (!_objPassiveController) InitPassiveController(nullptr);
+  return *_objPassiveController;
 }
 
 void BattleEntity::InitPassiveController(const IPassiveControllerData* savedData) {
   SetPassiveController(sparePassiveController ? std::move(sparePassiveController)
                                               : std::make_unique<ObjPassiveController>());
-  passiveController->Init(*this);
+  _objPassiveController->Init(*this);
   if (const auto* saved = dynamic_cast<const ObjPassiveControllerData*>(savedData))
-    passiveController->ImportData(*saved);
+    _objPassiveController->ImportData(*saved);
 }
 
 std::unique_ptr<ObjPassiveController> BattleEntity::TakeEndedPassiveController() {
   std::unique_ptr<ObjPassiveController> ended = std::move(sparePassiveController);
-  const ObjPassiveController* own = passiveController.get();
+  const ObjPassiveController* own = _objPassiveController.get();
   if (!ended && own && typeid(*own) == typeid(ObjPassiveController) && !own->HasRefs()) {
-    ended = std::move(passiveController);
+    ended = std::move(_objPassiveController);
     walkHints[0] = nullptr;
   }
   if (ended) MakeAgainInPlace(*ended);
@@ -229,8 +229,8 @@ std::unique_ptr<ObjPassiveController> BattleEntity::TakeEndedPassiveController()
 }
 
 void BattleEntity::SetPassiveController(std::unique_ptr<ObjPassiveController> engine) {
-  std::swap(passiveController, engine);
-  walkHints[0] = passiveController.get();
+  std::swap(_objPassiveController, engine);
+  walkHints[0] = _objPassiveController.get();
   RejoinWalks();
   if (!engine) return;
   engine->UnbindSprite();
@@ -256,21 +256,21 @@ EffectStatus* BattleEntity::AddEffect(const EffectDataNew* effect, const EffectA
 void BattleEntity::RemoveEffect(int effect) { CheckPassiveController().RemoveEffect(effect); }
 
 bool BattleEntity::HaveEffect(EffectTypeNew type) const {
-  return passiveController && passiveController->HaveEffect(type);
+  return _objPassiveController && _objPassiveController->HaveEffect(type);
 }
 bool BattleEntity::HaveEffectId(int effect) const {
-  return passiveController && passiveController->HaveEffectId(effect);
+  return _objPassiveController && _objPassiveController->HaveEffectId(effect);
 }
 bool BattleEntity::HaveEffectTag(EffectTag tag) const {
-  return passiveController && passiveController->HaveEffectTag(tag);
+  return _objPassiveController && _objPassiveController->HaveEffectTag(tag);
 }
 
 EffectList BattleEntity::FindEffectsByTag(EffectTag tag) const {
-  return passiveController ? passiveController->FindEffectsByTag(tag) : EffectList();
+  return _objPassiveController ? _objPassiveController->FindEffectsByTag(tag) : EffectList();
 }
 
 EffectList BattleEntity::FindEffectsByType(EffectTypeNew type) const {
-  return passiveController ? passiveController->FindEffectsByType(type) : EffectList();
+  return _objPassiveController ? _objPassiveController->FindEffectsByType(type) : EffectList();
 }
 
 void BattleEntity::CheckTimeScale() {
@@ -366,7 +366,7 @@ DamageResult BattleEntity::Kill(int& damage, SceneObject* attacker) {
 
 void BattleEntity::Die(SceneObject*, DeadEffectType) {
   SetIsDead(true);
-  if (passiveController) passiveController->ProcessEffects(EffectTiming::Die);
+  if (_objPassiveController) _objPassiveController->ProcessEffects(EffectTiming::Die);
   SpriteDie(/*immediately=*/false);
 }
 

@@ -106,7 +106,7 @@ class BattleEntity : public RenderEntity {
   // Effects
 
   // Null until its first mount or its first effect.
-  ObjPassiveController* GetPassiveController() const { return passiveController.get(); }
+  ObjPassiveController* GetPassiveController() const { return _objPassiveController.get(); }
   // The same, made now if need be.
   ObjPassiveController& CheckPassiveController();
   // Replaces the engine.
@@ -213,7 +213,7 @@ class BattleEntity : public RenderEntity {
   void ReleaseFrozenBody();
   void MoveShadow(float offset);
 
-  std::unique_ptr<ObjPassiveController> passiveController;
+  std::unique_ptr<ObjPassiveController> _objPassiveController;
   float size = 1;
   float blockSize = 0;
   std::optional<BodyType> frozenBodyType;  // What its body was before the pause.

@@ -224,21 +224,23 @@ void DestroyableEntity::PlayEndAnimation() {
   if (ObjectSprite* sprite = GetSpriteController()) sprite->SetColor(Color::White());
   SetAngle(Random::Range(0, 360));
 
-  std::optional<float> clipTime;
+  float fadeTime = kDefaultFadeTime;
   for (FrameAnimator* animator : GetViewComponentsInChildren<FrameAnimator>()) {
-    const FrameClip* clip = animator->FindClip(settings.endAnimation);
-    if (clip && mountedSceneObject == &animator->Object()) clipTime = clip->Duration();
+    if (settings.destroyOnEnd && mountedSceneObject == &animator->Object()) {
+      if (const FrameClip* clip = animator->FindClip(settings.endAnimation)) fadeTime = clip->Duration();
+      // The view goes back to the pool with its animator, so the listener leaves with the first end, or
+      // with this prop.
+      auto listener = std::make_shared<ListenerId>();
+      *listener = animator->onCompleted.Subscribe(
+          this, [this, listener](FrameAnimator& ended, const FrameClip& clip) {
+            if (clip.name != Settings().endAnimation) return;
+            ended.onCompleted.Unsubscribe(*listener);
+            if (!IsTrash()) DestroyThis();
+          });
+    }
     animator->Play(settings.endAnimation);
   }
-  if (!settings.destroyOnEnd) return;
-  const float fadeTime = clipTime.value_or(kDefaultFadeTime);
-  AddEffect(EffectId::FadeOut, {.level = 0, .timeOverride = fadeTime});
-  StartRoutine(DestroyAfter(fadeTime));
-}
-
-Routine DestroyableEntity::DestroyAfter(float seconds) {
-  co_await Seconds(seconds);
-  DestroyThis();
+  if (settings.destroyOnEnd) AddEffect(EffectId::FadeOut, {.level = 0, .timeOverride = fadeTime});
 }
 
 void DestroyableEntity::OnAnimationComplete(ObjectAnimation, std::string_view name, int) {

@@ -66,7 +66,6 @@ class DestroyableEntity : public BattleEntity {
   DamageResult TakeOwnDamage(int& damage, const DamageInfo& hit);
   void BlockCoveredCells();
   void ShowChosenSprite();
-  Routine DestroyAfter(float seconds);
   void Shatter();
   void PlayEndAnimation();
   bool RollDrop() const;

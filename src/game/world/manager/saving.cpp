@@ -37,7 +37,7 @@ ObjectsManager::Record ObjectsManager::TryGetRenderObjectData(RenderEntity* enti
 void ObjectsManager::LoadGameSaveData(const GameSaveData& loadData) {
   CheckCellStatus(/*force=*/false);
   hasLoadAllObjects = false;
-  currentObjectId = std::max(currentObjectId, loadData.currentObjectId);
+  currentObjectId = loadData.currentObjectId;
   for (const Record& record : loadData.objects) CreateObjectFromData(record);
   hasLoadAllObjects = true;
 }
@@ -76,7 +76,6 @@ void ObjectsManager::MarkAsAcrossLevelObject(RenderEntity& entity) {
 void ObjectsManager::OnBeforeAcrossLevel() {
   for (RenderEntity* entity : RegisteredEntities()) {
     if (entity->IsDestroyed() || acrossLevelObjects.contains(entity)) continue;
-    entity->RememberTransform();
     entity->ClearMount();
     Guarded(entity->TypeName(), [&] { entity->OnBeforeDestroyed(); });
     entity->Phase = RenderObjectPhase::Destroyed;

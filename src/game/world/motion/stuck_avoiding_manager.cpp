@@ -64,8 +64,9 @@ void StuckAvoidingManager::CheckAfterFixedStep() {
     Check(status);
   }
 
-  // One walk drops the roles that have ended and checks the others. The roles lie all over memory, so it
-  // asks for what a check reads a few entries ahead: a role's handle, then its fields, then its view.
+  // Every role that asked stays for the level; one without a view is passed by. The roles lie all over
+  // memory, so the walk asks for what a check reads a few entries ahead: a role's handle, then its fields,
+  // then its view.
   const auto end = roleCheckEveryFrame.end();
   auto handleAhead = roleCheckEveryFrame.begin(), fieldsAhead = handleAhead, viewAhead = handleAhead;
   const auto next = [&](auto& ahead) { return ahead == end ? nullptr : &(ahead++)->second.role; };
@@ -81,17 +82,11 @@ void StuckAvoidingManager::CheckAfterFixedStep() {
   for (int i = 0; i < 6; ++i) fetchHandle();
   for (int i = 0; i < 4; ++i) fetchFields();
   for (int i = 0; i < 2; ++i) fetchView();
-  for (auto it = roleCheckEveryFrame.begin(); it != end;) {
+  for (const auto& [id, status] : roleCheckEveryFrame) {
     fetchHandle();
     fetchFields();
     fetchView();
-    const StuckCheckingStatus& status = it->second;
-    if (!status.role || status.role->IsDestroyed()) {
-      it = roleCheckEveryFrame.erase(it);
-      continue;
-    }
     Check(status);
-    ++it;
   }
 }
 

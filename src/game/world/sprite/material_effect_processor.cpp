@@ -128,7 +128,9 @@ void MaterialEffectProcessor::Revoking() {
 // --- Effects ---
 
 void MaterialEffectProcessor::AddEffect(EffectStatus& status) {
-  effects.emplace_back(&status);
+  // A lasting effect taken back while its look still plays out after its end is here already; a second
+  // entry would show it twice a frame.
+  if (std::ranges::find(effects, Ref(&status)) == effects.end()) effects.emplace_back(&status);
   const size_t changes = status.data->materialChanges.size();
   if (status.materialChangeStates.size() < changes) {
     for (size_t i = 0; i < changes; ++i) status.materialChangeStates.emplace_back();

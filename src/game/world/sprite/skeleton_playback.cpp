@@ -172,7 +172,7 @@ int SkeletonSprite::PlayAnimationReal(ObjectAnimation animation, const PlayOptio
 
   const bool loops = options.loop == AnimationLoop::Loop ||
                      (options.loop == AnimationLoop::Default && LoopAnimation.contains(animation));
-  float speed = options.scaleTo >= 0 ? clip->duration / std::max(options.scaleTo, 1e-4f) : options.speed;
+  float speed = options.scaleTo >= 0 ? clip->duration / options.scaleTo : options.speed;
   if (loops && ContinueLoop(track, animation, *clip, speed, options.alpha)) return track;
   speed *= Listed(AnimationDefaultSpeed, animation).value_or(1);
 

@@ -22,8 +22,9 @@ void StaticSprite::OnCreate() {
   if (!initAlpha) initAlpha = spriteRenderer->color.a;
   animator = spriteRenderer->GetComponent<Animator>();
   if (!animator) return;
-  animator->onStateEnter.Subscribe(this, [this](const AnimatorState&) { UpdateShadowSprite(); });
-  animator->onStateUpdate.Subscribe(this, [this](const AnimatorState&) { UpdateShadowSprite(); });
+  animator->onStateEnter.Subscribe(this, [this](const AnimatorState& state) { OnAnimatorStateEnter(state); });
+  animator->onStateUpdate.Subscribe(this,
+                                    [this](const AnimatorState& state) { OnAnimatorStateUpdate(state); });
   animator->onStateExit.Subscribe(this, [this](const AnimatorState& state) { OnAnimatorStateEnd(state); });
 }
 
@@ -47,6 +48,10 @@ int StaticSprite::PlayAnimation(ObjectAnimation animation, const PlayOptions& op
   animator->Play(name);
   return 0;
 }
+
+void StaticSprite::OnAnimatorStateEnter(const AnimatorState&) { UpdateShadowSprite(); }
+
+void StaticSprite::OnAnimatorStateUpdate(const AnimatorState&) { UpdateShadowSprite(); }
 
 void StaticSprite::OnAnimatorStateEnd(const AnimatorState& state) {
   UpdateShadowSprite();

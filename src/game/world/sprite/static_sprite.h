@@ -31,6 +31,10 @@ class StaticSprite final : public ObjectSprite {
   int GetSortingOrder() const override;
   void SetShadowActive(bool active) override;
   void UpdateShadowSprite();
+  // What the animator says of its states.
+  void OnAnimatorStateEnter(const AnimatorState& state);
+  void OnAnimatorStateUpdate(const AnimatorState& state);
+  void OnAnimatorStateEnd(const AnimatorState& state);
   void ClearFade() override;
   void CheckFade() override;
 
@@ -44,7 +48,6 @@ class StaticSprite final : public ObjectSprite {
 
  private:
   SpriteRenderer& Picture() const;
-  void OnAnimatorStateEnd(const AnimatorState& state);
 
   ObjectAnimation currentAnimation = ObjectAnimation::None;
   std::string currentAnimationName;
