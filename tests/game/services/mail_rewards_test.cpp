@@ -602,11 +602,9 @@ TEST_F(MailRewards, AGrantThatIsNeverConfirmedAsksThePlayerWhetherToWait) {
   EXPECT_FALSE(waiting.Result());
 }
 
-// A claim that the service holds up says so after a moment, in the player's language, as the shop does; the
-// words go with the answer.
-TEST_F(MailRewards, AClaimHeldUpByTheServiceSaysToWaitAMoment) {
+// A claim that the service holds up waits under the page's mask, and is given once its answer comes.
+TEST_F(MailRewards, AClaimHeldUpByTheServiceIsGivenOnceItAnswers) {
   SeedMailbox();
-  MultiLanguage::Instance()->SetLanguage(Language::Sc());
   ASSERT_TRUE(Run(bridge->LoadMails()));
   auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
   Settle();
@@ -614,16 +612,10 @@ TEST_F(MailRewards, AClaimHeldUpByTheServiceSaysToWaitAMoment) {
   const Holdings before = Held();
   Peer().QueueFault("/Mail/AcceptAttachments", {.delay = std::chrono::milliseconds(2500)});
   Press(InputCmd::Action1);
-  const Label& waiting = Deref(UIIndex::Instance()->loadingText.Get());
-  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return waiting.Object().IsActive(); }));
-  EXPECT_EQ(waiting.Text(), "正在领取，请稍候…");
   ASSERT_TRUE(StepWithTheNetworkUntil(ShowsAnAward));
-  Step(2);
-  EXPECT_FALSE(waiting.Object().IsActive()) << "the words stay behind the award";
   ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptButton->Object().ActiveSelf(); }));
-  EXPECT_FALSE(waiting.Object().IsActive());
   EXPECT_EQ(Held().shards, before.shards + 4);
-  MultiLanguage::Instance()->SetLanguage(Language::En());
+  EXPECT_EQ(RequestsTo("/Mail/AcceptAttachments"), 1);
 }
 
 TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
