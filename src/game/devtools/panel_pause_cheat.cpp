@@ -6,8 +6,6 @@
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/ui/navigation/ui_navigation_layer.h"
-#include "game/ui/run/panels/panel_pause.h"
-#include "generated/ml_key.h"
 
 namespace game {
 
@@ -25,9 +23,6 @@ void PanelPauseCheat::OnClickCheat(WeaponType weaponType) {
 void PanelPauseCheat::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("cheat page");
   layer.InheritLowerLayerCmd = true;
-  // The same bar of keys as the screen's other pages: the buttons confirm, and going back resumes.
-  layer.ManualShowHint = true;
-  layer.BindCmd(InputCmd::Cancel, [this] { ClosePause(*this); }, MLKey::ui_pause_resume);
   layer.BindElement(buttonLv3Weapon.Get(), UIAction([] {
                                              if (PlayerEntity* player = GameController::MyPlayer())
                                                player->CheatGetWeapon();

@@ -69,7 +69,7 @@ class IPlatformAPI {
   // False when the game must not go on: the configuration's fetch failed and the player gave up on it, or an
   // update is required.
   virtual Task<bool> CheckRemoteConfig() { co_return true; }
-  virtual Task<Result<GameEndResult, VerifyErrorCode>> OnGameEndAsync(GameEndReport) {
+  virtual Task<Result<GameEndResult, Failure<VerifyErrorCode>>> OnGameEndAsync(GameEndReport) {
     co_return GameEndResult{};
   }
   virtual void ShowOverlayAccountButton(bool) {}

@@ -7,13 +7,10 @@
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
-#include "game/foundation/types/ml_string.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/ui/menu_test.h"
-#include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/run/panels/panel_pause.h"
 #include "game/world/manager/objects_manager.h"
-#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -70,18 +67,11 @@ TEST_P(CheatPage, TheBossButtonLeadsToTheChaptersBoss) {
   ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase() && GameController::isBossLevel(); }, 30));
 }
 
-// The same bar of keys as the screen's other pages: its buttons confirm, and going back resumes the run.
-TEST_P(CheatPage, ShowsTheKeysOfTheOtherPagesAndGoingBackResumes) {
+// The page's layer takes the commands of the layers below it: going back from it resumes the run, as it does
+// from the pause screen itself.
+TEST_P(CheatPage, GoingBackFromTheCheatsResumesTheRun) {
   StartARun();
   ASSERT_NO_FATAL_FAILURE(OpenTheCheats());
-  PanelPause& pause = Deref(UI().GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal));
-  const UIActionHints& bar = Deref(pause.uiActionHints.Get());
-  EXPECT_TRUE(bar.Visible());
-  std::map<InputCmd, std::string> texts;
-  for (const UIActionHints::HintInfo& hint : bar.Hints())
-    texts[hint.target.target.cmd] = hint.description.Key();
-  EXPECT_EQ(texts[InputCmd::Confirm], MLString::Confirm.Key());
-  EXPECT_EQ(texts[InputCmd::Cancel], MLString(MLKey::ui_pause_resume).Key());
   Do(InputCmd::Cancel);
   EXPECT_NE(Top(), PanelType::Pause);
   EXPECT_FALSE(GameController::Instance()->IsPause);

@@ -850,7 +850,6 @@ TEST_P(RefusedOnItsRetry, ThePlayerIsToldOnceWhatWasRefusedAndThatNothingWasTake
   if (exchange == Exchange::AdAward) Peer().QueueFault(path, {});
   // Lost as a 500, which the service sends without having booked anything; the next send is refused.
   service_peer::Fault lost = FaultOf(Trouble::Status500);
-  if (exchange == Exchange::Purchase) lost.times = 2;  // the purchase's own second try meets it too
   Peer().QueueFault(path, lost);
   Peer().QueueFault(path, RefusalOf(exchange));
 

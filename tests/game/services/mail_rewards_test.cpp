@@ -602,11 +602,9 @@ TEST_F(MailRewards, AGrantThatIsNeverConfirmedAsksThePlayerWhetherToWait) {
   EXPECT_FALSE(waiting.Result());
 }
 
-// A claim that the service holds up says so after a moment, in the player's language, as the shop does; the
-// words go with the answer.
-TEST_F(MailRewards, AClaimHeldUpByTheServiceSaysToWaitAMoment) {
+// A claim that the service holds up waits under the page's mask, and is given once its answer comes.
+TEST_F(MailRewards, AClaimHeldUpByTheServiceIsGivenOnceItAnswers) {
   SeedMailbox();
-  MultiLanguage::Instance()->SetLanguage(Language::Sc());
   ASSERT_TRUE(Run(bridge->LoadMails()));
   auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenMails()));
   Settle();
@@ -614,16 +612,10 @@ TEST_F(MailRewards, AClaimHeldUpByTheServiceSaysToWaitAMoment) {
   const Holdings before = Held();
   Peer().QueueFault("/Mail/AcceptAttachments", {.delay = std::chrono::milliseconds(2500)});
   Press(InputCmd::Action1);
-  const Label& waiting = Deref(UIIndex::Instance()->loadingText.Get());
-  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return waiting.Object().IsActive(); }));
-  EXPECT_EQ(waiting.Text(), "正在领取，请稍候…");
   ASSERT_TRUE(StepWithTheNetworkUntil(ShowsAnAward));
-  Step(2);
-  EXPECT_FALSE(waiting.Object().IsActive()) << "the words stay behind the award";
   ASSERT_TRUE(AnswerAwardsUntil([&] { return !page.acceptButton->Object().ActiveSelf(); }));
-  EXPECT_FALSE(waiting.Object().IsActive());
   EXPECT_EQ(Held().shards, before.shards + 4);
-  MultiLanguage::Instance()->SetLanguage(Language::En());
+  EXPECT_EQ(RequestsTo("/Mail/AcceptAttachments"), 1);
 }
 
 TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
@@ -801,21 +793,19 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
   EXPECT_EQ(Held().diamonds, before.diamonds + 50);
   EXPECT_EQ(Held().shards, before.shards + 3) << "the rune without details is left out";
 
-  // Each refusal is told in the game's words and the player's language; the service's own message, in its
-  // language, goes only to the log.
+  // Each refusal shows the service's own message as it came, whatever the player's language, and logs it
+  // with the service's code.
   struct Refusal {
-    std::string code, logged, english, chinese;
+    std::string code, message;
+    int status;
   };
   std::chrono::milliseconds peerAhead{0};
   for (const Language* language : {Language::En(), Language::Sc()}) {
     MultiLanguage::Instance()->SetLanguage(language);
     for (const Refusal& refused :
-         {Refusal{"DUSK-1", "this code was redeemed already", "you have already redeemed this code.",
-                  "你已经兑换过该兑换码。"},
-          Refusal{"DUSK-OLD", "this code has expired", "this code has expired.", "该兑换码已过期。"},
-          Refusal{"GONE", "None are left.", "this code has been used up.", "该兑换码已被领完。"},
-          Refusal{"NOPE", "no such gift code", "there is no such code. Check what you typed.",
-                  "兑换码不存在，请检查输入。"}}) {
+         {Refusal{"DUSK-1", "this code was redeemed already", 20000},
+          Refusal{"DUSK-OLD", "this code has expired", 20004}, Refusal{"GONE", "None are left.", 20003},
+          Refusal{"NOPE", "no such gift code", 20006}}) {
       StepSeconds(1.2f);
       // The peer keeps its own second by the machine's clock.
       peerAhead += std::chrono::milliseconds(1500);
@@ -825,10 +815,10 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
           [&](engine::LogLevel, std::string_view line) { messages.emplace_back(line); });
       EXPECT_FALSE(Run(bridge->TryUseExchangeCode(refused.code))) << refused.code;
       engine::OnLog().Unsubscribe(listening);
-      EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(refused.logged))) << refused.code;
-      const std::string shown = UIIndex::Instance()->infoText->Text();
-      EXPECT_EQ(shown, language == Language::En() ? "Could not redeem the code: " + refused.english
-                                                  : "兑换失败：" + refused.chinese);
+      EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(
+                                fmt::format("兑换失败：{} {}", refused.message, refused.status))))
+          << refused.code;
+      EXPECT_EQ(UIIndex::Instance()->infoText->Text(), refused.message) << refused.code;
     }
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
@@ -836,7 +826,7 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
 }
 
 // A refusal with a code the game has no words for is still the service's answer: the code is not owed, the
-// player is told it failed as for an unknown error, in their language, and nothing is sent again. The same
+// player reads the service's message, and nothing is sent again. The same
 // holds for a redemption whose first answer was lost and whose resend at a start meets that refusal.
 TEST_F(MailRewards, ACodeRefusedForAReasonTheGameHasNoWordsForIsSettledAndToldAsFailed) {
   Peer().Seed("giftcode", R"({"code":"ODD-1","error":20099,"msg":"Refused for a reason of the future."})");
@@ -851,10 +841,7 @@ TEST_F(MailRewards, ACodeRefusedForAReasonTheGameHasNoWordsForIsSettledAndToldAs
     Peer().SetClockOffset(peerAhead);
     EXPECT_FALSE(Run(bridge->TryUseExchangeCode("ODD-1")));
     EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), ++sent);
-    EXPECT_EQ(UIIndex::Instance()->infoText->Text(),
-              language == Language::En()
-                  ? "Could not redeem the code: something went wrong. Please try again later."
-                  : "兑换失败：发生未知错误，请稍后再试。");
+    EXPECT_EQ(UIIndex::Instance()->infoText->Text(), "Refused for a reason of the future.");
     EXPECT_TRUE(ExchangeJournal::Instance().Empty()) << "a refused code stays owed";
     EXPECT_FALSE(bridge->unconfirmedGiftCode) << "told as unanswered";
   }
@@ -1039,13 +1026,8 @@ TEST_F(MailRewards, TheGiftCodePanelRedeemsWhatWasTypedAndStaysOpen) {
   Tap(KeyCode::Return);
   EXPECT_FALSE(panel.inputField->IsTyping());
   EXPECT_NE(bridge->lastExchangeTime, 0) << "the Enter in the field did not redeem the code";
-  const Label& message = Deref(UIIndex::Instance()->infoText.Get());
-  const auto says = [&message](std::string_view text) {
-    return message.Object().IsActive() && message.Text().find(text) != std::string::npos;
-  };
   ASSERT_TRUE(StepWithTheNetworkUntil([] { return Top() == PanelType::PassAwardConfirm; }));
   EXPECT_EQ(Held().talents, before.talents + 2);
-  EXPECT_FALSE(says("LAMP-7")) << "the waiting text went when the answer came";
   // The Enter that closes the award is the award's: it sends nothing more.
   Tap(KeyCode::Return);
   ASSERT_TRUE(StepWithTheNetworkUntil([&] { return panel.exitButton->interactable && panel.IsShowing(); }));

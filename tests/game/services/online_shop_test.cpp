@@ -379,9 +379,16 @@ TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
   EXPECT_EQ(wallet.GetCharacterShards(4), 0);
   EXPECT_TRUE(wallet.unlockedCharacters.contains(4));
 
-  // An answer cut off after the server charged: the retry names the same purchase, charged and granted once.
+  // An answer cut off after the server charged fails without a service code, and is sent once; bought
+  // again, it is the same purchase, charged and granted once.
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 8, .times = 1});
   const int beforeCut = account.m_diamond;
+  const int sentBefore = RequestsTo("/GameSave/PurchaseIapItem");
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 3));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(bought.Error()->Err, VerifyErrorCode::InterError);
+  EXPECT_EQ(RequestsTo("/GameSave/PurchaseIapItem"), sentBefore + 1);
+  EXPECT_EQ(account.m_diamond, beforeCut) << "nothing given before it is confirmed";
   bought = Await(bridge.TryPurchaseIapItemAsync(&Row(2001), 3));
   ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
   EXPECT_EQ(account.m_diamond, beforeCut + 3);
@@ -474,6 +481,8 @@ TEST_F(OnlineShop, ARefusedPurchaseSaysWhyAndTheShopShowsWhatTheServiceHolds) {
 // either language, while its Buy stays there to send the same purchase again; once it went through, the
 // card shows the hero as owned.
 TEST_F(OnlineShop, AnUnconfirmedPurchaseShowsOnItsCardUntilItGoesThrough) {
+  // A purchase whose answer is lost logs why, as every failure without a service code does.
+  ExpectError("broken transfer");
   QVSDKPlatform& bridge = SignInAsGuest();
   service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
   SeedPlayer({{"premiumDiamonds", 530}});
@@ -492,8 +501,9 @@ TEST_F(OnlineShop, AnUnconfirmedPurchaseShowsOnItsCardUntilItGoesThrough) {
   ASSERT_TRUE(WaitFor(&Asking));
   AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
-  ASSERT_TRUE(WaitFor(&Asking));
-  EXPECT_EQ(Dialog()->textRich->Text(), MLString(MLKey::ui_iap_message_unconfirmed).Value());
+  // Told as any failure without a service code is, in a short message, and no question of ours.
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(), PurchaseException(VerifyErrorCode::InterError).Message());
+  EXPECT_FALSE(Asking());
   Step(2);
   EXPECT_EQ(wren->textPriceComment->Text(), waiting);
   EXPECT_TRUE(wren->textPriceComment->Object().IsActive());
@@ -524,7 +534,8 @@ TEST_F(OnlineShop, ARunsEndIsRewardedOnceAndADroppedReplyGrantsNothing) {
   ExpectError("Verify GameEnd Error: Unknown");
   const auto dropped = Await(bridge.OnGameEndAsync(report));
   ASSERT_FALSE(dropped.IsOk());
-  EXPECT_EQ(*dropped.Error(), VerifyErrorCode::Unknown);
+  EXPECT_EQ(dropped.Error()->Code, VerifyErrorCode::Unknown);
+  EXPECT_TRUE(dropped.Error()->Exception) << "the failure carries what caused it";
   Peer().ClearFaults();
 
   const auto answered = Await(bridge.OnGameEndAsync(report));
@@ -1202,9 +1213,11 @@ TEST_F(OnlineShop, GivingUpOnTheShopsFailedConfigurationQuitsTheGame) {
 }
 
 // A purchase or a gift code whose answers are all lost may have been booked all the same: the purchase is
-// told as not confirmed yet and to be completed, the gift code shows the answer as it came. The next start
+// told as failed without a service code, the gift code shows the answer as it came. The next start
 // finishes both, says that they went through, and gives each once.
 TEST_F(OnlineShop, WhatIsLostOnTheWayIsFinishedAtTheNextStartWhichSaysItWentThrough) {
+  // A purchase whose answer is lost logs why, as every failure without a service code does.
+  ExpectError("broken transfer");
   QVSDKPlatform& bridge = SignInAsGuest();
   SeedPlayer({{"premiumDiamonds", 100}});
   Peer().Seed("shop_row",
@@ -1223,10 +1236,8 @@ TEST_F(OnlineShop, WhatIsLostOnTheWayIsFinishedAtTheNextStartWhichSaysItWentThro
   AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
   EXPECT_FALSE(*bought);
-  ASSERT_TRUE(WaitFor(showing));
-  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_iap_message_unconfirmed).Value());
-  Tap(KeyCode::Return);
-  ASSERT_TRUE(WaitFor([&] { return !showing(); }));
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(), PurchaseException(VerifyErrorCode::InterError).Message());
+  EXPECT_FALSE(showing()) << "no word of ours";
 
   Peer().QueueFault("/v1/GiftCode/Exchange", {.drop = true, .times = 100});
   EXPECT_FALSE(Await(bridge.TryUseExchangeCode("LOST-1")));
@@ -1250,6 +1261,8 @@ TEST_F(OnlineShop, WhatIsLostOnTheWayIsFinishedAtTheNextStartWhichSaysItWentThro
 // amount, which the price asked names: the service books it once, and the next start has nothing left to
 // send.
 TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
+  // A purchase whose answer is lost logs why, as every failure without a service code does.
+  ExpectError("broken transfer");
   QVSDKPlatform& bridge = SignInWithStarDiamonds(100, 1);
   const int diamonds = UserDataManager::UserData().m_diamond;
   const auto dialog = &Dialog;
@@ -1266,10 +1279,7 @@ TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
   AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 1; }));
   EXPECT_FALSE(outcomes[0]);
-  ASSERT_TRUE(WaitFor(asking));
-  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_iap_message_unconfirmed).Value());
-  Tap(KeyCode::Return);
-  ASSERT_TRUE(WaitFor([&] { return !asking(); }));
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(), PurchaseException(VerifyErrorCode::InterError).Message());
   ASSERT_EQ(Player()["premiumDiamonds"], 100) << "the first never reached the service";
   Peer().ClearFaults();
 
@@ -1333,22 +1343,23 @@ TEST_F(OnlineShop, AGiftCodeTheStartFindsTooBusyStaysForALaterTryAndIsGivenOnce)
 // purchase that the service charged and whose answers were lost is sent again, under its own id, after a
 // short wait; it is charged once and given once, and the player is told that it went through.
 TEST_F(OnlineShop, APurchaseWhoseAnswerWasLostArrivesWhileTheGameRuns) {
+  // A purchase whose answer is lost logs why, as every failure without a service code does.
+  ExpectError("broken transfer");
   QVSDKPlatform& bridge = SignInWithStarDiamonds(135, 100);
   const int diamonds = UserDataManager::UserData().m_diamond;
   const auto dialog = &Dialog;
   const auto asking = &Asking;
 
-  // Both tries are booked by the service, and both answers are cut on the way.
-  Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 5, .times = 2});
+  // Booked by the service, and its answer cut on the way.
+  Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 5});
   std::optional<bool> bought;
   bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), 1, [&](bool success) { bought = success; });
   ASSERT_TRUE(WaitFor(asking));
   AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
   EXPECT_FALSE(*bought);
-  ASSERT_TRUE(WaitFor(asking));
-  EXPECT_EQ(dialog()->textRich->Text(), MLString(MLKey::ui_iap_message_unconfirmed).Value());
-  Tap(KeyCode::Return);
+  EXPECT_EQ(UIIndex::Instance()->infoText->Text(), PurchaseException(VerifyErrorCode::InterError).Message());
+  EXPECT_EQ(RequestsTo("/GameSave/PurchaseIapItem"), 1) << "sent once within the purchase";
   ASSERT_EQ(Player()["premiumDiamonds"], 35) << "the service charged it";
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds);
 
@@ -1365,7 +1376,7 @@ TEST_F(OnlineShop, APurchaseWhoseAnswerWasLostArrivesWhileTheGameRuns) {
   EXPECT_EQ(Player()["premiumDiamonds"], 35) << "charged once";
   EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 35);
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 1) << "given once";
-  EXPECT_EQ(RequestsTo("/GameSave/PurchaseIapItem"), 3);
+  EXPECT_EQ(RequestsTo("/GameSave/PurchaseIapItem"), 2);
   EXPECT_EQ(PurchasesSent().size(), 1u) << "sent again under its own id";
 
   Restart();
@@ -2593,11 +2604,14 @@ TEST_F(OnlineShop, ThePeerSellsTheGamesTableAtItsPricesAndStock) {
   EXPECT_EQ(UserDataManager::UserData().m_diamond, diamonds + 250);
 
   // Three rune draws for star diamonds: the runes are the game's, the price the server's; an answer cut
-  // after the charge is asked again under the same purchase and charged once.
+  // after the charge fails, and bought again it is the same purchase, charged once.
   SeedPlayer({{"premiumDiamonds", 250}});
   ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
   const size_t runes = UserDataManager::UserData().runes.size();
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 8, .times = 1});
+  bought = Await(bridge.TryPurchaseIapItemAsync(&Row(3002), 1));
+  ASSERT_FALSE(bought.IsOk());
+  EXPECT_EQ(UserDataManager::UserData().runes.size(), runes);
   bought = Await(bridge.TryPurchaseIapItemAsync(&Row(3002), 1));
   ASSERT_TRUE(bought.IsOk()) << bought.Error()->DebugMessage();
   EXPECT_EQ(bought.Data()->gainItems.size(), 3u);

@@ -132,7 +132,6 @@ PurchaseException::PurchaseException(std::exception_ptr failure)
 
 PurchaseException PurchaseException::Unconfirmed(std::exception_ptr inner) {
   PurchaseException failure(std::move(inner));
-  failure.Err = VerifyErrorCode::NetworkError;
   failure.unconfirmed = true;
   return failure;
 }
@@ -143,8 +142,7 @@ std::string PurchaseException::Message() const {
   const std::string name = CodeName(Err);
   const MLString text =
       MLString::FromKey("ui/iap/message/" + CommonFunctions::ConvertPascalName(name, " ", true));
-  // A code without a text of its own is an unknown failure to the player, never its name.
-  return text.TryCache() ? text.Value() : Text(MLKey::ui_iap_message_unknown);
+  return text.TryCache() ? text.Value() : name;
 }
 
 void QVSDKPlatform::ReportPurchase(const IapData& row, int count, const std::vector<GamePayableItem>& prices,
@@ -203,9 +201,9 @@ VerifyErrorCode QVSDKPlatform::TryPayLocal(const std::vector<GamePayableItem>& p
 
 Task<Result<sdk::duskmere::PlayerSaveStatusResult, PurchaseException>>
 QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
-  // An answer lost on the way may come after the service charged: the one retry names the same purchase,
-  // which the service answers as before without charging again. The purchase is journaled first, so that one
-  // whose answers are all lost is asked for again at the next start, and its content given then.
+  // An answer lost on the way may come after the service charged. The purchase is journaled first, so that
+  // one whose answer is lost is asked for again, under the same id, once the service answers or at the next
+  // start, which the service answers as before without charging again; its content is given then.
   ExchangeJournal& journal = ExchangeJournal::Instance();
   std::string purchaseId;
   if (std::optional<EarlierPurchase> earlier = UnansweredPurchase(ExchangeOwner(), id)) {
@@ -218,24 +216,26 @@ QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
       co_return PurchaseException(VerifyErrorCode::InterError);
   }
   const ExchangeOut out(*this, purchaseId);
-  for (int attempt = 0;; ++attempt) {
-    try {
-      if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
-      sdk::duskmere::PlayerSaveStatusResult status =
-          co_await QVSDK->GameSave->PurchaseIapItemAsync(id, count, purchaseId);
-      lastPurchaseId = purchaseId;
-      co_return status;
-    } catch (const sdk::tamsett::ApiException& error) {
-      // Refused: nothing was charged. Any other failure leaves the purchase for the next start to ask about,
-      // since it may have been charged: it is not confirmed, and not failed either.
-      if (error.Result && error.StatusCode == kRefusalStatus) {
+  try {
+    if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
+    sdk::duskmere::PlayerSaveStatusResult status =
+        co_await QVSDK->GameSave->PurchaseIapItemAsync(id, count, purchaseId);
+    lastPurchaseId = purchaseId;
+    co_return status;
+  } catch (const sdk::tamsett::ApiException& error) {
+    if (error.Result) {
+      PurchaseException failure(static_cast<VerifyErrorCode>(error.Result->Error));
+      // Refused: nothing was charged. An error record under another status leaves it unknown what was
+      // booked: the purchase stays journaled until the service answers it.
+      if (error.StatusCode == kRefusalStatus)
         journal.Clear(purchaseId);
-        co_return PurchaseException(static_cast<VerifyErrorCode>(error.Result->Error));
-      }
-      if (error.Result || attempt > 0) co_return PurchaseException::Unconfirmed(std::current_exception());
-    } catch (const std::exception&) {
-      if (attempt > 0) co_return PurchaseException::Unconfirmed(std::current_exception());
+      else
+        failure.unconfirmed = true;
+      co_return failure;
     }
+    co_return PurchaseException::Unconfirmed(std::current_exception());
+  } catch (const std::exception&) {
+    co_return PurchaseException::Unconfirmed(std::current_exception());
   }
 }
 
@@ -393,10 +393,9 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
     PanelIAPNew::RefreshItems();
     ui = UIController::Instance();
   }
+  // One that may have been booked stays journaled, and is asked for again once the service answers.
+  if (failure.unconfirmed) platform->ScheduleExchangeRetry();
   if (failure.told) {
-  } else if (failure.unconfirmed) {
-    LogWarning("A purchase is not confirmed yet: {}", failure.DebugMessage());
-    ShowUnconfirmed(/*purchase=*/true);
   } else if (ui && failure.Err == VerifyErrorCode::IAP_InsufficientDiamond) {
     if (co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_characterSelect_gotoShopAsk))) JumpToDiamond();
   } else if (ui && failure.Err == VerifyErrorCode::IAP_InsufficientPremiumDiamond) {

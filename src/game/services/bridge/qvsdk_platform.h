@@ -57,12 +57,12 @@ class PurchaseException {
 
   // The inner failure's message, or the code's name.
   std::string DebugMessage() const;
-  // The player's text for the code, or the unknown failure's where the code has none.
+  // The player's text for the code, or the code's name where it has none.
   std::string Message() const;
   std::string ToString() const { return DebugMessage(); }
 
-  // Marks one whose answer was lost, not refused: it may have been booked, and the journal finishes it at the
-  // next start. The player is told so, never that it failed.
+  // Of a failure whose answer was lost, not refused: it may have been booked, and the journal finishes it
+  // once the service answers, at the latest at the next start.
   static PurchaseException Unconfirmed(std::exception_ptr inner);
 
   VerifyErrorCode Err;
@@ -276,7 +276,7 @@ class QVSDKPlatform final : public IPlatformAPI {
 
   // ---- The end of a run
 
-  Task<Result<GameEndResult, VerifyErrorCode>> OnGameEndAsync(GameEndReport report) override;
+  Task<Result<GameEndResult, Failure<VerifyErrorCode>>> OnGameEndAsync(GameEndReport report) override;
 
   // ---- Exchanges that move value: each journaled before it is sent, and finished at the next start
 

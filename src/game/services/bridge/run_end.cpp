@@ -56,10 +56,11 @@ GamePropertyItem QVSDKPlatform::ConvertQVItem(const sdk::duskmere::GamePropertyI
   return {static_cast<GamePropertyType>(static_cast<int>(item.Type)), item.Value1, item.Value2, nullptr};
 }
 
-Task<Result<GameEndResult, VerifyErrorCode>> QVSDKPlatform::OnGameEndAsync(GameEndReport report) {
+Task<Result<GameEndResult, Failure<VerifyErrorCode>>> QVSDKPlatform::OnGameEndAsync(GameEndReport report) {
   // The saves of the run go up now, whatever becomes of the report.
   TryUploadCloudSave(true);
   int code = static_cast<int>(VerifyErrorCode::Unknown);
+  std::exception_ptr failure;
   try {
     if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
     ExchangeJournal& journal = ExchangeJournal::Instance();
@@ -110,14 +111,17 @@ Task<Result<GameEndResult, VerifyErrorCode>> QVSDKPlatform::OnGameEndAsync(GameE
     co_return result;
   } catch (const sdk::tamsett::ApiException& error) {
     if (error.Result) code = error.Result->Error;
+    failure = std::current_exception();
   } catch (const std::exception&) {
+    failure = std::current_exception();
   }
   LogError("Verify GameEnd Error: {}", EnumText(static_cast<VerifyErrorCode>(code)));
-  co_return static_cast<VerifyErrorCode>(code);
+  co_return Failure<VerifyErrorCode>(static_cast<VerifyErrorCode>(code), failure);
 }
 
 Task<bool> QVSDKPlatform::FinishRunEnd(PendingExchange exchange) {
-  const Result<GameEndResult, VerifyErrorCode> answered = co_await OnGameEndAsync(ReportOf(exchange));
+  const Result<GameEndResult, Failure<VerifyErrorCode>> answered =
+      co_await OnGameEndAsync(ReportOf(exchange));
   if (!answered.IsOk()) co_return false;
   if (!answered.Data()->alreadyPaid) {
     LogInfo("A run's awards reached the account late: {} of them", answered.Data()->awards.size());

@@ -1,6 +1,5 @@
 // Gift codes: the player types one, the service redeems it, the game service confirms the grant it made, and
-// the gift's items are given and shown. A refusal is told in the game's own words, in the player's language:
-// the service's message is in its own.
+// the gift's items are given and shown. A refusal is told in the service's own message, as it came.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
@@ -29,13 +28,9 @@ void ShowFailure(MLKey reason) {
     ui->ShowSimpleMessage(MLConnect(MLKey::ui_exchangeCode_failed, reason));
 }
 
-void ShowFailure(const std::string& reason) {
-  if (UIController* ui = UIController::Instance())
-    ui->ShowSimpleMessage(MLConnect(MLKey::ui_exchangeCode_failed, reason));
-}
-
-// Each of the service's refusals has its text under the code's name; one the game does not know is an
-// unknown error.
+// A refusal met while finishing an owed redemption at a start, told in the game's own summary of what was
+// left over: each refusal has its text under the code's name, and one the game does not know is an unknown
+// error.
 std::string RefusalText(int statusCode) {
   if (statusCode == static_cast<int>(sdk::giftcode::ErrorCode::BusyStatus))
     return MLString(MLKey::ui_exchangeCode_tooManyRequests).Value();
@@ -68,21 +63,10 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Clears the waiting text once the answer is in, whatever it was, so that it never stays behind the
-// reward or the refusal.
-struct RedeemingMessage {
-  explicit RedeemingMessage(const std::string& code) {
-    if (UIController* ui = UIController::Instance())
-      shown = ui->ShowSimpleMessage(
-          MLConnect(MLConnect(MLKey::ui_exchangeCode_exchangingMsg, MLWrapDQ(code)), "..."));
-  }
-  ~RedeemingMessage() { Clear(); }
-  void Clear() {
-    if (UIController* ui = UIController::Instance(); ui && shown) ui->HideSimpleMessage(*shown);
-    shown.reset();
-  }
-  std::optional<int> shown;
-};
+void ShowRedeeming(const std::string& code) {
+  if (UIController* ui = UIController::Instance())
+    ui->ShowSimpleMessage(MLConnect(MLConnect(MLKey::ui_exchangeCode_exchangingMsg, MLWrapDQ(code)), "..."));
+}
 
 }  // namespace
 
@@ -94,7 +78,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     co_return false;
   }
   lastExchangeTime = now;
-  RedeemingMessage redeeming(code);
+  ShowRedeeming(code);
   playerRedeeming = true;
   struct Ended {
     bool& flag;
@@ -130,7 +114,6 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     playerRedemptionSentAt = engine::Clock::RealTime();
     const sdk::ExchangeGiftCodeResult redeemed =
         co_await QVSDK->Core->ExchangeAsync(code, redemption).Subscribe();
-    redeeming.Clear();
     if (!redeemed.IsOk()) {
       const int refusal = redeemed.Error.StatusCode;
       engine::LogWarning("兑换失败：{} {}", redeemed.Error.Message, refusal);
@@ -143,7 +126,7 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
         co_return false;
       }
       if (!earlier || IsVerdict(refusal)) journal.Clear(redemption);
-      ShowFailure(RefusalText(refusal));
+      if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessage(redeemed.Error.Message);
       co_return false;
     }
     const sdk::GiftInfo& gift = redeemed.Data;
@@ -182,7 +165,6 @@ Task<bool> QVSDKPlatform::TryUseExchangeCode(std::string code) {
     co_await ShowGivenItems(std::move(given), /*showClientItemsOnly=*/false);
     co_return true;
   } catch (const std::exception& error) {
-    redeeming.Clear();
     ShowFailure(MLKey::ui_exchangeCode_unknownError);
     engine::LogError("兑换失败：{}", engine::LogText(error));
   }

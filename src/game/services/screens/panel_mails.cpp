@@ -2,7 +2,6 @@
 
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
-#include "game/foundation/async_helper.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/readable_items_fields.h"
@@ -25,32 +24,6 @@ namespace {
 
 // Dates as the player's clock shows them, in the culture's general form.
 std::string LocalDate(engine::DateTime utc) { return GeneralDateTimeText(engine::Clock::ToLocal(utc)); }
-
-// A claim that takes longer than a moment says so over the mask, as a payment does, until its answer shows
-// (an award, a message) or the claim ends.
-constexpr float kWaitShownAfter = 0.4f;
-
-Task<bool> SayingWhileItWaits(Task<bool> claim) {
-  const float started = engine::Clock::UnscaledTime();
-  UIController* ui = UIController::Instance();
-  const Ref<UIPanel> mask(ui ? ui->CurrentPanel() : nullptr);
-  bool shown = false, answered = false;
-  while (claim.IsPending()) {
-    co_await AsyncHelper::DelayFrameAsync();
-    ui = UIController::Instance();
-    if (!ui) continue;
-    if (!answered && ui->CurrentPanel() != mask.Get()) {
-      answered = true;
-      if (shown) ui->HideLoading();
-    }
-    if (!answered && !shown && engine::Clock::UnscaledTime() - started >= kWaitShownAfter) {
-      ui->ShowLoading(MLString(MLKey::ui_mails_claiming).Value());
-      shown = true;
-    }
-  }
-  if ((ui = UIController::Instance()) && shown && !answered) ui->HideLoading();
-  co_return claim.Result();
-}
 
 }  // namespace
 
@@ -186,7 +159,7 @@ Task<> PanelMails::AcceptAttachmentAsync(Ref<PanelMails> self) {
   {
     const RequestMask mask(0.5f);
     try {
-      accepted = co_await SayingWhileItWaits(bridge->AcceptMailAttachments({self->presettingMail->guid}));
+      accepted = co_await bridge->AcceptMailAttachments({self->presettingMail->guid});
     } catch (const std::exception& error) {
       engine::LogError("Claiming a mail's rewards ended in an error: {}", engine::LogText(error));
     }
@@ -212,7 +185,7 @@ Task<> PanelMails::AcceptAllAttachmentAsync(Ref<PanelMails> self) {
   {
     const RequestMask mask(0.5f);
     try {
-      accepted = co_await SayingWhileItWaits(bridge->AcceptMailAttachments(std::move(ids)));
+      accepted = co_await bridge->AcceptMailAttachments(std::move(ids));
     } catch (const std::exception& error) {
       engine::LogError("Claiming every mail's rewards ended in an error: {}", engine::LogText(error));
     }
