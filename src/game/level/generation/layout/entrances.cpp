@@ -75,7 +75,7 @@ CellList WithoutCrowding(CellList portals) {
   return portals;
 }
 
-// After a door has opened or shut.
+// The free cells around `cells`, each with whether it touches a wall.
 template <class Visit>
 void ForEachFloorAround(const MapData& map, const CellList& cells, Visit visit) {
   for (IntVector2 cell : cells) {
@@ -134,6 +134,9 @@ CellLookup LevelGeneratorNew::CellsUnfitForPortals() const {
   return unfit;
 }
 
+// Generated levels have no locked doors: only the boss's arena makes them.
+void LevelGeneratorNew::GenDoors() { doorSideWall.clear(); }
+
 LockDoorEntity* LevelGeneratorNew::GenDoor(const std::vector<Ref<Transform>>& ends, bool isGold) {
   const IntVector2 first = map->PositionToPoint(ends.at(0)->Position2D());
   CellList cells;
@@ -181,16 +184,24 @@ LockDoorEntity* LevelGeneratorNew::GenDoor(const CellList& cells, bool isGold) {
 void LevelGeneratorNew::OnDoorOpen(int doorId) {
   const CellList cells = map->objectBlockPoints.GetOr(doorId);
   for (IntVector2 cell : cells) map->RemoveFlag(cell, TileFlag::Wall);
-  ForEachFloorAround(*map, cells, [this](IntVector2 cell, bool touchesWall) {
-    if (!touchesWall) map->RemoveFlag(cell, TileFlag::NearWall);
-  });
+  TryClearNearWallFlagsAround(cells);
 }
 
 void LevelGeneratorNew::OnDoorClose(int doorId) {
   const CellList cells = map->objectBlockPoints.GetOr(doorId);
   map->AddFlagToPoints(cells, TileFlag::Wall);
+  TryAddNearWallFlagsAround(cells);
+}
+
+void LevelGeneratorNew::TryAddNearWallFlagsAround(const CellList& cells) {
   ForEachFloorAround(*map, cells, [this](IntVector2 cell, bool touchesWall) {
     if (touchesWall) map->AddFlag(cell, TileFlag::NearWall);
+  });
+}
+
+void LevelGeneratorNew::TryClearNearWallFlagsAround(const CellList& cells) {
+  ForEachFloorAround(*map, cells, [this](IntVector2 cell, bool touchesWall) {
+    if (!touchesWall) map->RemoveFlag(cell, TileFlag::NearWall);
   });
 }
 
@@ -201,6 +212,8 @@ void LevelGeneratorNew::InitPlayersPosition() {
   PlacePlayers(start, Normalized(toDoor));
   for (const Graph2dNode& node : map->SearchFloor({start}, kStartClearance)) map->AddFlagAnyObj(node.point);
 }
+
+void LevelGeneratorNew::InitPlayersPositionSpecial(IntVector2 start) { PlacePlayers(start, {1, 0}); }
 
 void LevelGeneratorNew::PlacePlayers(IntVector2 start, Vec2 facing) {
   map->enterPoint = start;

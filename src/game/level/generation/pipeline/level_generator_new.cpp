@@ -100,7 +100,7 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   TryGenObjectsAtTiming(LevelGenObjectTiming::AfterGennedTriggerRooms);
   GenPortals();
   co_await PauseStage();
-  // Generated levels have no locked doors: the doors stage only reports.
+  GenDoors();
   co_await PauseStage();
   GenTriggerTreasure();
   co_await PauseStage();

@@ -142,6 +142,8 @@ class LevelGeneratorNew final : public Component {
   // An elite in the middle of an exit room.
   EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
   TreasureBoxEntity* GenOneTreasure(TreasureSpawn spawn);
+  // The run controller tells where a battle room's reward box was moved to; the mini map draws no boxes.
+  void SetTreasureMinimap(TreasureBoxEntity& /*box*/, IntVector2 /*point*/) {}
   // Plans a group by strength in place of by rating.
   void GenEnemyGroupDatas(EnemyGroup& group, int coreTypeCount, bool withElite) const;
   void ResetLights();
@@ -357,11 +359,18 @@ class LevelGeneratorNew final : public Component {
   // layout/entrances.cpp
   void GenPortals();
   CellLookup CellsUnfitForPortals() const;
+  void GenDoors();
+  void SetDoorSideWalls() {}  // the doors' side walls need nothing more
   LockDoorEntity* GenDoor(const std::vector<Ref<Transform>>& ends, bool isGold);
   LockDoorEntity* GenDoor(const CellList& cells, bool isGold);
   void OnDoorOpen(int doorId);
   void OnDoorClose(int doorId);
+  // Free cells around these that touch a wall become near one; those that no longer do stop being.
+  void TryAddNearWallFlagsAround(const CellList& cells);
+  void TryClearNearWallFlagsAround(const CellList& cells);
   void InitPlayersPosition();
+  // At a cell of the caller's, facing right, with no room kept clear around it.
+  void InitPlayersPositionSpecial(IntVector2 start);
   void PlacePlayers(IntVector2 start, Vec2 facing);
   static void PlacePlayer(PlayerEntity* player, Vec2 position, std::optional<Vec2> facing = {});
   void SetExitPoint(const std::shared_ptr<ExtraRoomData>& room);
@@ -452,6 +461,8 @@ class LevelGeneratorNew final : public Component {
   void GenWallLights(CellSet& lightPoints);
   void LightDarkAreas(const CellSet& lightPoints);
   CellList FillLightObjInDark(const Grid<int>& disToLight, int gridIteration);
+  // A weighted pick among the chapter's breakable objects that give light; null when it has none.
+  AssetRef<Template> GetRandomDestroyableLightPrefab() const;
   void CreateLightObjAtPoint(IntVector2 point);
   void AddDecorateLight(RenderEntity& light, int order);
   static void RandomOneDecorateLight(const LightSetting& lightSetting, SpriteRenderer& renderer);

@@ -284,6 +284,7 @@ Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData
   GameController::Instance()->bossMap = bossMap = root.GetComponent<BossMap>();
   BuildPremadeLevel(root, /*dontGenLights=*/true);
   GenDoorsBoss();
+  SetDoorSideWalls();
   ObjectsManager::Instance()->DontSaveCurrentObjects();
 
   if (const auto* saved =

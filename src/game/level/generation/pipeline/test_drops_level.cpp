@@ -61,7 +61,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   SetMiniTiles();
   co_await EndStage();
 
-  PlacePlayers(testDropsStartPoint, {1, 0});
+  InitPlayersPositionSpecial(testDropsStartPoint);
   SetExitPointSpecial(testDropsExitPoint, /*dontSave=*/false, /*realPosition=*/false);
   co_await EndStage();
   DecorateWithLights();
