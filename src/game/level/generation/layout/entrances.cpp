@@ -95,8 +95,13 @@ void LevelGeneratorNew::GenPortals() {
   if (!setting || setting->GetInt() == 0) return;
   const int count = setting->GetInt();
 
-  const Nodes fromOneEnd = map->SearchFloor({map->SearchFloor({floorPointsList.front()}).back().point});
-  const Nodes fromOtherEnd = map->SearchFloor({fromOneEnd.back().point});
+  const auto searchFloor = [this](const CellList& starts, int maxDepth = 0) {
+    return map->Search(
+        starts, {.checkNearNode = [this](const Graph2dNode& node) { return MapBfsCheckFloorNode(node); },
+                 .maxDepth = maxDepth});
+  };
+  const Nodes fromOneEnd = searchFloor({searchFloor({floorPointsList.front()}).back().point});
+  const Nodes fromOtherEnd = searchFloor({fromOneEnd.back().point});
   const int span = fromOneEnd.back().depth;
   const CellLookup excluded = CellsUnfitForPortals();
   const std::optional<IntVector2> first = TryRandomPortalPointNear(fromOneEnd, span, excluded);
@@ -105,7 +110,7 @@ void LevelGeneratorNew::GenPortals() {
 
   CellList portals{*first, *second};
   for (int i = 2; i < count; ++i) {
-    const Nodes fromPortals = map->SearchFloor(portals);
+    const Nodes fromPortals = searchFloor(portals);
     const int far = fromPortals.back().depth;
     if (far < span / 5 && portals.size() > 2) break;
     if (const auto next = TryRandomPortalPointFar(fromPortals, far, excluded)) portals.push_back(*next);
@@ -132,6 +137,14 @@ CellLookup LevelGeneratorNew::CellsUnfitForPortals() const {
   CellLookup unfit;
   for (const Graph2dNode& node : map->SearchFloor(taken, kPortalClearance)) unfit.insert(node.point);
   return unfit;
+}
+
+bool LevelGeneratorNew::MapBfsCheckFloorNode(const Graph2dNode& node) const {
+  return map->IsFloor(node.point);
+}
+
+bool LevelGeneratorNew::MapBfsCheckInnterFloorNode(const Graph2dNode& node) const {
+  return map->IsFloor(node.point) && !map->HasFlag(node.point, TileFlag::NearWall);
 }
 
 // Generated levels have no locked doors: only the boss's arena makes them.

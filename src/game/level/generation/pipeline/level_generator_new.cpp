@@ -120,6 +120,7 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   SetExitPoint(exitRoom);
   SetExitPoint(exitRoomSp);
   SetTileFlagsForRooms();
+  BuildMapAndMiniMap();
   co_await EndStage();
   co_await Populate(static_cast<int>(listOrigin.size()));
   LogUsedTime();

@@ -237,6 +237,8 @@ class LevelGeneratorNew final : public Component {
 
   // pipeline/level_generator_new.cpp
   void CreateMiniMap();
+  // The run controller builds the level's and the mini map's views once the level is made.
+  void BuildMapAndMiniMap() {}
   void CreateCommonLevelMap();
   void InitDatas(LevelMap* premade = nullptr, std::shared_ptr<MapData> loadedMapData = nullptr,
                  int overrideChapter = -1);
@@ -358,6 +360,9 @@ class LevelGeneratorNew final : public Component {
 
   // layout/entrances.cpp
   void GenPortals();
+  // The searches' filters: a cell in the grid that is no wall, and one that is not beside a wall either.
+  bool MapBfsCheckFloorNode(const Graph2dNode& node) const;
+  bool MapBfsCheckInnterFloorNode(const Graph2dNode& node) const;
   CellLookup CellsUnfitForPortals() const;
   void GenDoors();
   void SetDoorSideWalls() {}  // the doors' side walls need nothing more

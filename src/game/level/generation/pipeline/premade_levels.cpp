@@ -90,6 +90,7 @@ Routine LevelGeneratorNew::InitLoadGameCoroutine(std::shared_ptr<MainGameSaveDat
   InitMidDatas(floorPointsList);
   co_await EndStage();
   PlacePlayer(LeadingPlayer(), savedData->playerPos);
+  BuildMapAndMiniMap();
   co_await EndStage();
   LoadSavedObjects(*savedData);
   KeepRestoredNpcsSaved();

@@ -63,6 +63,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
 
   InitPlayersPositionSpecial(testDropsStartPoint);
   SetExitPointSpecial(testDropsExitPoint, /*dontSave=*/false, /*realPosition=*/false);
+  BuildMapAndMiniMap();
   co_await EndStage();
   DecorateWithLights();
   LogUsedTime();
