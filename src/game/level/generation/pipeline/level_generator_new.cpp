@@ -122,18 +122,18 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   SetTileFlagsForRooms();
   BuildMapAndMiniMap();
   co_await EndStage();
-  co_await Populate(static_cast<int>(listOrigin.size()));
+  co_await Populate(listOrigin);
   LogUsedTime();
 }
 
 // The items come last, as they are shared out over everything that can hold one.
-Routine LevelGeneratorNew::Populate(int mainFloorCells) {
+Routine LevelGeneratorNew::Populate(CellList listOrigin) {
   TryGenObjectsAtTiming(LevelGenObjectTiming::AfterBuildMap);
   co_await EndStage();
   LoadMainLight();
   GenThingsForRoom();
   co_await EndStage();
-  GenBlockingPrefabs(mainFloorCells);
+  GenSomeObjects(listOrigin);
   co_await EndStage();
   GenEnemiesAndObjects();
   co_await EndStage();
@@ -144,6 +144,7 @@ Routine LevelGeneratorNew::Populate(int mainFloorCells) {
   GenTileFlagsFromDescorateObjs();
   co_await EndStage();
   GenHighObjects();
+  LateProcessFloorObjects();
   co_await EndStage();
 }
 

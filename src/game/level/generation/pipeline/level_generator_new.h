@@ -250,7 +250,7 @@ class LevelGeneratorNew final : public Component {
   void InitMidDatas(const CellList& listOrigin);
   void SortFreeCells(const CellList& listOrigin);
   IntVector2 MoveFloorPositive();
-  Routine Populate(int mainFloorCells);
+  Routine Populate(CellList listOrigin);
   void SetMiniTiles();
   void TryResetFloorPointsSet();
   static void LoadMainLight();
@@ -422,11 +422,14 @@ class LevelGeneratorNew final : public Component {
   RenderEntity* FindSpaceAndGenSomething(const FloorObject& object, int spacing = 0);
   LevelSettingElement* GetPrefabSetting(const std::string& selectPrefabName) const;
   void GenSelectPrefabsAtPoints(const CellList& points, const std::string& selectPrefabName);
+  // The blocking objects, as many as the main area's floor asks for.
+  void GenSomeObjects(const CellList& listOrigin) { GenBlockingPrefabs(static_cast<int>(listOrigin.size())); }
   void GenBlockingPrefabs(int numOfPoints);
   void GenBlockingDestroyable(int genNum);
   void GenThingsForRoom();
   void GenPrefabRoom(ExtraRoomData& room);
   void GenHighObjects();
+  void LateProcessFloorObjects() {}  // The floor's objects need nothing more once the tall ones stand.
   void DestroyBigEntity(DecorateBigEntity& decoration);
 
   // population/props.cpp

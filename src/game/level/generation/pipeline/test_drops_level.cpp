@@ -73,6 +73,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   GenTileFlagsFromDescorateObjs();
   co_await EndStage();
   GenHighObjects();
+  LateProcessFloorObjects();
   LogUsedTime();
   co_await EndStage();
 }
