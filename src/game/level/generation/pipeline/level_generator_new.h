@@ -387,6 +387,9 @@ class LevelGeneratorNew final : public Component {
   void InitExitEnemieGroupData(const ExtraRoomData* room);
   bool IsEliteGuard(const EnemyGroup& group) const;
   void GenEnemiesAndObjects();
+  // The enemies and the floor's props: `points` are free floor, `outterPoints` free floor beside something.
+  void GenEnemies(const CellList& points, const CellList& outterPoints, const CellList& wallPoints);
+  bool IsExitGroup(const EnemyGroup& group) const;
   int RollEnemyBudget(int freeCells);
   void BudgetGroups(int enemyBudget);
   void ShareOutMonsterTypes(const std::vector<WeightMonster>& pool, MonsterRating rating);
@@ -396,7 +399,7 @@ class LevelGeneratorNew final : public Component {
   EnemySpawn SpawnOf(const WeightMonster& monster, IntVector2 point) const;
   void PlanGroupDrops(EnemyGroup& group);
   void SpawnFloorGroup(EnemyGroup& group);
-  void SpawnWallEnemies(int count);
+  void SpawnWallEnemies(int count, const CellList& wallPoints);
   void InitEnemyStats(EnemyEntity& enemy, const MonsterData* monsterData);
   void InitEnemyDrops(EnemyEntity& enemy, const EnemySpawn& spawn);
 
@@ -434,8 +437,8 @@ class LevelGeneratorNew final : public Component {
 
   // population/props.cpp
   void TryRandomCells(const CellList& cells, int attempts, int& retries, FunctionRef<bool(IntVector2)> place);
-  void GenPropsBeforeEnemies(int freeCells);
-  void GenPropsAfterEnemies(int freeCells);
+  void GenPropsBeforeEnemies(int freeCells, const CellList& points, const CellList& outterPoints);
+  void GenPropsAfterEnemies(int freeCells, const CellList& points, const CellList& outterPoints);
   bool GenOneRowObject(IntVector2 point);
   bool GenOneWallTrap(IntVector2 point);
   bool GenOneWallDecorate(IntVector2 point);
