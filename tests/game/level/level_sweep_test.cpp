@@ -3,13 +3,17 @@
 // that stand apart, and a way from the start to the exit.
 #include <deque>
 
+#include "engine/assets/assets.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/sprite.h"
+#include "engine/render/tile_map.h"
 #include "game/flow/game_controller.h"
 #include "game/level/generation/painting/tile_painter.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 #include "game/level/objects/map/level_map.h"
+#include "game/level/objects/map/palette_tiles_setting.h"
 #include "game/level/objects/traps/trap_floor_group.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -297,6 +301,55 @@ TEST_F(LevelSweep, ASavedLevelComesBackWithItsFlags) {
   for (size_t i = 0; i < saved.flags.size(); ++i)
     differing += (saved.flags[i] & kPlayed) != (loaded.flags[i] & kPlayed);
   EXPECT_EQ(differing, 0);
+}
+
+// A big wall tile is kept at its anchor alone: the cells it covers have no tile of their own, yet a load must
+// flag them as the wall they are drawn as, or the floor would run on under the pillar. The chapter's palette
+// is given a pillar of 2 x 2 cells for the while.
+TEST_F(LevelSweep, ASavedLevelKeepsTheCellsUnderABigWallTileAsWall) {
+  const LevelGeneratorNew& gen = Deref(Generate(NormalLevels().front(), 5));
+  MapData& map = *gen.map;
+  auto& palette = const_cast<PaletteTilesSetting&>(Deref(map.paletteTileSetting));
+  const auto ownTiles = palette.typeTypeList;
+  const struct Restore {
+    PaletteTilesSetting& palette;
+    const std::vector<PaletteTilesSetting::TileTypeList>& tiles;
+    ~Restore() {
+      palette.typeTypeList = tiles;
+      palette.Init();
+    }
+  } restore{palette, ownTiles};
+  auto sprite = std::make_unique<Sprite>();
+  sprite->pixelSize = palette.basicSize * 2.f;
+  engine::Assets::Add("Test/SweepPillar.png", std::move(sprite));
+  auto pillar = std::make_unique<Tile>();
+  pillar->sprite = AssetRef<Sprite>("Test/SweepPillar.png");
+  engine::Assets::Add("Test/SweepPillar.asset", std::move(pillar));
+  for (auto& entry : palette.typeTypeList) {
+    if (entry.tileType == TileType::Wall4) entry.tileIds.emplace_back("Test/SweepPillar.asset");
+  }
+  palette.Init();
+  ASSERT_EQ(palette.GetTileBigSizes(TileType::Wall4), (std::vector<IntVector2>{{2, 2}}));
+
+  const IntVector2 anchor{1, 1}, cells{2, 2};
+  const CellList covered = TilePainter::BigTileCells(anchor, cells, 0);
+  ASSERT_EQ(covered.size(), 4u);
+  for (const IntVector2 cell : covered) {
+    ASSERT_TRUE(map.IsValidAndWallTile(cell)) << cell.ToString();
+    if (cell != anchor) map.ClearTile(cell, MapLayer::OutWall1);
+  }
+  map.SetTileType(anchor, MapLayer::OutWall1, TileType::Wall4, 0, cells,
+                  &Deref(AssetRef<Tile>("Test/SweepPillar.asset").Get()));
+
+  SaveAndLoad();
+  const MapData& loaded = *GameController::Instance()->levelGen->map;
+  for (const IntVector2 cell : covered) {
+    SCOPED_TRACE(cell.ToString());
+    EXPECT_EQ(loaded.GetTile(cell, MapLayer::OutWall1) != nullptr, cell == anchor);
+    EXPECT_TRUE(loaded.HasFlag(cell, TileFlag::Wall));
+    EXPECT_TRUE(loaded.HasFlag(cell, TileFlag::StaticWall));
+    EXPECT_FALSE(loaded.HasFlag(cell, TileFlag::NearWall));
+  }
 }
 
 }  // namespace

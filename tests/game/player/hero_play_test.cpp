@@ -534,6 +534,24 @@ TEST_F(HeroPlay, ABowShotLandsAndTheQuiverRefills) {
   EXPECT_TRUE(StepUntil([&] { return Hero().BulletAmount() == quiver; }, 6)) << Hero().BulletAmount();
 }
 
+// The hit effect already pauses a ranged hit; the shot asks for nothing more, so the arrow stops time once.
+TEST_F(HeroPlay, AnArrowThatWoundsStopsTimeOnce) {
+  Start(Wren, Halden);
+  EnemyEntity& dummy = ReadyDummy(3);
+  const int full = dummy.Hp();
+  int hitPauses = 0;
+  const engine::ListenerId listener =
+      engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view message) {
+        if (message.starts_with("==0322== TimeSlow Hit")) ++hitPauses;
+      });
+  Press(InputCmd::Attack);
+  const bool hit = StepUntil([&] { return dummy.Hp() < full; }, 2);
+  engine::OnLog().Unsubscribe(listener);
+  ASSERT_TRUE(hit) << "the arrow missed";
+  EXPECT_FALSE(dummy.IsDead());
+  EXPECT_EQ(hitPauses, 1);
+}
+
 // A refusal shows over the hero each time it is made, however quickly the next follows.
 TEST_F(HeroPlay, ARefusalShowsEveryTimeItIsMade) {
   Start(Wren, Halden);

@@ -365,7 +365,9 @@ void GameController::RoomFinish(const std::shared_ptr<TriggerRoom>& room) {
   auto* box = ObjectsManager::Instance()->GetObject<TreasureBoxEntity>(room->treasureBoxId);
   if (box) {
     if (room->isTriggerByFloor && map) {
-      box->MoveTo(map->PointToCenterPosition(GetRandomPointNearPlayerInView(kRewardPlaceDistance)));
+      const IntVector2 cell = GetRandomPointNearPlayerInView(kRewardPlaceDistance);
+      box->MoveTo(map->PointToCenterPosition(cell));
+      if (levelGen) levelGen->SetTreasureMinimap(*box, cell);
     }
     box->Appear(false);
   } else {

@@ -9,8 +9,11 @@ namespace game {
 struct DebugLooksState {
   OrderedSet<Ref<SceneObject>> bloodEffects;
   Color originBloodColor = Color::White();  // Of the last blood tinted, before the tint.
-  std::optional<Vec3>
-      sceneHueShift;  // Hue, saturation and value, as they were before a developer changed them.
+  // The scene's hue, saturation and value, as they were before a developer changed them.
+  bool isHueShiftCached = false;
+  float cachedHueShift = 0;
+  float cachedSScale = 0;
+  float cachedVScale = 0;
 };
 
 }  // namespace game

@@ -65,13 +65,15 @@ void GameController::ShowFloatText(const std::string& content, FloatTextStyle st
                                    const std::string& iconName, const Sprite* icon) {
   if (!feedback->shouldDamageNumber && IsDamageNumberStyle(style)) return;
   const float now = LevelTime;
-  const auto kept = std::ranges::find_if(
-      feedback->recentFloatTexts,
-      [&](const FeedbackState::ShownText& shown) { return !(shown.time < now - kFloatTextMemorySeconds); });
-  feedback->recentFloatTexts.erase(feedback->recentFloatTexts.begin(), kept);
+  const auto stale = std::ranges::find_if(
+      feedback->recentFloatTextTime, [&](float shown) { return !(shown < now - kFloatTextMemorySeconds); });
+  const auto dropped = stale - feedback->recentFloatTextTime.begin();
+  feedback->recentFloatTextTime.erase(feedback->recentFloatTextTime.begin(), stale);
+  feedback->recentFloatTextPos.erase(feedback->recentFloatTextPos.begin(),
+                                     feedback->recentFloatTextPos.begin() + dropped);
   Vec2 moved(0);
-  for (const FeedbackState::ShownText& shown : feedback->recentFloatTexts) {
-    const Vec2 apart = glm::abs(shown.position - position);
+  for (const Vec3& shown : feedback->recentFloatTextPos) {
+    const Vec2 apart = glm::abs(Vec2(shown) - position);
     if (apart.x >= kFloatTextCrowdDistance || apart.y >= kFloatTextCrowdDistance) continue;
     // Texts that would cover each other move apart.
     const float dx = Random::Range(-kFloatTextShift, kFloatTextShift);
@@ -90,7 +92,8 @@ void GameController::ShowFloatText(const std::string& content, FloatTextStyle st
     else
       text->Init(content, style, moved);
   }
-  feedback->recentFloatTexts.push_back({.time = now, .position = position});
+  feedback->recentFloatTextTime.push_back(now);
+  feedback->recentFloatTextPos.push_back(Vec3(position, 0));
 }
 
 void GameController::ShowHitText(Vec2 pos, HitEffectActionType actionType, int damage) {
@@ -217,16 +220,18 @@ void GameController::CheckSpriteSortingLayer(SpriteRenderer& renderer) {
   const Sprite* sprite = renderer.sprite.Get();
   if (!sprite || std::ranges::find(kShadowLayers, renderer.sortingLayer) == kShadowLayers.end()) return;
   const Texture* texture = &sprite->GetTexture();
-  auto [order, added] = feedback->shadowTextureSortingOrder.try_emplace(
-      texture, static_cast<int>(feedback->shadowTextureSortingOrder.size()));
+  auto [order, added] =
+      feedback->shadowTextureSortingOrder.try_emplace(texture, feedback->shadowLastSortingOrder);
+  if (added) ++feedback->shadowLastSortingOrder;
   renderer.sortingOrder = order->second;
 }
 
 void GameController::CheckParticleSortingLayer(ParticleSystem& particles) {
   const Material* material = particles.material.Get();
   if (!material) return;
-  auto [order, added] = feedback->particleSortingOrder.try_emplace(
-      material, static_cast<int>(feedback->particleSortingOrder.size()) + 1);
+  auto [order, added] =
+      feedback->particleSortingOrder.try_emplace(material, feedback->particleLastSortingOrder);
+  if (added) ++feedback->particleLastSortingOrder;
   particles.sortingOrder = order->second;
 }
 
@@ -262,15 +267,17 @@ void GameController::DebugCheckLightScale() {
 }
 
 void GameController::DebugCheckHueShift() {
-  if (!debugLooks->sceneHueShift) {
-    debugLooks->sceneHueShift =
-        Vec3(ShaderGlobals::GetFloat("_GlobalHueShift"), ShaderGlobals::GetFloat("_GlobalSScale"),
-             ShaderGlobals::GetFloat("_GlobalVScale"));
+  DebugLooksState& looks = *debugLooks;
+  if (!looks.isHueShiftCached) {
+    looks.cachedHueShift = ShaderGlobals::GetFloat("_GlobalHueShift");
+    looks.cachedSScale = ShaderGlobals::GetFloat("_GlobalSScale");
+    looks.cachedVScale = ShaderGlobals::GetFloat("_GlobalVScale");
+    looks.isHueShiftCached = true;
   }
   const DebugSettings& debug = DebugSettings::Instance();
   const Vec3 values = debug.setHueShift
                           ? Vec3(debug.setHueShiftValue, debug.setSScaleValue, debug.setVScaleValue)
-                          : *debugLooks->sceneHueShift;
+                          : Vec3(looks.cachedHueShift, looks.cachedSScale, looks.cachedVScale);
   ShaderGlobals::SetFloat("_GlobalHueShift", values.x);
   ShaderGlobals::SetFloat("_GlobalSScale", values.y);
   ShaderGlobals::SetFloat("_GlobalVScale", values.z);

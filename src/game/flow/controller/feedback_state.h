@@ -14,16 +14,16 @@ namespace game {
 class BattleEntity;
 
 struct FeedbackState {
-  struct ShownText {
-    float time;
-    Vec2 position;
-  };
-
   bool shouldDamageNumber = true;
-  std::vector<ShownText> recentFloatTexts;  // a few, oldest first; a queue would allocate as it moved on
+  // The level times at which the latest floating texts showed, oldest first, and where each showed. Kept
+  // as a vector, which, unlike a queue moving on, allocates nothing once it has grown.
+  std::vector<float> recentFloatTextTime;
+  std::vector<Vec3> recentFloatTextPos;
   Ref<BattleEntity> lastPlayerLockingTarget;
   OrderedMap<const Texture*, int> shadowTextureSortingOrder;
+  int shadowLastSortingOrder = 0;  // the next texture's
   OrderedMap<const Material*, int> particleSortingOrder;
+  int particleLastSortingOrder = 1;
 };
 
 }  // namespace game

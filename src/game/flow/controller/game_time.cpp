@@ -83,7 +83,8 @@ void GameController::EndTimeSlowAll() {
 void GameTimeState::ResetTimeScaleKeepingTasks() {
   if (Clock::TimeScale() != 1) Clock::SetTimeScale(1);
   if (Clock::FixedStep() != targetFixedTimeStep) Clock::SetFixedStep(targetFixedTimeStep);
-  timeScales = {};
+  globalTimeScale = 1;
+  playerTeamTimeScale = 1;
 }
 
 void GameController::UpdateTimeSlow() {
@@ -96,16 +97,16 @@ void GameController::UpdateTimeSlow() {
 
 void GameController::UpdateCurrentTimeSlow() { gameTime->ApplyTimeScales(gameTime->timeSlows.Combine()); }
 
-float GameController::GlobalTimeScale() const { return gameTime->timeScales.world; }
+float GameController::GlobalTimeScale() const { return gameTime->globalTimeScale; }
 
-float GameController::PlayerTeamTimeScale() const { return gameTime->timeScales.playerTeam; }
+float GameController::PlayerTeamTimeScale() const { return gameTime->playerTeamTimeScale; }
 
 void GameTimeState::ApplyTimeScales(TimeSlowStack::Scales scales) {
   if (Clock::TimeScale() == scales.world) return;
   Clock::SetTimeScale(scales.world);
   Clock::SetFixedStep((scales.world == 0 ? 1 : scales.world) * targetFixedTimeStep);
-  timeScales.world = scales.world;
-  timeScales.playerTeam = scales.playerTeam < 0 ? scales.world : scales.playerTeam;
+  globalTimeScale = scales.world;
+  playerTeamTimeScale = scales.playerTeam < 0 ? scales.world : scales.playerTeam;
 }
 
 float GameController::GetTargetFixedTimeStep() { return targetFixedTimeStep; }
@@ -121,11 +122,12 @@ void GameController::TryOptimizeFixedFrameRate() {
   const float timeScale = Clock::TimeScale();
   if (timeScale == 0 || !Application::Config().touch) return;
   const float frameTime = Clock::DeltaTime() / timeScale;
-  gameTime->frameRate.recentDeltaTimes[gameTime->frameRate.next] = frameTime;
-  gameTime->frameRate.next = (gameTime->frameRate.next + 1) % gameTime->frameRate.recentDeltaTimes.size();
-  gameTime->frameRate.sinceDecision += frameTime;
-  if (gameTime->frameRate.sinceDecision < OptimizeFixedFrameRateInterval) return;
-  gameTime->frameRate.sinceDecision = 0;
+  gameTime->frameRate.recentDeltaTimes[gameTime->frameRate.recentDeltaTimesIndex] = frameTime;
+  gameTime->frameRate.recentDeltaTimesIndex =
+      (gameTime->frameRate.recentDeltaTimesIndex + 1) % gameTime->frameRate.recentDeltaTimes.size();
+  gameTime->frameRate.timeFromLastOptimizeFixedFrameRate += frameTime;
+  if (gameTime->frameRate.timeFromLastOptimizeFixedFrameRate < OptimizeFixedFrameRateInterval) return;
+  gameTime->frameRate.timeFromLastOptimizeFixedFrameRate = 0;
 
   float sum = 0;
   int count = 0;
@@ -204,16 +206,16 @@ void GameController::MakeHitPause(const HitEffectSetting* hitSetting, bool isSha
 void GameController::VibrateGamePadForTime(float power, float time) {
   if (time <= 0) return;
   // A weaker rumble gives way to a longer, stronger one that is still going.
-  if (power < gameTime->lastVibratePower && time < gameTime->vibrationTimeLeft) return;
+  if (power < gameTime->lastVibratePower && time < gameTime->timeViabrateGamePad) return;
   gameTime->lastVibratePower = power;
-  gameTime->vibrationTimeLeft = time;
+  gameTime->timeViabrateGamePad = time;
   Game::Input().TryVibrate(power);
 }
 
 void GameTimeState::CheckViabrate() {
-  if (vibrationTimeLeft <= 0) return;
-  vibrationTimeLeft -= Clock::UnscaledDeltaTime();
-  if (vibrationTimeLeft <= 0) Game::Input().TryStopVibration();
+  if (timeViabrateGamePad <= 0) return;
+  timeViabrateGamePad -= Clock::UnscaledDeltaTime();
+  if (timeViabrateGamePad <= 0) Game::Input().TryStopVibration();
 }
 
 // ---- The pause

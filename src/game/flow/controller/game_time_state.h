@@ -10,8 +10,8 @@ struct GameTimeState {
   // Watches the frame rate of a phone.
   struct FrameRateWatch {
     std::array<float, 180> recentDeltaTimes{};
-    size_t next = 0;
-    float sinceDecision = 0;
+    size_t recentDeltaTimesIndex = 0;
+    float timeFromLastOptimizeFixedFrameRate = 0;
   };
 
   // Sets the engine's time scale and the physics step that follows it, and keeps the scales.
@@ -22,11 +22,12 @@ struct GameTimeState {
   void CheckViabrate();
 
   TimeSlowStack timeSlows;
-  TimeSlowStack::Scales timeScales;
+  float globalTimeScale = 1;
+  float playerTeamTimeScale = 1;
   FrameRateWatch frameRate;
   int shouldCheckedGraphicsPerformance = -1;  // Checks of the frame rate made so far; negative once over.
   float lastVibratePower = 0;
-  float vibrationTimeLeft = -1;
+  float timeViabrateGamePad = -1;  // seconds of rumble left
 };
 
 }  // namespace game

@@ -44,39 +44,39 @@ void TimeSlowStack::Start(std::shared_ptr<TimeSlowTask> task) {
   switch (task->mode) {
     case TimeSlowMode::OverrideSameType:
       ResumeIfSuspendedBy(task->type);
-      std::erase_if(running, [&](const auto& each) { return each->type == task->type; });
+      std::erase_if(timeSlowTasks, [&](const auto& each) { return each->type == task->type; });
       break;
     case TimeSlowMode::SuspendAll:
-      suspended.insert(suspended.end(), running.begin(), running.end());
-      running.clear();
+      timeSlowSuspends.insert(timeSlowSuspends.end(), timeSlowTasks.begin(), timeSlowTasks.end());
+      timeSlowTasks.clear();
       break;
     case TimeSlowMode::OverrideAll:
-      running.clear();
-      suspended.clear();
+      timeSlowTasks.clear();
+      timeSlowSuspends.clear();
       break;
     case TimeSlowMode::Default: break;
   }
-  running.push_back(std::move(task));
+  timeSlowTasks.push_back(std::move(task));
 }
 
 void TimeSlowStack::End(TimeSlowType type) {
   ResumeIfSuspendedBy(type);
-  std::erase_if(suspended, [type](const auto& each) { return each->type == type; });
-  std::erase_if(running, [type](const auto& each) { return each->type == type; });
+  std::erase_if(timeSlowSuspends, [type](const auto& each) { return each->type == type; });
+  std::erase_if(timeSlowTasks, [type](const auto& each) { return each->type == type; });
 }
 
 void TimeSlowStack::Clear() {
-  running.clear();
-  suspended.clear();
+  timeSlowTasks.clear();
+  timeSlowSuspends.clear();
 }
 
 void TimeSlowStack::Advance(float realSeconds) {
   // A callback may start, end or clear tasks: walk a copy, newest first, and pass over whatever has left the
   // running list since the walk began. The copy also keeps an expiring task alive through its callback.
-  advancing = running;
+  advancing = timeSlowTasks;
   for (auto it = advancing.rbegin(); it != advancing.rend(); ++it) {
     const std::shared_ptr<TimeSlowTask> task = *it;
-    if (!Contains(running, task.get())) continue;
+    if (!Contains(timeSlowTasks, task.get())) continue;
     task->goneTime += realSeconds;
     if (task->duration >= 0 && task->goneTime > task->duration) Expire(task);
   }
@@ -89,47 +89,47 @@ void TimeSlowStack::Expire(const std::shared_ptr<TimeSlowTask>& task) {
     onEnd();
   }
   // A callback that overrode or ended this task has had the last word over its follow-up too.
-  if (!Contains(running, task.get())) return;
-  Remove(running, task.get());
+  if (!Contains(timeSlowTasks, task.get())) return;
+  Remove(timeSlowTasks, task.get());
   const bool nextSuspends = task->next && task->next->mode == TimeSlowMode::SuspendAll;
   if (task->mode == TimeSlowMode::SuspendAll && !nextSuspends) ResumeSuspended();
-  if (task->next) running.push_back(task->next);
+  if (task->next) timeSlowTasks.push_back(task->next);
 }
 
 void TimeSlowStack::ResumeIfSuspendedBy(TimeSlowType type) {
-  const bool suspends = std::ranges::any_of(running, [type](const auto& each) {
+  const bool suspends = std::ranges::any_of(timeSlowTasks, [type](const auto& each) {
     return each->type == type && each->mode == TimeSlowMode::SuspendAll;
   });
   if (suspends) ResumeSuspended();
 }
 
 void TimeSlowStack::ResumeSuspended() {
-  running.insert(running.end(), suspended.begin(), suspended.end());
-  suspended.clear();
+  timeSlowTasks.insert(timeSlowTasks.end(), timeSlowSuspends.begin(), timeSlowSuspends.end());
+  timeSlowSuspends.clear();
 }
 
 bool TimeSlowStack::Holds(const TimeSlowTask& task) const {
-  return Contains(running, &task) || Contains(suspended, &task);
+  return Contains(timeSlowTasks, &task) || Contains(timeSlowSuspends, &task);
 }
 
 TimeSlowStack::Scales TimeSlowStack::Combine() const {
   // Within a type the strongest slowing counts; the types multiply. A type that no task holds counts as 1,
   // while one whose only task quickens time quickens it.
-  std::array<std::optional<float>, kTimeSlowTypes> world;
-  std::array<std::optional<float>, kTimeSlowTypes> playerTeam;
+  std::array<std::optional<float>, kTimeSlowTypes> globalTimeSlowValues;
+  std::array<std::optional<float>, kTimeSlowTypes> playerTimeSlowValues;
   const auto keepSmallest = [](std::optional<float>& kept, float scale) {
     kept = kept ? std::min(*kept, scale) : scale;
   };
-  for (const auto& task : running) {
+  for (const auto& task : timeSlowTasks) {
     const size_t type = std::min(static_cast<size_t>(task->type), kTimeSlowTypes - 1);
     const float scale = task->GetCurrentTimeScale();
-    keepSmallest(world[type], scale);
-    if (!task->ignorePlayerTeam) keepSmallest(playerTeam[type], scale);
+    keepSmallest(globalTimeSlowValues[type], scale);
+    if (!task->ignorePlayerTeam) keepSmallest(playerTimeSlowValues[type], scale);
   }
   Scales scales;
   for (size_t type = 0; type < kTimeSlowTypes; ++type) {
-    scales.world *= world[type].value_or(1);
-    scales.playerTeam *= playerTeam[type].value_or(1);
+    scales.world *= globalTimeSlowValues[type].value_or(1);
+    scales.playerTeam *= playerTimeSlowValues[type].value_or(1);
   }
   return scales;
 }

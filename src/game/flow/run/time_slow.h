@@ -43,7 +43,7 @@ class TimeSlowStack {
 
   // Running or suspended.
   bool Holds(const TimeSlowTask& task) const;
-  bool AnyRunning() const { return !running.empty(); }
+  bool AnyRunning() const { return !timeSlowTasks.empty(); }
   Scales Combine() const;
 
  private:
@@ -53,8 +53,8 @@ class TimeSlowStack {
   void ResumeIfSuspendedBy(TimeSlowType type);
   void ResumeSuspended();
 
-  Tasks running;
-  Tasks suspended;
+  Tasks timeSlowTasks;
+  Tasks timeSlowSuspends;
   Tasks advancing;  // Reused by Advance.
 };
 

@@ -75,7 +75,7 @@ CellList WithoutCrowding(CellList portals) {
   return portals;
 }
 
-// After a door has opened or shut.
+// The free cells around `cells`, each with whether it touches a wall.
 template <class Visit>
 void ForEachFloorAround(const MapData& map, const CellList& cells, Visit visit) {
   for (IntVector2 cell : cells) {
@@ -95,8 +95,13 @@ void LevelGeneratorNew::GenPortals() {
   if (!setting || setting->GetInt() == 0) return;
   const int count = setting->GetInt();
 
-  const Nodes fromOneEnd = map->SearchFloor({map->SearchFloor({floorPointsList.front()}).back().point});
-  const Nodes fromOtherEnd = map->SearchFloor({fromOneEnd.back().point});
+  const auto searchFloor = [this](const CellList& starts, int maxDepth = 0) {
+    return map->Search(
+        starts, {.checkNearNode = [this](const Graph2dNode& node) { return MapBfsCheckFloorNode(node); },
+                 .maxDepth = maxDepth});
+  };
+  const Nodes fromOneEnd = searchFloor({searchFloor({floorPointsList.front()}).back().point});
+  const Nodes fromOtherEnd = searchFloor({fromOneEnd.back().point});
   const int span = fromOneEnd.back().depth;
   const CellLookup excluded = CellsUnfitForPortals();
   const std::optional<IntVector2> first = TryRandomPortalPointNear(fromOneEnd, span, excluded);
@@ -105,7 +110,7 @@ void LevelGeneratorNew::GenPortals() {
 
   CellList portals{*first, *second};
   for (int i = 2; i < count; ++i) {
-    const Nodes fromPortals = map->SearchFloor(portals);
+    const Nodes fromPortals = searchFloor(portals);
     const int far = fromPortals.back().depth;
     if (far < span / 5 && portals.size() > 2) break;
     if (const auto next = TryRandomPortalPointFar(fromPortals, far, excluded)) portals.push_back(*next);
@@ -133,6 +138,17 @@ CellLookup LevelGeneratorNew::CellsUnfitForPortals() const {
   for (const Graph2dNode& node : map->SearchFloor(taken, kPortalClearance)) unfit.insert(node.point);
   return unfit;
 }
+
+bool LevelGeneratorNew::MapBfsCheckFloorNode(const Graph2dNode& node) const {
+  return map->IsFloor(node.point);
+}
+
+bool LevelGeneratorNew::MapBfsCheckInnterFloorNode(const Graph2dNode& node) const {
+  return map->IsFloor(node.point) && !map->HasFlag(node.point, TileFlag::NearWall);
+}
+
+// Generated levels have no locked doors: only the boss's arena makes them.
+void LevelGeneratorNew::GenDoors() { doorSideWall.clear(); }
 
 LockDoorEntity* LevelGeneratorNew::GenDoor(const std::vector<Ref<Transform>>& ends, bool isGold) {
   const IntVector2 first = map->PositionToPoint(ends.at(0)->Position2D());
@@ -181,16 +197,24 @@ LockDoorEntity* LevelGeneratorNew::GenDoor(const CellList& cells, bool isGold) {
 void LevelGeneratorNew::OnDoorOpen(int doorId) {
   const CellList cells = map->objectBlockPoints.GetOr(doorId);
   for (IntVector2 cell : cells) map->RemoveFlag(cell, TileFlag::Wall);
-  ForEachFloorAround(*map, cells, [this](IntVector2 cell, bool touchesWall) {
-    if (!touchesWall) map->RemoveFlag(cell, TileFlag::NearWall);
-  });
+  TryClearNearWallFlagsAround(cells);
 }
 
 void LevelGeneratorNew::OnDoorClose(int doorId) {
   const CellList cells = map->objectBlockPoints.GetOr(doorId);
   map->AddFlagToPoints(cells, TileFlag::Wall);
+  TryAddNearWallFlagsAround(cells);
+}
+
+void LevelGeneratorNew::TryAddNearWallFlagsAround(const CellList& cells) {
   ForEachFloorAround(*map, cells, [this](IntVector2 cell, bool touchesWall) {
     if (touchesWall) map->AddFlag(cell, TileFlag::NearWall);
+  });
+}
+
+void LevelGeneratorNew::TryClearNearWallFlagsAround(const CellList& cells) {
+  ForEachFloorAround(*map, cells, [this](IntVector2 cell, bool touchesWall) {
+    if (!touchesWall) map->RemoveFlag(cell, TileFlag::NearWall);
   });
 }
 
@@ -201,6 +225,8 @@ void LevelGeneratorNew::InitPlayersPosition() {
   PlacePlayers(start, Normalized(toDoor));
   for (const Graph2dNode& node : map->SearchFloor({start}, kStartClearance)) map->AddFlagAnyObj(node.point);
 }
+
+void LevelGeneratorNew::InitPlayersPositionSpecial(IntVector2 start) { PlacePlayers(start, {1, 0}); }
 
 void LevelGeneratorNew::PlacePlayers(IntVector2 start, Vec2 facing) {
   map->enterPoint = start;

@@ -117,12 +117,12 @@ RoomSettings LevelGeneratorNew::PlanPlainRooms() {
 // Answers by how much all cells have moved.
 IntVector2 LevelGeneratorNew::GenExtraRooms() {
   const IntVector2 startPointBefore = genStartPoint;
-  // The error names the rooms that did not fit: "shopRooms ", "bigRooms " or "HiddenAndTrap".
-  const auto addRooms = [&](RoomPlacer::Plan plan, int count, std::string_view kind) {
+  // `shortOfRooms` is the error's text for the rooms that did not fit.
+  const auto addRooms = [&](RoomPlacer::Plan plan, int count, std::string_view shortOfRooms) {
     plan.brushSize = Setting(Id::MapFrameSize).GetInt();
     if (plan.pathSize == 0) plan.pathSize = plan.brushSize;
     const ExtraRoomList rooms = RoomPlacer(plan, floorPointsList, size, exitRooms).AddExtraRoom(count);
-    if (std::ssize(rooms) < count) LogError("AddExtraRoom less {}{} {}", kind, rooms.size(), count);
+    if (std::ssize(rooms) < count) LogError("{}{} {}", shortOfRooms, rooms.size(), count);
     extraRooms.insert(extraRooms.end(), rooms.begin(), rooms.end());
     const IntVector2 shift = MoveFloorPositive();
     for (const auto& room : extraRooms) room->Move(shift);
@@ -131,7 +131,7 @@ IntVector2 LevelGeneratorNew::GenExtraRooms() {
 
   const int shopCount = Setting(Id::MapShop).GetInt();
   RoomSettings near = PlanPlainRooms();
-  shopRooms = addRooms({.plotSize = kShopPlot}, shopCount, "shopRooms ");
+  shopRooms = addRooms({.plotSize = kShopPlot}, shopCount, "AddExtraRoom less shopRooms ");
   for (const auto& shop : shopRooms) shop->setting.specialType = Purpose::Shop;
 
   CommonFunctions::Shuffle(near);
@@ -152,7 +152,7 @@ IntVector2 LevelGeneratorNew::GenExtraRooms() {
   if (currentLevelMeta && currentLevelMeta->nextLevels.size() >= 2)
     near.push_back({.specialType = Purpose::ExitSp});
   const ExtraRoomList bigRooms = addRooms({.plotSize = kBigRoomPlot, .pathSize = remotePlan.pathSize},
-                                          static_cast<int>(near.size()), "bigRooms ");
+                                          static_cast<int>(near.size()), "AddExtraRoom less bigRooms ");
   while (near.size() > bigRooms.size()) {
     if (plainCount == 0)
       throw std::runtime_error(
@@ -163,7 +163,8 @@ IntVector2 LevelGeneratorNew::GenExtraRooms() {
   for (size_t i = 0; i < bigRooms.size(); ++i) CheckExtraRoom(near[i], bigRooms[i]);
 
   if (!remote.empty()) {
-    const ExtraRoomList remoteRooms = addRooms(remotePlan, static_cast<int>(remote.size()), "HiddenAndTrap");
+    const ExtraRoomList remoteRooms =
+        addRooms(remotePlan, static_cast<int>(remote.size()), "AddExtraRoom less HiddenAndTrap");
     for (size_t i = 0; i < remoteRooms.size(); ++i) CheckExtraRoom(remote[i], remoteRooms[i]);
   }
   GetExitDoorPoints(*exitRoom);

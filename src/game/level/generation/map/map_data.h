@@ -202,6 +202,7 @@ class MapData {
   int miniFloorTilesCount = 0;
 
   // Rebuilt after loading.
+  int miniMapPointSize = 1;  // cells of the map to one of the mini map's; always one
   Vec2 offset{};
   Vec2 tileSize{};
   Vec2 halfTileSize{};

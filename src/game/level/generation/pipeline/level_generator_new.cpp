@@ -100,7 +100,7 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   TryGenObjectsAtTiming(LevelGenObjectTiming::AfterGennedTriggerRooms);
   GenPortals();
   co_await PauseStage();
-  // Generated levels have no locked doors: the doors stage only reports.
+  GenDoors();
   co_await PauseStage();
   GenTriggerTreasure();
   co_await PauseStage();
@@ -120,19 +120,20 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   SetExitPoint(exitRoom);
   SetExitPoint(exitRoomSp);
   SetTileFlagsForRooms();
+  BuildMapAndMiniMap();
   co_await EndStage();
-  co_await Populate(static_cast<int>(listOrigin.size()));
+  co_await Populate(listOrigin);
   LogUsedTime();
 }
 
 // The items come last, as they are shared out over everything that can hold one.
-Routine LevelGeneratorNew::Populate(int mainFloorCells) {
+Routine LevelGeneratorNew::Populate(CellList listOrigin) {
   TryGenObjectsAtTiming(LevelGenObjectTiming::AfterBuildMap);
   co_await EndStage();
   LoadMainLight();
   GenThingsForRoom();
   co_await EndStage();
-  GenBlockingPrefabs(mainFloorCells);
+  GenSomeObjects(listOrigin);
   co_await EndStage();
   GenEnemiesAndObjects();
   co_await EndStage();
@@ -143,6 +144,7 @@ Routine LevelGeneratorNew::Populate(int mainFloorCells) {
   GenTileFlagsFromDescorateObjs();
   co_await EndStage();
   GenHighObjects();
+  LateProcessFloorObjects();
   co_await EndStage();
 }
 

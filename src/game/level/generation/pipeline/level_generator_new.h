@@ -142,6 +142,8 @@ class LevelGeneratorNew final : public Component {
   // An elite in the middle of an exit room.
   EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
   TreasureBoxEntity* GenOneTreasure(TreasureSpawn spawn);
+  // The run controller tells where a battle room's reward box was moved to; the mini map draws no boxes.
+  void SetTreasureMinimap(TreasureBoxEntity& /*box*/, IntVector2 /*point*/) {}
   // Plans a group by strength in place of by rating.
   void GenEnemyGroupDatas(EnemyGroup& group, int coreTypeCount, bool withElite) const;
   void ResetLights();
@@ -235,6 +237,8 @@ class LevelGeneratorNew final : public Component {
 
   // pipeline/level_generator_new.cpp
   void CreateMiniMap();
+  // The run controller builds the level's and the mini map's views once the level is made.
+  void BuildMapAndMiniMap() {}
   void CreateCommonLevelMap();
   void InitDatas(LevelMap* premade = nullptr, std::shared_ptr<MapData> loadedMapData = nullptr,
                  int overrideChapter = -1);
@@ -246,7 +250,7 @@ class LevelGeneratorNew final : public Component {
   void InitMidDatas(const CellList& listOrigin);
   void SortFreeCells(const CellList& listOrigin);
   IntVector2 MoveFloorPositive();
-  Routine Populate(int mainFloorCells);
+  Routine Populate(CellList listOrigin);
   void SetMiniTiles();
   void TryResetFloorPointsSet();
   static void LoadMainLight();
@@ -356,12 +360,22 @@ class LevelGeneratorNew final : public Component {
 
   // layout/entrances.cpp
   void GenPortals();
+  // The searches' filters: a cell in the grid that is no wall, and one that is not beside a wall either.
+  bool MapBfsCheckFloorNode(const Graph2dNode& node) const;
+  bool MapBfsCheckInnterFloorNode(const Graph2dNode& node) const;
   CellLookup CellsUnfitForPortals() const;
+  void GenDoors();
+  void SetDoorSideWalls() {}  // the doors' side walls need nothing more
   LockDoorEntity* GenDoor(const std::vector<Ref<Transform>>& ends, bool isGold);
   LockDoorEntity* GenDoor(const CellList& cells, bool isGold);
   void OnDoorOpen(int doorId);
   void OnDoorClose(int doorId);
+  // Free cells around these that touch a wall become near one; those that no longer do stop being.
+  void TryAddNearWallFlagsAround(const CellList& cells);
+  void TryClearNearWallFlagsAround(const CellList& cells);
   void InitPlayersPosition();
+  // At a cell of the caller's, facing right, with no room kept clear around it.
+  void InitPlayersPositionSpecial(IntVector2 start);
   void PlacePlayers(IntVector2 start, Vec2 facing);
   static void PlacePlayer(PlayerEntity* player, Vec2 position, std::optional<Vec2> facing = {});
   void SetExitPoint(const std::shared_ptr<ExtraRoomData>& room);
@@ -373,6 +387,9 @@ class LevelGeneratorNew final : public Component {
   void InitExitEnemieGroupData(const ExtraRoomData* room);
   bool IsEliteGuard(const EnemyGroup& group) const;
   void GenEnemiesAndObjects();
+  // The enemies and the floor's props: `points` are free floor, `outterPoints` free floor beside something.
+  void GenEnemies(const CellList& points, const CellList& outterPoints, const CellList& wallPoints);
+  bool IsExitGroup(const EnemyGroup& group) const;
   int RollEnemyBudget(int freeCells);
   void BudgetGroups(int enemyBudget);
   void ShareOutMonsterTypes(const std::vector<WeightMonster>& pool, MonsterRating rating);
@@ -382,7 +399,7 @@ class LevelGeneratorNew final : public Component {
   EnemySpawn SpawnOf(const WeightMonster& monster, IntVector2 point) const;
   void PlanGroupDrops(EnemyGroup& group);
   void SpawnFloorGroup(EnemyGroup& group);
-  void SpawnWallEnemies(int count);
+  void SpawnWallEnemies(int count, const CellList& wallPoints);
   void InitEnemyStats(EnemyEntity& enemy, const MonsterData* monsterData);
   void InitEnemyDrops(EnemyEntity& enemy, const EnemySpawn& spawn);
 
@@ -408,17 +425,20 @@ class LevelGeneratorNew final : public Component {
   RenderEntity* FindSpaceAndGenSomething(const FloorObject& object, int spacing = 0);
   LevelSettingElement* GetPrefabSetting(const std::string& selectPrefabName) const;
   void GenSelectPrefabsAtPoints(const CellList& points, const std::string& selectPrefabName);
+  // The blocking objects, as many as the main area's floor asks for.
+  void GenSomeObjects(const CellList& listOrigin) { GenBlockingPrefabs(static_cast<int>(listOrigin.size())); }
   void GenBlockingPrefabs(int numOfPoints);
   void GenBlockingDestroyable(int genNum);
   void GenThingsForRoom();
   void GenPrefabRoom(ExtraRoomData& room);
   void GenHighObjects();
+  void LateProcessFloorObjects() {}  // The floor's objects need nothing more once the tall ones stand.
   void DestroyBigEntity(DecorateBigEntity& decoration);
 
   // population/props.cpp
   void TryRandomCells(const CellList& cells, int attempts, int& retries, FunctionRef<bool(IntVector2)> place);
-  void GenPropsBeforeEnemies(int freeCells);
-  void GenPropsAfterEnemies(int freeCells);
+  void GenPropsBeforeEnemies(int freeCells, const CellList& points, const CellList& outterPoints);
+  void GenPropsAfterEnemies(int freeCells, const CellList& points, const CellList& outterPoints);
   bool GenOneRowObject(IntVector2 point);
   bool GenOneWallTrap(IntVector2 point);
   bool GenOneWallDecorate(IntVector2 point);
@@ -452,6 +472,8 @@ class LevelGeneratorNew final : public Component {
   void GenWallLights(CellSet& lightPoints);
   void LightDarkAreas(const CellSet& lightPoints);
   CellList FillLightObjInDark(const Grid<int>& disToLight, int gridIteration);
+  // A weighted pick among the chapter's breakable objects that give light; null when it has none.
+  AssetRef<Template> GetRandomDestroyableLightPrefab() const;
   void CreateLightObjAtPoint(IntVector2 point);
   void AddDecorateLight(RenderEntity& light, int order);
   static void RandomOneDecorateLight(const LightSetting& lightSetting, SpriteRenderer& renderer);

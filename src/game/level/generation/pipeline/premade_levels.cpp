@@ -90,6 +90,7 @@ Routine LevelGeneratorNew::InitLoadGameCoroutine(std::shared_ptr<MainGameSaveDat
   InitMidDatas(floorPointsList);
   co_await EndStage();
   PlacePlayer(LeadingPlayer(), savedData->playerPos);
+  BuildMapAndMiniMap();
   co_await EndStage();
   LoadSavedObjects(*savedData);
   KeepRestoredNpcsSaved();
@@ -284,6 +285,7 @@ Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData
   GameController::Instance()->bossMap = bossMap = root.GetComponent<BossMap>();
   BuildPremadeLevel(root, /*dontGenLights=*/true);
   GenDoorsBoss();
+  SetDoorSideWalls();
   ObjectsManager::Instance()->DontSaveCurrentObjects();
 
   if (const auto* saved =

@@ -61,8 +61,9 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   SetMiniTiles();
   co_await EndStage();
 
-  PlacePlayers(testDropsStartPoint, {1, 0});
+  InitPlayersPositionSpecial(testDropsStartPoint);
   SetExitPointSpecial(testDropsExitPoint, /*dontSave=*/false, /*realPosition=*/false);
+  BuildMapAndMiniMap();
   co_await EndStage();
   DecorateWithLights();
   LogUsedTime();
@@ -72,6 +73,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   GenTileFlagsFromDescorateObjs();
   co_await EndStage();
   GenHighObjects();
+  LateProcessFloorObjects();
   LogUsedTime();
   co_await EndStage();
 }

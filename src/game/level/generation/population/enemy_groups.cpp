@@ -170,13 +170,22 @@ void LevelGeneratorNew::InitExitEnemieGroupData(const ExtraRoomData* room) {
       enemyGroups.back();
 }
 
+bool LevelGeneratorNew::IsExitGroup(const EnemyGroup& group) const {
+  return &group == exitEnemyGroup.get() || &group == exitEnemyGroupSp.get();
+}
+
 bool LevelGeneratorNew::IsEliteGuard(const EnemyGroup& group) const {
-  return group.toGenElite && (&group == exitEnemyGroup.get() || &group == exitEnemyGroupSp.get());
+  return group.toGenElite && IsExitGroup(group);
 }
 
 void LevelGeneratorNew::GenEnemiesAndObjects() {
-  const int freeCells = static_cast<int>(innerArrayForGen.size() + outterArrayForGen.size());
-  GenPropsBeforeEnemies(freeCells);
+  GenEnemies(innerArrayForGen, outterArrayForGen, CellList(outWallForFix.begin(), outWallForFix.end()));
+}
+
+void LevelGeneratorNew::GenEnemies(const CellList& points, const CellList& outterPoints,
+                                   const CellList& wallPoints) {
+  const int freeCells = static_cast<int>(points.size() + outterPoints.size());
+  GenPropsBeforeEnemies(freeCells, points, outterPoints);
 
   const int enemyBudget = RollEnemyBudget(freeCells);
   const int onWalls = Scaled(enemyBudget, wallEnemyRatio);
@@ -187,9 +196,9 @@ void LevelGeneratorNew::GenEnemiesAndObjects() {
   ChooseElites(freeCells);
   for (const auto& group : enemyGroups)
     group->isTriggerRoom ? PlanGroupDrops(*group) : SpawnFloorGroup(*group);
-  SpawnWallEnemies(onWalls);
+  SpawnWallEnemies(onWalls, wallPoints);
 
-  GenPropsAfterEnemies(freeCells);
+  GenPropsAfterEnemies(freeCells, points, outterPoints);
 }
 
 int LevelGeneratorNew::RollEnemyBudget(int freeCells) {

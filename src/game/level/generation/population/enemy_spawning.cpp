@@ -72,8 +72,8 @@ void LevelGeneratorNew::SpawnFloorGroup(EnemyGroup& group) {
   }
 }
 
-void LevelGeneratorNew::SpawnWallEnemies(int count) {
-  CellList candidates = outWallForFix;
+void LevelGeneratorNew::SpawnWallEnemies(int count, const CellList& wallPoints) {
+  CellList candidates = wallPoints;
   std::erase_if(candidates, [this](IntVector2 wall) {
     return map->HasFlagAnyObj(wall) ||
            std::ranges::none_of(Near8PointAdd, [&](IntVector2 step) { return map->IsFloor(wall + step); });

@@ -241,11 +241,15 @@ CellList LevelGeneratorNew::FillLightObjInDark(const Grid<int>& disToLight, int 
   return lit;
 }
 
+AssetRef<Template> LevelGeneratorNew::GetRandomDestroyableLightPrefab() const {
+  const WeightPrefab* picked =
+      CommonFunctions::RandomWeightElement(chapterSetting->destroyablePrefabsWithLight);
+  return picked ? picked->prefab : AssetRef<Template>();
+}
+
 void LevelGeneratorNew::CreateLightObjAtPoint(IntVector2 point) {
-  if (const WeightPrefab* picked =
-          CommonFunctions::RandomWeightElement(chapterSetting->destroyablePrefabsWithLight)) {
-    GenSomething(point, Footprint(PrefabInfo(picked->prefab)));
-  }
+  if (const AssetRef<Template> prefab = GetRandomDestroyableLightPrefab())
+    GenSomething(point, Footprint(PrefabInfo(prefab)));
 }
 
 std::vector<SpriteRenderer*> LevelGeneratorNew::MountedLightSprites() const {

@@ -121,33 +121,34 @@ void LevelGeneratorNew::TryRandomCells(const CellList& cells, int attempts, int&
   }
 }
 
-void LevelGeneratorNew::GenPropsBeforeEnemies(int freeCells) {
+void LevelGeneratorNew::GenPropsBeforeEnemies(int freeCells, const CellList& points,
+                                              const CellList& outterPoints) {
   const auto strew = [this](const CellList& cells, int attempts, auto place) {
     int retries = kRetries;
     TryRandomCells(cells, attempts, retries, [&](IntVector2 cell) { return place(cell), true; });
   };
   const int rows = Setting(Id::Destroyable).GetRateResult(freeCells);
-  strew(outterArrayForGen, rows, [this](IntVector2 cell) {
+  strew(outterPoints, rows, [this](IntVector2 cell) {
     map->AddFlagAnyObj(cell);
     GenOneRowObject(cell);
   });
   GenBlockingDestroyable(rows / kRowsPerLoneDestroyable);
   if (const LevelSettingElement* buttons = FindSetting(Id::WallTrap)) {
-    strew(outterArrayForGen, buttons->GetRateResult(freeCells),
-          [this](IntVector2 cell) { GenOneWallTrap(cell); });
+    strew(outterPoints, buttons->GetRateResult(freeCells), [this](IntVector2 cell) { GenOneWallTrap(cell); });
   }
-  strew(innerArrayForGen, Setting(Id::Trap).GetRateResult(freeCells),
+  strew(points, Setting(Id::Trap).GetRateResult(freeCells),
         [this](IntVector2 cell) { GenOneGroupTrap(cell); });
 }
 
-void LevelGeneratorNew::GenPropsAfterEnemies(int freeCells) {
+void LevelGeneratorNew::GenPropsAfterEnemies(int freeCells, const CellList& points,
+                                             const CellList& outterPoints) {
   using Option = LevelSettingOption;
   int retries = kRetries;
   for (const LevelSettingElement* setting : OtherSettings()) {
     if ((setting->options & (Option::Prefab | Option::Room | Option::Block)) != Option::Prefab) continue;
     if (hasGenned.contains(setting) || setting->str == LevelSettingPortalKey) continue;
     // These are scenery: they have no entity, and are not saved.
-    TryRandomCells(innerArrayForGen, setting->GetRateResult(freeCells), retries, [&](IntVector2 cell) {
+    TryRandomCells(points, setting->GetRateResult(freeCells), retries, [&](IntVector2 cell) {
       map->AddFlagAnyObj(cell);
       if (!setting->str.empty())
         ResourceManager::CreateFromPrefab(Interactable(setting->str),
@@ -159,7 +160,7 @@ void LevelGeneratorNew::GenPropsAfterEnemies(int freeCells) {
   const int decorations = Setting(Id::DecorateWall).GetRateResult(freeCells);
   if (chapterSetting->wallDecoratePrefabs.empty()) return;
   retries = kRetries;
-  TryRandomCells(outterArrayForGen, decorations, retries,
+  TryRandomCells(outterPoints, decorations, retries,
                  [this](IntVector2 cell) { return GenOneWallDecorate(cell); });
 }
 
