@@ -85,6 +85,44 @@ TEST(GameRules, TheBackupOfTheGeneratorHasOneSlot) {
   EXPECT_EQ(Random::GetState(), kept);
 }
 
+// A level parameter drawn from a range keeps its first draw only while saving; a copy takes the kept draws
+// with it, and the one copied forgets them.
+TEST(GameRules, ALevelParameterKeepsItsDrawOnlyWhileSaving) {
+  Random::Seed(5);
+  LevelSettingElement parameter;
+  parameter.intValue = 3;
+  parameter.intMax = 50;
+  parameter.floatValue = 0.25f;
+  parameter.floatMax = 0.75f;
+  std::set<int> drawn;
+  for (int i = 0; i < 20; ++i) drawn.insert(parameter.GetInt());
+  EXPECT_GT(drawn.size(), 1u);
+  EXPECT_GE(*drawn.begin(), 3);
+  EXPECT_LE(*drawn.rbegin(), 50);
+
+  parameter.IsSaving = true;
+  const int first = parameter.GetInt();
+  const float firstFloat = parameter.GetFloat();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(parameter.GetInt(), first);
+    EXPECT_EQ(parameter.GetFloat(), firstFloat);
+  }
+  const LevelSettingElement copy = parameter.Clone();
+  EXPECT_EQ(copy.GetInt(), first);
+  EXPECT_EQ(copy.GetFloat(), firstFloat);
+  drawn.clear();
+  for (int i = 0; i < 20; ++i) {
+    parameter.Clear();
+    drawn.insert(parameter.GetInt());
+  }
+  EXPECT_GT(drawn.size(), 1u);
+
+  // A share too small to make a whole one still gives one.
+  LevelSettingElement share;
+  share.floatValue = 0.01f;
+  EXPECT_EQ(share.GetRateResult(50), 1);
+}
+
 TEST(GameRules, WeaponsCompareByLevelThenPassivesThenSkillAndAttack) {
   const auto weapon = [](int level, int attack, bool skill) {
     ItemData item;
