@@ -203,6 +203,34 @@ TEST(EffectDefinition, DescriptionValuesAndPlayValuesAreCachedApart) {
   EXPECT_FLOAT_EQ(effect.GetFloat(key, 1, 4, 0, 1, true), 14);
 }
 
+// The templates of one kind are found in order, appended to a list or walked afresh each time.
+TEST(EffectDefinition, TheTemplatesOfOneKindComeInOrder) {
+  EffectDataNew effect;
+  for (const auto [type, address] : {std::pair(EffectPrefabType::Hit, "Test/A.prefab"),
+                                     {EffectPrefabType::Cast, "Test/B.prefab"},
+                                     {EffectPrefabType::Hit, "Test/C.prefab"}}) {
+    EffectPrefabSetting setting;
+    setting.type = type;
+    setting.prefab = AssetRef<Template>(address);
+    effect.effectPrefabs.push_back(setting);
+  }
+  std::vector<AssetRef<Template>> list{AssetRef<Template>("Test/Kept.prefab")};
+  effect.GetPrefabs(EffectPrefabType::Hit, list);
+  const auto addresses = [](const auto& prefabs) {
+    std::vector<std::string> found;
+    for (const AssetRef<Template>& prefab : prefabs) found.push_back(prefab.Address());
+    return found;
+  };
+  EXPECT_EQ(addresses(list),
+            (std::vector<std::string>{"Test/Kept.prefab", "Test/A.prefab", "Test/C.prefab"}));
+  const EffectPrefabsOfType hits = effect.GetPrefabsEnumerable(EffectPrefabType::Hit);
+  EXPECT_EQ(addresses(hits), addresses(hits));
+  EXPECT_EQ(addresses(effect.GetPrefabsEnumerable(EffectPrefabType::Cast)),
+            std::vector<std::string>{"Test/B.prefab"});
+  EXPECT_TRUE(addresses(effect.GetPrefabsEnumerable(EffectPrefabType::End)).empty());
+  EXPECT_EQ(effect.GetPrefab(EffectPrefabType::Hit).Address(), "Test/A.prefab");
+}
+
 TEST(EffectDefinition, TermsApplyInTheOrderOfTheirKinds) {
   struct Case {
     const char* parameters;
