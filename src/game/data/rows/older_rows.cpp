@@ -1,6 +1,7 @@
 #include "game/data/rows/older_rows.h"
 
 #include "engine/reflect/type.h"
+#include "game/data/definitions/old_effect_data.h"
 #include "game/foundation/helpers/table_strings.h"
 
 namespace game {

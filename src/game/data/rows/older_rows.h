@@ -8,6 +8,8 @@
 // that older designer files were written in.
 namespace game {
 
+struct EffectDataList;
+
 // How a combined drop rolls its rows: every one, or a weighted choice.
 ENGINE_ENUM(DropCombineType, All = 0, Select = 1);
 
@@ -90,7 +92,7 @@ struct PassiveData {
 // The list asset that held the older passives.
 struct PassiveDataList : Asset {
   ENGINE_CLASS(PassiveDataList)
-  std::vector<int> effectList;
+  AssetRef<EffectDataList> effectList;  // The older effects.
   std::vector<PassiveData> list;
 };
 
