@@ -3,6 +3,7 @@
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/registry/tables.h"
+#include "game/data/rows/item_rows.h"
 #include "game/data/rows/level_rows.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
@@ -146,6 +147,18 @@ class DataRules : public testing::Test {
 
   DataManager registry;
 };
+
+// A bullet's suffix is its element's, the later row of an element winning; the suffixes are read once.
+TEST_F(DataRules, ABulletTakesTheSuffixOfTheLastRowOfItsElement) {
+  WeaponMagicSetting first{.type = DamageType::Fire, .bulletSuffix = "_Ember"};
+  WeaponMagicSetting later{.type = DamageType::Fire, .bulletSuffix = "_Fire"};
+  WeaponMagicSetting ice{.type = DamageType::Ice, .bulletSuffix = "_Ice"};
+  registry.weaponMagicSettings = {&first, &later, &ice};
+  EXPECT_EQ(registry.GetBulletSuffixByDamageType(DamageType::Fire), "_Fire");
+  EXPECT_EQ(registry.GetBulletSuffixByDamageType(DamageType::Lightning), "");
+  ice.bulletSuffix = "_Frost";
+  EXPECT_EQ(registry.GetBulletSuffixByDamageType(DamageType::Ice), "_Ice");
+}
 
 TEST_F(DataRules, AnItemDropThatNoRowFitsGivesNoItem) {
   DropRow row;

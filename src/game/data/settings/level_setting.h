@@ -34,6 +34,7 @@ struct WeightMonster : WeightObject {
   std::vector<WeightInt> weightNums;
 
   void Init();
+  WeightMonster Clone() const { return *this; }
 };
 
 // The enemies of one level, and its map if that is made by hand.
