@@ -74,8 +74,10 @@ struct WeaponRoll {
 struct PowerUpRequest {
   int count = 3;
   const PowerUpData* except = nullptr;
-  int levelUpSum = 0;  // Levels to share out among the offers; 0 gives each of them one.
+  int levelUpSum = 0;          // Levels to share out among the offers; 0 gives each of them one.
+  bool dontLimitRole = false;  // Neither changes what is drawn.
   bool isForScrollSpecific = false;
+  bool isLevelUpOnly = false;
   EffectTheme forTheme = EffectTheme::None;
   bool isRefreshOrBan = false;  // Goes on with the current pick, so that what was shown does not come back.
 };

@@ -134,11 +134,13 @@ std::shared_ptr<ItemGroup> DataManager::PreGenEnemyItemDropGroup(bool /*isTrigge
 }
 
 std::string DataManager::GetBulletSuffixByDamageType(DamageType type) const {
-  std::string suffix;
-  for (const WeaponMagicSetting* setting : weaponMagicSettings) {
-    if (setting->type == type) suffix = setting->bulletSuffix;  // A later row of the same type wins.
+  if (!tables->damageTypeToSuffix) {
+    auto& suffixes = tables->damageTypeToSuffix.emplace();
+    // A later row of the same type wins.
+    for (const WeaponMagicSetting* setting : weaponMagicSettings)
+      suffixes[setting->type] = setting->bulletSuffix;
   }
-  return suffix;
+  return ValueOr(*tables->damageTypeToSuffix, type);
 }
 
 // ---- A weapon's enhancement and copy

@@ -280,8 +280,8 @@ void DataManager::BanPowerUpAndRefresh(int& poolCount, Offer& currentList, int b
   if (GameSession* session = GameSession::Shared().get())
     session->RecordPowerUpChoose(forTheme == EffectTheme::Upgrade, currentList, SkillBookChooseType::Banish,
                                  banIndex);
-  Offer replacement =
-      GetRandomPowerUps(poolCount, {.count = 1, .forTheme = forTheme, .isRefreshOrBan = true});
+  Offer replacement = GetRandomPowerUps(
+      poolCount, {.count = 1, .dontLimitRole = true, .forTheme = forTheme, .isRefreshOrBan = true});
   poolCount += static_cast<int>(currentList.size()) - 1;
   if (replacement.empty()) {
     currentList.erase(currentList.begin() + banIndex);

@@ -87,8 +87,8 @@ DataManager::Offer DataManager::RandomChangePassiveAbillity(PlayerRoleData* play
   }
   if (!removed) return {};
   int poolCount = 0;
-  Offer offered =
-      GetRandomPowerUps(poolCount, {.count = 3, .except = &powerUpData, .levelUpSum = removed->level});
+  Offer offered = GetRandomPowerUps(
+      poolCount, {.count = 3, .except = &powerUpData, .levelUpSum = removed->level, .dontLimitRole = true});
   Offer result;
   for (WeightPowerUp& entry : offered) {
     if (entry.level == 0) continue;

@@ -3,6 +3,7 @@
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/data/registry/tables.h"
+#include "game/data/rows/item_rows.h"
 #include "game/data/rows/level_rows.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
@@ -85,6 +86,44 @@ TEST(GameRules, TheBackupOfTheGeneratorHasOneSlot) {
   EXPECT_EQ(Random::GetState(), kept);
 }
 
+// A level parameter drawn from a range keeps its first draw only while saving; a copy takes the kept draws
+// with it, and the one copied forgets them.
+TEST(GameRules, ALevelParameterKeepsItsDrawOnlyWhileSaving) {
+  Random::Seed(5);
+  LevelSettingElement parameter;
+  parameter.intValue = 3;
+  parameter.intMax = 50;
+  parameter.floatValue = 0.25f;
+  parameter.floatMax = 0.75f;
+  std::set<int> drawn;
+  for (int i = 0; i < 20; ++i) drawn.insert(parameter.GetInt());
+  EXPECT_GT(drawn.size(), 1u);
+  EXPECT_GE(*drawn.begin(), 3);
+  EXPECT_LE(*drawn.rbegin(), 50);
+
+  parameter.IsSaving = true;
+  const int first = parameter.GetInt();
+  const float firstFloat = parameter.GetFloat();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(parameter.GetInt(), first);
+    EXPECT_EQ(parameter.GetFloat(), firstFloat);
+  }
+  const LevelSettingElement copy = parameter.Clone();
+  EXPECT_EQ(copy.GetInt(), first);
+  EXPECT_EQ(copy.GetFloat(), firstFloat);
+  drawn.clear();
+  for (int i = 0; i < 20; ++i) {
+    parameter.Clear();
+    drawn.insert(parameter.GetInt());
+  }
+  EXPECT_GT(drawn.size(), 1u);
+
+  // A share too small to make a whole one still gives one.
+  LevelSettingElement share;
+  share.floatValue = 0.01f;
+  EXPECT_EQ(share.GetRateResult(50), 1);
+}
+
 TEST(GameRules, WeaponsCompareByLevelThenPassivesThenSkillAndAttack) {
   const auto weapon = [](int level, int attack, bool skill) {
     ItemData item;
@@ -108,6 +147,18 @@ class DataRules : public testing::Test {
 
   DataManager registry;
 };
+
+// A bullet's suffix is its element's, the later row of an element winning; the suffixes are read once.
+TEST_F(DataRules, ABulletTakesTheSuffixOfTheLastRowOfItsElement) {
+  WeaponMagicSetting first{.type = DamageType::Fire, .bulletSuffix = "_Ember"};
+  WeaponMagicSetting later{.type = DamageType::Fire, .bulletSuffix = "_Fire"};
+  WeaponMagicSetting ice{.type = DamageType::Ice, .bulletSuffix = "_Ice"};
+  registry.weaponMagicSettings = {&first, &later, &ice};
+  EXPECT_EQ(registry.GetBulletSuffixByDamageType(DamageType::Fire), "_Fire");
+  EXPECT_EQ(registry.GetBulletSuffixByDamageType(DamageType::Lightning), "");
+  ice.bulletSuffix = "_Frost";
+  EXPECT_EQ(registry.GetBulletSuffixByDamageType(DamageType::Ice), "_Ice");
+}
 
 TEST_F(DataRules, AnItemDropThatNoRowFitsGivesNoItem) {
   DropRow row;

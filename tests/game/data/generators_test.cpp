@@ -287,7 +287,7 @@ TEST_F(Generators, AWeaponOfAMissingLevelOrTypeIsNoItem) {
 TEST_F(Generators, TheGachaLeavesTheRunsGeneratorAloneAndRepeatsFromTheAccountsState) {
   SetUpRunes(1, 3);
   SaveData& user = UserDataManager::UserData();
-  const RandomState accountState{RandomGenerator(3).GetState()};
+  const RandomState accountState = EngineRandomExtensions::Save(RandomGenerator(3).GetState());
   user.gachaRandom = accountState;
   Random::Seed(9);
   RandomGenerator expected(9);
@@ -325,7 +325,7 @@ TEST_F(Generators, FusionRepeatsFromTheAccountsState) {
   SetUpRunes(3, 4);
   SetUpRunes(1, 1);
   SaveData& user = UserDataManager::UserData();
-  const RandomState accountState{RandomGenerator(5).GetState()};
+  const RandomState accountState = EngineRandomExtensions::Save(RandomGenerator(5).GetState());
   // Each fusion saves the account, and with it the state its generator moved on to.
   const auto fuse = [&] {
     user.fusionRandom = accountState;

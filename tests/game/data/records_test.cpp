@@ -12,6 +12,7 @@
 #include "game/data/records/rune_data.h"
 #include "game/data/records/skill_state.h"
 #include "game/data/rows/item_rows.h"
+#include "game/data/rows/older_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/helpers/table_strings.h"
@@ -69,6 +70,21 @@ TEST(Records, EachIsAnArrayAsLongAsItsHighestKey) {
   EXPECT_EQ(length(EncodeRecord(WeightPowerUpSerialized())), 8);
   EXPECT_EQ(length(EncodeRecord(ItemDataSavedData())), 3);
   EXPECT_EQ(length(EncodeRecord(SkillStateData())), 2);
+}
+
+// An older passive reads its weapons from the text unless they are listed, and opens a group into its
+// members.
+TEST(Records, AnOlderPassiveOpensItsWeaponGroupsAndNamesItself) {
+  PassiveData passive{.name = "Thorns", .weapon = "4,53"};
+  passive.Init();
+  EXPECT_EQ(passive.weaponArray, (std::vector{WeaponType::Bow, WeaponType::Bow, WeaponType::CrossBow}));
+  EXPECT_EQ(passive.GetDesc(), "Thorns");
+  EXPECT_EQ(passive.GetDescWithoutName(), "");
+  PassiveData listed{.name = "Guard", .desc = "Blocks", .weaponArray = {WeaponType::Shield}};
+  listed.Init();
+  EXPECT_EQ(listed.weaponArray, (std::vector{WeaponType::SwordAndShield, WeaponType::HammerAndShield}));
+  EXPECT_EQ(listed.GetDesc(), "Guard: Blocks");
+  EXPECT_EQ(listed.GetDescWithoutName(), "Blocks");
 }
 
 TEST(Backpack, CurrenciesStopAtTheirLimit) {

@@ -3,6 +3,7 @@
 #include "engine/core/preferences.h"
 #include "engine/reflect/json.h"
 #include "game/data/definitions/definition_lists.h"
+#include "game/data/definitions/old_effect_data.h"
 #include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
@@ -201,6 +202,51 @@ TEST(EffectDefinition, DescriptionValuesAndPlayValuesAreCachedApart) {
   EXPECT_FLOAT_EQ(effect.GetFloat(key, 1, 4, 0, 1, true), 14);
   EXPECT_FLOAT_EQ(effect.GetFloat(key, 1, 4, 0, 1, false), 2);
   EXPECT_FLOAT_EQ(effect.GetFloat(key, 1, 4, 0, 1, true), 14);
+}
+
+// The templates of one kind are found in order, appended to a list or walked afresh each time.
+TEST(EffectDefinition, TheTemplatesOfOneKindComeInOrder) {
+  EffectDataNew effect;
+  for (const auto [type, address] : {std::pair(EffectPrefabType::Hit, "Test/A.prefab"),
+                                     {EffectPrefabType::Cast, "Test/B.prefab"},
+                                     {EffectPrefabType::Hit, "Test/C.prefab"}}) {
+    EffectPrefabSetting setting;
+    setting.type = type;
+    setting.prefab = AssetRef<Template>(address);
+    effect.effectPrefabs.push_back(setting);
+  }
+  std::vector<AssetRef<Template>> list{AssetRef<Template>("Test/Kept.prefab")};
+  effect.GetPrefabs(EffectPrefabType::Hit, list);
+  const auto addresses = [](const auto& prefabs) {
+    std::vector<std::string> found;
+    for (const AssetRef<Template>& prefab : prefabs) found.push_back(prefab.Address());
+    return found;
+  };
+  EXPECT_EQ(addresses(list),
+            (std::vector<std::string>{"Test/Kept.prefab", "Test/A.prefab", "Test/C.prefab"}));
+  const EffectPrefabsOfType hits = effect.GetPrefabsEnumerable(EffectPrefabType::Hit);
+  EXPECT_EQ(addresses(hits), addresses(hits));
+  EXPECT_EQ(addresses(effect.GetPrefabsEnumerable(EffectPrefabType::Cast)),
+            std::vector<std::string>{"Test/B.prefab"});
+  EXPECT_TRUE(addresses(effect.GetPrefabsEnumerable(EffectPrefabType::End)).empty());
+  EXPECT_EQ(effect.GetPrefab(EffectPrefabType::Hit).Address(), "Test/A.prefab");
+}
+
+// An older effect is named in the colour of its kind, and its description fills in the fields it names, a
+// ratio as a percentage, up to the first name the record lacks.
+TEST(EffectDefinition, AnOlderEffectFillsInTheFieldsItNames) {
+  EffectData effect;
+  effect.name = "Ward";
+  effect.type = EffectType::Shield;
+  effect.time = 4;
+  effect.effectRatio = 0.25f;
+  effect.desc = "Blocks {effectRatio} for {time}s";
+  EXPECT_EQ(effect.GetDesc(), "[<color=#FFA000>Ward</color>]Blocks 25.00%" + std::string(" for 4s"));
+  effect.type = EffectType::AddAttribute;
+  effect.desc = "{time} then {nothing} and {time}";
+  EXPECT_EQ(effect.GetDesc(), "[<color=#FFA000>Ward</color>]4 then {nothing} and {time}");
+  effect.effectRatio = 0;
+  EXPECT_TRUE(effect.GetDesc().starts_with("[<color=#FF0000>Ward</color>]"));
 }
 
 TEST(EffectDefinition, TermsApplyInTheOrderOfTheirKinds) {

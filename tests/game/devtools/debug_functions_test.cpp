@@ -341,11 +341,13 @@ std::vector<Row> InALevel() {
       {"Action_SaveRuneRandom",
        [](DebugFunctions& t) {
          SaveData& save = UserDataManager::UserData();
-         RandomState live = save.gachaRandom;
-         live.words[0] ^= 0x5a5a;
+         RandomGenerator::State words{};
+         if (!save.gachaRandom.State().empty()) words = EngineRandomExtensions::Load(save.gachaRandom);
+         words[0] ^= 0x5a5a;
+         const RandomState live = EngineRandomExtensions::Save(words);
          save.liveGachaRandom = live;
          t.Press("Action_SaveRuneRandom");
-         EXPECT_EQ(save.gachaRandom.words, live.words) << "the draws' state as it stands is kept";
+         EXPECT_EQ(save.gachaRandom.State(), live.State()) << "the draws' state as it stands is kept";
        }},
       {"DebugFunction_UploadQVCloudSave",
        [](DebugFunctions& t) {

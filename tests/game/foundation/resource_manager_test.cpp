@@ -1,6 +1,7 @@
 #include "game/foundation/resources/resource_manager.h"
 
 #include "engine/audio/audio.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
 #include "engine/video/video_clip.h"
@@ -114,6 +115,21 @@ TEST_F(AssetPacks, MovingOnWithinAChapterKeepsWhatTheNextLevelShares) {
   EXPECT_FALSE(IsLoaded(Chapter, 2, 2));
   EXPECT_FALSE(IsLoaded(Boss, 2));
   EXPECT_TRUE(IsLoaded(Chapter, 3, 1));
+}
+
+// A sprite that the menu's and the common pack both list keeps its atlas when the menu lets go of it, as a
+// catalogue that counts each pack's hold would: the common pack still holds it.
+TEST_F(AssetPacks, ASpriteTwoPacksListKeepsItsAtlasWhileTheOtherHoldsIt) {
+  auto shared = std::make_unique<Sprite>();
+  shared->atlas = "Test/SharedAtlas.png";  // of its own, so that no other sprite holds it
+  const auto& sprite = static_cast<const Sprite&>(
+      Assets::Add("Test/Shared.png", std::move(shared), {"L_Menu", "L_Common", "L_Sprite"}));
+  RM::GetPackInfo(Common)->IsLoaded = false;
+  Run(RM::PreLoadResources(Common));
+  Run(RM::PreLoadResources(Menu));
+  const uint64_t atlas = sprite.GetTexture().ContentStamp();
+  RM::UnloadResources(Menu);
+  EXPECT_EQ(sprite.GetTexture().ContentStamp(), atlas);
 }
 
 TEST_F(AssetPacks, ALevelWithoutARowLetsGoOfEveryChapterItLoaded) {

@@ -100,8 +100,8 @@ class PairInLevel : public LevelPlay {
     ASSERT_TRUE(assist);
     ASSERT_TRUE(StepUntil([&] { return !assist->IsInCD() && IsOut(Partner()); }, 30));
     Lead().data->SetMp(assist->MP());
-    // A lead in a move that cannot be broken off lets the key pass unheard, so it is pressed again, as a
-    // player would, until the call is taken.
+    // A lead still reeling from a foe's blow takes no call, and a press waits only a tenth of a second for
+    // it: the foes strike when they will, so the key is pressed again, as a player would, until it is taken.
     for (int tries = 0; tries < 10; ++tries) {
       InjectInput::Key(KeyCode::Q, true);
       Step(1);

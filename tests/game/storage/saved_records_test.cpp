@@ -75,13 +75,22 @@ TEST(SmallRecords, HaveTheirExactBytes) {
   ExpectRefusal<RandomState>({0xc0}, "typecode is null, struct not supported");
   // A generator never seeded has no bytes.
   EXPECT_EQ(EncodeRecord(RandomState()), (Bytes{0x91, 0xc0}));
-  RandomState seeded;
-  seeded.words = {1, 2, 3, 0x04030201};
+  const RandomGenerator::State words{1, 2, 3, 0x04030201};
+  const RandomState seeded = EngineRandomExtensions::Save(words);
   const Bytes state = EncodeRecord(seeded);
   EXPECT_EQ(Head(state, 3), (Bytes{0x91, 0xc4, 0x10}));
   EXPECT_EQ(Bytes(state.end() - 4, state.end()), (Bytes{1, 2, 3, 4}));
-  EXPECT_EQ(DecodeRecord<RandomState>(state).words, seeded.words);
-  EXPECT_EQ(DecodeRecord<RandomState>(Bytes{0x92, 0xc0, 0x07}).words, RandomState().words);
+  EXPECT_EQ(EngineRandomExtensions::Load(DecodeRecord<RandomState>(state)), words);
+  EXPECT_EQ(DecodeRecord<RandomState>(Bytes{0x92, 0xc0, 0x07}).State(), RandomState().State());
+  // Bytes that hold no state are refused as they are read, and by Load.
+  ExpectRefusal<RandomState>({0x91, 0xc4, 0x02, 1, 2}, "a random state has 16 bytes");
+  EXPECT_THROW(EngineRandomExtensions::Load(RandomState({1, 2})), RecordError);
+  // The generator goes on with the same sequence from what Save wrote.
+  RandomGenerator generator(9);
+  generator.Range(0, 100);
+  RandomGenerator resumed(1);
+  resumed.SetState(EngineRandomExtensions::Load(EngineRandomExtensions::Save(generator.GetState())));
+  EXPECT_EQ(resumed.Range(0, 1000000), generator.Range(0, 1000000));
 
   // A member with no setter of its own is written, and read past.
   RoleData role;

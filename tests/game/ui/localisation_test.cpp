@@ -159,6 +159,19 @@ TEST_F(Localisation, HiddenTextsCatchUpAndADeviceSwitchRefreshesOnlyRichTexts) {
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
+// A font set's reference, where one is set, gives its font in place of the font held; any index but the first
+// gives none, and the set yields its one font once.
+TEST_F(Localisation, AFontSetsReferenceWinsOverTheFontItHolds) {
+  FontSet fonts{.semiBoldFont = AssetRef<Font>("Fonts/Body.asset")};
+  EXPECT_EQ(fonts[0], fonts.semiBoldFont.Get());
+  fonts.semiBoldFontAsset = AssetRef<Font>("Fonts/Japanese.asset");
+  EXPECT_EQ(fonts[0], Assets::Load<Font>("Fonts/Japanese.asset"));
+  EXPECT_EQ(fonts[1], nullptr);
+  std::vector<const Font*> yielded;
+  for (const Font* font : fonts) yielded.push_back(font);
+  EXPECT_EQ(yielded, std::vector<const Font*>{fonts[0]});
+}
+
 // A preload font brings along the first of its fallbacks that is there and dynamic, and that one only.
 TEST_F(Localisation, ThePreloadFillsTheFirstPresentDynamicFallback) {
   const auto add = [](std::string address, bool dynamic) {

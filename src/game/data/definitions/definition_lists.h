@@ -6,6 +6,8 @@
 
 namespace game {
 
+struct EffectDataList;
+
 // The settings assets that hold the definitions. Only the registry reads them.
 
 struct EffectNewList : Asset {
@@ -31,6 +33,7 @@ struct SkillDataList : Asset {
 
 struct WeaponTypeSetting : Asset {
   ENGINE_CLASS(WeaponTypeSetting)
+  AssetRef<EffectDataList> effectList;  // The older effects; not read.
   std::vector<OneWeaponTypeSetting> weapons;
 };
 

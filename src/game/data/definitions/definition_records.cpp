@@ -4,6 +4,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "game/data/definitions/definition_lists.h"
+#include "game/data/definitions/old_effect_data.h"
 
 namespace game {
 
@@ -91,7 +92,7 @@ ENGINE_DESCRIBE(OneWeaponTypeSetting) {
 
 ENGINE_DESCRIBE(WeaponTypeSetting) {
   type.Base<Asset>();
-  ENGINE_FIELD(weapons);
+  ENGINE_FIELDS(effectList, weapons);
 }
 
 }  // namespace game

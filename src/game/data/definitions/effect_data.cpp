@@ -65,7 +65,7 @@ void EffectDataNew::Init(bool force) {
   if (!reserveFloat.empty()) reserveFloatArray = ParseFloats(reserveFloat);
   paramFullDict.clear();
   paramSingleDict.clear();
-  paramCache = {};
+  ResetParamCache();
   for (const EffectParameterFloat& parameter : parameters) paramFullDict[parameter.key].push_back(parameter);
   for (auto& [key, list] : paramFullDict) {
     if (list.size() == 1 && list.front().calc == EffectParameterCalc::Default)
@@ -84,15 +84,17 @@ float EffectDataNew::GetFloat(EffectParameter key, int level, int stack, int con
   if (!inited) LogError("null paramSingleDict");
   if (!enhanceDict) {
     if (const float* fixed = FindValue(paramSingleDict, key)) return *fixed;
-    // A description value counts terms that play leaves out, so it is cached apart.
-    ParamCache& cache = paramCache;
-    if (cache.level != level || cache.stack != stack || cache.conditionInt != conditionInt ||
-        cache.conditionRatio != conditionRatio || cache.isDescriptionValue != isDescriptionValue) {
-      cache.values.clear();
-      cache = {level, stack, conditionInt, conditionRatio, isDescriptionValue, std::move(cache.values)};
+    if (cachedLevel != level || cachedStack != stack || cachedCondition != conditionInt ||
+        cachedConditionRatio != conditionRatio || cachedIsDescriptionValue != isDescriptionValue) {
+      paramCacheDict.clear();
+      cachedLevel = level;
+      cachedStack = stack;
+      cachedCondition = conditionInt;
+      cachedConditionRatio = conditionRatio;
+      cachedIsDescriptionValue = isDescriptionValue;
     } else if (const auto cached =
-                   std::ranges::find(cache.values, key, &std::pair<EffectParameter, float>::first);
-               cached != cache.values.end()) {
+                   std::ranges::find(paramCacheDict, key, &std::pair<EffectParameter, float>::first);
+               cached != paramCacheDict.end()) {
       return cached->second;
     }
   }
@@ -128,7 +130,7 @@ float EffectDataNew::GetFloat(EffectParameter key, int level, int stack, int con
     }
   }
   if (!enhanceDict) {
-    paramCache.values.emplace_back(key, result);
+    paramCacheDict.emplace_back(key, result);
     return result;
   }
   if (const auto* enhances = FindValue(*enhanceDict, key)) {
@@ -215,11 +217,15 @@ AssetRef<Template> EffectDataNew::GetPrefab(EffectPrefabType prefabType) const {
   return found == effectPrefabs.end() ? AssetRef<Template>() : found->prefab;
 }
 
-std::vector<AssetRef<Template>> EffectDataNew::GetPrefabs(EffectPrefabType prefabType) const {
-  std::vector<AssetRef<Template>> prefabs;
-  for (const EffectPrefabSetting& setting : effectPrefabs)
-    if (setting.type == prefabType) prefabs.push_back(setting.prefab);
-  return prefabs;
+void EffectDataNew::GetPrefabs(EffectPrefabType prefabType, std::vector<AssetRef<Template>>& list) const {
+  for (const AssetRef<Template>& prefab : GetPrefabsEnumerable(prefabType)) list.push_back(prefab);
+}
+
+void EffectDataNew::ResetParamCache() const {
+  paramCacheDict.clear();
+  cachedLevel = cachedStack = cachedCondition = -1;
+  cachedConditionRatio = 0;
+  cachedIsDescriptionValue = false;
 }
 
 std::vector<int> EffectDataNew::FindLinkEffects(LinkEffectType linkType) const {

@@ -62,6 +62,33 @@ struct EffectMaterialChange {
   bool Init();
 };
 
+// The templates of one kind among a definition's, found as they are walked; each walk starts afresh.
+struct EffectPrefabsOfType {
+  struct Iterator {
+    const EffectPrefabSetting* at = nullptr;
+    const EffectPrefabSetting* last = nullptr;
+    EffectPrefabType type = EffectPrefabType::Normal;
+
+    const AssetRef<Template>& operator*() const { return at->prefab; }
+    Iterator& operator++() {
+      ++at;
+      return SkipOthers();
+    }
+    Iterator& SkipOthers() {
+      while (at != last && at->type != type) ++at;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at == other.at; }
+  };
+
+  Iterator begin() const { return Iterator{first, last, type}.SkipOthers(); }
+  Iterator end() const { return {last, last, type}; }
+
+  const EffectPrefabSetting* first = nullptr;
+  const EffectPrefabSetting* last = nullptr;
+  EffectPrefabType type = EffectPrefabType::Normal;
+};
+
 using EffectEnhanceDict = std::map<EffectParameter, std::vector<EffectParameterFloat>>;
 
 struct EffectDescOptions {
@@ -157,6 +184,9 @@ struct EffectDataNew {
   // Whether any of the given marks is set.
   bool HasMetaTag(EffectMetaTag marks) const { return HasAnyFlag(metaTag, marks); }
   bool IsVariant() const { return variantFrom != 0; }
+  int VariantFrom() const { return variantFrom; }
+  bool UseVariantSourceName() const { return useVariantSourceName; }
+  bool UseVariantSourceDesc() const { return useVariantSourceDesc; }
   bool CanGen() const { return !genDefinition.empty() && !genDefinition.starts_with("//\n"); }
   bool ShouldTranslateTexts() const;
   bool ShouldExportTexts() const;
@@ -168,24 +198,27 @@ struct EffectDataNew {
 
   // The first template of that kind, or an empty reference.
   AssetRef<Template> GetPrefab(EffectPrefabType prefabType) const;
-  std::vector<AssetRef<Template>> GetPrefabs(EffectPrefabType prefabType) const;
+  // Appends every template of that kind to `list`, in order.
+  void GetPrefabs(EffectPrefabType prefabType, std::vector<AssetRef<Template>>& list) const;
+  // The same templates, found as they are walked.
+  EffectPrefabsOfType GetPrefabsEnumerable(EffectPrefabType prefabType) const {
+    return {effectPrefabs.data(), effectPrefabs.data() + effectPrefabs.size(), prefabType};
+  }
   std::vector<int> FindLinkEffects(LinkEffectType linkType) const;
   bool HaveLinkEffect(LinkEffectType linkType) const;
 
  private:
   bool inited = false;
-  // The results of the last arguments that GetFloat was asked with.
-  struct ParamCache {
-    int level = -1;
-    int stack = -1;
-    int conditionInt = -1;
-    float conditionRatio = 0;
-    bool isDescriptionValue = false;
-    // Few keys, looked at in turn; cleared rather than freed, so that asking allocates nothing after the
-    // first few times.
-    std::vector<std::pair<EffectParameter, float>> values;
-  };
-  mutable ParamCache paramCache;
+  // The results of the last arguments that GetFloat was asked with: few keys, looked at in turn, and cleared
+  // rather than freed, so that asking allocates nothing after the first few times.
+  mutable std::vector<std::pair<EffectParameter, float>> paramCacheDict;
+  mutable int cachedLevel = -1;
+  mutable int cachedStack = -1;
+  mutable int cachedCondition = -1;
+  mutable float cachedConditionRatio = 0;
+  // A description value counts terms that play leaves out, so the two are never answered from each other.
+  mutable bool cachedIsDescriptionValue = false;
+  void ResetParamCache() const;
   mutable std::optional<std::set<LinkEffectType>> linkEffectTypes;
 };
 

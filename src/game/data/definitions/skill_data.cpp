@@ -11,14 +11,6 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kTranslateDmg = "999";
-constexpr std::string_view kTranslateShp = "998";
-constexpr std::string_view kTranslateName = "ABC";
-constexpr std::array kConsumeDescParams = {SkillParameter::MpConsume, SkillParameter::MpTimeConsume,
-                                           SkillParameter::Cd};
-constexpr std::array<std::string_view, 3> kConsumeDescPrefix = {"MP", "MP/s", "CD"};
-constexpr std::array kConsumeDescUltraHide = {true, true, false};
-
 // A parameter's capital letters name it in descriptions; where two share them, the later one wins.
 const std::map<std::string, SkillParameter, std::less<>>& DescParamKeyToParam() {
   static const auto table = [] {
@@ -170,7 +162,7 @@ std::string SkillDataNew::GetDesc(int attack, int level, const SkillDescOptions&
     if (key == "DMG") {
       color = ColorDamage;
       if (options.forTranslate) {
-        value = kTranslateDmg;
+        value = TranslateDmg;
       } else {
         const float attackMult = GetFloat(SkillParameter::DamageAttackMult);
         const float flat = GetFloat(SkillParameter::DamageLevelMult) * static_cast<float>(level) +
@@ -184,10 +176,10 @@ std::string SkillDataNew::GetDesc(int attack, int level, const SkillDescOptions&
       }
     } else if (key == "Name") {
       color = ColorDamage;
-      value = options.forTranslate ? std::string(kTranslateName) : NameML();
+      value = options.forTranslate ? std::string(TranslateName) : NameML();
     } else if (key == "SHP") {
       if (options.forTranslate) {
-        value = kTranslateShp;
+        value = TranslateShp;
       } else if (HasParam(SkillParameter::SummonAttackToHp)) {
         value = fmt::format("{}", static_cast<int>(GetFloat(SkillParameter::SummonAttackToHp, level) *
                                                    static_cast<float>(GetDamage(attack, level))));
@@ -266,10 +258,10 @@ std::string SkillDataNew::GetDescCompare(int attack, int level, int levelNew,
 
 std::string SkillDataNew::GetConsumeText(int level, const SkillEnhanceData* enhance) const {
   std::vector<std::string> texts;
-  for (size_t i = 0; i < kConsumeDescParams.size(); ++i) {
+  for (size_t i = 0; i < ConsumeDescParams.size(); ++i) {
     std::string text;
-    if (!kConsumeDescUltraHide[i] &&
-        TryGetConsumeParamText(level, kConsumeDescParams[i], kConsumeDescPrefix[i], enhance, text))
+    if (!ConsumeDescUltraHide[i] &&
+        TryGetConsumeParamText(level, ConsumeDescParams[i], ConsumeDescPrefix[i], enhance, text))
       texts.push_back(std::move(text));
   }
   return CollectionExtension::Connect(texts, "   ");

@@ -101,6 +101,15 @@ struct SkillDataNew : SkillParameters, std::enable_shared_from_this<SkillDataNew
   using EnhanceList = std::vector<const SkillEnhanceData*>;
   static constexpr std::string_view ColorDamage = "#FFA34C";
   static constexpr std::string_view ColorOther = "#4CCDFF";
+  // Written in place of values and names into texts made ready for translation.
+  static constexpr std::string_view TranslateDmg = "999";
+  static constexpr std::string_view TranslateShp = "998";
+  static constexpr std::string_view TranslateName = "ABC";
+  // The costs that a description lists, their prefixes, and which of them an ultra hides.
+  static constexpr std::array ConsumeDescParams = {SkillParameter::MpConsume, SkillParameter::MpTimeConsume,
+                                                   SkillParameter::Cd};
+  static constexpr std::array<std::string_view, 3> ConsumeDescPrefix = {"MP", "MP/s", "CD"};
+  static constexpr std::array ConsumeDescUltraHide = {true, true, false};
 
   int id = 0;
   int disable = 0;
@@ -154,6 +163,9 @@ struct SkillDataNew : SkillParameters, std::enable_shared_from_this<SkillDataNew
 
   std::string NameML() const;
   std::string DescML() const;
+  // No skill has a short description of its own.
+  std::optional<std::string> DescShortML() const { return std::nullopt; }
+  std::optional<std::string> GetDescShort() const { return std::nullopt; }
   bool ShouldTranslateTexts() const { return !isInner && disable < 1; }
   const Sprite* GetIconSprite() const;
   std::string GetDesc(int attack, int level, const SkillDescOptions& options = {}) const;

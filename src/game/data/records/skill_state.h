@@ -179,6 +179,7 @@ class SkillState {
   float UsedTime = 0;
   float LastCheckMpTime = 0;
   float CDTriggerPassive = 0;  // Counts down between passive triggers.
+  int storeCapacity = 1;       // Kept from the older store; the stored uses are the sub-state's.
 
  private:
   const Sprite* IconOf(const SkillDataNew* skill) const;

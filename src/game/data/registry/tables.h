@@ -54,6 +54,8 @@ struct DataManager::Tables {
   std::map<int, const GroupAiSetting*> groupAiDict;
   std::map<std::string, std::string> assetGuidToId;  // From an asset's id to the key that loads it.
   std::map<std::pair<int, int>, int> monsterIdLevelConvert;
+  std::optional<std::map<DamageType, std::string>>
+      damageTypeToSuffix;  // Made at the first bullet suffix asked.
 };
 
 }  // namespace game

@@ -64,6 +64,15 @@ struct IapData {
   void Init();
   void SyncFromServerConfig(bool isDisabled, int price0, int price1);
 
+  int Id() const { return id; }
+  bool Disable() const { return disable; }
+  IapItemType ItemType() const { return itemType; }
+  PayType PriceType() const { return priceType; }
+  int PriceValue() const { return priceValue; }
+  PayType PriceType2() const { return priceType2; }
+  int PriceValue2() const { return priceValue2; }
+  int PurchasableCount() const { return purchasableCount; }
+
   bool IsCharacter(int& characterId) const { return Is(IapItemType::Character, characterId); }
   bool IsDiamond(int& amount) const { return Is(IapItemType::Diamond, amount); }
   bool IsPremiumDiamond(int& amount) const { return Is(IapItemType::PremiumDiamond, amount); }

@@ -31,21 +31,21 @@ void LevelSettingElement::Init() {
 }
 
 int LevelSettingElement::GetInt() const {
-  if (savedInt) return *savedInt;
+  if (haveSavedInt) return savedInt;
   int value = intValue;
   if (intValue < intMax) {
-    value = Random::Range(intValue, intMax + 1);
-    if (IsSaving) savedInt = value;
+    value = savedInt = Random::Range(intValue, intMax + 1);
+    haveSavedInt = IsSaving;
   }
   return value;
 }
 
 float LevelSettingElement::GetFloat() const {
-  if (savedFloat) return *savedFloat;
+  if (haveSavedFloat) return savedFloat;
   float value = floatValue;
   if (floatValue < floatMax) {
-    value = Random::Range(floatValue, floatMax);
-    if (IsSaving) savedFloat = value;
+    value = savedFloat = Random::Range(floatValue, floatMax);
+    haveSavedFloat = IsSaving;
   }
   return value;
 }
@@ -57,8 +57,8 @@ int LevelSettingElement::GetRateResult(int baseValue) const {
 }
 
 void LevelSettingElement::Clear() const {
-  savedInt.reset();
-  savedFloat.reset();
+  haveSavedInt = false;
+  haveSavedFloat = false;
 }
 
 LevelSettingElement LevelSettingElement::Clone() const {

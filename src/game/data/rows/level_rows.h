@@ -67,8 +67,11 @@ struct LevelSettingElement {
   LevelSettingElement Clone() const;
 
  private:
-  mutable std::optional<int> savedInt;
-  mutable std::optional<float> savedFloat;
+  // The last value drawn is kept either way; only a saving entry answers with it again.
+  mutable bool haveSavedInt = false;
+  mutable int savedInt = 0;
+  mutable bool haveSavedFloat = false;
+  mutable float savedFloat = 0;
 };
 
 // All the generation parameters of one level.

@@ -33,6 +33,17 @@ ENGINE_DESCRIBE(WeightMonster) {
 
 void WeightMonster::Init() { weightNums = CommonFunctions::StringToWeightInts(nums); }
 
+ENGINE_DESCRIBE(RatePrefab) {
+  ENGINE_FIELDS(num, numPerPoint, prefab, miniMapTile, miniPaletteTile, isStaticBlock, randomRotate90,
+                isBlock, room, dropId);
+}
+
+ENGINE_DESCRIBE(MapGenInfo) {
+  ENGINE_FIELDS(frameMax, frameBranch, frameSize, cellSize, branchLenMin, branchLenMax, frameRangeX,
+                frameRangeY, expandRoomMin, expandRoomMax, expandRoomSplitMult, expandRoomAreaMin,
+                expandRoomAreaMax, expandRoomLenMin, expandRoomLenMax, expandRoomFillRatio);
+}
+
 ENGINE_DESCRIBE(LevelSetting) {
   type.Base<Asset>();
   ENGINE_FIELDS(isBossLevel, mapPrefab, highGroupRate, fixedEnemy, randomEnemy, elite, randomEnemyTypeMin,
@@ -99,7 +110,15 @@ ENGINE_DESCRIBE(RichTextStyle) {
   ENGINE_FIELDS(keyword, styles, useColor, color, overrideStartString, overrideEndString);
 }
 
-ENGINE_DESCRIBE(FontSet) { ENGINE_FIELD(semiBoldFont); }
+ENGINE_DESCRIBE(FontSet) { ENGINE_FIELDS(semiBoldFont, semiBoldFontAsset); }
+
+const Font* FontSet::operator[](int index) const {
+  if (index != 0) return nullptr;
+  if (!semiBoldFontAsset) return semiBoldFont.Get();
+  if (const Asset* loaded = Assets::IfLoaded(semiBoldFontAsset.Address()))
+    return dynamic_cast<const Font*>(loaded);
+  return semiBoldFontAsset.Get();
+}
 ENGINE_DESCRIBE(RichTextSettings::CursorElement) { ENGINE_FIELDS(type, texture, hotspot); }
 ENGINE_DESCRIBE(RichTextSettings::LanguageSetting) { ENGINE_FIELDS(language, inheritLanguage, fonts); }
 

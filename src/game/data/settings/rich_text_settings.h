@@ -25,9 +25,31 @@ struct RichTextStyle {
   std::string overrideEndString;
 };
 
+// The fonts of one language; so far only the semi-bold one.
 struct FontSet {
   ENGINE_RECORD(FontSet)
+  static constexpr int Count = 1;
+
+  // Yields the font of each index once.
+  struct Iterator {
+    const FontSet* set = nullptr;
+    int index = 0;
+    const Font* operator*() const { return (*set)[index]; }
+    Iterator& operator++() {
+      ++index;
+      return *this;
+    }
+    bool operator==(const Iterator&) const = default;
+  };
+
   AssetRef<Font> semiBoldFont;
+  // Where set, the font comes from the catalogue by this reference in place of `semiBoldFont`.
+  AssetRef<Font> semiBoldFontAsset;
+
+  // The semi-bold font for 0, none for any other index. A reference not yet loaded is loaded on the spot.
+  const Font* operator[](int index) const;
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, Count}; }
 };
 
 // The styles, fonts and cursors of the interface.

@@ -36,7 +36,7 @@ void EndPlainObject(SceneObject& object) {
 void ObjPassiveController::ProcessEffectAddingVFX(EffectStatus& status) {
   status.gameObjects.clear();
   status.normalVfxEntities.clear();
-  for (const AssetRef<Template>& prefab : status.data->GetPrefabs(EffectPrefabType::Normal)) {
+  for (const AssetRef<Template>& prefab : status.data->GetPrefabsEnumerable(EffectPrefabType::Normal)) {
     SceneObject* object =
         battleObject->CreateSceneObjectAtCurrentPosition(prefab, /*dontScale=*/false, /*asChild=*/true);
     if (RenderEntity* entity = GetEntity(object)) {
@@ -47,7 +47,7 @@ void ObjPassiveController::ProcessEffectAddingVFX(EffectStatus& status) {
       status.gameObjects.emplace_back(object);
     }
   }
-  for (const AssetRef<Template>& prefab : status.data->GetPrefabs(EffectPrefabType::OnAdd)) {
+  for (const AssetRef<Template>& prefab : status.data->GetPrefabsEnumerable(EffectPrefabType::OnAdd)) {
     MakeHitReporter(GetEntity(battleObject->CreateSceneObjectAtCurrentPosition(prefab)), status);
   }
   if (!matProcessor) return;
@@ -85,7 +85,7 @@ DamageResult ObjPassiveController::OnEffectBulletHit(AttackArea* /*attackArea*/,
 void ObjPassiveController::OnEffectBulletEnd(BulletEntity& bullet) { bulletToEffect.erase(Ref(&bullet)); }
 
 void ObjPassiveController::ProcessEffectStackingingVFX(const EffectStatus& status) {
-  for (const AssetRef<Template>& prefab : status.data->GetPrefabs(EffectPrefabType::Stack)) {
+  for (const AssetRef<Template>& prefab : status.data->GetPrefabsEnumerable(EffectPrefabType::Stack)) {
     battleObject->CreateSceneObjectAtCurrentPosition(prefab);
   }
 }
@@ -109,7 +109,7 @@ void ObjPassiveController::ProcessEffectRemovingVFX(EffectStatus& status) {
 
 void ObjPassiveController::OnEndOfPassiveAction(const EffectStatus& status, BattleEntity* target) {
   const bool onTarget = target && !ShowsOnOwner(status.data->type);
-  for (const AssetRef<Template>& prefab : status.data->GetPrefabs(EffectPrefabType::Trigger)) {
+  for (const AssetRef<Template>& prefab : status.data->GetPrefabsEnumerable(EffectPrefabType::Trigger)) {
     RenderEntity* look = effects::Spawn(prefab, (onTarget ? target : battleObject)->Position());
     if (look && !onTarget && battleObject->IsMounted()) look->SetParent(battleObject->mountedTransform);
   }

@@ -22,8 +22,9 @@ void ChangeBalance(int& balance, CurrencyType currency, int change, CurrencyChan
 }
 
 RandomState SeededIfNew(const RandomState& stored) {
-  if (stored.words != RandomGenerator::State{}) return stored;
-  return {RandomGenerator(static_cast<int>(std::hash<std::string>()(Random::NewGuid()))).GetState()};
+  if (!stored.State().empty()) return stored;
+  return EngineRandomExtensions::Save(
+      RandomGenerator(static_cast<int>(std::hash<std::string>()(Random::NewGuid()))).GetState());
 }
 
 // Counts that no play can make, which the menus would show or spend as they stand. A talent that the tables
@@ -57,27 +58,41 @@ void CheckProgress(const SaveData& save) {
 
 }  // namespace
 
-// An array of one element: the four words as sixteen bytes, each word little-endian, or nil for a generator
-// never seeded. Like every value record it cannot itself be nil.
+// An array of one element: the bytes, or nil for a generator never seeded. Like every value record it cannot
+// itself be nil.
 ENGINE_DESCRIBE(RandomState) {
-  using Raw = std::array<uint8_t, sizeof(RandomGenerator::State)>;
-  static_assert(std::endian::native == std::endian::little);
-  const auto write = [](const RandomState& state, RecordWriter& out) {
+  const auto write = [](const RandomState& saved, RecordWriter& out) {
     out.WriteArrayHeader(1);
-    if (state.words == RandomGenerator::State{}) return out.WriteNil();
-    out.WriteBytes(std::bit_cast<Raw>(state.words));
+    if (saved.state.empty()) return out.WriteNil();
+    out.WriteBytes(saved.state);
   };
-  const auto read = [](RandomState& state, RecordReader& in) {
+  const auto read = [](RandomState& saved, RecordReader& in) {
     if (in.TryReadNil()) throw RecordError("typecode is null, struct not supported");
     const size_t count = in.ReadArrayHeader();
     if (count == 0) return;
     const auto bytes = in.ReadBytes();
-    if (!bytes.empty() && bytes.size() != sizeof(Raw)) throw RecordError("a random state has 16 bytes");
-    state.words = {};
-    if (!bytes.empty()) std::memcpy(state.words.data(), bytes.data(), bytes.size());
+    saved.state.assign(bytes.begin(), bytes.end());
+    // Checked here, so that a save holding no state is refused as it is read rather than at the first draw.
+    if (!saved.state.empty()) EngineRandomExtensions::Load(saved);
     for (size_t extra = 1; extra < count; ++extra) in.Skip();
   };
   type.CustomRecord(write, read);
+}
+
+// The four words as sixteen bytes, each word little-endian.
+RandomState EngineRandomExtensions::Save(const RandomGenerator::State& state) {
+  using Raw = std::array<uint8_t, sizeof(RandomGenerator::State)>;
+  static_assert(std::endian::native == std::endian::little);
+  const Raw raw = std::bit_cast<Raw>(state);
+  return RandomState(std::vector<uint8_t>(raw.begin(), raw.end()));
+}
+
+RandomGenerator::State EngineRandomExtensions::Load(const RandomState& saved) {
+  if (saved.State().size() != sizeof(RandomGenerator::State))
+    throw RecordError("a random state has 16 bytes");
+  RandomGenerator::State state{};
+  std::memcpy(state.data(), saved.State().data(), sizeof(state));
+  return state;
 }
 
 ENGINE_DESCRIBE(SaveData) {
@@ -213,13 +228,13 @@ SavedRandomScope::SavedRandomScope(bool& isOpen, std::optional<RandomState>& liv
   if (std::exchange(isOpen, true)) return;
   openFlag = &isOpen;
   outerState = Random::GetState();
-  Random::SetState(SeededIfNew(live.value_or(stored)).words);
+  Random::SetState(EngineRandomExtensions::Load(SeededIfNew(live.value_or(stored))));
 }
 
 SavedRandomScope::~SavedRandomScope() {
   if (!openFlag) return;
   *openFlag = false;
-  live = RandomState{Random::GetState()};
+  live = EngineRandomExtensions::Save(Random::GetState());
   Random::SetState(outerState);
 }
 

@@ -8,12 +8,25 @@ namespace game {
 
 struct ExperienceInfo;
 
-// The state of the random generator, as a save holds it. All zero: not seeded yet.
+// The state of the random generator as a save holds it: its words as bytes, which only
+// EngineRandomExtensions writes and reads. Empty: not seeded yet.
 struct RandomState {
   ENGINE_RECORD(RandomState)
 
-  RandomGenerator::State words{};
+  RandomState() = default;
+  explicit RandomState(std::vector<uint8_t> state) : state(std::move(state)) {}
+
+  const std::vector<uint8_t>& State() const { return state; }
+
+ private:
+  std::vector<uint8_t> state;
 };
+
+namespace EngineRandomExtensions {
+RandomState Save(const RandomGenerator::State& state);
+// Throws RecordError when the bytes hold no state.
+RandomGenerator::State Load(const RandomState& saved);
+}  // namespace EngineRandomExtensions
 
 // The account's progress. Changing a currency through here also records and saves it.
 struct SaveData {
