@@ -351,6 +351,10 @@ class InputController final : public SingletonComponentAlter<InputController> {
   std::vector<Device> _vibratingDevice;
 
   std::deque<CmdListenerInfo> cmdListeners;  // Only ever appended to, so callbacks cannot move an entry.
+  // The entries that the frame's check walks, taken before any of their callbacks runs; kept, so that the
+  // check allocates nothing.
+  std::vector<const CmdListenerInfo*> tmpHoldList;
+  std::vector<const CmdListenerInfo*> tmpDownList;
 
   const InputSetting* defaultInputSetting = nullptr;
   InputSettingSave save;

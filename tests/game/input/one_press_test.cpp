@@ -117,6 +117,47 @@ TEST_F(OnePress, AHoldCompletedAtOnceMayEndItselfAndStartOthers) {
   EXPECT_EQ(others, 1);
 }
 
+// A key with both a press and a hold listener: a short tap fires the press on its release; held, the hold
+// fills from 0.2 s and fires at 0.7 s, its press still unused while it runs and used up after it.
+TEST_F(OnePress, ATapFiresThePressAndAHoldFiresLateSeeingItsPress) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  Step(2);
+  const Referable owner;
+  int taps = 0;
+  std::vector<float> heldAt;
+  bool pressSeen = false;
+  input.StartListenToCmd(InputSet::Game, InputCmd::Roll, &owner, [&] { ++taps; }, {}, CmdListenerType::Down);
+  input.StartListenToCmd(
+      InputSet::Game, InputCmd::Roll, &owner,
+      [&] {
+        heldAt.push_back(static_cast<float>(Clock::RealTime()));
+        pressSeen = input.GetCmdDownTime(InputCmd::Roll) >= 0;
+      },
+      {}, CmdListenerType::Hold);
+
+  InjectInput::Key(KeyCode::Space, true);
+  StepSeconds(0.1f);
+  InjectInput::Key(KeyCode::Space, false);
+  Step(2);
+  EXPECT_EQ(taps, 1);
+  EXPECT_TRUE(heldAt.empty());
+
+  InjectInput::Key(KeyCode::Space, true);
+  Step();
+  const auto pressed = static_cast<float>(Clock::RealTime());
+  StepSeconds(1);
+  InjectInput::Key(KeyCode::Space, false);
+  Step(2);
+  EXPECT_EQ(taps, 1) << "a hold is no tap";
+  ASSERT_EQ(heldAt.size(), 1u);
+  EXPECT_NEAR(heldAt[0] - pressed, 0.7f, 0.05f);
+  EXPECT_TRUE(pressSeen) << "the hold's press was used up before its listener ran";
+  EXPECT_EQ(input.GetCmdDownTime(InputCmd::Roll), -1);
+  input.EndListenToCmd(InputSet::Game, InputCmd::Roll, &owner, CmdListenerType::Down);
+  input.EndListenToCmd(InputSet::Game, InputCmd::Roll, &owner, CmdListenerType::Hold);
+}
+
 // When the set changes (a panel closes), a key held through the change stays silent in the new set, but a
 // key first pressed in the very next frame acts.
 TEST_F(OnePress, AKeyHeldThroughAChangeOfSetIsSilentAndAFreshOneActs) {
