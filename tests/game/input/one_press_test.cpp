@@ -10,6 +10,8 @@
 #include "game/input/controller/action_record.h"
 #include "game/input/devices/gamepad_device.h"
 #include "game/input/input_controller.h"
+#include "game/input/options/options.h"
+#include "game/storage/records/options_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 
@@ -90,6 +92,31 @@ TEST_F(OnePress, AnUnpluggedPadHandsOverAndNoLongerShakes) {
   input.TryStopVibration();
   EXPECT_EQ(pad->motors, Vec2(0));
   EXPECT_FALSE(dynamic_cast<const GamepadDevice*>(input.LastInputDevice())) << "the keyboard takes over";
+}
+
+// The pad in use shakes by the player's option: a third of the asked strength at the lowest level, never
+// less than a faint 0.05 once asked, nothing at all with the option off.
+TEST_F(OnePress, APadShakesByThePlayersOption) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  Step(2);
+  DownFrames(InputCmd::Attack, [&](bool down) { pad->values[GamepadControl::Action3] = down ? 1.f : 0.f; });
+  ASSERT_TRUE(input.IsUsingGamepadDevice());
+  struct Case {
+    int level;
+    float asked, felt;
+  };
+  for (const Case& each : {Case{1, 1, 1.f / 3}, Case{1, 0.01f, 0.05f}, Case{3, 0.5f, 0.5f},
+                           Case{2, 2, 2.f / 3}, Case{1, 0, 0}, Case{0, 1, -1}}) {
+    SCOPED_TRACE(testing::Message() << each.level << " " << each.asked);
+    UserDataManager::Options().SetValue(Options::Item::JoystickVibrate, each.level);
+    pad->motors = Vec2(-1);
+    input.TryVibrate(each.asked);
+    EXPECT_NEAR(pad->motors.x, each.felt, 1e-4f);
+    EXPECT_NEAR(pad->motors.y, each.felt, 1e-4f);
+  }
 }
 
 // A hold completed by a click on its hint may end itself and start other listeners as it runs: it runs once,
