@@ -504,9 +504,11 @@ class RoleEntity : public BattleEntity {
   };
 
   std::vector<RoleTouchingStatus> rolesTouching;
-  std::vector<Vec2> unstuckingPoses;  // recent free positions, oldest first
+  std::vector<Ref<RoleEntity>> tmpRolesTouchingToRemove;  // kept, so that a step allocates nothing
+  std::vector<Vec2> unstuckingPoses;                      // recent free positions, oldest first
   std::vector<Vec2> unstuckingFarPoses;
   mutable std::optional<ClearOfTiles> clearOfTiles;
+  mutable std::vector<IntVector2> tmpCurPoints;  // the cells a stuck check looks at, each once
   std::vector<Ref<EffectStatus>> effectsInAnimation;
   OrderedMap<Ref<EffectStatus>, Ref<BuffIcon>> buffIconDict;
   OrderedMap<SwordTrailRenderType, Trails> swordTrailsDict;
