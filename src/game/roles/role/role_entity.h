@@ -144,6 +144,8 @@ class RoleEntity : public BattleEntity {
   // ---- Properties of its template. What is missing reads as 0, null or empty.
 
   RoleController& PrefabInstance() const { return static_cast<RoleController&>(ObjOrPrefabInstance()); }
+  // The template's objects by key, which a stored role answers without being mounted.
+  const RoleController::Table<std::vector<Ref<SceneObject>>>& PrefabPropertyGameObject() const;
   bool HaveProperty(ObjectPropertyKey key) const;
   int GetPropertyInt(ObjectPropertyKey key) const;
   float GetPropertyFloat(ObjectPropertyKey key) const;
