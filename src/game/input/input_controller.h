@@ -195,10 +195,11 @@ class InputController final : public SingletonComponentAlter<InputController> {
 
   static std::string GetCmdName(InputCmdTarget target, bool includeConjugate = false);
   static std::string GetSetName(InputSet set);
-  // The controls bound to it on the device in use; empty when there is nothing to show.
-  std::vector<InputOriginInfo> GetCmdBindingOriginInfos(InputCmd cmd,
-                                                        CmdAxisDirection direction = CmdAxisDirection::None,
-                                                        InputSet set = InputSet::None) const;
+  // The controls bound to it on the device in use; empty when there is nothing to show. The list is
+  // `tempList`, or without one a list of the controller's that the next call fills again.
+  const std::vector<InputOriginInfo>& GetCmdBindingOriginInfos(
+      InputCmd cmd, CmdAxisDirection direction = CmdAxisDirection::None, InputSet set = InputSet::None,
+      std::vector<InputOriginInfo>* tempList = nullptr) const;
   // One key for each direction on a keyboard; the whole axis elsewhere.
   std::vector<InputOriginInfo> GetCmdDirsBindingOriginInfos(InputCmd cmd,
                                                             std::span<const CmdAxisDirection> directions,
@@ -352,6 +353,7 @@ class InputController final : public SingletonComponentAlter<InputController> {
   InputSetStatus gameStatus{InputSet::Game};
   InputSetStatus uiStatus{InputSet::UI};
   std::vector<InputCmd> currentUnconsumedCmds;
+  mutable std::vector<InputOriginInfo> originInfoTempList;
 
   std::vector<Device> inputDevices;  // The first with input wins: newest gamepad first, keyboard last.
   std::shared_ptr<KeyboardDevice> keyboardDevice;
