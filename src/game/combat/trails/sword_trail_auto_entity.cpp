@@ -272,6 +272,7 @@ void SwordTrailAutoEntity::RemoveFromParent() {
   endRootRotation = parent->Rotation();
   endRootScale = parent->WorldScale();
   originalRoot = parent;
+  // A thrust's wave sent off before its recording ends starts from here, not from the middle of the world.
   if (!isEndRecord) originalRootFinalPosition = parent->Position();
   SetParent(&ObjectsManager::Instance()->GetTransform());
   waveMoveAtWaitingEnd = waveMove;
