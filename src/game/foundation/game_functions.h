@@ -59,6 +59,8 @@ inline constexpr bool IsMultiplayerClient = false;
 SceneObjectType GetSceneObjectType(const SceneObject* object);
 SceneObjectType GetSceneObjectType(const Component* component);
 SceneObjectType GetSceneObjectType(const RenderEntity* entity);
+// The kind of a component's object, by its tag or layer: what a contact asks of whatever it met.
+inline SceneObjectType GetGameObjectType(const Component* component) { return GetSceneObjectType(component); }
 // The entity of the object, or of its nearest parent that has one.
 RenderEntity* FindEntity(SceneObject* object);
 

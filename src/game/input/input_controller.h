@@ -12,6 +12,8 @@ class Gamepad;
 
 namespace game {
 
+class UIPanel;
+
 class CustomInputDeviceProfile;
 class GameTestInputDevice;
 class GamepadDevice;
@@ -193,10 +195,11 @@ class InputController final : public SingletonComponentAlter<InputController> {
 
   static std::string GetCmdName(InputCmdTarget target, bool includeConjugate = false);
   static std::string GetSetName(InputSet set);
-  // The controls bound to it on the device in use; empty when there is nothing to show.
-  std::vector<InputOriginInfo> GetCmdBindingOriginInfos(InputCmd cmd,
-                                                        CmdAxisDirection direction = CmdAxisDirection::None,
-                                                        InputSet set = InputSet::None) const;
+  // The controls bound to it on the device in use; empty when there is nothing to show. The list is
+  // `tempList`, or without one a list of the controller's that the next call fills again.
+  const std::vector<InputOriginInfo>& GetCmdBindingOriginInfos(
+      InputCmd cmd, CmdAxisDirection direction = CmdAxisDirection::None, InputSet set = InputSet::None,
+      std::vector<InputOriginInfo>* tempList = nullptr) const;
   // One key for each direction on a keyboard; the whole axis elsewhere.
   std::vector<InputOriginInfo> GetCmdDirsBindingOriginInfos(InputCmd cmd,
                                                             std::span<const CmdAxisDirection> directions,
@@ -211,11 +214,16 @@ class InputController final : public SingletonComponentAlter<InputController> {
   // ---- Gamepads without a profile
 
   using MappingCallback = std::function<void(GamepadControl, RebindResult)>;
+  // The control, and what confirms the mapping in spite of the conflict.
+  using MappingConflictCallback = std::function<void(GamepadControl, std::function<void()>)>;
 
   bool CanCustomUnknownGamepad() const { return true; }
   bool HaveUnknownGamepad() const;
   // Offers, once for each start of the program, to map it. `onReturn` runs when the player is done with that.
   bool TryShowUnknownGamepadMessage(std::function<void()> onReturn);
+  // The player's answer to that offer; yes opens the mapping panel over the paused game.
+  void OnConfirmMapUnknownGamepad(bool yes);
+  void OnGamepadMappingReturn(UIPanel* panel);
   // These three can replace a pad's GamepadDevice: ask for it again afterwards.
   void ReBindCustomDevices();
   void UnsetCustomDevices();
@@ -223,7 +231,9 @@ class InputController final : public SingletonComponentAlter<InputController> {
 
   void BeginUnknownMappingForCurrentDevice(GamepadStyle style, const Gamepad& pad, bool isManual);
   // Waits for the raw button or analog that shall drive `target`.
-  void BeginUnknownMapping(GamepadControl target, MappingCallback onComplete);
+  // `onConflict` is kept for the mapping panel; the controller never calls it.
+  void BeginUnknownMapping(GamepadControl target, MappingCallback onComplete,
+                           MappingConflictCallback onConflict = {});
   void SetGamepadMapping(GamepadControl target, GamepadControl source, int analogSign);
   void EndMapping(RebindResult result);
   bool IsWaitingMapping() const { return isWaitingMapping; }
@@ -236,9 +246,11 @@ class InputController final : public SingletonComponentAlter<InputController> {
 
   // ---- Vibration, scaled by the player's option
 
-  void TryVibrate(float intensity) { TryVibrate(intensity, intensity); }
+  void TryVibrate(float intensity);
   void TryVibrate(float leftMotor, float rightMotor);
   void TryStopVibration();
+  // Scales `power` by the player's option; false when vibration is off. A power of 0 stays 0.
+  static bool CheckVibrateScale(float& power);
 
   // ---- The mouse pointer shows while the mouse is used, and hides a while after another device took over.
 
@@ -341,6 +353,7 @@ class InputController final : public SingletonComponentAlter<InputController> {
   InputSetStatus gameStatus{InputSet::Game};
   InputSetStatus uiStatus{InputSet::UI};
   std::vector<InputCmd> currentUnconsumedCmds;
+  mutable std::vector<InputOriginInfo> originInfoTempList;
 
   std::vector<Device> inputDevices;  // The first with input wins: newest gamepad first, keyboard last.
   std::shared_ptr<KeyboardDevice> keyboardDevice;
@@ -351,12 +364,17 @@ class InputController final : public SingletonComponentAlter<InputController> {
   std::vector<Device> _vibratingDevice;
 
   std::deque<CmdListenerInfo> cmdListeners;  // Only ever appended to, so callbacks cannot move an entry.
+  // The entries that the frame's check walks, taken before any of their callbacks runs; kept, so that the
+  // check allocates nothing.
+  std::vector<const CmdListenerInfo*> tmpHoldList;
+  std::vector<const CmdListenerInfo*> tmpDownList;
 
   const InputSetting* defaultInputSetting = nullptr;
   InputSettingSave save;
   std::shared_ptr<const KeyboardSetting> keyboardSetting;
   std::shared_ptr<const GamepadSetting> gamepadSetting;
   std::vector<std::shared_ptr<CustomInputDeviceProfile>> customProfiles;
+  bool addedCustomProfiles = false;  // handed to the gamepads
 
   // A rebind that waits for a key or a button.
   bool isWaitingRebind = false;
@@ -372,8 +390,10 @@ class InputController final : public SingletonComponentAlter<InputController> {
   bool isWaitingMapping = false;
   GamepadControl mappingTarget = GamepadControl::None;
   MappingCallback onMappingComplete;
+  MappingConflictCallback onMappingConflict;
   std::shared_ptr<CustomInputDeviceProfile> mappingDeviceProfile;
   bool hasShowedUnknownGamepadMessage = false;
+  std::function<void()> onShowUnknownGamepadMessageReturn;
 
   MouseState mouseState = MouseState::Off;
   float mouseSleepTimer = 0;

@@ -10,6 +10,8 @@
 #include "game/input/controller/action_record.h"
 #include "game/input/devices/gamepad_device.h"
 #include "game/input/input_controller.h"
+#include "game/input/options/options.h"
+#include "game/storage/records/options_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 
@@ -92,6 +94,31 @@ TEST_F(OnePress, AnUnpluggedPadHandsOverAndNoLongerShakes) {
   EXPECT_FALSE(dynamic_cast<const GamepadDevice*>(input.LastInputDevice())) << "the keyboard takes over";
 }
 
+// The pad in use shakes by the player's option: a third of the asked strength at the lowest level, never
+// less than a faint 0.05 once asked, nothing at all with the option off.
+TEST_F(OnePress, APadShakesByThePlayersOption) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  Step(2);
+  DownFrames(InputCmd::Attack, [&](bool down) { pad->values[GamepadControl::Action3] = down ? 1.f : 0.f; });
+  ASSERT_TRUE(input.IsUsingGamepadDevice());
+  struct Case {
+    int level;
+    float asked, felt;
+  };
+  for (const Case& each : {Case{1, 1, 1.f / 3}, Case{1, 0.01f, 0.05f}, Case{3, 0.5f, 0.5f},
+                           Case{2, 2, 2.f / 3}, Case{1, 0, 0}, Case{0, 1, -1}}) {
+    SCOPED_TRACE(testing::Message() << each.level << " " << each.asked);
+    UserDataManager::Options().SetValue(Options::Item::JoystickVibrate, each.level);
+    pad->motors = Vec2(-1);
+    input.TryVibrate(each.asked);
+    EXPECT_NEAR(pad->motors.x, each.felt, 1e-4f);
+    EXPECT_NEAR(pad->motors.y, each.felt, 1e-4f);
+  }
+}
+
 // A hold completed by a click on its hint may end itself and start other listeners as it runs: it runs once,
 // and the listeners it started wait for their own commands.
 TEST_F(OnePress, AHoldCompletedAtOnceMayEndItselfAndStartOthers) {
@@ -115,6 +142,47 @@ TEST_F(OnePress, AHoldCompletedAtOnceMayEndItselfAndStartOthers) {
   EXPECT_EQ(others, 0);
   input.InvokeHoldInstant(InputCmd::Interact);
   EXPECT_EQ(others, 1);
+}
+
+// A key with both a press and a hold listener: a short tap fires the press on its release; held, the hold
+// fills from 0.2 s and fires at 0.7 s, its press still unused while it runs and used up after it.
+TEST_F(OnePress, ATapFiresThePressAndAHoldFiresLateSeeingItsPress) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  Step(2);
+  const Referable owner;
+  int taps = 0;
+  std::vector<float> heldAt;
+  bool pressSeen = false;
+  input.StartListenToCmd(InputSet::Game, InputCmd::Roll, &owner, [&] { ++taps; }, {}, CmdListenerType::Down);
+  input.StartListenToCmd(
+      InputSet::Game, InputCmd::Roll, &owner,
+      [&] {
+        heldAt.push_back(static_cast<float>(Clock::RealTime()));
+        pressSeen = input.GetCmdDownTime(InputCmd::Roll) >= 0;
+      },
+      {}, CmdListenerType::Hold);
+
+  InjectInput::Key(KeyCode::Space, true);
+  StepSeconds(0.1f);
+  InjectInput::Key(KeyCode::Space, false);
+  Step(2);
+  EXPECT_EQ(taps, 1);
+  EXPECT_TRUE(heldAt.empty());
+
+  InjectInput::Key(KeyCode::Space, true);
+  Step();
+  const auto pressed = static_cast<float>(Clock::RealTime());
+  StepSeconds(1);
+  InjectInput::Key(KeyCode::Space, false);
+  Step(2);
+  EXPECT_EQ(taps, 1) << "a hold is no tap";
+  ASSERT_EQ(heldAt.size(), 1u);
+  EXPECT_NEAR(heldAt[0] - pressed, 0.7f, 0.05f);
+  EXPECT_TRUE(pressSeen) << "the hold's press was used up before its listener ran";
+  EXPECT_EQ(input.GetCmdDownTime(InputCmd::Roll), -1);
+  input.EndListenToCmd(InputSet::Game, InputCmd::Roll, &owner, CmdListenerType::Down);
+  input.EndListenToCmd(InputSet::Game, InputCmd::Roll, &owner, CmdListenerType::Hold);
 }
 
 // When the set changes (a panel closes), a key held through the change stays silent in the new set, but a

@@ -19,7 +19,7 @@ constexpr float kSplitSpareTime = 0.5f;  // How long fragments spare whoever spl
 }  // namespace
 
 void BulletEntity::DestroyBullet(bool force) {
-  if (hasFinished || IsTrash()) return;
+  if (IsTrash()) return;
   BeginEnding();
   const float fadeTime = GetPropertyFloat(Key::FadeOutTime);
   if (force || fadeTime <= 0) return Finish();

@@ -373,6 +373,7 @@ void BulletEntity::FixedStepUpdate() {
   Steer();
   speedController->OnFixedStep();
   lastFixedPosition = Position2D();
+  isLastFixedPositionSetted = true;
 }
 
 void BulletEntity::DestroyThis(bool immediately) {
@@ -400,7 +401,9 @@ Vec2 BulletEntity::GetVelocity() const {
   return Type() == BulletType::Ray ? GetDirection() * kRaySpeed : Vec2(0);
 }
 
-Vec2 BulletEntity::LastPosition() const { return lastFixedPosition.value_or(Position2D()); }
+Vec2 BulletEntity::LastPosition() const {
+  return isLastFixedPositionSetted ? lastFixedPosition : Position2D();
+}
 
 Vec2 BulletEntity::GetHitPoint() const {
   return StatusData().hasHitPosition ? StatusData().hitPosition : Position2D();

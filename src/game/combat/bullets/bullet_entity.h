@@ -283,7 +283,8 @@ class BulletEntity final : public BattleEntity {
   bool hasFinished = false;
   bool isBeingRemoved = false;
   float tempFlyDistanceLimit = -1;
-  std::optional<Vec2> lastFixedPosition;
+  Vec2 lastFixedPosition{0};
+  bool isLastFixedPositionSetted = false;
   Rect localRange;
   Ref<BattleEntity> lastHitObj;  // Its fragments spare this one.
   std::vector<Ref<Collider>> lastRayHits;

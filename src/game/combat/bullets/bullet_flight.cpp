@@ -83,6 +83,7 @@ void BulletEntity::Go(bool dontReset) {
   if (ObjectSprite* sprite = GetSpriteController(); sprite && HaveStaticFlag(Flag::HideAtFirst))
     sprite->Object().SetActive(true);
   lastFixedPosition = Position2D();
+  isLastFixedPositionSetted = true;
   UpdateForce();
   StatusData().currentSpeed = HaveProperty(Key::RandomSpeed) ? Random::Range(GetPropertyFloat(Key::MinSpeed),
                                                                              GetPropertyFloat(Key::MaxSpeed))

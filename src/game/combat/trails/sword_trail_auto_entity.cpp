@@ -35,6 +35,8 @@ SwordTrailAutoEntity::SwordTrailAutoEntity()
   DontSaveSelf = true;
 }
 
+bool SwordTrailAutoEntity::IsStabOrPunch() const { return View().IsStabOrPunch(); }
+
 SwordTrailAuto& SwordTrailAutoEntity::View() const { return Deref(GetObjOrPrefabInstance<SwordTrailAuto>()); }
 
 AttackArea* SwordTrailAutoEntity::GetAttackArea() const {
@@ -54,7 +56,9 @@ void SwordTrailAutoEntity::Init(const RenderObjectStatus* loadingStatus) {
   wave = 0;
   extraTime = 0;
   waveStartMoveTime.reset();  // Not yet sent off.
-  detachment.reset();
+  haveRemovedFromParent = false;
+  originalRoot = {};
+  SetVisable(true);
 }
 
 void SwordTrailAutoEntity::MountObj(RenderObject& object, bool applyStatus) {
@@ -135,11 +139,11 @@ void SwordTrailAutoEntity::StartTrail(const TrailSwing& swing) {
   startTime = Clock::Time();
   isRenderring = true;
   isEndRecord = haveLateUpdate = false;
-  playback.framesPreData = swing.framesPreData;
-  playback.startFrameTime = swing.currentTime;
-  playback.animationSpeed = swing.animationSpeed;
-  playback.passedTime = 0;
-  playback.currentFrameIndex.reset();
+  framesPreData = swing.framesPreData;
+  startFrameTime = swing.currentTime;
+  animationSpeed = swing.animationSpeed;
+  passedTime = 0;
+  currentFrameIndex = -1;
 
   frames.clear();
   lastGenSlashFramesCount = 0;
@@ -164,9 +168,12 @@ void SwordTrailAutoEntity::LateFrameUpdate() {
 
 void SwordTrailAutoEntity::RecordFrame() {
   if (isWaitingEnd || isEndRecord || !isRenderring) return;
-  if (pivotTrans && root) localCenter = root->InverseTransformPoint(pivotTrans->Position());
-  if (!playback.framesPreData || View().IsStabOrPunch()) return RealtimeRecordFrame();
-  if (haveLateUpdate) playback.passedTime += Clock::DeltaTime();
+  if (pivotTrans) {
+    center = pivotTrans->Position();
+    if (root) localCenter = root->InverseTransformPoint(center);
+  }
+  if (!framesPreData || IsStabOrPunch()) return RealtimeRecordFrame();
+  if (haveLateUpdate) passedTime += Clock::DeltaTime();
   TryFixFrame();
 }
 
@@ -195,47 +202,52 @@ void SwordTrailAutoEntity::AddLocalFrame(std::vector<Vec3> points, float time) {
 
 // Takes the pre-recorded frames that have come due.
 void SwordTrailAutoEntity::TryFixFrame() {
-  if (!playback.framesPreData) return;
-  const float dataTime = playback.startFrameTime + playback.passedTime * playback.animationSpeed;
-  if (!playback.currentFrameIndex) FindSegment(dataTime);
-  if (!playback.currentFrameIndex) return;
-  const auto& recorded = playback.framesPreData->frames;
-  for (size_t& i = *playback.currentFrameIndex; i < recorded.size(); ++i) {
-    if (recorded[i].type == SkeletonAttackTrailFrameType::End ||
-        recorded[i].time - kRecordedFrameSlack >= dataTime)
+  if (!isRenderring || !framesPreData) return;
+  dataCurrentTime = startFrameTime + passedTime * animationSpeed;
+  if (currentFrameIndex < 0) FindSegment(dataCurrentTime);
+  const auto& recorded = framesPreData->frames;
+  for (; currentFrameIndex >= 0 && currentFrameIndex < std::ssize(recorded); ++currentFrameIndex) {
+    const SkeletonAttackTrailFrameData& frame = recorded[currentFrameIndex];
+    if (frame.type == SkeletonAttackTrailFrameType::End ||
+        frame.time - kRecordedFrameSlack >= dataCurrentTime)
       break;
-    RecordFrameFromPreData(recorded[i]);
+    RecordFrameFromPreData(frame);
   }
+  if (root) lastFrameRootPosition = root->Position();
+  lastFrameDataTime = dataCurrentTime;
 }
 
 // The segment is the one whose End frame comes next. Without one the last segment found is played again.
 void SwordTrailAutoEntity::FindSegment(float dataTime) {
-  std::optional<size_t> start;
-  const auto& recorded = playback.framesPreData->frames;
-  for (size_t i = 0; i < recorded.size(); ++i) {
+  int start = -1;
+  const auto& recorded = framesPreData->frames;
+  for (int i = 0; i < std::ssize(recorded); ++i) {
     if (recorded[i].type == SkeletonAttackTrailFrameType::Start) start = i;
     if (recorded[i].type != SkeletonAttackTrailFrameType::End || recorded[i].time <= dataTime) continue;
-    if (start) {
-      playback.currentStartFrameIndex = *start + 1;
-      playback.currentStartFrameTime = recorded[*start].time;
+    if (start >= 0) {
+      currentEndFrameIndex = i - 1;
+      currentStartFrameIndex = start + 1;
+      currentStartFrameTime = recorded[start].time;
     }
     break;
   }
-  playback.currentFrameIndex = playback.currentStartFrameIndex;
+  currentFrameIndex = currentStartFrameIndex;
 }
 
 void SwordTrailAutoEntity::RecordFrameFromPreData(const SkeletonAttackTrailFrameData& data) {
-  const float time = data.time - playback.currentStartFrameTime;
+  if (!isRenderring) return;
+  const float time = data.time - currentStartFrameTime;
   if (data.type == SkeletonAttackTrailFrameType::Keep) keepFromTime = time;
   if (data.type != SkeletonAttackTrailFrameType::Pos) return;
   std::vector<Vec3> points;
   for (const Vec2& pose : data.poses) points.push_back(ToVec3(pose - data.pivot));
   localCenter = ToVec3(data.pivot);
+  if (root) center = root->TransformPoint(localCenter);
   AddLocalFrame(std::move(points), time);
 }
 
 void SwordTrailAutoEntity::KeepTrailFromNow() {
-  if (!playback.framesPreData) keepFromTime = Clock::Time() - startTime;
+  if (!framesPreData) keepFromTime = Clock::Time() - startTime;
 }
 
 void SwordTrailAutoEntity::EndTrail(bool force) {
@@ -254,15 +266,22 @@ void SwordTrailAutoEntity::EndTrail(bool force) {
 
 void SwordTrailAutoEntity::RemoveFromParent() {
   Transform* parent = Parent();
-  if (detachment || !parent) return;
-  detachment = {parent, parent->Position(), parent->Rotation(), parent->WorldScale(), waveMove};
+  if (haveRemovedFromParent || !parent) return;
+  haveRemovedFromParent = true;
+  endRootPosition = parent->Position();
+  endRootRotation = parent->Rotation();
+  endRootScale = parent->WorldScale();
+  originalRoot = parent;
+  // A thrust's wave sent off before its recording ends starts from here, not from the middle of the world.
   if (!isEndRecord) originalRootFinalPosition = parent->Position();
   SetParent(&ObjectsManager::Instance()->GetTransform());
+  waveMoveAtWaitingEnd = waveMove;
+  endSelfPosition = Position();
 }
 
 void SwordTrailAutoEntity::EndRecord() {
   isEndRecord = true;
-  const Transform* from = detachment ? detachment->originalRoot.Get() : Parent();
+  const Transform* from = originalRoot ? originalRoot.Get() : Parent();
   if (from) originalRootFinalPosition = from->Position();
 }
 
@@ -273,6 +292,7 @@ void SwordTrailAutoEntity::CheckEnding() {
   const float fadeOutTime = View().fadeOutTime;
   const bool hasFaded = fadeOutTime > 0 ? timeFading >= fadeOutTime
                                         : timeFading > kLongestParticleWait || !View().HasLiveParticles();
+  if (fadeOutTime > 0) timeFading = std::min(timeFading, fadeOutTime);
   if (hasFaded) DestroyThis();
 }
 
@@ -305,12 +325,12 @@ void SwordTrailAutoEntity::CheckWave() {
   waveMove = wave * progress;
   if (progress == 1) EndTrail();
 
-  const bool isThrust = View().IsStabOrPunch();
+  const bool isThrust = IsStabOrPunch();
   const Vec3 point = isThrust ? frames.back().First() : Vec3(0);
-  if (!detachment) return mountedTransform->SetLocalPosition(point + Vec3(0, waveMove, 0));
-  const float travelled = detachment->endRootScale.x * (waveMove - detachment->waveMoveAtWaitingEnd);
-  const Vec3 origin = isThrust ? originalRootFinalPosition : detachment->endRootPosition;
-  MoveTo(origin + detachment->endRootRotation * (point + Vec3(0, travelled, 0)));
+  if (!haveRemovedFromParent) return mountedTransform->SetLocalPosition(point + Vec3(0, waveMove, 0));
+  const float travelled = endRootScale.x * (waveMove - waveMoveAtWaitingEnd);
+  const Vec3 origin = isThrust ? originalRootFinalPosition : endRootPosition;
+  MoveTo(origin + endRootRotation * (point + Vec3(0, travelled, 0)));
 }
 
 }  // namespace game

@@ -79,6 +79,7 @@ class SwordTrailAutoEntity final : public RenderEntity {
   bool IsCounterClockwise() const { return (IsCurve() || IsStraight()) && !IsClockwise(); }
   bool IsWave() const { return wave > 0; }
   bool IsRendering() const { return isRenderring; }
+  bool IsStabOrPunch() const;
   Vec3 GetTrailCenterPos() const { return TrailCenter; }
   Quat GetTrailDirection() const { return TrailDirection; }
   SwordTrailAuto& View() const;
@@ -99,25 +100,6 @@ class SwordTrailAutoEntity final : public RenderEntity {
   bool IsSub = false;
 
  private:
-  // The stretch of pre-recorded frames that is being played.
-  struct Playback {
-    const SkeletonAttackTrailFrames* framesPreData = nullptr;
-    float startFrameTime = 0;
-    float animationSpeed = 1;
-    float passedTime = 0;
-    float currentStartFrameTime = 0;
-    std::optional<size_t> currentStartFrameIndex;
-    std::optional<size_t> currentFrameIndex;
-  };
-  // The root's pose when the trail left it.
-  struct Detachment {
-    Ref<Transform> originalRoot;
-    Vec3 endRootPosition{0};
-    Quat endRootRotation{1, 0, 0, 0};
-    Vec3 endRootScale{1};
-    float waveMoveAtWaitingEnd = 0;
-  };
-
   // Recording and life
   void RecordFrame();
   void RealtimeRecordFrame();
@@ -155,8 +137,9 @@ class SwordTrailAutoEntity final : public RenderEntity {
   Ref<Transform> root;
   Ref<Transform> pivotTrans;
   std::vector<Ref<Transform>> pointsTrans;
+  Ref<Transform> offsetTrans;  // Set on no trail; kept for the templates that name it.
   std::vector<SwordTrailFrame> frames;
-  Playback playback;
+  Vec3 center{0};       // The pivot in the world.
   Vec3 localCenter{0};  // The pivot in the root's space.
   float rangeScale = 1;
   float fanScale = 1;
@@ -178,11 +161,33 @@ class SwordTrailAutoEntity final : public RenderEntity {
   float wave = 0;
   float waveMove = 0;
   std::optional<float> waveStartMoveTime;
-  std::optional<Detachment> detachment;
+
+  // The stretch of pre-recorded frames that is being played; an index of -1 is not yet found.
+  const SkeletonAttackTrailFrames* framesPreData = nullptr;
+  float startFrameTime = 0;
+  float passedTime = 0;
+  float animationSpeed = 1;
+  float dataCurrentTime = 0;
+  float currentStartFrameTime = 0;
+  int currentFrameIndex = -1;
+  int currentEndFrameIndex = -1;
+  int currentStartFrameIndex = -1;
+  Vec3 lastFrameRootPosition{0};
+  float lastFrameDataTime = -1;
+
+  // The root's pose when the trail left it.
+  bool haveRemovedFromParent = false;
+  Ref<Transform> originalRoot;
+  Vec3 endRootPosition{0};
+  Quat endRootRotation{1, 0, 0, 0};
+  Vec3 endRootScale{1};
+  Vec3 endSelfPosition{0};
+  float waveMoveAtWaitingEnd = 0;
   Vec3 originalRootFinalPosition{0};
 
   std::shared_ptr<Mesh> mesh;
   std::vector<TrailRay> vertsBound;
+  bool isFirstBoundSet = false;  // Nothing reads it.
   SweepBounds sweepBounds;
   float fill = 1;  // How much of it still shows.
   std::optional<float> fillStartFadeOut;

@@ -115,12 +115,12 @@ void SwordTrailAutoEntity::GenBezier() {
 void SwordTrailAutoEntity::GenStab() {
   if (!isRenderring || frames.empty() || frames.back().points.size() < 3) return;
   const SwordTrailFrame& frame = frames.back();
-  if (!isWaitingEnd && !detachment) mountedTransform->SetLocalPosition(frame.First());
+  if (!isWaitingEnd && !haveRemovedFromParent) mountedTransform->SetLocalPosition(frame.First());
   CheckWave();
   if (isWaitingEnd) return;
   const Vec3 direction = ThrustDirection(frame);
   mountedTransform->SetLocalAngle(
-      BearingOf(Vec2(detachment ? detachment->endRootRotation * direction : direction)));
+      BearingOf(Vec2(haveRemovedFromParent ? endRootRotation * direction : direction)));
   GenParticle();
   GenSparksParticle();
   if (!isCheckCollide) return;

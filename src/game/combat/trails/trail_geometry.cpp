@@ -86,19 +86,20 @@ class Spline {
  public:
   Spline(TrailFrames frames, Vec3 (SwordTrailFrame::*point)() const) {
     for (const SwordTrailFrame& frame : frames) knots.emplace_back((frame.*point)());
-    controls = GetCurveControlPoints(knots);
+    GetCurveControlPoints(knots, firstControlPoints, secondControlPoints);
   }
 
   Vec3 At(size_t segment, float t) const {
     const float s = 1 - t;
-    return Vec3(s * s * s * knots[segment] + 3 * s * s * t * controls.first[segment] +
-                    3 * s * t * t * controls.second[segment] + t * t * t * knots[segment + 1],
+    return Vec3(s * s * s * knots[segment] + 3 * s * s * t * firstControlPoints[segment] +
+                    3 * s * t * t * secondControlPoints[segment] + t * t * t * knots[segment + 1],
                 0);
   }
 
  private:
   std::vector<Vec2> knots;
-  CurveControlPoints controls;
+  std::vector<Vec2> firstControlPoints;
+  std::vector<Vec2> secondControlPoints;
 };
 
 }  // namespace
@@ -135,21 +136,24 @@ void BuildStraightRays(const SwordTrailFrame& from, const SwordTrailFrame& to, i
   }
 }
 
-CurveControlPoints GetCurveControlPoints(std::span<const Vec2> knots) {
+void GetCurveControlPoints(std::span<const Vec2> knots, std::vector<Vec2>& firstControlPoints,
+                           std::vector<Vec2>& secondControlPoints) {
   const size_t n = knots.size() - 1;
+  secondControlPoints.clear();
   if (n == 1) {
     const Vec2 first = (2.0f * knots[0] + knots[1]) / 3.0f;
-    return {{first}, {2.0f * first - knots[0]}};
+    firstControlPoints = {first};
+    secondControlPoints = {2.0f * first - knots[0]};
+    return;
   }
   std::vector<Vec2> rhs(n);
   rhs[0] = knots[0] + 2.0f * knots[1];
   for (size_t i = 1; i < n - 1; ++i) rhs[i] = 4.0f * knots[i] + 2.0f * knots[i + 1];
   rhs[n - 1] = (8.0f * knots[n - 1] + knots[n]) / 2.0f;
 
-  CurveControlPoints controls{GetFirstControlPoints(std::move(rhs)), {}};
-  for (size_t i = 1; i < n; ++i) controls.second.push_back(2.0f * knots[i] - controls.first[i]);
-  controls.second.push_back((knots[n] + controls.first[n - 1]) / 2.0f);
-  return controls;
+  firstControlPoints = GetFirstControlPoints(std::move(rhs));
+  for (size_t i = 1; i < n; ++i) secondControlPoints.push_back(2.0f * knots[i] - firstControlPoints[i]);
+  secondControlPoints.push_back((knots[n] + firstControlPoints[n - 1]) / 2.0f);
 }
 
 std::vector<size_t> BuildCurveRays(TrailFrames frames, int sectorNum, std::vector<TrailRay>& rays) {

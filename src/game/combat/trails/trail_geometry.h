@@ -39,12 +39,10 @@ void BuildStraightRays(const SwordTrailFrame& from, const SwordTrailFrame& to, i
 // path. Answers the index of each frame's own ray.
 std::vector<size_t> BuildCurveRays(TrailFrames frames, int sectorNum, std::vector<TrailRay>& rays);
 
-// The Bezier control points of the natural cubic spline through two or more knots.
-struct CurveControlPoints {
-  std::vector<Vec2> first;
-  std::vector<Vec2> second;
-};
-CurveControlPoints GetCurveControlPoints(std::span<const Vec2> knots);
+// The Bezier control points of the natural cubic spline through two or more knots, one of each for every
+// segment between two knots.
+void GetCurveControlPoints(std::span<const Vec2> knots, std::vector<Vec2>& firstControlPoints,
+                           std::vector<Vec2>& secondControlPoints);
 
 struct StripSettings {
   int subSectorNum = 10;  // even

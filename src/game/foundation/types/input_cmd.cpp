@@ -18,6 +18,11 @@ constexpr SetCmds inputSetAxisCmds[] = {{InputSet::Game, kGameAxes}, {InputSet::
 constexpr SetCmds inputSetButtonCmds[] = {{InputSet::Game, kGameButtons}, {InputSet::UI, kUIButtons}};
 constexpr std::pair<InputCmd, InputCmd> buttonConjugatePairCmds[] = {{Pause, Start}, {OpenMap, CloseMap}};
 constexpr InputCmd allAxisCmds[] = {AxisLeft, AxisRight, SystemAxis, SystemScroll};
+// Nothing asks for every button at once yet.
+[[maybe_unused]] constexpr InputCmd allButtonCmds[] = {
+    Interact, Roll,       Attack,           Skill,   Support, SkillUltra, Pause,   Map,     OpenMap, ZoomIn,
+    ZoomOut,  SwitchLock, CharacterSpecial, Shift,   Confirm, Cancel,     Action1, Action2, Start,   Last,
+    Next,     SecondLast, SecondNext,       CloseMap};
 
 constexpr InputCmd keyboardHideCmds[] = {AxisRight,  Start,   Last,    Next,    SecondLast,
                                          SecondNext, Action1, Action2, CloseMap};

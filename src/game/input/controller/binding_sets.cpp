@@ -193,11 +193,11 @@ const InputDeviceBase* InputController::DeviceToDescribe() const {
   return isTouch(device) && !CommonFunctions::IsIOSorAndroid() ? nullptr : device.get();
 }
 
-std::vector<InputOriginInfo> InputController::GetCmdBindingOriginInfos(InputCmd cmd,
-                                                                       CmdAxisDirection direction,
-                                                                       InputSet set) const {
+const std::vector<InputOriginInfo>& InputController::GetCmdBindingOriginInfos(
+    InputCmd cmd, CmdAxisDirection direction, InputSet set, std::vector<InputOriginInfo>* tempList) const {
   if (set == InputSet::None) set = InputDefines::GetInputSet(cmd);
-  std::vector<InputOriginInfo> infos;
+  std::vector<InputOriginInfo>& infos = tempList ? *tempList : originInfoTempList;
+  infos.clear();
   const InputDeviceBase* device = DeviceToDescribe();
   if (device && cmd != InputCmd::None && set != InputSet::None)
     device->GetOriginInfos({set, cmd, direction}, infos);
@@ -210,7 +210,7 @@ std::vector<InputOriginInfo> InputController::GetCmdDirsBindingOriginInfos(
     return GetCmdBindingOriginInfos(cmd, CmdAxisDirection::None, set);
   std::vector<InputOriginInfo> infos;
   for (const CmdAxisDirection direction : directions) {
-    const auto bound = GetCmdBindingOriginInfos(cmd, direction, set);
+    const auto& bound = GetCmdBindingOriginInfos(cmd, direction, set);
     infos.push_back(bound.empty() ? InputOriginInfo::EmptyBinding() : bound.front());
   }
   return infos;
@@ -227,18 +227,18 @@ std::vector<InputOriginInfo> InputController::GetGamepadCmdBindingOriginInfos(
 std::string InputController::GetCmdBindingDescription(InputCmd cmd, CmdAxisDirection direction,
                                                       InputSet set) const {
   std::vector<std::string> descriptions;
-  for (InputOriginInfo& info : GetCmdBindingOriginInfos(cmd, direction, set))
-    descriptions.push_back(std::move(info.description));
+  for (const InputOriginInfo& info : GetCmdBindingOriginInfos(cmd, direction, set))
+    descriptions.push_back(info.description);
   return Join(descriptions, "/");
 }
 
 std::string InputController::GetCmdButtonName(InputCmd cmd, InputSet set) const {
-  const auto infos = GetCmdBindingOriginInfos(cmd, CmdAxisDirection::None, set);
+  const auto& infos = GetCmdBindingOriginInfos(cmd, CmdAxisDirection::None, set);
   return infos.empty() ? "" : infos.front().description;
 }
 
 const Sprite* InputController::GetCmdButtonIcon(InputCmd cmd, InputSet set) const {
-  const auto infos = GetCmdBindingOriginInfos(cmd, CmdAxisDirection::None, set);
+  const auto& infos = GetCmdBindingOriginInfos(cmd, CmdAxisDirection::None, set);
   return infos.empty() ? nullptr : infos.front().icon;
 }
 

@@ -26,10 +26,6 @@ T* FindDevice(const std::vector<std::shared_ptr<InputDeviceBase>>& devices) {
   return nullptr;
 }
 
-float ScaleVibration(float power, float ceiling) {
-  return power == 0 ? 0 : Clamp(ceiling * power, InputController::MinVibrateValue, ceiling);
-}
-
 }  // namespace
 
 ENGINE_DESCRIBE(InputController) { type.Base<Component>(); }
@@ -58,6 +54,7 @@ void InputController::OnLoadScene() {
 
 void InputController::OnFrame() {
   if (Game::IsSuspending) return;
+  if (!addedCustomProfiles) ReBindCustomDevices();
   const IPlatformAPI* platform = Game::PlatformIfMade();
   const bool windowHasInput = platform && platform->WindowHasInput();
   // Taken apart from the test below: short-circuited, the last sampling was never kept while a window had
@@ -185,11 +182,27 @@ bool InputController::AnyInput() const {
          std::ranges::any_of(Gamepads::All(), &Gamepad::AnyButtonPressed);
 }
 
-void InputController::TryVibrate(float leftMotor, float rightMotor) {
+bool InputController::CheckVibrateScale(float& power) {
   const float ceiling =
       UserDataManager::Options().GetInt(Options::Item::JoystickVibrate) / kHighestVibrationLevel;
-  if (ceiling == 0 || DebugSettings::Instance().disableVibrate) return;
-  currentDevice->TryVibrateRaw(ScaleVibration(leftMotor, ceiling), ScaleVibration(rightMotor, ceiling));
+  if (ceiling == 0 || DebugSettings::Instance().disableVibrate) return false;
+  if (power != 0) {
+    const float scaled = ceiling * power;
+    power = scaled < MinVibrateValue ? MinVibrateValue : std::min(scaled, ceiling);
+  }
+  return true;
+}
+
+void InputController::TryVibrate(float intensity) {
+  if (!CheckVibrateScale(intensity)) return;
+  currentDevice->TryVibrateRaw(intensity);
+  if (std::ranges::find(_vibratingDevice, currentDevice) == _vibratingDevice.end())
+    _vibratingDevice.push_back(currentDevice);
+}
+
+void InputController::TryVibrate(float leftMotor, float rightMotor) {
+  if (!CheckVibrateScale(leftMotor) || !CheckVibrateScale(rightMotor)) return;
+  currentDevice->TryVibrateRaw(leftMotor, rightMotor);
   if (std::ranges::find(_vibratingDevice, currentDevice) == _vibratingDevice.end())
     _vibratingDevice.push_back(currentDevice);
 }

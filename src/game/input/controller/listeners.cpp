@@ -82,22 +82,23 @@ void InputController::InvokeHoldInstant(InputCmd cmd) {
 // Holds come first, since a hold that fires or is cancelled uses the press up.
 void InputController::CheckCmdListeners() {
   const InputSet set = currentSet;
-  const size_t count = cmdListeners.size();
+  tmpHoldList.clear();
+  tmpDownList.clear();
+  for (const CmdListenerInfo& info : cmdListeners)
+    (info.type == CmdListenerType::Hold ? tmpHoldList : tmpDownList).push_back(&info);
   for (const bool holds : {true, false}) {
-    for (size_t i = 0; i < count; ++i) {
-      const CmdListenerInfo& info = cmdListeners[i];
-      if (info.set != set || (info.type == CmdListenerType::Hold) != holds || !info.Latest()) continue;
-      ActionRecord* record = CurrentStatus().Button(info.cmd);
+    for (const CmdListenerInfo* info : holds ? tmpHoldList : tmpDownList) {
+      if (info->set != set || !info->Latest()) continue;
+      ActionRecord* record = CurrentStatus().Button(info->cmd);
       if (!record || record->consumedTurnActive || record->IsStayDeactive()) continue;
-      holds ? CheckHoldListener(info, *record) : CheckPressListener(info, *record);
+      holds ? CheckHoldListener(*info, *record) : CheckPressListener(*info, *record);
     }
   }
 }
 
 void InputController::CheckHoldListener(const CmdListenerInfo& info, ActionRecord& record) {
-  const bool mayBeTap = std::ranges::any_of(cmdListeners, [&](const auto& other) {
-    return other.cmd == info.cmd && other.type != CmdListenerType::Hold;
-  });
+  const bool mayBeTap =
+      std::ranges::any_of(tmpDownList, [&](const CmdListenerInfo* other) { return other->cmd == info.cmd; });
   const float progress = (record.LatestStayActiveTime() - (mayBeTap ? HoldStartTime : 0)) / HoldTime;
   if (progress <= 0) return;
 
@@ -110,8 +111,8 @@ void InputController::CheckHoldListener(const CmdListenerInfo& info, ActionRecor
   }
   const bool completed = record.IsActive();
   if (button) button->OnHoldUp(completed);
-  record.ConsumeTurnActive();
   if (completed) listener.onInvoked();
+  record.ConsumeTurnActive();
 }
 
 void InputController::CheckPressListener(const CmdListenerInfo& info, ActionRecord& record) {

@@ -47,17 +47,6 @@ SignedControl<GamepadControl> MovedRawControl(const Gamepad& pad) {
   return {};
 }
 
-void OpenMappingPanel(const std::function<void()>& onReturn) {
-  UIPanel* panel = UIController::Instance()->GetPanel(PanelType::GamepadMapping);
-  if (!panel) return onReturn();
-  panel->OnCloseCallback = [onReturn](UIPanel* closed) {
-    const auto done = onReturn;
-    closed->OnCloseCallback = nullptr;
-    done();
-  };
-  panel->PushAndPause();
-}
-
 }  // namespace
 
 std::string InputController::GetFileNameForDeviceMapping(std::string_view deviceName) {
@@ -80,10 +69,12 @@ void InputController::LoadCustomProfiles() {
   ReBindCustomDevices();
 }
 
+// Our gamepads always take profiles, so they are handed over at once.
 void InputController::ReBindCustomDevices() {
   std::vector<GamepadProfile> profiles;
   for (const auto& profile : customProfiles) profiles.push_back(*profile);
   Gamepads::SetCustomProfiles(std::move(profiles));
+  addedCustomProfiles = true;
 }
 
 void InputController::UnsetCustomDevices() { Gamepads::SetCustomProfiles({}); }
@@ -96,29 +87,54 @@ bool InputController::HaveUnknownGamepad() const {
 
 bool InputController::TryShowUnknownGamepadMessage(std::function<void()> onReturn) {
   if (hasShowedUnknownGamepadMessage || !HaveUnknownGamepad()) return false;
+  onShowUnknownGamepadMessageReturn = std::move(onReturn);
   hasShowedUnknownGamepadMessage = true;
-  if (!onReturn) onReturn = [] {};
-  UIController::Instance()->ShowConfirmDialogML(
-      MLKey::ui_options_unknownGamepad_unknowHint,
-      [onReturn](bool yes) { yes ? OpenMappingPanel(onReturn) : onReturn(); });
+  UIController::Instance()->ShowConfirmDialogML(MLKey::ui_options_unknownGamepad_unknowHint,
+                                                [this](bool yes) { OnConfirmMapUnknownGamepad(yes); });
   return true;
+}
+
+void InputController::OnConfirmMapUnknownGamepad(bool yes) {
+  if (yes) {
+    if (UIPanel* panel = UIController::Instance()->GetPanel(PanelType::GamepadMapping)) {
+      panel->OnCloseCallback = [this](UIPanel* closed) { OnGamepadMappingReturn(closed); };
+      panel->PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
+      return;
+    }
+  }
+  if (onShowUnknownGamepadMessageReturn) onShowUnknownGamepadMessageReturn();
+}
+
+void InputController::OnGamepadMappingReturn(UIPanel* panel) {
+  if (panel) panel->OnCloseCallback = nullptr;
+  // Copied first: the callback may offer again.
+  if (const std::function<void()> onReturn = onShowUnknownGamepadMessageReturn) onReturn();
 }
 
 void InputController::BeginUnknownMappingForCurrentDevice(GamepadStyle style, const Gamepad& pad,
                                                           bool isManual) {
-  if (!mappingDeviceProfile || mappingDeviceProfile->name != pad.Name()) {
-    const auto stored = std::ranges::find(customProfiles, pad.Name(), &GamepadProfile::name);
-    mappingDeviceProfile =
-        stored == customProfiles.end() ? std::make_shared<CustomInputDeviceProfile>() : *stored;
+  std::string name = pad.Name();
+  if (name.starts_with('"')) name.erase(0, 1);
+  if (name.ends_with('"')) name.pop_back();
+  if (!mappingDeviceProfile || mappingDeviceProfile->name != name) {
+    const auto stored = std::ranges::find(customProfiles, name, &GamepadProfile::name);
+    if (stored != customProfiles.end()) {
+      mappingDeviceProfile = *stored;
+    } else {
+      mappingDeviceProfile = std::make_shared<CustomInputDeviceProfile>();
+      mappingDeviceProfile->Init(name, DeviceStyleOf(style));
+    }
   }
-  mappingDeviceProfile->Init(pad.Name(), DeviceStyleOf(style));
+  mappingDeviceProfile->SetStyle(DeviceStyleOf(style));
   mappingDeviceProfile->BeginMapping(isManual);
 }
 
-void InputController::BeginUnknownMapping(GamepadControl target, MappingCallback onComplete) {
+void InputController::BeginUnknownMapping(GamepadControl target, MappingCallback onComplete,
+                                          MappingConflictCallback onConflict) {
   if (!mappingDeviceProfile) return;
   mappingTarget = target;
   onMappingComplete = std::move(onComplete);
+  onMappingConflict = std::move(onConflict);
   isWaitingMapping = true;
 }
 
@@ -138,6 +154,7 @@ void InputController::CheckMapping() {
 void InputController::EndMapping(RebindResult result) {
   if (!std::exchange(isWaitingMapping, false)) return;
   if (result == RebindResult::Succeed) ClearAllStatuses(true);
+  onMappingConflict = {};
   if (const MappingCallback onComplete = std::exchange(onMappingComplete, {}))
     onComplete(mappingTarget, result);
 }

@@ -47,6 +47,7 @@ class InputDeviceBase {
   virtual void GetOriginInfos(InputCmdTarget target, std::vector<InputOriginInfo>& list) const = 0;
 
   virtual void TryVibrateRaw(float /*leftMotor*/, float /*rightMotor*/) {}
+  virtual void TryVibrateRaw(float /*intensity*/) {}
   void TryStopVibrationRaw() { TryVibrateRaw(0, 0); }
 
   RawInputData lastInput;

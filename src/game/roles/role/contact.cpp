@@ -36,7 +36,7 @@ void RoleEntity::OnTriggerEnterOrStay(Collider& other) {
       offer && offer(*this, other))
     return;
   if (IgnoresBlocking(*this)) return;
-  const SceneObjectType kind = GameFunctions::GetSceneObjectType(&other);
+  const SceneObjectType kind = GameFunctions::GetGameObjectType(&other);
   const bool isRole = kind == SceneObjectType::Player || kind == SceneObjectType::Enemy;
   RoleEntity* otherRole =
       isRole || kind == SceneObjectType::Object ? FindEntityInParent<RoleEntity>(&other) : nullptr;
@@ -65,21 +65,24 @@ bool RoleEntity::IsContactingOther(const RoleEntity* otherRole) const {
 
 void RoleEntity::CheckTouchingStatuses() {
   if (rolesTouching.empty()) return;
-  std::erase_if(rolesTouching, [](const RoleTouchingStatus& touch) {
-    return !touch.otherRole || touch.otherRole->IsDead() || touch.otherRole->IsTrash();
-  });
   const bool yields = !IsDead() && !HaveStaticFlag(ObjectStaticFlag::NoMove) &&
                       !HaveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
+  tmpRolesTouchingToRemove.clear();
   for (RoleTouchingStatus& touch : rolesTouching) {
+    if (!touch.otherRole || touch.otherRole->IsDead() || touch.otherRole->IsTrash()) {
+      tmpRolesTouchingToRemove.push_back(touch.otherRole);
+      continue;
+    }
     const bool pushes = yields && touch.isBlocking && touch.untouchFrames <= UntouchingFramesEffecting;
     touch.pushingV = pushes ? BlockingPush(touch) : Vec2(0);
     if (touch.pushingV != Vec2(0))
       GetSpeedController().SetOutterVelocity(touch.pushingV, SetVelocityMode::Max);
     ++touch.untouchFrames;
     touch.touchTime += Clock::DeltaTime();
+    if (touch.untouchFrames >= UntouchingFramesToRemove) tmpRolesTouchingToRemove.push_back(touch.otherRole);
   }
-  std::erase_if(rolesTouching,
-                [](const auto& touch) { return touch.untouchFrames >= UntouchingFramesToRemove; });
+  for (const Ref<RoleEntity>& gone : tmpRolesTouchingToRemove)
+    std::erase_if(rolesTouching, [&](const RoleTouchingStatus& touch) { return touch.otherRole == gone; });
 }
 
 Vec2 RoleEntity::BlockingPush(const RoleTouchingStatus& touch) const {
@@ -165,7 +168,7 @@ void RoleEntity::TrackKnockBack() {
 
 void RoleEntity::OnCollisionEnterOrStay(const Contact& contact) {
   if (!OnKnockBackToWall || !isInKnockBack || currentKnockBackDistance <= KnockBackToWallDistanceMin) return;
-  if (GameFunctions::GetSceneObjectType(contact.other) != SceneObjectType::Wall) return;
+  if (GameFunctions::GetGameObjectType(contact.other) != SceneObjectType::Wall) return;
   std::exchange(OnKnockBackToWall, nullptr)(*this, contact);
   isInKnockBack = false;
 }

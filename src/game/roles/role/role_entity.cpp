@@ -236,10 +236,13 @@ float RoleEntity::GetPropertyFloat(ObjectPropertyKey key) const {
   return PrefabInstance().propertyFloat.GetOr(key);
 }
 
+const RoleController::Table<std::vector<Ref<SceneObject>>>& RoleEntity::PrefabPropertyGameObject() const {
+  return PrefabInstance().propertyGameObject;
+}
+
 const RoleEntity::SceneObjects& RoleEntity::GetPropertyGameObjects(Key key) const {
   const bool isStored = IsManaged && Phase == RenderObjectPhase::Started && !IsMounted();
-  if (isStored && PrefabInstance().propertyGameObject.contains(key))
-    const_cast<RoleEntity*>(this)->EnsureMounted();
+  if (isStored && PrefabPropertyGameObject().contains(key)) const_cast<RoleEntity*>(this)->EnsureMounted();
   const auto* view = static_cast<const RoleController*>(OwnView());
   if (!view && !IsStarted()) {
     LogError("CreateEntity在初始化中调用了propertyGameObject");

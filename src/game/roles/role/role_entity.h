@@ -144,6 +144,8 @@ class RoleEntity : public BattleEntity {
   // ---- Properties of its template. What is missing reads as 0, null or empty.
 
   RoleController& PrefabInstance() const { return static_cast<RoleController&>(ObjOrPrefabInstance()); }
+  // The template's objects by key, which a stored role answers without being mounted.
+  const RoleController::Table<std::vector<Ref<SceneObject>>>& PrefabPropertyGameObject() const;
   bool HaveProperty(ObjectPropertyKey key) const;
   int GetPropertyInt(ObjectPropertyKey key) const;
   float GetPropertyFloat(ObjectPropertyKey key) const;
@@ -504,9 +506,11 @@ class RoleEntity : public BattleEntity {
   };
 
   std::vector<RoleTouchingStatus> rolesTouching;
-  std::vector<Vec2> unstuckingPoses;  // recent free positions, oldest first
+  std::vector<Ref<RoleEntity>> tmpRolesTouchingToRemove;  // kept, so that a step allocates nothing
+  std::vector<Vec2> unstuckingPoses;                      // recent free positions, oldest first
   std::vector<Vec2> unstuckingFarPoses;
   mutable std::optional<ClearOfTiles> clearOfTiles;
+  mutable std::vector<IntVector2> tmpCurPoints;  // the cells a stuck check looks at, each once
   std::vector<Ref<EffectStatus>> effectsInAnimation;
   OrderedMap<Ref<EffectStatus>, Ref<BuffIcon>> buffIconDict;
   OrderedMap<SwordTrailRenderType, Trails> swordTrailsDict;

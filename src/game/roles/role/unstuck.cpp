@@ -111,9 +111,13 @@ bool RoleEntity::IsStuckInTiles(Vec2 position, float radius) const {
     return GameController::Instance()->CheckIsRoleOutsideScreen(*this, /*asCircle=*/true);
   };
   std::array<IntVector2, std::size(kProbes)> cells;
-  bool allFloor = true;
+  tmpCurPoints.clear();
   for (size_t i = 0; i < std::size(kProbes); ++i) {
-    const IntVector2 cell = cells[i] = map->PositionToPoint(ProbeAt(position, kProbes[i], radius));
+    cells[i] = map->PositionToPoint(ProbeAt(position, kProbes[i], radius));
+    if (std::ranges::find(tmpCurPoints, cells[i]) == tmpCurPoints.end()) tmpCurPoints.push_back(cells[i]);
+  }
+  bool allFloor = true;
+  for (const IntVector2 cell : tmpCurPoints) {
     // On screen it may overlap a wall's outer cells, which the colliders look after.
     const bool stuck = map->IsUnValidOrTriggerWall(cell) || map->IsUnValidOrInnerWall(cell) ||
                        (map->IsUnValidOrWall(cell) && isOutsideScreen()) ||

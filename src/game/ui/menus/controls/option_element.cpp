@@ -45,7 +45,10 @@ void OptionElement::OnCreate() {
       Raise(OnSliderChanged, this, FloatValue = value);
     });
   }
-  if (button->dropdown) button->dropdown->onValueChanged = [this](int index) { Choose(index); };
+  if (button->dropdown)
+    button->dropdown->onValueChanged = [this](int index) {
+      if (!isIniting) Choose(index);
+    };
 }
 
 void OptionElement::Choose(int index) {
@@ -83,6 +86,7 @@ void OptionElement::CreateMultiToggles(int count) {
     auto& toggle = Deref(Instantiate(*prefabToggle, {.parent = togglesRoot}).GetComponent<Toggle>());
     // A click on the chosen toggle leaves it on.
     toggle.onValueChanged.Subscribe(this, [this, index = static_cast<int>(toggles.size())](bool on) {
+      if (isIniting) return;
       on ? Choose(index) : SetOptionIndex(IntValue);
     });
     toggles.emplace_back(&toggle);
@@ -144,15 +148,19 @@ void OptionElement::FitToggles() {
 }
 
 void OptionElement::InitMultiToggles(const std::vector<MLString>& labels) {
+  isIniting = true;
   CreateMultiToggles(static_cast<int>(labels.size()));
   for (size_t i = 0; i < std::min(labels.size(), button->multiToggles.size()); ++i) {
     SetMLText(button->multiToggles[i]->GetComponentInChildren<Label>(/*includeInactive=*/true), labels[i]);
   }
+  isIniting = false;
   FitToggles();
 }
 
 void OptionElement::InitDropDowns(const std::vector<MLString>& labels) {
+  isIniting = true;
   if (button->dropdown) button->dropdown->SetOptions(labels);
+  isIniting = false;
 }
 
 void OptionElement::SetOptionIndex(int index) {

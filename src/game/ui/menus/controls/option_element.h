@@ -59,6 +59,7 @@ class OptionElement final : public Component {
   bool BoolValue = false;
   int IntValue = 0;
   float FloatValue = 0;
+  bool isIniting = false;  // while it fills its toggles or its drop-down
 
  protected:
   void OnCreate() override;
