@@ -143,8 +143,8 @@ Task<ServiceClient::Exchange> ServiceClient::SendOn(std::shared_ptr<engine::Http
   try {
     response = co_await client->Send(std::move(request)).Take();
   } catch (const engine::HttpError& error) {
-    // What broke after the headers came is the reading's failure, and reaches the caller as it is.
-    if (family == ClientFamily::GameSide || error.Response()) throw;
+    // Also what broke while the body was read, once the headers had come: a cut, the time-out, the bound.
+    if (family == ClientFamily::GameSide) throw;
     // The device said so before the send; its own failure tells nothing more.
     if (offline)
       throw ApiException("Network Unreachable", ApiException::kNoNetwork, std::nullopt, std::nullopt,

@@ -31,6 +31,7 @@
 #include "game/ui/widgets/menu_tab.h"
 #include "sdk/kit/config/sdk_config_manager.h"
 #include "sdk/service_fixture.h"
+#include "sdk/transport/core/sdk_context.h"
 #include "sdk/transport/core/velkaro_service.h"
 #include "sdk/transport/privacy/privacy_windows.h"
 #include "sdk/transport/webview/web_view_client.h"
@@ -260,28 +261,28 @@ TEST_F(OnlineStartup, AGuestSignsInAndTheStepsFollowInTheirOrder) {
 
 // A channel's build lists an account agent, whose SDK the host starts as the game starts: the services find
 // the hub ready when they first ask, with no retry half a second later.
-// The first start online: the terms and the privacy policy come first, and until the player agrees no request
-// names the device and nothing but the clock is asked; the agreement is kept, and withdrawn from the title's
-// Agreements it is asked for again. A refusal says why the game closes, and closes it.
+// The first start online: the terms and the privacy policy come first, and until the player agrees nothing
+// but the clock is asked, with the identity every request carries; the agreement is kept, and withdrawn from
+// the title's Agreements it is asked for again. A refusal says why the game closes, and closes it.
 class FirstStart : public OnlineStartup {
  protected:
   FirstStart() { agreedBefore = false; }
 
-  static bool NoneNamesTheDevice() {
-    for (const auto& request : Peer().Requests()) {
-      if (request.Header("x-unique-id")) return false;
-    }
-    return true;
+  static bool EachNamesTheDevice() {
+    const auto requests = Peer().Requests();
+    return !requests.empty() && std::ranges::all_of(requests, [](const auto& request) {
+      return request.Header("x-unique-id").value_or("") == sdk::NativeAdapter::GetUniqueId();
+    });
   }
 };
 
-TEST_F(FirstStart, NothingNamesTheDeviceBeforeTheAgreementWhichIsKeptAndMayBeWithdrawn) {
+TEST_F(FirstStart, OnlyTheClockIsAskedBeforeTheAgreementWhichIsKeptAndMayBeWithdrawn) {
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Policy; })) << testing::PrintToString(Paths());
   EXPECT_FALSE(Game::HaveInit1) << "the platform's start asks, inside the first step";
   Step(30);
   EXPECT_THAT(Paths(), testing::ElementsAre("/Time/UtcNow")) << "only the clock before the agreement";
-  EXPECT_TRUE(NoneNamesTheDevice());
+  EXPECT_TRUE(EachNamesTheDevice());
   EXPECT_FALSE(std::filesystem::exists(DataDir() / AnalyticsHelper::kFileName)) << "nor any analytics";
 
   Press(KeyCode::F);  // agree
@@ -294,7 +295,7 @@ TEST_F(FirstStart, NothingNamesTheDeviceBeforeTheAgreementWhichIsKeptAndMayBeWit
   EXPECT_THAT(versionLabel->GetComponent<Label>()->Text(), testing::HasSubstr("v1.0.0"));
   const auto requests = Peer().Requests();
   ASSERT_GT(requests.size(), 1u);
-  EXPECT_TRUE(requests.back().Header("x-unique-id")) << requests.back().path << " after the agreement";
+  EXPECT_TRUE(EachNamesTheDevice());
 
   Press(KeyCode::F);  // the guest
   ASSERT_TRUE(WaitFor([] { return Game::HaveInited(); }, 60));
@@ -339,7 +340,7 @@ TEST_F(FirstStart, ARefusalSaysWhyTheGameClosesAndSendsNothingMore) {
   EXPECT_EQ(Application::ExitStatus(), 0);
   EXPECT_FALSE(Game::HasAgreedPolicy());
   EXPECT_THAT(Paths(), testing::ElementsAre("/Time/UtcNow"));
-  EXPECT_TRUE(NoneNamesTheDevice());
+  EXPECT_TRUE(EachNamesTheDevice());
 }
 
 // A distribution whose host asks for consent before the game: the host's question is the player's one
@@ -366,7 +367,7 @@ class HostConsent : public FirstStart {
   }
 };
 
-TEST_F(HostConsent, TheHostsQuestionIsTheOnlyAgreementAndNamesNothingBeforeTheAnswer) {
+TEST_F(HostConsent, TheHostsQuestionIsTheOnlyAgreement) {
   bool policyShown = false;
   const auto watching = [&policyShown](const std::function<bool()>& until) {
     return [&policyShown, until] {
@@ -379,7 +380,6 @@ TEST_F(HostConsent, TheHostsQuestionIsTheOnlyAgreementAndNamesNothingBeforeTheAn
   // Past the logos, to where the game would ask its own.
   WaitFor(watching([] { return false; }), 8);
   EXPECT_FALSE(policyShown) << "a second agreement after the host's";
-  EXPECT_TRUE(NoneNamesTheDevice());
   EXPECT_FALSE(Game::HasAgreedPolicy());
 
   Press(KeyCode::Return);  // agree, where the focus starts
@@ -389,7 +389,7 @@ TEST_F(HostConsent, TheHostsQuestionIsTheOnlyAgreementAndNamesNothingBeforeTheAn
   EXPECT_TRUE(Game::HasAgreedPolicy()) << "the host's consent counts for the game's agreement";
   const auto requests = Peer().Requests();
   ASSERT_FALSE(requests.empty());
-  EXPECT_TRUE(requests.back().Header("x-unique-id")) << requests.back().path << " after the agreement";
+  EXPECT_TRUE(EachNamesTheDevice());
 }
 
 // The notices never open before the question of the agreements, nor over it: they wait for its answer.

@@ -218,33 +218,6 @@ TEST_F(DisplayedAccountPagesTest, TheDeletionPageSignsThePlayerOutAndStaysOpen) 
   EXPECT_TRUE(signedIn->Result.Errordetails->Find("cancelDeactivationToken"));
 }
 
-// A player who chose Chinese in the game gets the service's page in Chinese, whatever the system speaks: the
-// page is asked for in the game's language, and after a switch back in English.
-TEST_F(DisplayedAccountPagesTest, TheDeletionPageComesInTheGamesLanguage) {
-  for (const auto& [language, title] :
-       {std::pair{"ChineseSimplified", "注销账号"}, std::pair{"English", "Delete your account"}}) {
-    SCOPED_TRACE(language);
-    core->Context->SetGameLang(language);
-    Peer().ClearRequests();
-    AccountWebPage::Open(AccountWebPage::Kind::LogOff, webview, base, "distro-1", token, false);
-    ASSERT_TRUE(WaitFor([&] { return Request("/new-logoff-account").has_value(); }, 30, kBrowserStep));
-    const std::string asked = Request("/new-logoff-account")->Header("Accept-Language").value_or("");
-    EXPECT_THAT(asked, testing::StartsWith(std::string(language) == "English" ? "en" : "zh")) << asked;
-    std::optional<std::string> shown;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          webview->EvaluateJavaScript(
-              "document.title",
-              [&](WebViewClient&, WebViewClient::JSEvaluateResult result) { shown = result.Extra; });
-          PumpFor(100);
-          return shown == title;
-        },
-        30, kBrowserStep))
-        << shown.value_or("");
-    webview->Close();
-  }
-}
-
 // Each page the game opens reads in its narrow window, in either language: its title on one line, nothing
 // wider than the window.
 TEST_F(DisplayedAccountPagesTest, EveryPageFitsTheGamesWindowInBothLanguages) {

@@ -201,7 +201,9 @@ TEST_F(MailTest, AClaimWhoseAnswerIsLostGrantsOnceWhenAskedAgain) {
   duskmere::GameSaveClient gameSave("", transport->InternalClient);
   // The service claims and makes its grant; the answer breaks off after its headers.
   Peer().QueueFault("/Mail/AcceptAttachments", {.cutAfterBytes = 0});
-  EXPECT_TRUE(FailureOf<engine::HttpError>(mail->AcceptAttachmentsAsync(Ids({kNewer}))));
+  const auto cut = FailureOf<ApiException>(mail->AcceptAttachmentsAsync(Ids({kNewer})));
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->StatusCode, ApiException::kLocalFailure);
   const auto pending = Value(gameSave.CheckPlatformGeneralNotifyAsync(std::string(kNewer)));
   EXPECT_TRUE(pending.IsExisted);
   EXPECT_EQ(pending.Status, duskmere::GeneralClaimStatus::NotClaimed);

@@ -4,6 +4,7 @@
 
 #include "engine/net/device.h"
 #include "sdk/clients/agreement_client.h"
+#include "sdk/clients/configurator_client.h"
 #include "sdk/clients/gift_code_client.h"
 #include "sdk/clients/questionnaire_client.h"
 #include "sdk/service_fixture.h"
@@ -55,6 +56,30 @@ TEST_F(CoreClientsTest, AgreementsReadWithTheirDialogTextsAsAnyJson) {
   ASSERT_TRUE(error);
   EXPECT_THAT(error->what(),
               HasSubstr("Could not deserialize the response body stream as sdk::AgreementInfo."));
+}
+
+// The configuration is a JSON document carried as text: a nested object does not read, a missing one is none.
+TEST_F(CoreClientsTest, TheConfigurationIsTextAndItsPostSendsAnEmptyBody) {
+  ConfiguratorClient client("", transport->InternalClient);
+  Peer().QueueFault("/Configurator/Configurations",
+                    {.status = 200, .body = R"({"gameVersion":"1.2.0","configurations":"{\"a\":1}"})"});
+  const ConfigurationInfo info = Value(client.ConfigurationsGetAsync());
+  EXPECT_EQ(info.GameVersion, "1.2.0");
+  EXPECT_EQ(info.Configurations, R"({"a":1})");
+  EXPECT_EQ(Peer().Requests().back().method, "GET");
+
+  Peer().QueueFault("/Configurator/Configurations", {.status = 200, .body = R"({"gameVersion":"1.2.0"})"});
+  EXPECT_FALSE(Value(client.ConfigurationsPostAsync()).Configurations);
+  const auto posted = Peer().Requests().back();
+  EXPECT_EQ(posted.method, "POST");
+  EXPECT_EQ(posted.body, "");
+  EXPECT_EQ(posted.Header("Content-Type"), "application/json; charset=utf-8");
+
+  Peer().QueueFault("/Configurator/Configurations", {.status = 200, .body = R"({"configurations":{"a":1}})"});
+  const auto error = FailureOf<ApiException>(client.ConfigurationsGetAsync());
+  ASSERT_TRUE(error);
+  EXPECT_THAT(error->what(),
+              HasSubstr("Could not deserialize the response body stream as sdk::ConfigurationInfo."));
 }
 
 TEST_F(CoreClientsTest, TheAccessTokenReadsAsTextAndItsRefreshReadsNothing) {

@@ -463,6 +463,10 @@ TEST_F(GameClientsTest, TheGameKeyValueSaveSendsPlainRecords) {
   EXPECT_EQ(Done(client.GetStringAsync({.Key = "k"})).Value, value);
   EXPECT_TRUE(Done(client.HasKeyAsync({.Key = "k"})).Value);
   EXPECT_EQ(RefusalOf(client.GetStringAsync({.Key = "never"})), 30001);
+  Peer().QueueFault("/KVSave/GetString", {.status = 200, .body = "null"});
+  const auto nothing = FailureOf<tamsett::ApiException>(client.GetStringAsync({.Key = "k"}));
+  ASSERT_TRUE(nothing);
+  EXPECT_THAT(nothing->what(), HasSubstr("Response was null which was not expected."));
 }
 
 TEST_F(GameClientsTest, DebugNumbersTravelAsDigitStrings) {

@@ -29,6 +29,22 @@ class ServiceClientTest : public ServiceTest {
   std::unique_ptr<TimeClient> time;
 };
 
+// The HTTP client's own failure inside the service's "Error making api request", which a failure of the
+// body's reading becomes as well as one of the send.
+std::optional<engine::HttpError> WrappedHttpError(const std::optional<ApiException>& error) {
+  if (!error) return std::nullopt;
+  EXPECT_EQ(error->StatusCode, -1);
+  EXPECT_THAT(error->what(), HasSubstr("Error making api request"));
+  if (!error->InnerException) return std::nullopt;
+  try {
+    std::rethrow_exception(error->InnerException);
+  } catch (const engine::HttpError& inner) {
+    return inner;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
 TEST_F(ServiceClientTest, ReadsTheServerTime) {
   Peer().SetClock(std::chrono::system_clock::time_point(std::chrono::milliseconds(1'700'000'000'123)));
   const auto reply = time->UtcNowAsync();
@@ -80,7 +96,7 @@ TEST_F(ServiceClientTest, AGzipBombStopsAtTheBoundOnTheBody) {
   ResetPeakResident();
   const size_t before = PeakResidentBytes();
   const auto reply = time->UtcNowAsync();
-  const auto error = FailureOf<engine::HttpError>(reply);
+  const auto error = WrappedHttpError(FailureOf<ApiException>(reply));
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Kind(), engine::HttpErrorKind::Transfer);
   EXPECT_THAT(error->what(), HasSubstr("larger than"));
@@ -93,7 +109,7 @@ TEST_F(ServiceClientTest, AGzipBombStopsAtTheBoundOnTheBody) {
   EXPECT_EQ(small.Result().Time, "42");
   Peer().QueueFault("/Time/UtcNow",
                     {.body = R"({"time":")" + std::string(200, '4') + R"("})", .encoding = Encoding::Gzip});
-  EXPECT_TRUE(FailureOf<engine::HttpError>(time->UtcNowAsync()));
+  EXPECT_TRUE(WrappedHttpError(FailureOf<ApiException>(time->UtcNowAsync())));
 }
 
 // A body that sends a byte a little before each time-out would hold its request for ever: the client's
@@ -106,7 +122,7 @@ TEST_F(ServiceClientTest, ADripEndsAtTheDeadline) {
                                      .dripEvery = std::chrono::milliseconds(1000)});
   const auto started = std::chrono::steady_clock::now();
   const auto reply = time->UtcNowAsync();
-  const auto error = FailureOf<engine::HttpError>(reply);
+  const auto error = WrappedHttpError(FailureOf<ApiException>(reply));
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Kind(), engine::HttpErrorKind::Timeout);
   EXPECT_THAT(error->what(), HasSubstr("deadline"));
@@ -114,10 +130,9 @@ TEST_F(ServiceClientTest, ADripEndsAtTheDeadline) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
-// A body that stops after the headers fails after the client's time-out, as the reading's own failure:
-// not wrapped, not pending for ever.
-// Once the headers are in, the caller's token no longer counts: a stalled body ends with the time-out, as a
-// failure of the reading itself.
+// A body that stops after the headers fails after the client's time-out, not pending for ever, and as the
+// service's "Error making api request" with the time-out's code, as a failure of the send would.
+// Once the headers are in, the caller's token no longer counts: a stalled body ends with the time-out.
 TEST_F(ServiceClientTest, ABodyThatStallsFailsAfterTheTimeOut) {
   // The cancellation comes well after the headers, even on a loaded machine under the sanitizers, and well
   // before the time-out.
@@ -127,7 +142,10 @@ TEST_F(ServiceClientTest, ABodyThatStallsFailsAfterTheTimeOut) {
   engine::CancellationSource source;
   const auto reply = time->UtcNowAsync(source.Token());
   source.CancelAfter(std::chrono::milliseconds(1500));
-  const auto error = FailureOf<engine::HttpError>(reply);
+  const auto wrapped = FailureOf<ApiException>(reply);
+  ASSERT_TRUE(wrapped);
+  EXPECT_EQ(wrapped->Result.Error, int(CommonErrorCodes::NETWORK_TIMEOUT));
+  const auto error = WrappedHttpError(wrapped);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Kind(), engine::HttpErrorKind::Timeout);
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3900));

@@ -87,7 +87,6 @@ Task<bool> QVSDKPlatform::InitServices() {
   auto refused = std::make_shared<bool>(false);
   sdk::AgentHub::Instance().Callback().onDisAgreePrivacy.Subscribe(
       [refused](const std::string&) { *refused = true; });
-  sdk::SdkContext::WithholdDeviceAtStart = !Game::HasAgreedPolicy();
   QVSDK = co_await sdk::VelkaroService::Bootstrap(sdk::AreaDetectUtil::CurrentSystemLanguage());
   QVSDK->AddAccountsIntegration()
       .AddRealNameIntegration()
@@ -156,7 +155,6 @@ Task<> QVSDKPlatform::AskPolicyAgreement() {
     Game::AgreePolicy();
     if (shown) shown->Pop();
   }
-  OnPolicyAgreed();
 }
 
 bool QVSDKPlatform::HostConsentCovers() const {
@@ -165,10 +163,6 @@ bool QVSDKPlatform::HostConsentCovers() const {
   return manager.HasReady() && std::ranges::any_of(manager.Agreements(), [](const sdk::AgreementEntry& each) {
            return each.isAuthorized;
          });
-}
-
-void QVSDKPlatform::OnPolicyAgreed() {
-  if (QVSDK && QVSDK->Core) QVSDK->Core->Context->SetDeviceShared(true);
 }
 
 sdk::DateTimeOffset QVSDKPlatform::ServerTime() const {

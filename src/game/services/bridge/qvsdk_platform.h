@@ -99,9 +99,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Boots the facade, adds the service integrations, sets the server clock and asks for the agreements;
   // false when the player did not accept them.
   Task<bool> Init() override;
-  // Until the player has agreed to the privacy policy the requests leave the device's id out; from here on
-  // they carry it.
-  void OnPolicyAgreed();
   // Whether the host asks for consent to agreements of its own before the game runs, which then stand for
   // the game's terms and privacy policy.
   bool HostConsentCovers() const;

@@ -2,7 +2,6 @@
 
 #include "engine/core/clock.h"
 #include "engine/net/device.h"
-#include "engine/web/web_view.h"
 #include "sdk/kit/agents/agent_hub.h"
 #include "sdk/kit/util/log_utils.h"
 #include "sdk/kit/util/native_util.h"
@@ -36,7 +35,7 @@ std::shared_ptr<engine::HttpClient> SdkContext::PrepareHttpClient(
     std::shared_ptr<engine::HttpClient> client) {
   httpClient = std::move(client);
   SetHeader("x-distro-id", distroId);
-  WriteUniqueId();
+  SetHeader("x-unique-id", uniqueId);
   SetHeader("x-locale", locale);
   SetHeader("x-game-version", gameVersion);
   SetHeader("x-game-lang", gameLang);
@@ -53,24 +52,7 @@ void SdkContext::SetHeader(std::string_view name, const std::string& value) {
 }
 
 void SdkContext::SetDistroId(std::string value) { SetHeader("x-distro-id", distroId = std::move(value)); }
-void SdkContext::SetUniqueId(std::string value) {
-  uniqueId = std::move(value);
-  WriteUniqueId();
-}
-
-void SdkContext::SetDeviceShared(bool shared) {
-  deviceShared = shared;
-  WriteUniqueId();
-}
-
-void SdkContext::WriteUniqueId() {
-  if (!httpClient) return;
-  if (deviceShared) {
-    SetHeader("x-unique-id", uniqueId);
-  } else {
-    httpClient->RemoveDefaultHeader("x-unique-id");
-  }
-}
+void SdkContext::SetUniqueId(std::string value) { SetHeader("x-unique-id", uniqueId = std::move(value)); }
 void SdkContext::SetLocale(std::string value) { SetHeader("x-locale", locale = std::move(value)); }
 void SdkContext::SetGameVersion(std::string value) {
   SetHeader("x-game-version", gameVersion = std::move(value));
@@ -109,8 +91,6 @@ void SdkContext::SettingAcceptLanguage(const std::string& value) {
   }
   languages.push_back(DeviceTag());
   httpClient->SetDefaultHeader("Accept-Language", languages);
-  // The service's own pages in the web view are asked for in the same languages.
-  engine::WebView::SetLanguages(languages);
   SetHeader("x-game-lang", value);
 }
 

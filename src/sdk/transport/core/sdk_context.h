@@ -40,11 +40,6 @@ class SdkContext {
   void SetGameId(std::string value);
   // An empty token removes Authorization.
   void SetToken(std::string value);
-  // Until the player agrees to the privacy policy no request names the device: the id is kept, and goes out
-  // from the next request on once shared. A new context starts as WithholdDeviceAtStart says.
-  void SetDeviceShared(bool shared);
-  bool DeviceShared() const { return deviceShared; }
-  static inline bool WithholdDeviceAtStart = false;
   void SetGameLang(std::string value);
 
   // Accept-Language: the game language's culture (with the device's region when it names none), then the
@@ -53,11 +48,9 @@ class SdkContext {
 
  private:
   void SetHeader(std::string_view name, const std::string& value);
-  void WriteUniqueId();
 
   std::shared_ptr<engine::HttpClient> httpClient;
   std::string distroId, uniqueId, locale, gameVersion, gameLang, gameId, sdkVersion, token;
-  bool deviceShared = !WithholdDeviceAtStart;
 };
 
 // The device facts the context needs.
