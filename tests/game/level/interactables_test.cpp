@@ -829,6 +829,37 @@ TEST_F(Interactables, ARayTrapBurnsWhoIsInItsSweepUntilItIsTurnedOff) {
   EXPECT_EQ(Hero().Hp(), resumed) << "a ray came back on";
 }
 
+// Ray traps of one cycle sweep in step, whenever they were laid out and however often pooled: each joins the
+// level's clock where it is, the beam burning only while it sweeps.
+TEST_F(Interactables, RayTrapsOfOneCycleSweepInStepAlsoAfterAPooling) {
+  const Vec2 at = Hero().Position2D() + Vec2(0, 6);
+  auto& first = Make<RayTrapEntity>(ResType::PrefabObjects, "Dung/RayTrap", {0, 6});
+  first.InitTrap(at + Vec2(-4, -3), at + Vec2(-4, 3), 2);
+  StepSeconds(0.7f);
+  auto& second = Make<RayTrapEntity>(ResType::PrefabObjects, "Dung/RayTrap", {4, 6});
+  second.InitTrap(at + Vec2(4, -3), at + Vec2(4, 3), 2);
+  const auto burning = [](const RayTrapEntity& ray) {
+    return Deref(dynamic_cast<const RayTrap*>(ray.OwnView())).boxCol->IsEnabled();
+  };
+  const auto expectInStep = [&](const char* when) {
+    for (int frame = 0; frame < 200; ++frame) {
+      Step(1);
+      ASSERT_NEAR(first.Position2D().y, second.Position2D().y, 1e-3f) << when << ", frame " << frame;
+      ASSERT_EQ(burning(first), burning(second)) << when << ", frame " << frame;
+    }
+  };
+  expectInStep("laid out apart");
+  const float low = first.Position2D().y;
+  StepSeconds(1.3f);
+  EXPECT_NE(first.Position2D().y, low) << "the ray stood still";
+
+  second.SetActive(false);
+  StepSeconds(1.1f);
+  second.SetActive(true);
+  Step(1);
+  expectInStep("after a pooling");
+}
+
 // A pressure plate looses its darts from the walls round it as the hero steps on it.
 TEST_F(Interactables, APressurePlateLoosesDartsWhenSteppedOn) {
   RenderObject& plate = Deref(Objects().CreateObject(ResType::PrefabObjects, "Dung/FloorButton",
