@@ -50,6 +50,7 @@ void SelectFromTwoEntity::InitAsRandom() {
 }
 
 void SelectFromTwoEntity::LoadSubRenderObjects(const std::vector<Ref<RenderEntity>>& subs) {
+  RenderEntity::LoadSubRenderObjects(subs);
   itemSelect.resize(View().posSelect.size());
   for (size_t i = 0; i < std::min(itemSelect.size(), subs.size()); ++i) {
     if (auto* item = subs[i].As<ItemEntity>()) SetChildItem(static_cast<int>(i), *item);
