@@ -977,7 +977,7 @@ TEST_F(KeeperRoom, AKeeperComesBackWhereItStoodAndAsItWasLeft) {
   const Vec2 place = keeper.Position2D();
   const auto* view = dynamic_cast<const NPC*>(keeper.GetObjOrPrefabInstance());
   ASSERT_TRUE(view);
-  ASSERT_EQ(view->npcType, NpcType::Heal) << "the keeper of seed " << kKeeperSeed << " is no healer";
+  ASSERT_EQ(view->type, NpcType::Heal) << "the keeper of seed " << kKeeperSeed << " is no healer";
   {
     int wound = Hero().HpMax() / 2;
     Hero().TakeDamage(wound, {});
