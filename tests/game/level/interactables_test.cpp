@@ -40,6 +40,7 @@
 #include "game/level/objects/items/select_from_two_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/level/objects/level_access.h"
+#include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/premade_map.h"
 #include "game/level/objects/traps/floor_botton.h"
 #include "game/level/objects/traps/ray_trap_entity.h"
@@ -933,6 +934,17 @@ TEST_F(RestHall, TheHealerMendsTheHeroOnceAndStaysSpent) {
   const NPCEntity& restored = Deref(RestRoomMap::Instance()->healNPCEntity.Get());
   EXPECT_TRUE(restored.IsUsed());
   EXPECT_FALSE(restored.Enable());
+}
+
+// The hall shows its whole mini-map once its map is drawn.
+TEST_F(RestHall, TheWholeMiniMapIsShown) {
+  ASSERT_TRUE(RestRoomMap::Instance());
+  EXPECT_TRUE(RestRoomMap::Instance()->showedMiniMap);
+  const MapData& map = Deref(LevelAccess::Map());
+  const MapRenderController& renderer = Deref(MapRenderController::Current());
+  for (int y = 0; y < map.size.y; ++y) {
+    for (int x = 0; x < map.size.x; ++x) ASSERT_TRUE(renderer.IsPointVisited({x, y})) << x << " " << y;
+  }
 }
 
 // With the talent that brings keepers into the levels, one stands in the middle of its room; a resumed run
