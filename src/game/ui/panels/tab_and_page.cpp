@@ -267,7 +267,6 @@ void PanelTabPages::AddPage(const TabPageDefine& define) {
 }
 
 void PanelTabPages::OnEnteredLayer() {
-  selectingTabIndex = -1;
   if (!toOpenPageName.empty()) {
     SelectTab(std::exchange(toOpenPageName, {}));
   } else if (toOpenPageIndex != -1) {
