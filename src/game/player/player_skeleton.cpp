@@ -14,11 +14,9 @@ ENGINE_DESCRIBE(PlayerSkeleton) {
 
 ENGINE_DESCRIBE(PlayerSkeletonEntity) { type.Base<RenderEntity>(); }
 
-// The hero makes it anew in every level, and holds on to its sprite.
 std::unique_ptr<RenderEntity> PlayerSkeleton::CreateEntity() {
   auto body = std::make_unique<PlayerSkeletonEntity>();
   body->SetPoolLevel(PoolLevel::Trash);
-  body->SetAsSpecialObject();
   return body;
 }
 

@@ -39,7 +39,7 @@
       attackButton, pauseButton, resumeButton, noticeBoardPopUp, guidanceNoticeButton, guidanceGoalRect,    \
       uiGuidanceController, screenFlasher, screenFlasherHurt, lockingEffect, selectCursor, infoTextRoot,    \
       infoText, infoTextHighRoot, infoTextHigh, panelWaiting, playerDirection, petDirection,                \
-      guidanceDirection, buffIconRoot, buffIconPrefab, coldBar, bossStatuses, panelItemDescPassing,         \
+      guidanceDirection, buffIconRoot, buffIconTemplate, coldBar, bossStatuses, panelItemDescPassing,       \
       panelItemDescShort, panelInteractBubble, uiActionHints, uiCursorHint, loadingIcon, loadingText,       \
       appVersionText, miniMapUI
 

@@ -77,7 +77,7 @@ class UIIndex final : public Component {
   Ref<PanelWaiting> panelWaiting;
   Ref<PlayerDirection> playerDirection, petDirection, guidanceDirection;
   Ref<Transform> buffIconRoot;
-  AssetRef<Template> buffIconPrefab;
+  AssetRef<Template> buffIconTemplate;
   Ref<SceneObject> coldBar;
   Ref<BossStatuses> bossStatuses;
   Ref<PanelItemDescPassing> panelItemDescPassing;

@@ -40,6 +40,7 @@
 #include "game/level/objects/items/select_from_two_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/level/objects/level_access.h"
+#include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/premade_map.h"
 #include "game/level/objects/traps/floor_botton.h"
 #include "game/level/objects/traps/ray_trap_entity.h"
@@ -50,7 +51,9 @@
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
+#include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/navigation/input_cmd_button.h"
+#include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/panel_interact_bubble.h"
@@ -261,11 +264,8 @@ TEST_F(Interactables, ABlessingSaysWhatItDoesInEitherLanguage) {
         std::ranges::find_if(pool, [](const ShrineBuff& buff) { return HasEffect(Hero(), buff.effectId); });
     ASSERT_NE(gained, pool.end());
     const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(gained->effectId));
-    // The first line is the message of old, word for word; what the blessing does stands below it.
-    EXPECT_EQ(told, FormatText(MLString(MLKey::game_shrine_gained).Value(), effect.NameML()) + "\n" +
-                        effect.GetDesc());
-    if (language == Language::Sc())
-      EXPECT_TRUE(told.starts_with("获得效果[" + effect.NameML() + "]")) << told;
+    // The shrine's words are its own in every language; the guide says what the blessing does.
+    EXPECT_EQ(told, "获得效果[" + effect.NameML() + "]");
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
@@ -717,17 +717,16 @@ TEST_F(Interactables, AStandSaysBeforeTheChoiceThatTheOthersWillGo) {
             std::ssize(items));
 }
 
-// A potion on a choose-one stand says, before the choice, how much it gives the hero in the lead, in either
-// language, as a power's card says what the power does.
-TEST_F(Interactables, APotionOnAStandSaysHowMuchItGives) {
-  for (const Usage usage : {Usage::RecoverHp, Usage::RecoverMp}) {
+// A choose-one stand asks only whether to take the item, in its own words, whatever the item gives.
+TEST_F(Interactables, AStandAsksOnlyWhetherToTakeTheItem) {
+  for (const Usage usage : {Usage::RecoverHp, Usage::PowerUpHeart}) {
     for (const Language* language : {Language::En(), Language::Sc()}) {
-      SCOPED_TRACE(fmt::format("{} {}", usage == Usage::RecoverHp ? "health" : "Might", language->shortKey));
+      SCOPED_TRACE(fmt::format("{} {}", EnumText(usage), language->shortKey));
       MultiLanguage::Instance()->SetLanguage(language);
       auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
-      const std::shared_ptr<ItemData> potion = DataManager::Instance().GetItemOfUsage(usage);
-      ASSERT_TRUE(potion && potion->type == ItemType::Potion);
-      stand.InitFromItems({potion});
+      const std::shared_ptr<ItemData> item = DataManager::Instance().GetItemOfUsage(usage);
+      ASSERT_TRUE(item);
+      stand.InitFromItems({item});
       ASSERT_FALSE(stand.itemSelect.empty());
       ItemEntity& offered = Deref(stand.itemSelect.front().Get());
       Step(2);
@@ -736,49 +735,14 @@ TEST_F(Interactables, APotionOnAStandSaysHowMuchItGives) {
       Use(offered, {0, -1.1f});
       StepSeconds(0.6f);
       ASSERT_TRUE(GameController::Instance()->IsPause) << "no question was asked";
-      std::string shown;
-      for (const Label* label :
-           Deref(UIController::Instance()->CurrentPanel()).GetComponentsInChildren<Label>())
-        shown += std::string(label->Text()) + "\n";
-      const int amount = Hero().PotionAmount(*potion);
-      EXPECT_NE(shown.find(usage == Usage::RecoverHp ? fmt::format("{}%", amount) : std::to_string(amount)),
-                std::string::npos)
-          << shown;
-      EXPECT_NE(shown.find(HeroName(Hero())), std::string::npos) << shown;
-      // The stand's own question stays as it reads for any other item.
-      EXPECT_NE(shown.find(FormatText(MLString(MLKey::game_item_chooseAsk).Value(), potion->GetName())),
-                std::string::npos)
-          << shown;
+      const auto& dialog =
+          Deref(dynamic_cast<PanelConfirmCmdOnly*>(UIController::Instance()->CurrentPanel()));
+      EXPECT_EQ(dialog.textRich->Text(), RichTextConverter::Convert(FormatText(
+                                             MLString(MLKey::game_item_chooseAsk).Value(), item->GetName())));
       Answer(false);
     }
   }
   MultiLanguage::Instance()->SetLanguage(Language::En());
-}
-
-// A heart scroll on a choose-one stand says what it gives before the choice, as a potion does.
-TEST_F(Interactables, AHeartScrollOnAStandSaysWhatItGives) {
-  auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
-  const std::shared_ptr<ItemData> heart = DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart);
-  ASSERT_TRUE(heart && heart->type == ItemType::ScrollHp);
-  stand.InitFromItems({heart});
-  ASSERT_FALSE(stand.itemSelect.empty());
-  ItemEntity& offered = Deref(stand.itemSelect.front().Get());
-  Step(2);
-  Use(offered, {0, -1.1f});
-  StepSeconds(0.6f);
-  ASSERT_TRUE(GameController::Instance()->IsPause) << "no question was asked";
-  std::string shown;
-  for (const Label* label : Deref(UIController::Instance()->CurrentPanel()).GetComponentsInChildren<Label>())
-    shown += std::string(label->Text()) + "\n";
-  const std::string question = FormatText(MLString(MLKey::game_item_chooseAsk).Value(), heart->GetName());
-  const size_t asked = shown.find(question);
-  ASSERT_NE(asked, std::string::npos) << shown;
-  const std::string said = shown.substr(0, asked);
-  EXPECT_TRUE(
-      said.find(HeroName(Hero())) != std::string::npos ||
-      (DataManager::Instance().GetPowerUp(heart->value1) && said.find(heart->GetDesc()) != std::string::npos))
-      << "nothing said of what it gives: " << shown;
-  Answer(false);
 }
 
 // A potion's own description gives what drinking it does, in the unit that it does it in: a share of the
@@ -827,6 +791,37 @@ TEST_F(Interactables, ARayTrapBurnsWhoIsInItsSweepUntilItIsTurnedOff) {
   Hero().SetPosition(ToVec3(at));
   StepSeconds(4);
   EXPECT_EQ(Hero().Hp(), resumed) << "a ray came back on";
+}
+
+// Ray traps of one cycle sweep in step, whenever they were laid out and however often pooled: each joins the
+// level's clock where it is, the beam burning only while it sweeps.
+TEST_F(Interactables, RayTrapsOfOneCycleSweepInStepAlsoAfterAPooling) {
+  const Vec2 at = Hero().Position2D() + Vec2(0, 6);
+  auto& first = Make<RayTrapEntity>(ResType::PrefabObjects, "Dung/RayTrap", {0, 6});
+  first.InitTrap(at + Vec2(-4, -3), at + Vec2(-4, 3), 2);
+  StepSeconds(0.7f);
+  auto& second = Make<RayTrapEntity>(ResType::PrefabObjects, "Dung/RayTrap", {4, 6});
+  second.InitTrap(at + Vec2(4, -3), at + Vec2(4, 3), 2);
+  const auto burning = [](const RayTrapEntity& ray) {
+    return Deref(dynamic_cast<const RayTrap*>(ray.OwnView())).boxCol->IsEnabled();
+  };
+  const auto expectInStep = [&](const char* when) {
+    for (int frame = 0; frame < 200; ++frame) {
+      Step(1);
+      ASSERT_NEAR(first.Position2D().y, second.Position2D().y, 1e-3f) << when << ", frame " << frame;
+      ASSERT_EQ(burning(first), burning(second)) << when << ", frame " << frame;
+    }
+  };
+  expectInStep("laid out apart");
+  const float low = first.Position2D().y;
+  StepSeconds(1.3f);
+  EXPECT_NE(first.Position2D().y, low) << "the ray stood still";
+
+  second.SetActive(false);
+  StepSeconds(1.1f);
+  second.SetActive(true);
+  Step(1);
+  expectInStep("after a pooling");
 }
 
 // A pressure plate looses its darts from the walls round it as the hero steps on it.
@@ -941,6 +936,17 @@ TEST_F(RestHall, TheHealerMendsTheHeroOnceAndStaysSpent) {
   EXPECT_FALSE(restored.Enable());
 }
 
+// The hall shows its whole mini-map once its map is drawn.
+TEST_F(RestHall, TheWholeMiniMapIsShown) {
+  ASSERT_TRUE(RestRoomMap::Instance());
+  EXPECT_TRUE(RestRoomMap::Instance()->showedMiniMap);
+  const MapData& map = Deref(LevelAccess::Map());
+  const MapRenderController& renderer = Deref(MapRenderController::Current());
+  for (int y = 0; y < map.size.y; ++y) {
+    for (int x = 0; x < map.size.x; ++x) ASSERT_TRUE(renderer.IsPointVisited({x, y})) << x << " " << y;
+  }
+}
+
 // With the talent that brings keepers into the levels, one stands in the middle of its room; a resumed run
 // finds it there again, and a spent healer stays spent.
 class KeeperRoom : public Interactables {
@@ -983,7 +989,7 @@ TEST_F(KeeperRoom, AKeeperComesBackWhereItStoodAndAsItWasLeft) {
   const Vec2 place = keeper.Position2D();
   const auto* view = dynamic_cast<const NPC*>(keeper.GetObjOrPrefabInstance());
   ASSERT_TRUE(view);
-  ASSERT_EQ(view->npcType, NpcType::Heal) << "the keeper of seed " << kKeeperSeed << " is no healer";
+  ASSERT_EQ(view->type, NpcType::Heal) << "the keeper of seed " << kKeeperSeed << " is no healer";
   {
     int wound = Hero().HpMax() / 2;
     Hero().TakeDamage(wound, {});

@@ -10,6 +10,7 @@
 #include "game/level/level_play.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
+#include "game/world/battle/destroyable_entity.h"
 
 namespace game {
 namespace {
@@ -47,9 +48,11 @@ TEST_F(SealedExit, TellsTheHeroAtItWhatOpensIt) {
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / "sealed_exit.png").string()));
 
-  exit->HasHit = true;  // as the stone's first blow leaves it
-  exit->SetLock(true, false);
+  exit->onSealStoneHit = nullptr;  // The guardians are not wanted here.
+  DestroyableEntity& stone = Deref(exit->sealStone.Get());
+  stone.OnHit(stone);
   StepSeconds(0.3f);
+  EXPECT_TRUE(exit->HasHit);
   EXPECT_FALSE(words->Object().IsActive()) << "once the stone is struck";
 }
 

@@ -21,6 +21,7 @@
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_skeleton.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
@@ -354,6 +355,19 @@ TEST_P(PairSwitchesInLevel, TheHudAndTheSupportKeyFollowEverySwitch) {
 
 INSTANTIATE_TEST_SUITE_P(PairInLevel, PairSwitchesInLevel,
                          testing::Values(Pair{Vessa, Morrow}, Pair{Morrow, Vessa}));
+
+// A hero's body goes back to the pool only when it is destroyed: neither standing aside nor leaving the
+// screen stores it away.
+TEST_F(PairInLevel, AHerosBodyIsPooledOnlyWhenDestroyed) {
+  Enter({Vessa, Morrow});
+  for (PlayerEntity* hero : {pair->GetMainPlayer(), pair->GetBackPlayer()}) {
+    const RenderEntity& body = Deref(Deref(hero->playerSkeleton.Get()).entity.Get());
+    ASSERT_NE(dynamic_cast<const PlayerSkeletonEntity*>(&body), nullptr);
+    EXPECT_TRUE(body.PoolObjectOnDestroy());
+    EXPECT_FALSE(body.PoolObjectOnDisable());
+    EXPECT_FALSE(body.PoolObjectOutOfView());
+  }
+}
 
 // A hero switched out in a fight, hurt, rests: out of play nothing takes from her health, and after a while
 // at rest she wins back what her last hurts left recoverable, a little each second, from where she stood.

@@ -127,6 +127,24 @@ TEST_F(Localisation, ANewLanguageGivesTheUniversalFontItsFont) {
   EXPECT_EQ(other->KnownGlyphCount(), 0u) << "the font that the universal font fell back to was kept";
 }
 
+// Without a display no glyph is ever drawn, as no sound is ever played: a preload then walks its batches
+// frame by frame and bakes none of them.
+TEST_F(Localisation, WithoutADisplayAPreloadBakesNoGlyph) {
+  const RichTextSettings& settings = Deref(DataManager::Instance().richTextSettings);
+  MultiLanguage::Instance()->SetLanguage(Language::Sc());
+  ASSERT_TRUE(StepUntil([] { return !DynamicFontPreloadHelper::IsPreloading(); }));
+  char32_t last = 0;
+  for (const MultiLanguage::Item& item : MultiLanguage::Instance()->GetAllItems()) {
+    for (const char32_t point : DynamicFontPreloadHelper::CodePoints(ToUtf16(item.value))) {
+      if (point > U'~') last = point;
+    }
+  }
+  ASSERT_NE(last, 0u);
+  const std::vector<Font*> fonts = DynamicFontPreloadHelper::FontsToFill(settings);
+  ASSERT_FALSE(fonts.empty());
+  for (Font* font : fonts) EXPECT_FALSE(font->GetGlyph(last, /*bold=*/false).isBaked) << font->family;
+}
+
 // A label hidden while the language changes shows the new words as soon as it is shown again; another kind
 // of input device gives a rich text its glyphs again, and leaves a plain localised label as it is.
 TEST_F(Localisation, HiddenTextsCatchUpAndADeviceSwitchRefreshesOnlyRichTexts) {

@@ -365,6 +365,11 @@ TEST_F(Panels, ASelectionDialogStartsOnItsDefaultEveryTime) {
     Press(InputCmd::Confirm);
   }
   EXPECT_EQ(answers, (std::vector{2, 0}));
+  // Without a default nothing is selected, and the dialog still holds the option chosen last.
+  UI().OpenPanel<PanelSelection>(PanelType::Selection)
+      ->Init("which", false, [&](int i) { answers.push_back(i); }, -1, {"a", "b"});
+  Press(InputCmd::Confirm);
+  EXPECT_EQ(answers, (std::vector{2, 0, 0}));
 }
 
 // A list that the pointer opened is worked by keys like one opened by them; one whose items have gone only

@@ -3,6 +3,7 @@
 #include "engine/ui/graphics/image.h"
 #include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/widgets/layout_widgets.h"
+#include "game/ui/widgets/scene_object_cache_pool.h"
 #include "game/ui/widgets/screen_adapters.h"
 #include "game/ui/widgets/ui_show_image.h"
 #include "support/engine_test.h"
@@ -140,6 +141,46 @@ TEST_F(Widgets, AFadeOutCutsAFadeInShortFromItsCurrentAlpha) {
   EXPECT_FLOAT_EQ(group.alpha, 0);
   EXPECT_EQ(done, std::vector<std::string>{"out"});
   EXPECT_TRUE(image.OnFadeOutComplete);
+}
+
+// A row pool makes copies only through the function it is given, and keeps each copy at its place; a renting
+// pool hands back, after a reset, the copy rented first, and a lazy pass hides only what it did not rent
+// again.
+TEST_F(Widgets, CachePoolsMakeCopiesOnlyWhenShortAndKeepTheirOrder) {
+  SceneObject& root = Spawn(R"({"children": [{"name": "Model"}]})");
+  SceneObject& model = Deref(root.GetTransform().Find("Model")).Object();
+  int made = 0;
+  const MakeClone counting = [&made](SceneObject& from, Transform* parent) -> SceneObject& {
+    ++made;
+    return InstantiateClone(from, parent);
+  };
+
+  SceneObjectCachePool row(model);
+  EXPECT_FALSE(model.ActiveSelf()) << "the model in the scene shows";
+  row.SetAmount(0, counting);
+  EXPECT_EQ(made, 0);
+  row.SetAmount(3, counting);
+  SceneObject& second = row.Get(1);
+  row.SetAmount(1, counting);
+  EXPECT_FALSE(second.ActiveSelf());
+  row.SetAmount(2, counting);
+  EXPECT_EQ(made, 3) << "a copy was made that the row already had";
+  EXPECT_EQ(&row.Get(1), &second);
+  EXPECT_TRUE(second.ActiveSelf());
+  EXPECT_EQ(row.UsedCount(), 2);
+
+  SceneObjectCachePoolSingle single(model);
+  SceneObject& first = single.GetOne(counting);
+  SceneObject& next = single.GetOne(counting);
+  EXPECT_EQ(made, 5);
+  single.Reset();
+  EXPECT_FALSE(first.ActiveSelf());
+  EXPECT_EQ(&single.GetOne(counting), &first);
+  single.LazyReset();
+  EXPECT_EQ(&single.GetOne(counting, /*setState=*/false), &first);
+  single.LazyResetUnused();
+  EXPECT_FALSE(next.ActiveSelf());
+  EXPECT_EQ(made, 5);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/level/generation/path/map_path_controller.h"
 #include "game/player/player_entity.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -10,6 +11,11 @@ namespace game::LevelAccess {
 MapData* Map() {
   const GameController* controller = GameController::Instance();
   return controller ? controller->map.get() : nullptr;
+}
+
+MapPathController* Path() {
+  const GameController* controller = GameController::Instance();
+  return controller ? controller->path.Get() : nullptr;
 }
 
 float LevelTime() {

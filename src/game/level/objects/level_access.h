@@ -7,12 +7,15 @@
 namespace game {
 
 class MapData;
+class MapPathController;
 class PlayerEntity;
 class RenderObject;
 
 namespace LevelAccess {
 
 MapData* Map();
+// The run controller's path controller, whose grid rays meet the walls.
+MapPathController* Path();
 // Stands still while the game is paused.
 float LevelTime();
 // Where units cast their shadows from.

@@ -147,8 +147,8 @@ BuffIcon* PlayerEntity::ShowEffectIcon(EffectStatus& effect) {
     controller->ShowFloatText({}, FloatTextStyle::Normal, Position2D(), {}, icon.Get());
   }
   UIIndex* hud = Game::UI();
-  if (!hud || !hud->buffIconRoot || !hud->buffIconPrefab) return nullptr;
-  SceneObject& made = Instantiate(*hud->buffIconPrefab, {.parent = hud->buffIconRoot.Get()});
+  if (!hud || !hud->buffIconRoot || !hud->buffIconTemplate) return nullptr;
+  SceneObject& made = Instantiate(*hud->buffIconTemplate, {.parent = hud->buffIconRoot.Get()});
   made.SetActive(true);
   auto* buff = made.GetComponent<BuffIcon>();
   if (!buff) return nullptr;

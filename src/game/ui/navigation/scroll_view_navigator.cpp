@@ -56,6 +56,8 @@ void ScrollViewNavigator::OnItemSelect(UIRect& item) {
   BringIntoView(*scrollRect, item, kAxisY, bottomSpace, topSpace, /*centre=*/false);
 }
 
+ENGINE_DESCRIBE(ScrollViewShowHint) { type.Base<Component>(); }
+
 ENGINE_DESCRIBE(ScrollViewKeyControl) {
   type.Base<Component>();
   ENGINE_FIELDS(scrollRect, boarder, isHorizontal, imageArrowUp, imageArrowDown);

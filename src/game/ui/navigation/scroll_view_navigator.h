@@ -54,4 +54,9 @@ class ScrollViewKeyControl final : public Component {
   Ref<SceneObject> lastSelect;
 };
 
+// A mark that a template may carry on a scroll view; it does nothing of its own.
+class ScrollViewShowHint final : public Component {
+  ENGINE_CLASS(ScrollViewShowHint)
+};
+
 }  // namespace game

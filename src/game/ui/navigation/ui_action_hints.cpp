@@ -58,7 +58,7 @@ InputHintButton* UIActionHints::AddHint(const InputCmdActionBinding& binding, co
     return nullptr;
   }
   Init();
-  auto* button = objPool->GetOne(/*setState=*/false).GetComponent<InputHintButton>();
+  auto* button = objPool->GetOne(InstantiateClone, /*setState=*/false).GetComponent<InputHintButton>();
   Deref(button).SetCmd(binding.target.cmd, binding.isHold, text, binding.target.direction);
   Show(button, true);
   hints.push_back({binding, text, order, anchorId, button});

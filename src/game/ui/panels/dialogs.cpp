@@ -198,7 +198,6 @@ void PanelSelection::Init(const std::string& question, bool isCancelable, std::f
 
   UINavigationLayer& layer = BaseLayer();
   layer.ClearElements();
-  Mark(nullptr, -1);
   const int count = static_cast<int>(options.size());
   pool->SetAmount(count);
   for (int i = 0; i < count; ++i) {
@@ -209,8 +208,8 @@ void PanelSelection::Init(const std::string& question, bool isCancelable, std::f
   }
   if (defaultOption < 0) {
     layer.ResetDefaultSelection();
-  } else if (defaultOption < count) {
-    layer.SetDefaultSelection(layer.Elements()[defaultOption].get());
+  } else if (count > 0) {
+    layer.SetDefaultSelection(layer.Elements()[defaultOption < count ? defaultOption : 0].get());
   }
   if (layer.IsTopLayer()) layer.SelectElement(layer.DefaultSelection(), /*isUserSelect=*/false);
 }

@@ -267,7 +267,6 @@ void PanelTabPages::AddPage(const TabPageDefine& define) {
 }
 
 void PanelTabPages::OnEnteredLayer() {
-  selectingTabIndex = -1;
   if (!toOpenPageName.empty()) {
     SelectTab(std::exchange(toOpenPageName, {}));
   } else if (toOpenPageIndex != -1) {
@@ -289,12 +288,12 @@ void PanelTabPages::SelectTab(int index) {
   if (UIPanel* old = GetOpeningPage()) {
     DrawAbove(page, *old);
     changingPage = true;
-    old->PopImmediately();
+    old->Pop();
     changingPage = false;
   }
-  selectingTabIndex = index;
-  tabs->SetTabOn(index);
   page.Push();
+  tabs->SetTabOn(index);
+  selectingTabIndex = index;
 }
 
 bool PanelTabPages::SelectTab(std::string_view key) {
@@ -316,8 +315,12 @@ bool PanelTabPages::SelectDefaultTab() {
   return true;
 }
 
+// With no page selected every page is tried; else every page but the selected one.
 void PanelTabPages::NextTab(int from, int dir) {
-  for (const int index : TabsAfter(from, dir, tabPages.size())) {
+  const int count = static_cast<int>(tabPages.size());
+  const int tries = from == -1 ? count : count - 1;
+  for (int k = 1; k <= tries; ++k) {
+    const int index = ((from + k * dir) % count + count) % count;
     if (tabPages[index].visible) return SelectTab(index);
   }
 }

@@ -4,6 +4,10 @@
 
 namespace game {
 
+SceneObject& InstantiateClone(SceneObject& model, Transform* parent) {
+  return Instantiate(model, {.parent = parent});
+}
+
 SceneObjectCachePool::SceneObjectCachePool(SceneObject& model)
     : model(&model), root(model.GetTransform().Parent()) {
   model.SetActive(false);
@@ -12,9 +16,9 @@ SceneObjectCachePool::SceneObjectCachePool(SceneObject& model)
 SceneObjectCachePool::SceneObjectCachePool(SceneObject& model, Transform& root)
     : model(&model), root(&root) {}
 
-void SceneObjectCachePool::SetAmount(int amount) {
+void SceneObjectCachePool::SetAmount(int amount, const MakeClone& make) {
   amount = std::max(amount, 0);
-  while (std::ssize(objs) < amount) objs.emplace_back(&Instantiate(*model, {.parent = root}));
+  while (std::ssize(objs) < amount) objs.emplace_back(&make(*model, root.Get()));
   for (int i = std::min(usedCount, amount); i < std::max(usedCount, amount); ++i) Show(objs[i], i < amount);
   usedCount = amount;
 }
@@ -29,8 +33,9 @@ SceneObjectCachePoolSingle::SceneObjectCachePoolSingle(SceneObject& model)
 SceneObjectCachePoolSingle::SceneObjectCachePoolSingle(SceneObject& model, Transform& root)
     : model(&model), root(&root) {}
 
-SceneObject& SceneObjectCachePoolSingle::GetOne(bool setState, bool targetState, bool fromTail) {
-  if (cached.empty()) cached.emplace_back(&Instantiate(*model, {.parent = root}));
+SceneObject& SceneObjectCachePoolSingle::GetOne(const MakeClone& make, bool setState, bool targetState,
+                                                bool fromTail) {
+  if (cached.empty()) cached.emplace_back(&make(*model, root.Get()));
   const auto taken = fromTail ? cached.end() - 1 : cached.begin();
   SceneObject& object = *renting.emplace_back(*taken);
   cached.erase(taken);

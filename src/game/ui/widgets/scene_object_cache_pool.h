@@ -4,6 +4,10 @@
 
 namespace game {
 
+// Makes a copy of the model under the parent. Callers pass the engine's own, which is the default.
+using MakeClone = std::function<SceneObject&(SceneObject& model, Transform* parent)>;
+SceneObject& InstantiateClone(SceneObject& model, Transform* parent);
+
 // A row of copies of one object, of which exactly the first few are active. Element i is always the same
 // copy.
 class SceneObjectCachePool {
@@ -12,7 +16,7 @@ class SceneObjectCachePool {
   explicit SceneObjectCachePool(SceneObject& model);
   SceneObjectCachePool(SceneObject& model, Transform& root);
 
-  void SetAmount(int amount);
+  void SetAmount(int amount, const MakeClone& make = InstantiateClone);
   int UsedCount() const { return usedCount; }
   SceneObject& Get(int index) const;
   template <class T>
@@ -34,7 +38,8 @@ class SceneObjectCachePoolSingle {
   explicit SceneObjectCachePoolSingle(SceneObject& model);
   SceneObjectCachePoolSingle(SceneObject& model, Transform& root);
 
-  SceneObject& GetOne(bool setState = true, bool targetState = true, bool fromTail = false);
+  SceneObject& GetOne(const MakeClone& make = InstantiateClone, bool setState = true, bool targetState = true,
+                      bool fromTail = false);
   void Return(SceneObject* object, bool setInactive = true);
   void Reset();
   // Takes all back without hiding them. Rent again, then hide the rest with LazyResetUnused: nothing

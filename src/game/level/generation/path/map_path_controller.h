@@ -79,6 +79,11 @@ class MapPathController final : public Component {
 
   // The grid blocks no line of fire: attacks are let go, and their bullets meet the walls.
   bool RaycastHit(Vec2 /*from*/, Vec2 /*to*/, MapLayer = MapLayer::OutWall1) const { return false; }
+  // Meets no cell either, so `hitPoint` is left as it is.
+  bool Raycast(Vec3& /*hitPoint*/, Vec3 /*from*/, Vec3 /*direction*/, float /*len*/, MapLayer /*layer*/,
+               bool /*checkCost*/, bool /*checkTrap*/) const {
+    return false;
+  }
   static Vec2 CutRayHorizontal(Vec2 from, Vec2 direction, float y);
   static Vec2 CutRayVertical(Vec2 from, Vec2 direction, float x);
 

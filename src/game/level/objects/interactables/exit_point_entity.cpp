@@ -60,6 +60,7 @@ void ExitPointEntity::MountObj(RenderObject& view, bool applyStatus) {
 }
 
 void ExitPointEntity::OnLoadedSubEntity(RenderEntity& sub) {
+  BubbleEntity::OnLoadedSubEntity(sub);
   if (auto* stone = dynamic_cast<DestroyableEntity*>(&sub)) AdoptSealStone(*stone);
 }
 
@@ -80,7 +81,7 @@ void ExitPointEntity::CreateSealStone() {
 void ExitPointEntity::SetLock(bool isLock, bool isProgressLock) {
   const ExitPoint& view = View();
   if (isLock && !sealStone) CreateSealStone();
-  if (view.sealStoneHint) view.sealStoneHint->SetActive(isLock && !HasHit);
+  if (view.sealStoneHint) view.sealStoneHint->SetActive(isLock);
   if (view.animator) view.animator->Play(!isLock ? "ExitUnlock" : HasHit ? "ExitGenElite" : "ExitLock");
   CanInteract = !isLock;
   IsLock = isLock;

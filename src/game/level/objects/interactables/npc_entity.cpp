@@ -78,7 +78,8 @@ ENGINE_DESCRIBE(NPCStatus) {
 
 ENGINE_DESCRIBE(NPC) {
   type.Base<BubbleObject>();
-  ENGINE_FIELDS(npcType, disableSprite, once, size);
+  type.Field("npcType", &NPC::type);
+  ENGINE_FIELDS(disableSprite, once, size);
 }
 
 ENGINE_DESCRIBE(NPCEntity) { type.Base<BubbleEntity>(); }
@@ -92,7 +93,7 @@ void NPCEntity::Init(const RenderObjectStatus* loadingStatus) {
     if (used && EnsuredObject().once) SetEnable(false);
     runeShopGoods = status->runeShopGoods;
   }
-  MetaLevel = MetaLevelOf(EnsuredObject().npcType);
+  MetaLevel = MetaLevelOf(EnsuredObject().type);
 }
 
 std::shared_ptr<RenderObjectStatus> NPCEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving) {
@@ -118,16 +119,24 @@ void NPCEntity::OnStart() {
   glow.size = Vec2(GameFunctions::GetLightSetting().enemyLightSize * EnsuredObject().size);
 }
 
-const Sprite* NPCEntity::GetCurrentSprite() const {
+const Sprite* NPCEntity::GetSprite(bool isUsed) const {
   const NPC& npc = EnsuredObject();
-  if (used && npc.disableSprite) return npc.disableSprite.Get();
+  if (isUsed && npc.disableSprite) return npc.disableSprite.Get();
   const auto* renderer = npc.GetComponent<SpriteRenderer>();
   return renderer ? renderer->sprite.Get() : nullptr;
 }
 
+const Sprite* NPCEntity::GetCurrentSprite() const {
+  const RenderObject* view = IsMounted() ? OwnView() : nullptr;
+  const auto* renderer = view ? view->GetComponent<SpriteRenderer>() : nullptr;
+  return renderer ? renderer->sprite.Get() : GetSprite(used);
+}
+
 void NPCEntity::UpdateSprite() {
-  if (const Ref<ObjectSprite> sprite = GetSpriteController()) sprite->SetSprite(GetCurrentSprite());
-  if (HaveShowInMiniMap) OnVisibleInMiniMap(/*isFirst=*/false);
+  const Sprite* sprite = GetSprite(used);
+  if (const Ref<ObjectSprite> controller = IsMounted() ? GetSpriteController() : nullptr)
+    controller->SetSprite(sprite);
+  if (MapRenderController* map = MapRenderController::Current()) map->SetMiniMapCommonItem(*this, sprite);
 }
 
 void NPCEntity::OnVisibleInMiniMap(bool) {
@@ -143,11 +152,11 @@ void NPCEntity::Used() {
 }
 
 bool NPCEntity::IsFakeInteract() const {
-  return (EnsuredObject().npcType == NpcType::Rune && MetaLevel == 0) || BubbleEntity::IsFakeInteract();
+  return (EnsuredObject().type == NpcType::Rune && MetaLevel == 0) || BubbleEntity::IsFakeInteract();
 }
 
 bool NPCEntity::TryInteract(PlayerEntity& player) {
-  switch (EnsuredObject().npcType) {
+  switch (EnsuredObject().type) {
     case NpcType::None: break;
     case NpcType::TalentSelet: {
       auto& panel =

@@ -30,7 +30,7 @@ class NPC final : public BubbleObject {
 
   std::unique_ptr<RenderEntity> CreateEntity() override;
 
-  NpcType npcType = NpcType::None;
+  NpcType type = NpcType::None;    // A template writes it "npcType": its "type" names the class.
   AssetRef<Sprite> disableSprite;  // its look once used
   bool once = true;
   float size = 1;  // of its light
@@ -52,6 +52,8 @@ class NPCEntity final : public BubbleEntity {
   const std::vector<RuneGoodInfo>& RuneShop_GetRuneGoods();
   void RuneShop_SetRunePurchased(const RuneData* rune);
   static std::vector<RuneGoodInfo> RuneShop_GenerateRuneGoods();
+  // Its used look once used, when it has one, else its own.
+  const Sprite* GetSprite(bool isUsed) const;
   const Sprite* GetCurrentSprite() const;
 
   bool IsFakeInteract() const override;

@@ -11,6 +11,12 @@
 #include "generated/ml_key.h"
 
 namespace game {
+namespace {
+
+// The shrine's own words, the same in every language.
+constexpr std::string_view kGainedEffect = "获得效果[{0}]";
+
+}  // namespace
 
 ENGINE_DESCRIBE(ShrineBuff) { ENGINE_FIELDS(effectId, effectPrefab, setSprites); }
 
@@ -65,9 +71,7 @@ const ShrineBuff& ShrineEntity::Interact(PlayerEntity&) {
 bool ShrineEntity::TryInteract(PlayerEntity& player) {
   const ShrineBuff& granted = Interact(player);
   const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(granted.effectId));
-  // Named, and on a line below described, since a blessing works unseen from then on.
-  UIController::Instance()->ShowSimpleMessage(
-      FormatText(MLString(MLKey::game_shrine_gained).Value(), effect.NameML()) + "\n" + effect.GetDesc());
+  UIController::Instance()->ShowSimpleMessage(FormatText(kGainedEffect, effect.NameML()));
   player.AddEffect(&effect, {.level = 0});
   ObjectsManager::Instance()->CreateObject(granted.effectPrefab, Position());
   return true;

@@ -32,7 +32,8 @@ Vec2 PointOnBorder(Vec2 size, float along) {
 
 ENGINE_DESCRIBE(Tomb) {
   type.Base<BubbleObject>();
-  ENGINE_FIELDS(rateCanOpen, rateEnemy, rateTreasure, coverRenderer, coverSprites, noOpenCoverSprites);
+  ENGINE_FIELDS(rateCanOpen, rateEnemy, rateTreasure, coverRenderer, coverSprites, noOpenCoverSprites,
+                enemyIds);
 }
 
 ENGINE_DESCRIBE(TombEntity) { type.Base<BubbleEntity>(); }

@@ -15,6 +15,7 @@ class Tomb final : public BubbleObject {
   Ref<SpriteRenderer> coverRenderer;
   std::vector<AssetRef<Sprite>> coverSprites;
   std::vector<AssetRef<Sprite>> noOpenCoverSprites;
+  std::vector<int> enemyIds;  // What comes out is the level's to choose.
 };
 
 // May hold an enemy or treasure. Only one whose saved status allows it can be opened.

@@ -385,9 +385,9 @@ void ItemEntity::CancelPickAndSell() {
   if (Sellable()) Sell(Deref(GameController::MyPlayer()));
 }
 
-void ItemEntity::OnRealPick(PlayerEntity&, Answer onNext, bool dontAsk) {
+void ItemEntity::OnRealPick(PlayerEntity& player, Answer onNext, bool dontAsk) {
   auto* stand = ParentEntity.As<SelectFromTwoEntity>();
-  if (stand && !dontAsk) return stand->AskConfirmSelect(*this, std::move(onNext));
+  if (stand && !dontAsk) return stand->AskConfirmSelect(player, *this, std::move(onNext));
   if (stand) stand->OnPickChildItem(*this);
   onNext(true);
 }

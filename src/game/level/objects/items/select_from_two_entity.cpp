@@ -50,6 +50,7 @@ void SelectFromTwoEntity::InitAsRandom() {
 }
 
 void SelectFromTwoEntity::LoadSubRenderObjects(const std::vector<Ref<RenderEntity>>& subs) {
+  RenderEntity::LoadSubRenderObjects(subs);
   itemSelect.resize(View().posSelect.size());
   for (size_t i = 0; i < std::min(itemSelect.size(), subs.size()); ++i) {
     if (auto* item = subs[i].As<ItemEntity>()) SetChildItem(static_cast<int>(i), *item);
@@ -70,38 +71,9 @@ void SelectFromTwoEntity::SetSelected(bool selected) {
   if (OwnView()) View().spriteRenderer->sprite = selected ? View().offSprite : View().onSprite;
 }
 
-namespace {
-
-// The stand's question; a potion's first says, on a line above it, how much it gives the hero in the lead,
-// as a power's card says what it does.
-std::string ChooseQuestion(const ItemData& item) {
-  std::string question = FormatText(MLString(MLKey::game_item_chooseAsk).Value(), item.GetName());
-  PlayerEntity* lead = GameController::MyPlayer();
-  // A scroll's power is said when the scroll names it; a heart, named or not, raises the taker's health.
-  if (lead && (item.type == ItemType::ScrollHp || item.type == ItemType::ScrollSpecific)) {
-    if (DataManager::Instance().GetPowerUp(item.value1)) return item.GetDesc() + "\n" + question;
-    if (item.type == ItemType::ScrollHp)
-      return FormatText(MLString(MLKey::game_item_heartGives).Value(), item.GetName(), HeroName(*lead)) +
-             "\n" + question;
-  }
-  if (!lead || item.type != ItemType::Potion) return question;
-  if (item.usage == Usage::RecoverHp) {
-    return FormatText(MLString(MLKey::game_item_potionGivesHeal).Value(), item.GetName(),
-                      fmt::format("{}%", lead->PotionAmount(item)), HeroName(*lead)) +
-           "\n" + question;
-  }
-  if (item.usage == Usage::RecoverMp) {
-    return FormatText(MLString(MLKey::game_item_potionGivesMight).Value(), item.GetName(),
-                      lead->PotionAmount(item), HeroName(*lead)) +
-           "\n" + question;
-  }
-  return question;
-}
-
-}  // namespace
-
-void SelectFromTwoEntity::AskConfirmSelect(ItemEntity& item, std::function<void(bool)> onConfirm) {
-  const std::string question = ChooseQuestion(*item.data);
+void SelectFromTwoEntity::AskConfirmSelect(PlayerEntity&, ItemEntity& item,
+                                           std::function<void(bool)> onConfirm) {
+  const std::string question = FormatText(MLString(MLKey::game_item_chooseAsk).Value(), item.data->GetName());
   UIController::Instance()->ShowConfirmDialog(question,
                                               [stand = Ref(this), chosen = Ref(&item), onConfirm](bool yes) {
                                                 if (yes && stand && chosen) stand->OnPickChildItem(*chosen);

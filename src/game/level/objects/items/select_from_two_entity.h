@@ -10,6 +10,7 @@ class SpriteRenderer;
 namespace game {
 
 class ItemEntity;
+class PlayerEntity;
 struct ItemData;
 struct ItemGroup;
 
@@ -34,7 +35,7 @@ class SelectFromTwoEntity final : public RenderEntity {
   void SetChildItem(int index, ItemEntity& item);
   // The others vanish.
   void OnPickChildItem(ItemEntity& item);
-  void AskConfirmSelect(ItemEntity& item, std::function<void(bool)> onConfirm);
+  void AskConfirmSelect(PlayerEntity& player, ItemEntity& item, std::function<void(bool)> onConfirm);
 
   void MountObj(RenderObject& view, bool applyStatus) override;
 

@@ -80,7 +80,9 @@ std::shared_ptr<ItemTriggerStatusData> ShopItemEntity::CreateStatusData() const 
 
 void ShopItemEntity::Init(const RenderObjectStatus* loadingStatus) {
   ItemEntity::Init(loadingStatus);
+  shopStatusData = std::dynamic_pointer_cast<ShopItemStatusData>(statusData);
   SetAsk();
+  bubbleEnable = true;
 }
 
 void ShopItemEntity::InitData(std::shared_ptr<ItemData> item, int price, ShopPriceType priceType) {

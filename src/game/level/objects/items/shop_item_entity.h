@@ -57,12 +57,11 @@ class ShopItemEntity final : public ItemEntity {
   void OnRealPick(PlayerEntity& player, Answer onNext, bool dontAsk) override;
   bool CheckShouldTrigger(PlayerEntity&) override { return true; }
 
-  ShopItemStatusData& ShopStatus() const {
-    return Deref(dynamic_cast<ShopItemStatusData*>(statusData.get()));
-  }
+  ShopItemStatusData& ShopStatus() const { return Deref(shopStatusData.get()); }
   ShopItem* View() const { return dynamic_cast<ShopItem*>(OwnView()); }
   void OnPurchased(ShopPriceType paidWith, PlayerEntity& player, Answer onNext, bool dontAsk);
 
+  std::shared_ptr<ShopItemStatusData> shopStatusData;  // the item's own status data, as a shop item's
   float discountTo = 1;
   bool updatedAffordableText = false;  // the price has had its colour
   bool affordable = false;             // as the colour shows

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/foundation/pools.h"
 #include "game/prelude.h"
 
@@ -10,8 +12,8 @@ class MeshFilter;
 
 namespace game {
 
-// Darkness beyond a light's reach: the ring between the polygon that the light sees and a wider circle. The
-// level's grid stops no ray, so walls are left to their own shadow meshes.
+// Darkness beyond a light's reach: the ring between the polygon that the light sees and a wider circle. What
+// the light sees is found by rays over the level's grid, out to the doors' corners and round in a fan.
 class DynamicShadowSimple final : public Component {
   ENGINE_CLASS(DynamicShadowSimple)
 
@@ -25,29 +27,32 @@ class DynamicShadowSimple final : public Component {
   float shadowRadius = 30;
 
  private:
-  struct Corner {
-    float angle = 0;
-    Vec3 pos{};  // local
-  };
   // A vertex of the polygon, recycled from frame to frame.
   struct verts {
-    float angle = 0;
-    Vec3 pos{};  // local
+    float angle = 0;  // pseudo-angle about the light
+    Vec3 pos{};       // local
     Vec3 worldPos{};
   };
+  using VertexList = std::vector<PoolObject<verts>::Handle>;
 
   void OnCreate() override;
   void OnLateFrame() override;
 
   void SetLight();
+  // A record for the point, kept in the list only when it lies within the light's reach.
+  verts& AddVert(Vec3 point, VertexList& list);
   void AddShadowPoints();
   void AddRayFan();
+  static void SortList(VertexList& list);
   void SubdivideWideGaps();
   void RenderLightMesh();
+  void ResetBounds();
+  // Where a ray over the grid's walls from the light stops, if it meets one.
+  std::optional<Vec3> CastRay(Vec3 direction, float length) const;
 
   Ref<MeshFilter> lightMesh;
-  std::vector<Corner> corners;
-  std::vector<PoolObject<verts>::Handle> allVertices;  // the visible polygon, clockwise
+  VertexList allVertices;  // the visible polygon, clockwise
+  VertexList outOfReach;   // records made for points beyond the light's reach, given back with the rest
 };
 
 }  // namespace game

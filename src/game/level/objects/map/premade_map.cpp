@@ -81,10 +81,10 @@ std::shared_ptr<RestRoomData> RestRoomMap::ExportData() const {
   return data;
 }
 
-// The build clears the mini-map, so this waits for its end.
+// Once, as soon as the map renderer is there.
 void RestRoomMap::OnFrame() {
   MapRenderController* map = MapRenderController::Current();
-  if (showedMiniMap || map == nullptr || !map->isBuiltDone) return;
+  if (showedMiniMap || map == nullptr) return;
   map->SetAllPointVisited();
   showedMiniMap = true;
 }

@@ -65,12 +65,11 @@ class RestRoomMap final : public Component {
   Ref<Transform> enhancePoint, talentPoint, healPoint;
   Ref<NPC> enhanceNPC, talentNPC, healNPC;
   Ref<NPCEntity> enhanceNPCEntity, talentNPCEntity, healNPCEntity;
+  bool showedMiniMap = false;
 
  private:
   void OnCreate() override;
   void OnFrame() override;
-
-  bool showedMiniMap = false;
 };
 
 }  // namespace game

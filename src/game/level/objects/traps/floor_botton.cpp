@@ -66,6 +66,7 @@ Routine WallArrowTrap::Volley() {
     if (arrow && !arrow->IsTrash()) arrow->Go(false);
   }
   running = false;
+  co_await NextFrame();
 }
 
 void FloorBotton::OnCreate() { animator = GetComponent<Animator>(); }

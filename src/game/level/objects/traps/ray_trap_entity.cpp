@@ -8,6 +8,12 @@
 #include "game/fx/beams/laser_beam_2d.h"
 
 namespace game {
+namespace {
+
+// Ends closer than this make no sweep to turn along.
+constexpr float kSameSpot = 1e-5f;
+
+}  // namespace
 
 ENGINE_DESCRIBE(RayTrapStatus) {
   type.Base<RenderObjectStatus>().Tag("IRenderObjectStatus", 12);
@@ -32,7 +38,10 @@ void RayTrapEntity::Init(const RenderObjectStatus* loadingStatus) {
   TrapEntity::Init(loadingStatus);
   if (const auto* saved = dynamic_cast<const RayTrapStatus*>(loadingStatus)) {
     status = *saved;
-    isPlaced = true;
+    inited = true;
+    ComputeRanges();
+  } else {
+    status = RayTrapStatus{};
   }
 }
 
@@ -45,55 +54,125 @@ void RayTrapEntity::InitTrap(Vec2 pos1, Vec2 pos2, float len) {
   status.pos2 = pos2;
   status.len = len;
   status.disable = false;
-  isPlaced = true;
-  if (IsMounted()) InitObj();
+  inited = true;
+  ComputeRanges();
+  if (IsMounted() && IsActive()) InitObj();
+}
+
+void RayTrapEntity::ComputeRanges() {
+  worldRect = Rect::FromCenter((status.pos1 + status.pos2) / 2.0f, GetLocalRange().Size());
 }
 
 Rect RayTrapEntity::GetLocalRange() const {
   return Rect::FromCenter({}, Vec2(std::max(status.len, Distance(status.pos1, status.pos2))));
 }
 
-Rect RayTrapEntity::GetWorldRange() const {
-  return Rect::FromCenter((status.pos1 + status.pos2) / 2.0f, GetLocalRange().Size());
-}
+Rect RayTrapEntity::GetWorldRange() const { return worldRect; }
 
 void RayTrapEntity::MountObj(RenderObject& view, bool applyStatus) {
   TrapEntity::MountObj(view, applyStatus);
-  if (isPlaced) InitObj();
+  if (inited) InitObj();
+}
+
+void RayTrapEntity::UnMountObj(bool saveData) {
+  StopCycle();
+  TrapEntity::UnMountObj(saveData);
+}
+
+void RayTrapEntity::OnDeactivated() {
+  StopCycle();
+  TrapEntity::OnDeactivated();
 }
 
 void RayTrapEntity::InitObj() {
+  const Vec2 sweep = status.pos2 - status.pos1;
+  const Vec2 direction = Length(sweep) <= kSameSpot ? Vec2(0) : Normalized(sweep);
+  SetAngle(direction == Vec2(0) ? 0 : SignedAngle({0, 1}, direction));
+  MoveTo((status.pos1 + status.pos2) / 2.0f);
   const RayTrap& view = View();
-  SetAngle(SignedAngle({0, 1}, status.pos2 - status.pos1));
   view.endPoints[0].trans->SetLocalPosition(Vec2(-status.len / 2, 0));
   view.endPoints[1].trans->SetLocalPosition(Vec2(status.len / 2, 0));
   view.laser2d->MaxLength = status.len;
   view.laser2d->GetTransform().SetPosition(view.endPoints[0].trans->Position());
   view.boxCol->SetSize({status.len, view.boxCol->Size().y});
-  state = State::None;
-  SetStatus(PlaceAt(status.disable ? timeAtDisabled : Clock::TimeSinceLevelLoad()));
+  SetStatus(State::Rest);
+  StopCycle();
+  runningRoutine = StartRoutine(Cycle());
 }
 
-RayTrapEntity::State RayTrapEntity::PlaceAt(float time) {
-  const RayTrap& view = View();
-  const float sweepTime = Round(Distance(status.pos1, status.pos2) / view.moveSpeed * 100) / 100;
-  const float cycleTime = view.timeReady + sweepTime + view.timeRest;
-  const int cycle = FloorToInt(time / cycleTime);
-  const float sweeping = time - cycle * cycleTime - view.timeReady;
-  const float share = InverseLerp(0, sweepTime, sweeping);
-  MoveTo(Lerp(status.pos1, status.pos2, cycle % 2 == 0 ? share : 1 - share));
-  return sweeping < 0 ? State::Ready : sweeping < sweepTime ? State::Run : State::Rest;
+void RayTrapEntity::StopCycle() { runningRoutine.Stop(); }
+
+// Every wait ends at a time of the level's clock, not a span from the frame it began in, so that a trap
+// laid out again joins the same cycle as those that never stopped.
+Routine RayTrapEntity::Cycle() {
+  SetStatus(State::Rest);
+  const float timeReady = View().timeReady;
+  const float timeRest = View().timeRest;
+  const float sweepTime = Round(Distance(status.pos1, status.pos2) / View().moveSpeed * 100) / 100;
+  const float cycleTime = timeReady + timeRest + sweepTime;
+  // A cycle of no length would go round for ever within one frame.
+  if (!(cycleTime > 0)) co_return;
+  Vec2 start = status.pos1;
+  Vec2 end = status.pos2;
+  const double time = status.disable ? timeAtDisabled : Clock::TimeSinceLevelLoad();
+  const double cycles = std::floor(time / cycleTime);
+  const double phase = time - cycles * cycleTime;
+  if (FloorToInt(cycles) % 2 != 0) std::swap(start, end);
+  MoveTo(start);
+  const double cycleStart = time - phase;
+  const auto until = [](double levelTime) {
+    return Until([levelTime] { return Clock::TimeSinceLevelLoad() >= levelTime; });
+  };
+
+  double readyEnd = cycleStart + timeReady;
+  if (phase < timeReady) {
+    SetStatus(State::Ready);
+    if (status.disable) co_return;
+    co_await until(readyEnd);
+  } else {
+    if (phase < timeReady + sweepTime) {
+      SetStatus(State::Run);
+      const float left = static_cast<float>(timeReady + sweepTime - phase);
+      MoveTo(end + (start - end) * Clamp01(left / sweepTime));
+      if (status.disable) co_return;
+      co_await MoveUntil(start, end, readyEnd, readyEnd + sweepTime);
+      SetStatus(State::Rest);
+      co_await until(readyEnd + sweepTime + timeRest);
+    } else {
+      SetStatus(State::Rest);
+      MoveTo(end);
+      if (status.disable) co_return;
+      co_await until(cycleStart + cycleTime);
+    }
+    std::swap(start, end);
+    SetStatus(State::Ready);
+    readyEnd = cycleStart + cycleTime + timeReady;
+    co_await until(readyEnd);
+  }
+  for (;;) {
+    AudioManager::PlayRandomSfx(AudioUseType::DungeonRayTrap, Position2D());
+    SetStatus(State::Run);
+    co_await MoveUntil(start, end, readyEnd, readyEnd + sweepTime);
+    SetStatus(State::Rest);
+    co_await until(readyEnd + sweepTime + timeRest);
+    std::swap(start, end);
+    SetStatus(State::Ready);
+    readyEnd += cycleTime;
+    co_await until(readyEnd);
+  }
 }
 
-void RayTrapEntity::FrameUpdate() {
-  if (!isPlaced || status.disable) return;
-  const State now = PlaceAt(Clock::TimeSinceLevelLoad());
-  if (now == state) return;
-  if (now == State::Run) AudioManager::PlayRandomSfx(AudioUseType::DungeonRayTrap, Position2D());
-  SetStatus(now);
+Routine RayTrapEntity::MoveUntil(Vec2 from, Vec2 to, double departure, double arrival) {
+  while (Clock::TimeSinceLevelLoad() < arrival) {
+    const double share = (Clock::TimeSinceLevelLoad() - departure) / (arrival - departure);
+    MoveTo(Lerp(from, to, Clamp01(static_cast<float>(share))));
+    co_await NextFrame();
+  }
+  MoveTo(to);
 }
 
 void RayTrapEntity::SetStatus(State value) {
+  if (!IsMounted()) return;
   state = value;
   const RayTrap& view = View();
   for (const RayTrap::EndPoint& end : view.endPoints) {
@@ -110,7 +189,9 @@ void RayTrapEntity::SetStatus(State value) {
 void RayTrapEntity::TurnOff() {
   status.disable = true;
   timeAtDisabled = Clock::TimeSinceLevelLoad();
-  if (IsMounted()) SetStatus(State::Rest);
+  if (!IsMounted()) return;
+  StopCycle();
+  SetStatus(State::Rest);
 }
 
 void RayTrapEntity::TriggerEnter(Collider& other) {

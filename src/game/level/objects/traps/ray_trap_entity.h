@@ -43,8 +43,8 @@ class RayTrap final : public RenderObject {
   float moveSpeed = 5;
 };
 
-// A beam that sweeps to and fro. Where it is follows from the level's clock alone, so that all keep in step
-// however often they are pooled.
+// A beam that sweeps to and fro. Its cycle joins the level's clock wherever it is laid out, so that all keep
+// in step however often they are pooled.
 class RayTrapEntity final : public TrapEntity {
   ENGINE_CLASS(RayTrapEntity)
 
@@ -60,18 +60,24 @@ class RayTrapEntity final : public TrapEntity {
   Rect GetLocalRange() const override;
   Rect GetWorldRange() const override;
   void MountObj(RenderObject& view, bool applyStatus) override;
-  void FrameUpdate() override;
+  void UnMountObj(bool saveData) override;
+  void OnDeactivated() override;
   void TriggerEnter(Collider& other) override;
 
  private:
   RayTrap& View() const { return Deref(obj.As<RayTrap>()); }
   void InitObj();
-  // Moves it to where it is at that level time, and answers what it does then.
-  State PlaceAt(float time);
+  void ComputeRanges();
+  void StopCycle();
+  Routine Cycle();
+  // Moves it evenly from `from` to `to` between those two times of the level's clock.
+  Routine MoveUntil(Vec2 from, Vec2 to, double departure, double arrival);
   void SetStatus(State value);
 
   RayTrapStatus status;
-  bool isPlaced = false;  // its sweep is known
+  Rect worldRect{};
+  bool inited = false;  // its sweep is known
+  RoutineHandle runningRoutine;
   State state = State::None;
   float timeAtDisabled = 0;
 };

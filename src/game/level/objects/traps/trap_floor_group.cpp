@@ -44,6 +44,11 @@ void TrapFloorGroup::OnStart() {
   GetTransform().SetPosition(ToVec3(Deref(LevelAccess::Map()).PointToCenterPosition(mean)));
 }
 
+void TrapFloorColdGroup::OnStart() {
+  TrapFloorGroup::OnStart();
+  pointsSet = {points.begin(), points.end()};
+}
+
 void TrapFloorInfectGroup::OnStart() {
   TrapFloorGroup::OnStart();
   pointsSet = {points.begin(), points.end()};
@@ -83,7 +88,8 @@ void TrapFloorIceGroup::GrowTile() {
   SceneObject& tile =
       Instantiate(*genTemplate, {.position = ToVec3(LevelAccess::Map()->PointToCenterPosition(cell))});
   exists[cell] = &tile;
-  Deref(tile.GetComponent<TrapFloorIce>()).OnFreeze = [group = Ref(this), cell](SceneObject& successor) {
+  Deref(tile.GetComponent<TrapFloorIce>()).OnFreeze = [group = Ref(this), cell](SceneObject&,
+                                                                                SceneObject& successor) {
     if (group) group->exists[cell] = &successor;
   };
 }
@@ -97,7 +103,7 @@ void TrapFloorIce::OnFrame() {
   SceneObject& nextStage =
       Instantiate(*genTemplate, {.position = place.Position(), .rotation = place.Rotation()});
   nextStage.GetTransform().SetLocalScale(place.LocalScale());
-  if (OnFreeze) OnFreeze(nextStage);
+  if (OnFreeze) OnFreeze(Object(), nextStage);
 }
 
 bool TrapFloorIce::FreezeCharacters() const {
@@ -108,7 +114,7 @@ bool TrapFloorIce::FreezeCharacters() const {
     auto* role = GetEntity<RoleEntity>(collider);
     if (role == nullptr || role->IsDead() || role->Tag() == "Object") continue;
     role->AddEffect(kFrozenEffectId, {.level = 1, .timeOverride = freezeTime});
-    if (OnFreeze) OnFreeze(collider->Object());
+    if (OnFreeze) OnFreeze(Object(), collider->Object());
     frozeAny = true;
   }
   return frozeAny;

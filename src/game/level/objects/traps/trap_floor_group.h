@@ -23,6 +23,11 @@ class TrapFloorGroup : public Component {
 // Only looks cold.
 class TrapFloorColdGroup final : public TrapFloorGroup {
   ENGINE_CLASS(TrapFloorColdGroup)
+
+ private:
+  void OnStart() override;
+
+  std::unordered_set<IntVector2> pointsSet;
 };
 
 // Turns the player who stands on it into a zombie.
@@ -63,7 +68,8 @@ class TrapFloorIce final : public Component {
   float time = 1;
   float freezeTime = 5;
   AssetRef<Template> genTemplate;
-  std::function<void(SceneObject& successor)> OnFreeze;  // the frozen character, or the next stage
+  // The tile, and the frozen character or the next stage.
+  std::function<void(SceneObject& tile, SceneObject& successor)> OnFreeze;
 
  private:
   void OnFrame() override;
