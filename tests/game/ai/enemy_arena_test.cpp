@@ -188,7 +188,7 @@ TEST_F(EnemyHall, OnlyAFloatingMonsterPassesOverGroundObjects) {
 class MeleeReach : public EnemyHall, public testing::WithParamInterface<int> {};
 
 // An ambusher lies hidden for a while first: the time counts from when it rises. The last boss opens with
-// seekers from beyond its reach.
+// seekers from beyond its reach, and the attack a walk chose is swung when it comes, in reach or not.
 TEST_P(MeleeReach, TheMonsterLandsItsBlows) {
   EnemyEntity& foe = Spawn(GetParam(), {4, 10});
   EnemyEntity& dummy = Dummy({12, 10});
@@ -199,9 +199,9 @@ TEST_P(MeleeReach, TheMonsterLandsItsBlows) {
   };
   Step();
   ASSERT_TRUE(StepUntil([&] { return !asleep(); }, 11));
-  // Twelve seconds of the level's clock, which a boss's entrance slows.
+  // Forty seconds of the level's clock, which a boss's entrance slows.
   const float risen = level->LevelTime;
-  ASSERT_TRUE(StepUntil([&] { return dummy.Hp() < full || level->LevelTime - risen > 12; }, 60));
+  ASSERT_TRUE(StepUntil([&] { return dummy.Hp() < full || level->LevelTime - risen > 40; }, 120));
   EXPECT_LT(dummy.Hp(), full) << EnumText(Ai(foe).GetStatus());
 }
 

@@ -94,15 +94,22 @@ class PairInLevel : public LevelPlay {
     return hero.SubStatus == PlayerSubState::None && hero.data->IsRest() && !IsDrawn(hero);
   }
 
-  // Calls the partner in as a player would, with the Might it costs.
+  // Calls the partner in as a player would, with the Might it costs, and again should a foe's blow have held
+  // the lead up.
   void Call() {
     const std::shared_ptr<SkillState> assist = pair->GetBackSkillState();
     ASSERT_TRUE(assist);
     ASSERT_TRUE(StepUntil([&] { return !assist->IsInCD() && IsOut(Partner()); }, 30));
     Lead().data->SetMp(assist->MP());
-    InjectInput::Key(KeyCode::Q, true);
-    Step(1);
+    int frame = 0;
+    const bool came = StepUntil(
+        [&] {
+          InjectInput::Key(KeyCode::Q, frame++ % 30 < 1);
+          return !IsOut(Partner());
+        },
+        3);
     InjectInput::Key(KeyCode::Q, false);
+    ASSERT_TRUE(came) << "the partner stayed out";
   }
 
   // Presses the switch key as a player would, again should a foe's blow have held the lead up. True once the
