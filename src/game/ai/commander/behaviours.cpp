@@ -106,9 +106,6 @@ void AiCommander::EnterState(AIState state) {
     case WalkHideEnd:
       if (sprite && sprite->IsPlaying(ObjectAnimation::WalkHide)) {
         sprite->ResumeAnimation("PauseReasonEventLoop");
-        // A walk that ends before the role has sunk to the held frame lets that hold pass when it comes, or
-        // the role would stay buried there until its state timed out.
-        sprite->BreakLoop();
       } else {
         SetCondition(AICondition::EndOfTime);
       }
