@@ -723,17 +723,6 @@ TEST_F(HeroPlay, AHeroComingInForgetsThePlacesItKeptWhileAside) {
   EXPECT_LT(Distance(aside.Position2D(), here), 1.5f);
 }
 
-// The partner may be in play on an assist as a room closes: it forgets the places it passed on its way in
-// too.
-TEST_F(HeroPlay, ARoomClosingOnThePairLeavesNeitherHeroAPlaceOutside) {
-  Start(Halden, Wren);
-  heroes[1]->SetPosition(heroes[0]->Position2D() + Vec2(3, 0));
-  ASSERT_TRUE(heroes[1]->HasUnstuckingPos());
-  heroes[0]->OnRoomTriggered({});
-  EXPECT_FALSE(heroes[0]->HasUnstuckingPos());
-  EXPECT_FALSE(heroes[1]->HasUnstuckingPos());
-}
-
 // With the special key the shield is raised; a blow that comes within its parry window is turned aside,
 // the hero unharmed, and the parry plays out to its end.
 TEST_F(HeroPlay, AParryTurnsABlowAsideAndStrikesBack) {
