@@ -118,8 +118,9 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   bool Update() override;
   AIState GetStatus() const override;
   AIState Status() const { return GetStatus(); }
-  // Enters a state whatever the graph says. A time of 0 leaves the duration to the state's setting.
-  virtual void GotoAiState(AIState state, float time = 0);
+  // Enters a state whatever the graph says. A time of 0 leaves the duration to the state's setting. Every
+  // entry is forced, so neither `randomMaxTime` nor `force` changes anything.
+  virtual void GotoAiState(AIState state, float time = 0, float randomMaxTime = 0, bool force = false);
   void WaitToAiState(AIState state, float time, float randomMaxTime, float waitTime);
   void ResetAITime(float time, float timeMax = 0);
   bool HaveAiSetting(AIState state) const { return aiSetting.contains(state); }
