@@ -54,6 +54,7 @@ using AttackSettingPtr = std::shared_ptr<AttackSetting>;
 struct AttackRequest {
   int index = -1;
   Ref<BattleEntity> target;
+  bool isManual = false;  // A request is checked as manual whatever this says.
   std::function<void(EnemyEntity*)> onEnd;
   std::function<void(EnemyEntity*, BattleEntity*)> onHit;
   std::function<int(EnemyEntity*)> getDamage;  // replaces the role's attack value
@@ -121,7 +122,9 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   // Enters a state whatever the graph says. A time of 0 leaves the duration to the state's setting. Every
   // entry is forced, so neither `randomMaxTime` nor `force` changes anything.
   virtual void GotoAiState(AIState state, float time = 0, float randomMaxTime = 0, bool force = false);
-  void WaitToAiState(AIState state, float time, float randomMaxTime, float waitTime);
+  // The wait lasts `waitTime`; `randomMaxWaitTime` changes nothing.
+  void WaitToAiState(AIState state, float time, float randomMaxTime, float waitTime,
+                     float randomMaxWaitTime = 0);
   void ResetAITime(float time, float timeMax = 0);
   bool HaveAiSetting(AIState state) const { return aiSetting.contains(state); }
   virtual bool IsAiAvailable(AIState state);

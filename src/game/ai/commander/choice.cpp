@@ -389,7 +389,8 @@ void AiCommander::GotoAiState(AIState state, float time, float /*randomMaxTime*/
   }
 }
 
-void AiCommander::WaitToAiState(AIState state, float time, float randomMaxTime, float waitTime) {
+void AiCommander::WaitToAiState(AIState state, float time, float randomMaxTime, float waitTime,
+                                float /*randomMaxWaitTime*/) {
   aiStatusData->waitToState = state;
   aiStatusData->waitToStateTime = time < randomMaxTime ? Random::Range(time, randomMaxTime) : time;
   GotoAiState(AIState::Wait, waitTime);
