@@ -147,7 +147,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   BattleEntity* Target() const;
   void SetTarget(BattleEntity* target);
   void FindTarget();
-  void ReFindTarget();
+  // `tryTarget` is not used: the search starts afresh.
+  void ReFindTarget(BattleEntity* tryTarget = nullptr);
   // Interrupts the AI and keeps it on this target for so many seconds.
   void ForceTarget(RoleEntity* effectRole, float time);
   void FaceToTarget(BattleEntity* target, bool immediately = false, float rotateSpeed = 0, float time = -1);
@@ -410,7 +411,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void EnterTransportStep2();
   void EnterTransportStep3();
   Vec2 ChooseTransportPoint();
-  std::optional<Vec2> TryFindPositionToTransportToAttackTarget();
+  // Answers false, with the point (0, 0), when no cell near the target is empty.
+  bool TryFindPositionToTransportToAttackTarget(Vec2& position);
   void ProcessTransportToMaster();
   void ProcessShiftIn();
   void EnterRoll();
