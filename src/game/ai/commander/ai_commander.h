@@ -320,9 +320,9 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
 
   // Where a bullet appears: on `point` when there is one, else at `offset` from the role.
   struct BulletPlacement {
-    Transform* point = nullptr;
+    Transform* shootTransform = nullptr;
     bool isLocal = false;  // it stays attached to the point until it is shot
-    Vec2 offset{};
+    Vec2 shootPos{};       // from the role, without a point
     // With the switch on, degrees added to the direction that the attack gives it.
     bool setDirectionAngle = false;
     float directionAngle = 0;
@@ -495,7 +495,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void CheckHurtTransport();
 
   // shot_patterns.cpp
-  void CreateReadyBullets(int shootPointIndex = -1);
+  // `createCount` is not used: the attack says how many.
+  void CreateReadyBullets(int createCount = 0, int shootPointIndex = -1);
   std::vector<BulletPlacement> PlanLineShot(const AttackSetting& setting, int count) const;
   std::vector<BulletPlacement> PlanDefaultShot(const AttackSetting& setting, int shootPointIndex) const;
   BulletEntity* CreateOneBullet(const AttackSettingPtr& setting);
@@ -503,7 +504,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
 
   // bullets.cpp
   void OnAnimationEventShoot(int shootPointIndex);
-  Routine ShootCoroutine(std::vector<Ref<BulletEntity>> bullets, AttackSettingPtr setting);
+  Routine ShootCoroutine(std::vector<Ref<BulletEntity>> bullets, float time, bool random, int shootCount,
+                         int shootReadyCount, int shootCountEachTime);
   void FireNextOf(Volley& volley);
   bool IsStillMaking(const AttackSettingPtr& setting) const;
   void ReAimBullet(BulletEntity& bullet, const AttackSetting& setting);
