@@ -526,15 +526,16 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void OnAnimationEventCast();
   void CastObject(const AttackSettingPtr& setting);
   void CastHook(const AttackSetting& setting);
-  DamageResult OnHookCatching(RoleEntity* target);
+  DamageResult OnHookCatching(DevilHand* hand, RoleEntity* target);
   void OnHookBackEnd();
   void TryReleaseHookTarget();
   void Summon(const AttackSettingPtr& setting);
-  Routine SummonCoroutine(AttackSettingPtr setting, bool isToEndAttack);
+  // Keeps the attack under way when it starts.
+  Routine SummonCoroutine(float time, bool isToEndAttack);
   void SummonTo(const AttackSettingPtr& setting, Vec2 position);
   void RealSummon(const AttackSetting& setting, Vec2 position);
   void AdoptSummon(EnemyEntity* summon);
-  void OnGenMoreSummonRole(EnemyEntity* genning);
+  void OnGenMoreSummonRole(EnemyEntity* from, EnemyEntity* genning);
 
   // network.cpp
   void CheckMultiplayerDisconnect();
