@@ -95,9 +95,10 @@ void ObjPassiveController::UpdateCollectionsAfterAddEffect(EffectStatus& status)
   effectById[status.data->id] = &status;
   MoveToEnd(effectByTiming[status.data->timing], status);
   MoveToEnd(effectByType[status.data->type], status);
-  // Moved rather than appended, like the two above: a status listed twice would fire twice in one batch.
+  // Appended unless it already stands last.
   ForEachActionListed(status, [&](AttackActionType action) {
-    MoveToEnd(effectByTimingAndAction[{status.data->timing, action}], status);
+    EffectList& listed = effectByTimingAndAction[{status.data->timing, action}];
+    if (listed.empty() || listed.back() != &status) listed.push_back(&status);
   });
 }
 

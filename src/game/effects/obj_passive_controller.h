@@ -155,7 +155,7 @@ class ObjPassiveController : public Referable {
 
   // Attributes: (input + addBefore) * mult + addAfter.
   virtual bool GetAttributeAddAndMult(AttributeType type, float& addBefore, float& mult, float& addAfter);
-  float GetAttribute(float input, AttributeType type);
+  virtual float GetAttribute(float input, AttributeType type);
   int GetAttribute(int input, AttributeType type);
 
   // Rules that effects bend

@@ -318,10 +318,11 @@ bool PlayerPassiveController::CheckPassiveRatio(EffectStatus& status, BattleEnti
         break;
       case Condition::PickingPotion:
         if (reservedInt < 1) grade.reset();
-        strength.amount = reservedInt;
+        strength.conditionEffectIntValue = reservedInt;
         break;
       case Condition::GoldAmount:
-        grade = player->backpack ? GradeGold(player->backpack->Gold(), node, strength.amount) : std::nullopt;
+        grade = player->backpack ? GradeGold(player->backpack->Gold(), node, strength.conditionEffectIntValue)
+                                 : std::nullopt;
         break;
       case Condition::ItemSource:
         if (const int source = TruncateToInt(node.value1); source != 0 && source != reservedInt)
@@ -329,7 +330,7 @@ bool PlayerPassiveController::CheckPassiveRatio(EffectStatus& status, BattleEnti
         break;
       default: needsGeneralCheck = true;
     }
-    strength.ratio = grade ? strength.ratio * *grade : 0;
+    strength.conditionEffectRatio = grade ? strength.conditionEffectRatio * *grade : 0;
     if (!grade) return false;
   }
   // That check also caps the ratio at 1; the kinds above may exceed it on their own.

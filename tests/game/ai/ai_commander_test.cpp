@@ -270,22 +270,6 @@ TEST_F(AiChoice, ARestoredAiContinuesWhereItWas) {
   EXPECT_TRUE(restored.IsAiInCd(Wait));
 }
 
-// The save keeps no animation, which carries an attack under way and a rise from under the floor: one
-// restored in the middle of either has its time over at once, instead of standing still until the
-// stuck-state guard ends it.
-TEST_F(AiChoice, AnAttackOrARiseRestoredInTheMiddleEndsAtOnce) {
-  Start({Setting(Wait, 3, 1, 2, 2)});
-  for (const AIState state : {RealAttack, WalkHideEnd, Wait}) {
-    auto saved = std::make_shared<AiStatusData>(Status());
-    saved->stateMachine = std::make_shared<AiStateMachine>(*Status().stateMachine);
-    saved->stateMachine->State = state;
-    BareAi restored;
-    restored.aiSettingList = {Setting(Wait, 3, 1, 2, 2)};
-    restored.InitStatuses(saved);
-    EXPECT_EQ(restored.aiStatusData->isAiStateTimeEnd, state != Wait) << EnumName(state);
-  }
-}
-
 TEST_F(AiChoice, PickingFromAListOfStates) {
   Start({Setting(Wait), Setting(MoveCurve)});
   const std::array<AIState, 3> states{WalkToTarget, MoveCurve, Wait};

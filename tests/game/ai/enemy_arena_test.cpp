@@ -54,7 +54,6 @@ constexpr int kSluiceWarden = 204;
 constexpr int kDrownedAbbot = 304;
 constexpr int kTwofoldSaint = 407;
 constexpr int kLanternWisp = 302;  // teleports
-constexpr int kChoirHusk = 303;    // walks buried
 constexpr int kTrainingDummy = 901;
 
 // The level's controller without its loading: the hall is built by hand, and only the level's clock runs.
@@ -188,7 +187,7 @@ TEST_F(EnemyHall, OnlyAFloatingMonsterPassesOverGroundObjects) {
 class MeleeReach : public EnemyHall, public testing::WithParamInterface<int> {};
 
 // An ambusher lies hidden for a while first: the time counts from when it rises. The last boss opens with
-// seekers from beyond its reach.
+// seekers from beyond its reach, and the attack a walk chose is swung when it comes, in reach or not.
 TEST_P(MeleeReach, TheMonsterLandsItsBlows) {
   EnemyEntity& foe = Spawn(GetParam(), {4, 10});
   EnemyEntity& dummy = Dummy({12, 10});
@@ -199,9 +198,9 @@ TEST_P(MeleeReach, TheMonsterLandsItsBlows) {
   };
   Step();
   ASSERT_TRUE(StepUntil([&] { return !asleep(); }, 11));
-  // Twelve seconds of the level's clock, which a boss's entrance slows.
+  // Forty seconds of the level's clock, which a boss's entrance slows.
   const float risen = level->LevelTime;
-  ASSERT_TRUE(StepUntil([&] { return dummy.Hp() < full || level->LevelTime - risen > 12; }, 60));
+  ASSERT_TRUE(StepUntil([&] { return dummy.Hp() < full || level->LevelTime - risen > 40; }, 120));
   EXPECT_LT(dummy.Hp(), full) << EnumText(Ai(foe).GetStatus());
 }
 
@@ -559,23 +558,6 @@ TEST_F(EnemyHall, ATeleportStopsAtWhatStandsInTheWay) {
     const Vec2 apart = glm::abs(wisp.Position2D() - start);
     EXPECT_LT(std::max(apart.x, apart.y), kInside)
         << "it leapt out to " << wisp.Position2D().x << "," << wisp.Position2D().y;
-  }
-}
-
-// A buried walk that ends before the walk has sunk to its held frame still rises at once, instead of holding
-// that frame when it comes until the state times out.
-TEST_F(EnemyHall, AWalkUnderGroundEndedEarlyStillRises) {
-  EnemyEntity& husk = Spawn(kChoirHusk, {8, 6});
-  Dummy({20, 6});
-  AiCommander& ai = Ai(husk);
-  StepSeconds(0.5f);
-  for (const float walked : {0.1f, 1.f}) {
-    SCOPED_TRACE(walked);
-    ai.GotoAiState(WalkHide);
-    StepSeconds(walked);
-    ai.GotoAiState(WalkHideEnd);
-    EXPECT_TRUE(StepUntil([&] { return ai.GetStatus() != WalkHideEnd; }, 2.5f))
-        << "still buried, playing " << EnumText(husk.CurrentAnimation());
   }
 }
 

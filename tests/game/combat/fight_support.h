@@ -48,7 +48,7 @@ inline BulletEntity* ShootUp(EnemyEntity& archer) {
   if (shot == archer.attackSettings.end() || !archer.usingAiCommander) return nullptr;
   BulletEntity* (AiCommander::*create)(const ShotMaker::BulletPlacement&, const AttackSettingPtr&) =
       &ShotMaker::CreateBullet;
-  BulletEntity* bullet = (archer.usingAiCommander->*create)({.offset = {0, 0.5f}}, *shot);
+  BulletEntity* bullet = (archer.usingAiCommander->*create)({.shootPos = {0, 0.5f}}, *shot);
   if (!bullet) return nullptr;
   bullet->SetEulerAngles({0, 0, 0});
   bullet->Go();

@@ -413,5 +413,19 @@ TEST_F(EffectEngine, ABatchThatAddsRemovesAndKillsItsOwnerEndsCleanly) {
   for (const EffectDataNew* gone : {&killer, &after}) EXPECT_FALSE(engine.HaveEffectId(gone->id));
 }
 
+// A modifier of the HP whose condition asks how low the HP is reads the maximum without itself, rather than
+// asking itself again without end; the maximum that the game reads then has it.
+TEST_F(EffectEngine, AModifierWhoseConditionReadsItsOwnAttributeLeavesItselfOutOfThatReading) {
+  EnemyEntity& owner = Make({0, 0}, Team::Player);
+  Step(2);
+  owner.SetHp(40);
+  const EffectDataNew& low = Define({.type = EffectTypeNew::AddAttribute,
+                                     .parameters = {{.key = EffectValue, .value = 50}},
+                                     .conditions = {{Condition::LowHp, 0.5f, 0.2f}}});
+  definitions.back().attribute = AttributeType::Hp;
+  ASSERT_TRUE(owner.CheckPassiveController().AddEffect(&low, {}));
+  EXPECT_EQ(owner.HpMax(), 150);
+}
+
 }  // namespace
 }  // namespace game

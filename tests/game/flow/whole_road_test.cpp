@@ -120,10 +120,13 @@ class WholeRoad : public MenuTest {
     return ended && !hero.IsDead();
   }
 
-  // Stands at the thing until its prompt is up, and presses the key for it.
+  // Stands at the thing until its prompt is up, and presses the key for it. A hero who reels from a blow,
+  // a shot from across the room too, takes up the prompt only once she has her feet again.
   static void Use(const BubbleEntity& thing) {
     Hero().SetPosition(thing.Position2D());
-    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &thing; }, 5)) << thing.Name();
+    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &thing && !Hero().IsInRecovery(); }, 5))
+        << thing.Name();
+    Step();
     Tap(KeyCode::E);
   }
 

@@ -23,6 +23,7 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/role_data.h"
 #include "game/data/records/skill_state.h"
+#include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/input/input_controller.h"
@@ -193,6 +194,27 @@ TEST_F(HeroPlay, ALightComboStrikes) {
   EXPECT_TRUE(StepUntil([&] { return Hero().Status() == RoleState::Attack; }, 0.2f))
       << EnumText(Hero().Status());
   EXPECT_GT(Hero().GetCurrentAttackId(), 0);
+}
+
+// A change of hero within the level gives the entity the new hero's record. The record it held before lives
+// on in the run, and what it gains later is not the new hero's: her effects and her HP stay as they were.
+TEST_F(HeroPlay, AHeroGivenAnotherRecordNoLongerAnswersTheOldOne) {
+  Start(Halden, Wren);
+  PlayerEntity& hero = Hero();
+  const std::shared_ptr<PlayerRoleData> before = hero.data;
+  hero.Init(Morrow, PlayerEntity::ControlType::PlayerControl, NewRecord(Morrow), info.get(), nullptr);
+  hero.ManualLateInit(nullptr);  // as the run controller does once the level stands
+  ASSERT_EQ(hero.GetCharacterId(), Morrow);
+  Step(1);
+  const size_t effects = hero.Effects().GetAllEffects().size();
+  const int hpMax = hero.HpMax();
+
+  const PowerUpData* hp = DataManager::Instance().GetHpPowerUp();
+  ASSERT_TRUE(hp);
+  before->AddPowerUp(hp, 3, PowerUpSource::GameInit, 0);
+  Step(1);
+  EXPECT_EQ(hero.Effects().GetAllEffects().size(), effects);
+  EXPECT_EQ(hero.HpMax(), hpMax);
 }
 
 // A thrust hits along the rapier's blade: without its tip and both edges it never struck at all, so no room
@@ -717,17 +739,6 @@ TEST_F(HeroPlay, AHeroComingInForgetsThePlacesItKeptWhileAside) {
   ASSERT_EQ(pair->GetMainPlayer(), &aside);
   EXPECT_FALSE(aside.HasUnstuckingPos());
   EXPECT_LT(Distance(aside.Position2D(), here), 1.5f);
-}
-
-// The partner may be in play on an assist as a room closes: it forgets the places it passed on its way in
-// too.
-TEST_F(HeroPlay, ARoomClosingOnThePairLeavesNeitherHeroAPlaceOutside) {
-  Start(Halden, Wren);
-  heroes[1]->SetPosition(heroes[0]->Position2D() + Vec2(3, 0));
-  ASSERT_TRUE(heroes[1]->HasUnstuckingPos());
-  heroes[0]->OnRoomTriggered({});
-  EXPECT_FALSE(heroes[0]->HasUnstuckingPos());
-  EXPECT_FALSE(heroes[1]->HasUnstuckingPos());
 }
 
 // With the special key the shield is raised; a blow that comes within its parry window is turned aside,

@@ -7,6 +7,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
+#include "game/data/records/item_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/effects/player_passive_controller.h"
@@ -216,6 +217,45 @@ TEST_F(HeroTest, AChargeWithNoStepsToFollowGrantsNothing) {
   EXPECT_EQ(hero->GetCurrentAttackStatus(), nullptr);
   EXPECT_EQ(hero->chargePhase, 0);
   EXPECT_EQ(hero->chargeForNext, -1);
+}
+
+// A weapon whose guard holds through the charge pays the guard's Mana, as a whole number, each time the
+// charge is shown at a level; a hero short of it keeps charging and keeps her Mana. A guard that does not
+// hold through the charge costs nothing.
+TEST_F(HeroTest, AChargeThatAlsoGuardsPaysTheGuardsManaEachTimeItIsShown) {
+  struct Case {
+    bool chargeDefend;
+    int mp;
+    std::vector<int> after;  // Mana after each of two showings
+  };
+  const std::array cases{Case{true, 20, {13, 6}}, Case{true, 6, {6, 6}}, Case{false, 20, {20, 20}}};
+  // The registry keeps a setting by its address, and a new one is taken up: one for each case, outliving the
+  // hero.
+  static std::array<OneWeaponTypeSetting, cases.size()> settings;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(testing::Message() << c.chargeDefend << " " << c.mp);
+    OneWeaponTypeSetting& guarded = settings[i] = {};
+    guarded.type = WeaponType::Katana;
+    guarded.defendSetting.isChargeDefend = c.chargeDefend;
+    guarded.defendSetting.parry = true;
+    guarded.defendSetting.mpPerHit = 7.5f;
+    DataManager::Instance().AddWeaponTypeSetting(guarded, WeaponType::Katana);
+    auto katana = std::make_shared<ItemData>();
+    katana->equipData = std::make_shared<EquipData>();
+    katana->equipData->weaponType = WeaponType::Katana;
+    hero->EquipWeapon(katana);
+    ASSERT_EQ(hero->CurrentWeaponSetting(), &guarded);
+
+    hero->data->SetMpMax(100);
+    hero->SetMp(c.mp);
+    const WeaponComboSetting charge = ComboStep(Type::Charge, 3, 1, 0.5f);
+    for (const int mp : c.after) {
+      hero->ShowChargeEffect(1, &charge, PlayerEntity::SkillNumAttack, /*dontShowFlash=*/true);
+      EXPECT_EQ(hero->Mp(), mp);
+    }
+    hero->EndChargeEffect(/*ignoreAudio=*/false);
+  }
 }
 
 // An animation outlives its state: a blink, sprint or parry that arrives without its skill or its attackers

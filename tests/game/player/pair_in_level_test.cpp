@@ -95,21 +95,22 @@ class PairInLevel : public LevelPlay {
     return hero.SubStatus == PlayerSubState::None && hero.data->IsRest() && !IsDrawn(hero);
   }
 
-  // Calls the partner in as a player would, with the Might it costs.
+  // Calls the partner in as a player would, with the Might it costs, and again should a foe's blow have held
+  // the lead up.
   void Call() {
     const std::shared_ptr<SkillState> assist = pair->GetBackSkillState();
     ASSERT_TRUE(assist);
     ASSERT_TRUE(StepUntil([&] { return !assist->IsInCD() && IsOut(Partner()); }, 30));
     Lead().data->SetMp(assist->MP());
-    // A lead still reeling from a foe's blow takes no call, and a press waits only a tenth of a second for
-    // it: the foes strike when they will, so the key is pressed again, as a player would, until it is taken.
-    for (int tries = 0; tries < 10; ++tries) {
-      InjectInput::Key(KeyCode::Q, true);
-      Step(1);
-      InjectInput::Key(KeyCode::Q, false);
-      Step(2);
-      if (assist->IsInCD() || !IsOut(Partner())) break;
-    }
+    int frame = 0;
+    const bool came = StepUntil(
+        [&] {
+          InjectInput::Key(KeyCode::Q, frame++ % 30 < 1);
+          return !IsOut(Partner());
+        },
+        3);
+    InjectInput::Key(KeyCode::Q, false);
+    ASSERT_TRUE(came) << "the partner stayed out";
   }
 
   // Presses the switch key as a player would, again should a foe's blow have held the lead up. True once the

@@ -85,6 +85,19 @@ bool AiCommanderBoss::CheckAttackAvailable(int attackIndex, BattleEntity* target
   return AiCommander::CheckAttackAvailable(attackIndex, target, ignoreTarget, canbeManual, isManual);
 }
 
+void AiCommanderBoss::InitStatuses(std::shared_ptr<AiStatusData> statusData) {
+  AiCommander::InitStatuses(std::move(statusData));
+}
+
+const std::vector<int>& AiCommanderBoss::GetAvailableAttacks(BattleEntity* target, bool ignoreTarget) {
+  const std::vector<int>& available = AiCommander::GetAvailableAttacks(target, ignoreTarget);
+  if (!currentPhaseSetting) return available;
+  availableInPhase.clear();
+  std::ranges::copy_if(available, std::back_inserter(availableInPhase),
+                       [this](int index) { return currentPhaseSetting->AllowsAttack(index); });
+  return availableInPhase;
+}
+
 bool AiCommanderBoss::Attack(BattleEntity* target) {
   if (!AiCommander::Attack(target)) return false;
   const AttackSetting* started = currentAttackSetting.get();

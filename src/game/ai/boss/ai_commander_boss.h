@@ -55,7 +55,10 @@ class AiCommanderBoss : public AiCommander {
   // Makes this boss the second half of `from`.
   void SetAsSplitting(BossEntity* from, BossPhase newPhase);
 
+  void InitStatuses(std::shared_ptr<AiStatusData> statusData = nullptr) override;
   bool IsAiAvailable(AIState state) override;
+  // The list of the base, kept to the current phase's attacks once more.
+  const std::vector<int>& GetAvailableAttacks(BattleEntity* target, bool ignoreTarget = false) override;
   bool CheckAttackAvailable(int attackIndex, BattleEntity* target, bool ignoreTarget = false,
                             bool canbeManual = false, bool isManual = false) override;
   DamageResult OnCalcTakingDamage(BattleEntity* attacker, int& damage) override;
@@ -78,7 +81,8 @@ class AiCommanderBoss : public AiCommander {
   std::map<BossPhase, size_t> phaseDict;
   BossPhase phase = BossPhase::None;
   const BossPhaseSetting* currentPhaseSetting = nullptr;  // of the last phase entered that has one
-  int hpToChangePhase = 0;                                // 0 when health changes nothing
+  std::vector<int> availableInPhase;  // the reused answer of GetAvailableAttacks while a phase limits it
+  int hpToChangePhase = 0;            // 0 when health changes nothing
   BossAttackState bossAttackStatus = BossAttackState::None;
   EatStep eatStep = EatStep::None;
   bool splitted = false;

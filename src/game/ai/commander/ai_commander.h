@@ -54,6 +54,7 @@ using AttackSettingPtr = std::shared_ptr<AttackSetting>;
 struct AttackRequest {
   int index = -1;
   Ref<BattleEntity> target;
+  bool isManual = false;  // A request is checked as manual whatever this says.
   std::function<void(EnemyEntity*)> onEnd;
   std::function<void(EnemyEntity*, BattleEntity*)> onHit;
   std::function<int(EnemyEntity*)> getDamage;  // replaces the role's attack value
@@ -120,9 +121,12 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   bool Update() override;
   AIState GetStatus() const override;
   AIState Status() const { return GetStatus(); }
-  // Enters a state whatever the graph says. A time of 0 leaves the duration to the state's setting.
-  virtual void GotoAiState(AIState state, float time = 0);
-  void WaitToAiState(AIState state, float time, float randomMaxTime, float waitTime);
+  // Enters a state whatever the graph says. A time of 0 leaves the duration to the state's setting. Every
+  // entry is forced, so neither `randomMaxTime` nor `force` changes anything.
+  virtual void GotoAiState(AIState state, float time = 0, float randomMaxTime = 0, bool force = false);
+  // The wait lasts `waitTime`; `randomMaxWaitTime` changes nothing.
+  void WaitToAiState(AIState state, float time, float randomMaxTime, float waitTime,
+                     float randomMaxWaitTime = 0);
   void ResetAITime(float time, float timeMax = 0);
   bool HaveAiSetting(AIState state) const { return aiSetting.contains(state); }
   virtual bool IsAiAvailable(AIState state);
@@ -145,7 +149,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   BattleEntity* Target() const;
   void SetTarget(BattleEntity* target);
   void FindTarget();
-  void ReFindTarget();
+  // `tryTarget` is not used: the search starts afresh.
+  void ReFindTarget(BattleEntity* tryTarget = nullptr);
   // Interrupts the AI and keeps it on this target for so many seconds.
   void ForceTarget(RoleEntity* effectRole, float time);
   void FaceToTarget(BattleEntity* target, bool immediately = false, float rotateSpeed = 0, float time = -1);
@@ -317,9 +322,9 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
 
   // Where a bullet appears: on `point` when there is one, else at `offset` from the role.
   struct BulletPlacement {
-    Transform* point = nullptr;
+    Transform* shootTransform = nullptr;
     bool isLocal = false;  // it stays attached to the point until it is shot
-    Vec2 offset{};
+    Vec2 shootPos{};       // from the role, without a point
     // With the switch on, degrees added to the direction that the attack gives it.
     bool setDirectionAngle = false;
     float directionAngle = 0;
@@ -408,7 +413,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void EnterTransportStep2();
   void EnterTransportStep3();
   Vec2 ChooseTransportPoint();
-  std::optional<Vec2> TryFindPositionToTransportToAttackTarget();
+  // Answers false, with the point (0, 0), when no cell near the target is empty.
+  bool TryFindPositionToTransportToAttackTarget(Vec2& position);
   void ProcessTransportToMaster();
   void ProcessShiftIn();
   void EnterRoll();
@@ -491,7 +497,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void CheckHurtTransport();
 
   // shot_patterns.cpp
-  void CreateReadyBullets(int shootPointIndex = -1);
+  // `createCount` is not used: the attack says how many.
+  void CreateReadyBullets(int createCount = 0, int shootPointIndex = -1);
   std::vector<BulletPlacement> PlanLineShot(const AttackSetting& setting, int count) const;
   std::vector<BulletPlacement> PlanDefaultShot(const AttackSetting& setting, int shootPointIndex) const;
   BulletEntity* CreateOneBullet(const AttackSettingPtr& setting);
@@ -499,7 +506,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
 
   // bullets.cpp
   void OnAnimationEventShoot(int shootPointIndex);
-  Routine ShootCoroutine(std::vector<Ref<BulletEntity>> bullets, AttackSettingPtr setting);
+  Routine ShootCoroutine(std::vector<Ref<BulletEntity>> bullets, float time, bool random, int shootCount,
+                         int shootReadyCount, int shootCountEachTime);
   void FireNextOf(Volley& volley);
   bool IsStillMaking(const AttackSettingPtr& setting) const;
   void ReAimBullet(BulletEntity& bullet, const AttackSetting& setting);
@@ -520,15 +528,16 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void OnAnimationEventCast();
   void CastObject(const AttackSettingPtr& setting);
   void CastHook(const AttackSetting& setting);
-  DamageResult OnHookCatching(RoleEntity* target);
+  DamageResult OnHookCatching(DevilHand* hand, RoleEntity* target);
   void OnHookBackEnd();
   void TryReleaseHookTarget();
   void Summon(const AttackSettingPtr& setting);
-  Routine SummonCoroutine(AttackSettingPtr setting, bool isToEndAttack);
+  // Keeps the attack under way when it starts.
+  Routine SummonCoroutine(float time, bool isToEndAttack);
   void SummonTo(const AttackSettingPtr& setting, Vec2 position);
   void RealSummon(const AttackSetting& setting, Vec2 position);
   void AdoptSummon(EnemyEntity* summon);
-  void OnGenMoreSummonRole(EnemyEntity* genning);
+  void OnGenMoreSummonRole(EnemyEntity* from, EnemyEntity* genning);
 
   // network.cpp
   void CheckMultiplayerDisconnect();

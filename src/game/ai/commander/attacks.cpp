@@ -192,6 +192,7 @@ void AiCommander::Attack(int comboNum) {
 void AiCommander::ManualAttack(AttackRequest request) {
   if (request.index >= std::ssize(attackSettings)) return;
   OnInterruptToIdle();
+  request.isManual = false;
   SetNextAttackInfo(std::move(request));
   nextAttackComboNum = 0;
   GotoAiState(AIState::Attack);

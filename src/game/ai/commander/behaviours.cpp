@@ -106,9 +106,6 @@ void AiCommander::EnterState(AIState state) {
     case WalkHideEnd:
       if (sprite && sprite->IsPlaying(ObjectAnimation::WalkHide)) {
         sprite->ResumeAnimation("PauseReasonEventLoop");
-        // A walk that ends before the role has sunk to the held frame lets that hold pass when it comes, or
-        // the role would stay buried there until its state timed out.
-        sprite->BreakLoop();
       } else {
         SetCondition(AICondition::EndOfTime);
       }
@@ -442,8 +439,7 @@ void AiCommander::EnterTurnToTarget() {
   }
 }
 
-// Done once the angle left is less than a sixtieth of the role's turn speed: what it turns in a frame. Idle
-// also turns a monster that stands beyond its reach, and that one does not swing at the air when it faces.
+// Done once the angle left is less than a sixtieth of the role's turn speed: what it turns in a frame.
 void AiCommander::ProcessTurnToTarget() {
   RoleEntity& self = *role;
   BattleEntity* target = Target();
@@ -456,7 +452,7 @@ void AiCommander::ProcessTurnToTarget() {
   constexpr float kFramesPerSecond = 60;
   const float turnSpeed = self.GetPropertyFloat(ObjectPropertyKey::TurnSpeed);
   if (std::abs(self.CalcAngleToTarget(*target)) < turnSpeed / kFramesPerSecond) {
-    if (CheckInRangeAndCanAttack()) SetCondition(AICondition::CanAttackTarget);
+    SetCondition(AICondition::CanAttackTarget);
     self.StopRotate();
     SetCondition(AICondition::EndOfTime);
   } else if (!self.IsTurning) {

@@ -29,6 +29,7 @@ struct AiCommander::Volley {
   AttackSettingPtr setting;
   int index = 0;
   int shootCount = 0;
+  int shootReadyCount = 0;
 };
 
 void AiCommander::MarkWeaponThrown() {
@@ -39,12 +40,16 @@ void AiCommander::MarkWeaponThrown() {
 // A shot without prepared bullets, as one whose attack prepares none, fires nothing.
 void AiCommander::OnAnimationEventShoot(int shootPointIndex) {
   const AttackSettingPtr setting = currentAttackSetting;
-  if (!readyBullets && !(setting && setting->shootReadyCount < 0)) CreateReadyBullets(shootPointIndex);
+  if (!readyBullets && !(setting && setting->shootReadyCount < 0)) CreateReadyBullets(0, shootPointIndex);
   std::vector<Ref<BulletEntity>> bullets =
       readyBullets ? std::move(*readyBullets) : std::vector<Ref<BulletEntity>>{};
   readyBullets.reset();
   if (setting && setting->shootTime > 0) {
-    if (role) attackingCoroutine = role->StartRoutine(ShootCoroutine(bullets, setting));
+    if (role) {
+      attackingCoroutine =
+          role->StartRoutine(ShootCoroutine(bullets, setting->shootTime, /*random=*/true, setting->shootCount,
+                                            setting->shootReadyCount, setting->shootCountEachTime));
+    }
   } else {
     for (const Ref<BulletEntity>& bullet : bullets) ShootBullet(bullet, setting.get());
   }
@@ -56,22 +61,30 @@ void AiCommander::OnAnimationEventShoot(int shootPointIndex) {
   }
 }
 
-Routine AiCommander::ShootCoroutine(std::vector<Ref<BulletEntity>> bullets, AttackSettingPtr setting) {
+// The routine keeps the attack under way when it starts, and stops with it unless that attack goes on.
+Routine AiCommander::ShootCoroutine(std::vector<Ref<BulletEntity>> bullets, float time, bool random,
+                                    int shootCount, int shootReadyCount, int shootCountEachTime) {
   const int ready = static_cast<int>(bullets.size());
-  if (ready == 0 && setting->shootCount == 0) co_return;
+  if (ready == 0 && shootCount == 0) co_return;
   isInAttackCoroutine = true;
-  // The last stays last; the shown ones go first.
-  for (int i = 0; i + 1 < ready; ++i) std::swap(bullets[i], bullets[Random::Range(i, ready - 1)]);
-  if (setting->shootReadyCount > 0 && setting->shootReadyCount < ready) {
-    int front = 0;
-    for (int i = 0; i < ready - 1 && front < setting->shootReadyCount; ++i) {
-      if (bullets[i] && bullets[i]->IsActive()) std::swap(bullets[i], bullets[front++]);
+  if (random) {
+    // The last stays last; the shown ones go first.
+    for (int i = 0; i + 1 < ready; ++i) std::swap(bullets[i], bullets[Random::Range(i, ready - 1)]);
+    if (shootReadyCount > 0 && shootReadyCount < ready) {
+      int front = 0;
+      for (int i = 0; i < ready - 1 && front < shootReadyCount; ++i) {
+        if (bullets[i] && bullets[i]->IsActive()) std::swap(bullets[i], bullets[front++]);
+      }
     }
   }
-  Volley volley{.bullets = std::move(bullets), .setting = setting, .shootCount = setting->shootCount};
+  const AttackSettingPtr setting = currentAttackSetting;
+  Volley volley{.bullets = std::move(bullets),
+                .setting = setting,
+                .shootCount = shootCount,
+                .shootReadyCount = shootReadyCount};
   if (volley.shootCount == 0) volley.shootCount = ready;
-  const float interval = setting->shootTime / static_cast<float>(volley.shootCount);
-  const int eachTime = std::max(1, setting->shootCountEachTime);
+  const float interval = time / static_cast<float>(volley.shootCount);
+  const int eachTime = std::max(1, shootCountEachTime);
   const float start = ai::LevelTime();
   float pauseTime = 0;
   float remainingPause = 0;
@@ -82,11 +95,12 @@ Routine AiCommander::ShootCoroutine(std::vector<Ref<BulletEntity>> bullets, Atta
     }
     co_await EndOfFrame();
     remainingPause = std::max(0.0f, remainingPause - Clock::DeltaTime());
-    if (std::exchange(toPauseAttackAfterHitPlayer, false) && remainingPause < setting->pauseAfterHitPlayer) {
-      pauseTime += setting->pauseAfterHitPlayer - remainingPause;
-      remainingPause = setting->pauseAfterHitPlayer;
+    const float pauseAfterHit = setting ? setting->pauseAfterHitPlayer : 0;
+    if (std::exchange(toPauseAttackAfterHitPlayer, false) && remainingPause < pauseAfterHit) {
+      pauseTime += pauseAfterHit - remainingPause;
+      remainingPause = pauseAfterHit;
     }
-    if (!setting->keepRoutineAfterEnd && !IsStillMaking(setting)) break;
+    if (!(setting && setting->keepRoutineAfterEnd) && !IsStillMaking(setting)) break;
   }
   isInAttackCoroutine = false;
   if (enemy) enemy->OnAttackEnd(/*fromAnimation=*/false);
@@ -102,8 +116,8 @@ void AiCommander::FireNextOf(Volley& volley) {
     bullet = CreateOneBullet(volley.setting);
   }
   ShootBullet(bullet, volley.setting.get());
-  const int shown = index + volley.setting->shootReadyCount;
-  if (volley.setting->shootReadyCount > 0 && shown < std::ssize(volley.bullets) && volley.bullets[shown]) {
+  const int shown = index + volley.shootReadyCount;
+  if (volley.shootReadyCount > 0 && shown < std::ssize(volley.bullets) && volley.bullets[shown]) {
     volley.bullets[shown]->Show();
   }
 }
@@ -184,8 +198,8 @@ BulletEntity* AiCommander::CreateBullet(const BulletPlacement& placement, const 
   } else {
     return nullptr;
   }
-  Transform* point = placement.point;
-  const Vec3 position = point ? point->Position() : self.Position() + ToVec3(placement.offset);
+  Transform* point = placement.shootTransform;
+  const Vec3 position = point ? point->Position() : self.Position() + ToVec3(placement.shootPos);
   ObjectsManager* objects = ObjectsManager::Instance();
   RenderObject* view = objects ? objects->CreateObject(*prefab, position) : nullptr;
   auto* bullet = GetEntity<BulletEntity>(view ? &view->Object() : nullptr);

@@ -49,7 +49,9 @@ void AiCommander::OnAnimationEventCast() {
     case AttackType::Hook: CastHook(*setting); break;
     case AttackType::Summon:
       if (setting->shootTime > 0) {
-        if (role) attackingCoroutine = role->StartRoutine(SummonCoroutine(setting, setting->loopTime == 0));
+        if (role)
+          attackingCoroutine =
+              role->StartRoutine(SummonCoroutine(setting->shootTime, setting->loopTime == 0));
       } else {
         Summon(setting);
       }
@@ -105,8 +107,8 @@ void AiCommander::CastHook(const AttackSetting& setting) {
   }
   if (!hook) return;
   hook->SetCallbacks(
-      [self = Ref(this)](DevilHand&, RoleEntity& target) {
-        return self ? self->OnHookCatching(&target) : DamageResult::Pass;
+      [self = Ref(this)](DevilHand& hand, RoleEntity& target) {
+        return self ? self->OnHookCatching(&hand, &target) : DamageResult::Pass;
       },
       [self = Ref(this)](DevilHand&, RoleEntity*) {
         if (self) self->OnHookBackEnd();
@@ -114,7 +116,7 @@ void AiCommander::CastHook(const AttackSetting& setting) {
   hook->GoAndGet(role, role->Position() + ToVec3(role->Up() * setting.range));
 }
 
-DamageResult AiCommander::OnHookCatching(RoleEntity* target) {
+DamageResult AiCommander::OnHookCatching(DevilHand* /*hand*/, RoleEntity* target) {
   if (auto* player = dynamic_cast<PlayerEntity*>(target)) {
     int damage = 0;
     SceneObject* attacker = role && role->IsMounted() ? role->mountedSceneObject.Get() : nullptr;
@@ -174,16 +176,17 @@ void AiCommander::Summon(const AttackSettingPtr& setting) {
   SummonTo(setting, point);
 }
 
-Routine AiCommander::SummonCoroutine(AttackSettingPtr setting, bool isToEndAttack) {
+Routine AiCommander::SummonCoroutine(float time, bool isToEndAttack) {
   isInAttackCoroutine = true;
+  const AttackSettingPtr setting = currentAttackSetting;
   const GameController* controller = GameController::Instance();
   const Managers* managers = Managers::Instance();
   const BossMap* arena = controller ? controller->bossMap.Get() : nullptr;
   const LogicBounds* bounds = arena ? arena->summonBounds.Get() : nullptr;
-  if (bounds && managers && managers->levelGenNew && setting->shootCount > 0) {
+  if (setting && bounds && managers && managers->levelGenNew && setting->shootCount > 0) {
     const Bounds area = bounds->GetBounds();
     const float start = ai::LevelTime();
-    const float interval = setting->shootTime / static_cast<float>(setting->shootCount);
+    const float interval = time / static_cast<float>(setting->shootCount);
     for (int index = 0; index < setting->shootCount;) {
       if (ai::LevelTime() - start < interval * static_cast<float>(index)) {
         co_await EndOfFrame();
@@ -253,12 +256,12 @@ void AiCommander::RealSummon(const AttackSetting& setting, Vec2 position) {
 void AiCommander::AdoptSummon(EnemyEntity* summon) {
   summonRoles.emplace_back(summon);
   if (enemy) enemy->OnGenMore(*enemy, *summon);
-  summon->OnGenMore.Subscribe(this, [self = Ref(this)](EnemyEntity&, EnemyEntity& genning) {
-    if (self) self->OnGenMoreSummonRole(&genning);
+  summon->OnGenMore.Subscribe(this, [self = Ref(this)](EnemyEntity& from, EnemyEntity& genning) {
+    if (self) self->OnGenMoreSummonRole(&from, &genning);
   });
 }
 
-void AiCommander::OnGenMoreSummonRole(EnemyEntity* genning) {
+void AiCommander::OnGenMoreSummonRole(EnemyEntity* /*from*/, EnemyEntity* genning) {
   if (!genning) return;
   genning->AddDynamicFlag(ObjectDynamicFlag::Summoned);
   summonRoles.emplace_back(genning);

@@ -378,7 +378,7 @@ void AiCommander::LeaveRealAttack() {
 
 // The hook runs and its answer is ignored, so a forced Attack that the crowd refuses still enters Attack,
 // keeping the timers of the state before.
-void AiCommander::GotoAiState(AIState state, float time) {
+void AiCommander::GotoAiState(AIState state, float time, float /*randomMaxTime*/, bool /*force*/) {
   aiStatusData->todoInitAI = false;
   stateMachine->ForceTransition(state);
   if (time != 0) aiStatusData->aiStateTotalTime = aiStatusData->aiStateTime = time;
@@ -389,7 +389,8 @@ void AiCommander::GotoAiState(AIState state, float time) {
   }
 }
 
-void AiCommander::WaitToAiState(AIState state, float time, float randomMaxTime, float waitTime) {
+void AiCommander::WaitToAiState(AIState state, float time, float randomMaxTime, float waitTime,
+                                float /*randomMaxWaitTime*/) {
   aiStatusData->waitToState = state;
   aiStatusData->waitToStateTime = time < randomMaxTime ? Random::Range(time, randomMaxTime) : time;
   GotoAiState(AIState::Wait, waitTime);

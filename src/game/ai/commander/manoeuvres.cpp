@@ -279,17 +279,18 @@ Vec2 AiCommander::ChooseTransportPoint() {
       return point;
     }
   } else if (HaveAiSetting(AIState::Transport)) {
-    if (const std::optional<Vec2> point = TryFindPositionToTransportToAttackTarget()) return *point;
+    if (Vec2 point; TryFindPositionToTransportToAttackTarget(point)) return point;
   }
   return Position();
 }
 
 // Beyond the target, on the line from the role through it, or in another empty cell within reach.
-std::optional<Vec2> AiCommander::TryFindPositionToTransportToAttackTarget() {
+bool AiCommander::TryFindPositionToTransportToAttackTarget(Vec2& position) {
+  position = Vec2(0);
   BattleEntity* target = Target();
   const GameController* controller = GameController::Instance();
   const MapData* map = ai::LevelMap();
-  if (!target || !controller || !controller->path || !map) return std::nullopt;
+  if (!target || !controller || !controller->path || !map) return false;
   const float range = GetAttackRange();
   const float beyond = kTransportReach * range + target->Size() + role->Size();
   const Vec2 preferred =
@@ -309,9 +310,10 @@ std::optional<Vec2> AiCommander::TryFindPositionToTransportToAttackTarget() {
             Physics::CircleCast(from, role->Size(), point - from, Distance(from, point), WallsAndObjects())) {
       point = hit->centroid;
     }
-    return point;
+    position = point;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 void AiCommander::EnterTransportStep3() {

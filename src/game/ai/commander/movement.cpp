@@ -88,12 +88,8 @@ void AiCommander::ApproachForAttack() {
     const std::vector<int>& available = GetAvailableAttacks(nullptr, /*ignoreTarget=*/true);
     if (!available.empty()) {
       const int index = available[Random::Range(0, static_cast<int>(available.size()))];
-      // The walk's choice is made only when it is ready and in reach on arrival: the walk may stop short
-      // of it because another attack reaches, or end on its time-out, and the attack then comes from the
-      // whole list.
+      // Requested, the walk's choice skips the cooldown and reach tests when the attack comes.
       SetNextAttackInfo({.index = index});
-      nextAttackManual = false;
-      status.walkToAttackIndex = index;
       status.walkToAttackRange = attackSettings[index]->range;
     }
   }

@@ -48,7 +48,8 @@ void AiCommander::DoRoleAction(const MessageMainGame::RoleAction& action) {
         LogWarning("ignored GoState to unknown state {}", action.ContextValue1);
         break;
       }
-      GotoAiState(state, static_cast<float>(action.ContextValue2) / kMillisecondsPerSecond);
+      GotoAiState(state, static_cast<float>(action.ContextValue2) / kMillisecondsPerSecond, 0,
+                  /*force=*/true);
       syncPositionDiff = Vec2(action.X, action.Y) - Position();
       break;
     }

@@ -62,7 +62,7 @@ void AiCommander::TryParryOrRoll() {
     }
   }
   if (planToRoll < 0 || now < planToRoll) return;
-  if (now - planToRoll <= kRollLateness) GotoAiState(AIState::Roll);
+  if (now - planToRoll <= kRollLateness) GotoAiState(AIState::Roll, 0, 0, /*force=*/true);
   planToRoll = -1;
 }
 

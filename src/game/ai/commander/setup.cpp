@@ -153,12 +153,6 @@ void AiCommander::InitStatuses(std::shared_ptr<AiStatusData> statusData) {
     stateMachine = aiStatusData->stateMachine;
     ConnectStateMachine();
     RestoreBullets();
-    // An attack under way is carried by its animation, which the save does not keep: restored in the middle
-    // of one, the role would stand still until the stuck-state guard ended it. Its time is over at once. So
-    // is a rise from under the floor, which waits for the end of the walk's animation.
-    const AIState restoredState = stateMachine->State;
-    if (restoredState == AIState::RealAttack || restoredState == AIState::WalkHideEnd)
-      aiStatusData->isAiStateTimeEnd = true;
     // The saved histories of several-setting states were keyed by copies of those settings; the live ones
     // start afresh, so that they cool down again.
     InitAiCDs();

@@ -63,7 +63,7 @@ Vec2 AiCommander::GetShootPointDirection(const AttackSetting& setting, int index
 }
 
 // Only bullets that were made are hidden and shown, and every step of the display moves on.
-void AiCommander::CreateReadyBullets(int shootPointIndex) {
+void AiCommander::CreateReadyBullets(int /*createCount*/, int shootPointIndex) {
   readyBullets.emplace();
   const AttackSettingPtr setting = currentAttackSetting;
   if (!setting) return;
@@ -95,13 +95,13 @@ std::vector<AiCommander::BulletPlacement> AiCommander::PlanShot(const AttackSett
     case AttackShootType::Fan:
       for (int k = 0; k < count; ++k) {
         const float turn = count == 1 ? 0 : -setting.fanAngle / 2 + setting.fanAngle * k / (count - 1);
-        plan.push_back({.offset = firstOffset, .setDirectionAngle = true, .directionAngle = turn});
+        plan.push_back({.shootPos = firstOffset, .setDirectionAngle = true, .directionAngle = turn});
       }
       return plan;
     case AttackShootType::Surround:
       for (int k = 0; k < count; ++k) {
         const Vec2 around = Rotated(firstOffset, 360.0f / count * k);
-        plan.push_back({.offset = around * RandomSurroundScale()});
+        plan.push_back({.shootPos = around * RandomSurroundScale()});
       }
       return plan;
     case AttackShootType::Line:
@@ -115,7 +115,7 @@ std::vector<AiCommander::BulletPlacement> AiCommander::PlanShot(const AttackSett
       const FollowCamera* camera = controller ? controller->mainFollowCamera.Get() : nullptr;
       if (!camera || !camera->limits) return plan;
       for (int k = 0; k < count; ++k)
-        plan.push_back({.offset = PointOnOutline(*camera->limits) - Position()});
+        plan.push_back({.shootPos = PointOnOutline(*camera->limits) - Position()});
       return plan;
     }
     case AttackShootType::Default: return PlanDefaultShot(setting, shootPointIndex);
@@ -137,7 +137,7 @@ std::vector<AiCommander::BulletPlacement> AiCommander::PlanLineShot(const Attack
       const float turn = setting.isShootTransDirection
                              ? SignedAngle(Facing(), GetShootPointDirection(setting, 2 * pair))
                              : 0;
-      plan.push_back({.offset = from + (to - from) * fraction - origin,
+      plan.push_back({.shootPos = from + (to - from) * fraction - origin,
                       .setDirectionAngle = true,
                       .directionAngle = turn});
     }
@@ -147,7 +147,7 @@ std::vector<AiCommander::BulletPlacement> AiCommander::PlanLineShot(const Attack
   const Vec2 to = GetShootPointPos(setting, 1);
   for (int k = 0; k < count; ++k) {
     const float fraction = count == 1 ? 0.5f : static_cast<float>(k) / static_cast<float>(count - 1);
-    plan.push_back({.offset = from + (to - from) * fraction - origin});
+    plan.push_back({.shootPos = from + (to - from) * fraction - origin});
   }
   if (setting.shootType == AttackShootType::LineGap && !plan.empty()) {
     plan.erase(plan.begin() + Random::Range(0, static_cast<int>(plan.size())));
@@ -158,7 +158,8 @@ std::vector<AiCommander::BulletPlacement> AiCommander::PlanLineShot(const Attack
 std::vector<AiCommander::BulletPlacement> AiCommander::PlanDefaultShot(const AttackSetting& setting,
                                                                        int shootPointIndex) const {
   std::vector<BulletPlacement> plan;
-  for (const Ref<Transform>& point : setting.castPos) plan.push_back({.point = point, .isLocal = true});
+  for (const Ref<Transform>& point : setting.castPos)
+    plan.push_back({.shootTransform = point, .isLocal = true});
   if (!plan.empty() || !setting.castPos.empty()) return plan;
   SkillPivotType pivot = setting.shootPiovt;
   if (usingSkill && usingSkill->HasParam(SkillParameter::CastPivot)) {
@@ -171,15 +172,15 @@ std::vector<AiCommander::BulletPlacement> AiCommander::PlanDefaultShot(const Att
       const std::vector<Ref<Transform>>& points = role->GetShootPoints();
       for (int index = 0; index < std::ssize(points); ++index) {
         if (shootPointIndex >= 0 && index != shootPointIndex) continue;
-        if (points[index]) plan.push_back({.point = points[index], .isLocal = true});
+        if (points[index]) plan.push_back({.shootTransform = points[index], .isLocal = true});
       }
       return plan;
     }
     case SkillPivotType::Target:
-      if (currentAttackTargetingPosSet) plan.push_back({.offset = currentAttackTargetingPos - Position()});
+      if (currentAttackTargetingPosSet) plan.push_back({.shootPos = currentAttackTargetingPos - Position()});
       return plan;
     case SkillPivotType::SelfBody:
-      if (transform) plan.push_back({.point = transform, .isLocal = true});
+      if (transform) plan.push_back({.shootTransform = transform, .isLocal = true});
       return plan;
     default: return plan;
   }
@@ -192,7 +193,7 @@ BulletEntity* AiCommander::CreateOneBullet(const AttackSettingPtr& setting) {
     case AttackShootType::Surround: {
       const Vec2 firstOffset = GetShootPointPos(*setting, 0) - Position();
       const Vec2 around = Rotated(firstOffset, Random::Range(0.0f, 360.0f));
-      placement.offset = around * RandomSurroundScale();
+      placement.shootPos = around * RandomSurroundScale();
       break;
     }
     case AttackShootType::Target: {
@@ -200,10 +201,10 @@ BulletEntity* AiCommander::CreateOneBullet(const AttackSettingPtr& setting) {
       if (!target) return nullptr;
       const Vec2 spread = Rotated(Vec2(0, 1), Random::Range(0.0f, 360.0f));
       const float distance = Random::Range(0.0f, kTargetSpreadMax);
-      placement.offset = target->Position2D() + spread * distance - Position();
+      placement.shootPos = target->Position2D() + spread * distance - Position();
       break;
     }
-    default: placement.point = GetShootPointTrans(*setting, 0); break;
+    default: placement.shootTransform = GetShootPointTrans(*setting, 0); break;
   }
   BulletEntity* bullet = CreateBullet(placement, setting);
   if (bullet && setting->isThrowWeapon) {
@@ -218,16 +219,16 @@ float AiCommander::BulletAngle(const BulletPlacement& placement, const AttackSet
   auto angleOf = [](Vec2 direction) {
     return LengthSquared(direction) > 0 ? SignedAngle({0, 1}, direction) : 0;
   };
-  const Transform* point = placement.point;
+  const Transform* point = placement.shootTransform;
   float angle = role ? role->Angle() : 0;
   if (setting.isBulletAlignRelative) {
-    angle = angleOf(point ? Vec2(point->Position()) - Position() : placement.offset);
+    angle = angleOf(point ? Vec2(point->Position()) - Position() : placement.shootPos);
   } else if (setting.isShootPosDirection) {
-    angle = angleOf(point ? Vec2(point->Rotation() * Vec3(0, 1, 0)) : placement.offset);
+    angle = angleOf(point ? Vec2(point->Rotation() * Vec3(0, 1, 0)) : placement.shootPos);
   } else if (setting.isShootTargetDirection) {
     const BattleEntity* target = Target();
-    angle =
-        point && target ? angleOf(target->Position2D() - Vec2(point->Position())) : angleOf(placement.offset);
+    angle = point && target ? angleOf(target->Position2D() - Vec2(point->Position()))
+                            : angleOf(placement.shootPos);
   }
   return placement.setDirectionAngle ? angle + placement.directionAngle : angle;
 }

@@ -149,7 +149,7 @@ BattleEntity* AiCommander::FindMonsterTarget(BattleEntity* current) {
   return best;
 }
 
-void AiCommander::ReFindTarget() {
+void AiCommander::ReFindTarget(BattleEntity* /*tryTarget*/) {
   SetTarget(nullptr);
   FindTarget();
 }

@@ -22,6 +22,7 @@ void SystemCommander::SetCallbacks(RoleCallbacks callbacks) {
 void SystemCommander::ResetSprite(ObjectSprite* newSprite) { sprite = newSprite; }
 
 void SystemCommander::Init(SceneObject* object, Team side) {
+  gameObject = object;
   transform = object ? &object->GetTransform() : nullptr;
   team = side;
   status = State::Idle;
@@ -97,7 +98,7 @@ void SystemCommander::StepTowards(Vec3 point) {
   if (player) player->FaceDirection(Vec2(offset));
   const float length = Length(offset);
   const float speed = GetMaxMoveSpeed ? GetMaxMoveSpeed() : 0;
-  const Vec2 velocity = length <= kMinStep ? Vec2{} : Vec2(offset) / length * speed;
+  velocity = length <= kMinStep ? Vec2{} : Vec2(offset) / length * speed;
   if (LengthSquared(velocity) < kStill || length < Length(velocity) * frameTime) {
     moved.SetPosition(point);
     subStatus = SubState::Begin;

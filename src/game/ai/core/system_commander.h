@@ -40,6 +40,7 @@ class SystemCommander final : public IRoleCommander {
   void StepTowards(Vec3 point);
   void EndWalkWith(WalkCallback callback);
 
+  Ref<SceneObject> gameObject;
   Ref<Transform> transform;
   Ref<ObjectSprite> sprite;
   std::function<float()> GetMaxMoveSpeed;
@@ -48,6 +49,7 @@ class SystemCommander final : public IRoleCommander {
   size_t walkingIndex = 0;
   WalkCallback OnWalkPathFinished;
   WalkCallback OnWalkPathTimeout;
+  Vec2 velocity{0};  // of the leg under way
   float walkTimeLimit = 0;
   float walkTimePassed = 0;
 };

@@ -23,7 +23,7 @@ struct EffectContext {
   int reserved = 0;  // The event's own number: an attack id, the incoming damage, a potion's value.
   const ItemData* checkEquip = nullptr;  // Effects that come from other equipment stay out.
   AttackActionType action = AttackActionType::None;
-  BulletEntity* bullet = nullptr;
+  BulletEntity* attackBullet = nullptr;  // The bullet of the hit.
 };
 
 // What the effects of one event hand back for the caller to apply. A negative ratio dodges a hit that is
@@ -37,8 +37,8 @@ struct EffectPower {
 
 // How strongly an effect's graded conditions hold.
 struct ConditionStrength {
-  float ratio = 1;
-  int amount = 0;
+  float conditionEffectRatio = 1;
+  int conditionEffectIntValue = 0;
 };
 
 // How an effect is added. A negative time override or multiplier means none.

@@ -154,7 +154,7 @@ void PlayerPassiveController::CastBullets(const Action& action) {
   const std::vector<BattleEntity*> targets = GetTargets(status, action.target);
   BattleEntity* target = targets.empty() ? action.target : targets.front();
   const AssetRef<Template> prefab = status.data->GetPrefab(EffectPrefabType::Cast);
-  const BulletOrigin origin{.fromEffect = &status, .fromBullet = action.context.bullet};
+  const BulletOrigin origin{.fromEffect = &status, .fromBullet = action.context.attackBullet};
 
   if (const int count = status.GetInt(Count); count > 1 && status.data->HasParam(OptionValue1)) {
     for (int i = 0; i < count; ++i) {

@@ -102,10 +102,10 @@ ObjPassiveController::Outcome ObjPassiveController::PerformInWorld(const Action&
                              {.isForce = true, .speed = status.GetFloat(EffectValue), .showHurt = true});
       break;
     case Type::Pull:
-      if (moved) Pull(status, *moved, ToAnchor(*moved, *battleObject, context.bullet));
+      if (moved) Pull(status, *moved, ToAnchor(*moved, *battleObject, context.attackBullet));
       break;
     case Type::GravityField:
-      if (moved) ApplyGravity(*status.data, *moved, ToAnchor(*moved, *battleObject, context.bullet));
+      if (moved) ApplyGravity(*status.data, *moved, ToAnchor(*moved, *battleObject, context.attackBullet));
       break;
     case Type::Summon: Summon(action); break;
     case Type::SoulAbsorb: AbsorbSoul(action); break;

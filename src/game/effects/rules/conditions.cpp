@@ -143,7 +143,7 @@ bool ObjPassiveController::CheckCondition(const EffectConditionNode& node, Effec
 
   const auto monster = [&] { return dynamic_cast<EnemyEntity*>(context.target); };
   const auto bullet = [&] {
-    return context.bullet ? context.bullet : dynamic_cast<BulletEntity*>(battleObject);
+    return context.attackBullet ? context.attackBullet : dynamic_cast<BulletEntity*>(battleObject);
   };
   const auto archer = [&] {
     return dynamic_cast<PlayerEntity*>(timing == EffectTiming::TakeDamage ? context.target : battleObject);

@@ -56,7 +56,7 @@ EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const Effe
   }
 
   EffectContext echo = context;
-  echo.bullet = nullptr;
+  echo.attackBullet = nullptr;
   for (EffectStatus* status : triggered)
     ProcessEffects(EffectTiming::TriggeredEffect, CausedBy(*status, echo));
   return power;
@@ -150,14 +150,14 @@ float ObjPassiveController::TryTriggerEffect(EffectStatus& status, EffectTiming 
   ConditionStrength strength;
   if (!CheckPassiveCondition(status, timing, context, checkOnly)) return 0;
   if (!CheckPassiveRatio(status, context.target, strength, context.reserved)) return 0;
-  status.ConditionInt = strength.amount;
-  status.ConditionRatio = strength.ratio;
+  status.ConditionInt = strength.conditionEffectIntValue;
+  status.ConditionRatio = strength.conditionEffectRatio;
   if ((!checkOnly && !TryTriggerChance(status)) || status.HasUsedUpTriggers()) return 0;
   if (!checkOnly) {
-    status.currentEffectRatio = strength.ratio;
+    status.currentEffectRatio = strength.conditionEffectRatio;
     OnTriggerEffect(status);
   }
-  return strength.ratio;
+  return strength.conditionEffectRatio;
 }
 
 void ObjPassiveController::OnTriggerEffect(EffectStatus& status) { status.RecordTriggerEvent(-1); }

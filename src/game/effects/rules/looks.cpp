@@ -118,14 +118,18 @@ void ObjPassiveController::OnEndOfPassiveAction(const EffectStatus& status, Batt
 void ObjPassiveController::UpdateVfxStrength(EffectStatus& status) {
   ConditionStrength strength;
   if (status.data->type == EffectTypeNew::ChargeTransformHpToAtk) {
-    strength.ratio = static_cast<float>(status.savedInt) /
-                     static_cast<float>(std::max(battleObject->HpMax() - kHpKeptWhileCharging, 1));
+    strength.conditionEffectRatio =
+        static_cast<float>(status.savedInt) /
+        static_cast<float>(std::max(battleObject->HpMax() - kHpKeptWhileCharging, 1));
   } else {
     CheckPassiveRatio(status, nullptr, strength, 0);
   }
   for (const Ref<RenderEntity>& entity : status.normalVfxEntities) {
     auto* look = entity.As<SkillEffectEntity>();
-    if (look) look->SetStrength(strength.amount >= 1 ? static_cast<float>(strength.amount) : strength.ratio);
+    if (look)
+      look->SetStrength(strength.conditionEffectIntValue >= 1
+                            ? static_cast<float>(strength.conditionEffectIntValue)
+                            : strength.conditionEffectRatio);
   }
 }
 

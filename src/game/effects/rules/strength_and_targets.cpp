@@ -76,11 +76,11 @@ std::vector<BattleEntity*> AllNear(Vec3 position, float radius) {
 bool ObjPassiveController::CheckPassiveRatio(EffectStatus& status, BattleEntity* target,
                                              ConditionStrength& strength, int /*reservedInt*/) {
   for (const EffectConditionNode& node : status.data->conditions) {
-    const Grade grade = GradeCondition(node, status, target, strength.amount);
-    strength.ratio = grade ? strength.ratio * *grade : 0;
+    const Grade grade = GradeCondition(node, status, target, strength.conditionEffectIntValue);
+    strength.conditionEffectRatio = grade ? strength.conditionEffectRatio * *grade : 0;
     if (!grade) return false;
   }
-  strength.ratio = Clamp01(strength.ratio);
+  strength.conditionEffectRatio = Clamp01(strength.conditionEffectRatio);
   return true;
 }
 

@@ -201,7 +201,7 @@ void PlayerEntity::InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 a
                                                          .fromSkill = origin.fromSkill.get(),
                                                          .fromEffect = origin.fromEffect.Get(),
                                                          .attacker = mountedSceneObject.Get(),
-                                                         .bullet = &bullet});
+                                                         .attackBullet = &bullet});
   const bool steered = bullet.HaveStaticFlag(BulletStaticFlag::PlayerControl) ||
                        bullet.HaveProperty(BulletPropertyKey::PlayerControlAttack);
   if (skillData && ((skillData->HasAction(SkillActionFlag::CastWeapon) &&

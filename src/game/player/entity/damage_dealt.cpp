@@ -184,7 +184,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
       return hit.dealt;
     }
     if (!hit.skill && hit.record) hit.skill = hitting->TriggerSkillsOnFirstHit(hit.record);
-    Effects().ProcessEffects(EffectTiming::BulletHitEnemy, {.target = &enemy, .bullet = blow.bullet});
+    Effects().ProcessEffects(EffectTiming::BulletHitEnemy, {.target = &enemy, .attackBullet = blow.bullet});
   } else {
     if (_status == RoleState::Parry) {
       hit.skill = usingDefendSkillState;
@@ -583,7 +583,7 @@ void PlayerHits::TryTriggerSkillEffectOnHit(const SkillPtr& skillState, EnemyEnt
     if (const EffectDataNew* passive =
             DataManager::Instance().GetEffectNew(skillState->GetInt(SkillParameter::EffectTrigger))) {
       hero.Effects().ActOnce(*passive, skillState->Level(), &enemy,
-                             {.target = &enemy, .attackArea = blow.area, .bullet = blow.bullet});
+                             {.target = &enemy, .attackArea = blow.area, .attackBullet = blow.bullet});
     }
   }
   AddSkillSelfEffect(skillState, SkillParameter::EffectAtSelfOnHit);

@@ -149,9 +149,6 @@ const CellSet& PlayerEntity::GetNearPointsSet() const { return surroundings->nea
 void PlayerEntity::OnRoomTriggered(IntVector2 /*triggeredPoint*/) {
   unstuckingPoses.clear();
   nearEnemies.clear();
-  // A partner called in on an assist stands in the room as it closes: the places it passed on the way in lie
-  // outside now, and going back to one would only end in the room's rescue.
-  if (PlayerEntity* partner = Partner()) partner->unstuckingPoses.clear();
 }
 
 }  // namespace game
