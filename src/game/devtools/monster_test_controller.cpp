@@ -98,14 +98,15 @@ void MonsterTestEnemies::Respawn(Vec3 spawnPoint) {
 }
 
 // A forced death may spawn more enemies into the list, and it may hold entries that are gone: walk a copy.
+// What the deaths spawn is let go with the rest.
 void MonsterTestEnemies::KillEnemies() {
   const std::vector<Ref<EnemyEntity>> killed = enemies;
-  enemies.clear();
   for (const Ref<EnemyEntity>& enemy : killed) {
     if (IsGone(enemy)) continue;
     enemy->ForceDie(/*clearAll=*/false);
     deadEnemies.push_back(enemy);
   }
+  enemies.clear();
 }
 
 Vec3 MonsterTestEnemies::GetEnemySpawnPosition(Vec3 spawnPoint) const {
@@ -211,7 +212,6 @@ void MonsterTestController::InitPlayer() {
   if (!player) return;
   player->SetPosition(playerSpawnPoint->Position());
   player->FaceDirection(enemySpawnPoint->Position2D() - playerSpawnPoint->Position2D(), {.immediate = true});
-  player->ForceSetCamera();
 }
 
 // Every player's heroes, numbered from 1 over all players; another player's leading hero carries a light.

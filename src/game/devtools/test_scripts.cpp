@@ -100,8 +100,11 @@ void AssetKeysLogger::OnCreate() {
   for (const AssetEntry& entry : keys) LogInfo("Key:{}", entry.address);
 }
 
+// The effects come from the preset, so they are made before they are started.
 void TestSubtitle::OnStart() {
-  if (subtitleText) subtitleText->ApplyPreset(nullptr, subtitleText->preset);
+  if (!subtitleText) return;
+  subtitleText->ApplyPreset(nullptr, subtitleText->preset);
+  subtitleText->OnStart();
 }
 
 void TestSubtitle::Go() {

@@ -205,7 +205,7 @@ Task<> HandleSubmission(RealNameClient* client, RealNameVerificationPolicy* poli
   const std::string extra = vietnam ? JsonUtil::ToJson(checked.Data) : "";
   const SetRealName result =
       co_await policy->VerifyRealNameInfo(*client, form.Name, form.IdCardNumber, form.Type, extra);
-  Log("[MT] Hide Loading Window");
+  if (vietnam) Log("[MT] Hide Loading Window");
   Links().hideLoadingWindow();
   if (!result.IsOk()) {
     LogErr("[MT] Set ReanName Info Failure,Error:" + result.Error.RawMessage);

@@ -737,6 +737,9 @@ TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlay
   EXPECT_TRUE(play.IsOk());  // a minor, on a Saturday evening
   engine::OnLog().Unsubscribe(logListener);
   ASSERT_FALSE(lines.empty());
+  // The China flow hides its loading window without a line of its own; only the Vietnamese one says so.
+  EXPECT_NE(std::ranges::find(lines, "[MT] Set RealName Info Success"), lines.end());
+  EXPECT_EQ(std::ranges::find(lines, "[MT] Hide Loading Window"), lines.end());
   const std::string birth = std::to_string(UnixOf(2011, 12, 31, 16));
   for (const std::string& line : lines) {
     for (const std::string& secret :

@@ -358,7 +358,7 @@ void GameTestManager::DrawDebugInfo() const {
 }
 
 void GameTestManager::WriteResult() const {
-  if (characterController) {
+  if (characterController && arguments.play_the_pair) {
     LogInfo("The pair changed hands {} times and called the partner in {} times",
             characterController->Switches(), characterController->Calls());
   }
