@@ -95,15 +95,13 @@ class GameSession {
   bool NextChapter(bool isCheat);
   void SetRestLevel() { levelType = LevelType::Rest; }
 
-  // Left by the special exit, the row's second level leads on once it is open, even where the regular way
-  // ends the run (a first id of 0): the road past the last keeper.
+  // Left by the special exit, the row's second level leads on even where the regular way ends the run (a
+  // first id of 0): the road past the last keeper. Whether that level is open yet is its door's lock.
   bool HasNextLevel(ExtraRoomSpecialType exitType, bool isCheat) const;
   bool HasNextLevel(bool isCheat = false) const;
   // Asked where the whole run's end is at stake (its last keeper, its final win); the same test.
   bool HasNextLevelReal() const { return HasNextLevel(); }
   bool HasNextChapter(bool isCheat) const { return HasNextLevel(isCheat); }
-  // The special road may lead on from a level whose regular way ends the run, locked or not.
-  bool HasNextSpLevel() const;
   // The special exit leads nowhere, or to a level that is still locked.
   bool IsNextSpLock() const;
   static int EncodeRestLevelId(int levelId) { return levelId + EncodeRestLevelAdd; }

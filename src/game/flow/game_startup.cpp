@@ -63,7 +63,7 @@ Task<> Game::Init1() {
   Statistics();
   ML();
   InputController::TryCreateInstance();
-  Progression();
+  Progression().Init();
   UISystem().OnLoadScene();
   const float lightScale = Configure().globalLightScale;
   LogInfo("SetGlobalFloat _GlobalLightScale {}", lightScale);

@@ -83,11 +83,11 @@ TEST(GameSession, TheSpecialExitNeedsASecondLevel) {
   LevelMetaSetting last{.id = 304, .chapter = 3, .section = 4, .nextLevels = {0}};
   session.LevelMeta = &last;
   EXPECT_FALSE(session.HasNextLevel()) << "a first id of 0 ends the run";
-  EXPECT_FALSE(session.HasNextSpLevel());
+  EXPECT_FALSE(session.HasNextLevel(ExtraRoomSpecialType::ExitSp, false)) << "by either exit";
   LevelMetaSetting road{.id = 304, .chapter = 3, .section = 4, .nextLevels = {0, 401}};
   session.LevelMeta = &road;
   EXPECT_FALSE(session.HasNextLevel()) << "the regular way still ends the run";
-  EXPECT_TRUE(session.HasNextSpLevel()) << "but the special road leads on";
+  EXPECT_TRUE(session.HasNextLevel(ExtraRoomSpecialType::ExitSp, false)) << "but the special road leads on";
   LevelMetaSetting single{.id = 101, .chapter = 1, .section = 1, .nextLevels = {102}};
   // A developer's jump is answered as a player's exit.
   for (const bool isCheat : {false, true}) {

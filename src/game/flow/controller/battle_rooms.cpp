@@ -375,7 +375,7 @@ void GameController::RoomFinish(const std::shared_ptr<TriggerRoom>& room) {
   }
   AudioManager::OnEndBattle();
   StartRoutine(ShowFinishRoomEffect(room));
-  Game::Progression().OnFinishedTriggerRoom();
+  Game::Progression().OnFinishedTriggerRoom(*room);
 }
 
 Routine GameController::ShowFinishRoomEffect(std::shared_ptr<TriggerRoom> room) {

@@ -159,7 +159,9 @@ void GameController::UpdateCameraRealTargetPos() {
     }
   }
   target = ClampCameraPosWithBounds(target);
-  if (IsNumber(target)) camera->cameraRealTargetPosition = target;
+  if (!IsNumber(target)) return;
+  camera->cameraRealTargetPosition = target;
+  camera->cameraRealTargetInited = true;
 }
 
 void GameController::SetCameraBound(Vec2i direction, Vec2 pos) { camera->limits.Set(direction, pos); }
@@ -173,8 +175,8 @@ Vec2 GameController::ClampCameraPosWithBounds(Vec2 targetPos) {
 }
 
 void GameController::UpdateCameraSmoothTarget(bool force, bool dontSmooth) {
-  if (!(IsInGamePhase() || force) || !cameraTarget || !camera->cameraRealTargetPosition) return;
-  const Vec2 goal = *camera->cameraRealTargetPosition;
+  if (!(IsInGamePhase() || force) || !cameraTarget || !camera->cameraRealTargetInited) return;
+  const Vec2 goal = camera->cameraRealTargetPosition;
   const bool jump = dontSmooth || std::exchange(camera->cameraNextUpdateDontSmooth, false);
   if (jump || !camera->smoother.IsPlaced()) {
     camera->smoother.JumpTo(goal);

@@ -8,8 +8,9 @@ namespace game {
 
 struct CameraState {
   Vec2 playersRealPositionForCamera{};
-  Vec2 playersCameraTargetPosition{};            // With the look-ahead.
-  std::optional<Vec2> cameraRealTargetPosition;  // After boss framing and limits; none until worked out.
+  Vec2 playersCameraTargetPosition{};  // With the look-ahead.
+  Vec2 cameraRealTargetPosition{};     // After boss framing and limits.
+  bool cameraRealTargetInited = false;
   bool cameraNextUpdateDontSmooth = false;
   CameraSmoother smoother;
   CameraLimits limits;

@@ -92,17 +92,17 @@ const PowerUpData* UseScroll(PlayerEntity& player, bool isLevelUp) {
   return chosen->data;
 }
 
-// Null when the scroll names no power-up. A heart serves the hero who uses it; a specific scroll names its
-// hero.
+// Null when the scroll names no power-up. The scroll names its hero; a heart that names none serves the
+// hero who uses it.
 const PowerUpData* UseSpecificScroll(ItemData& item, PlayerEntity& user) {
   item.SolidScrollSpecific();
   const PowerUpData* powerUp = DataManager::Instance().GetPowerUp(item.value1);
   if (!powerUp) return nullptr;
   PlayerEntity* target = nullptr;
-  if (item.usage == Usage::PowerUpHeart) {
-    target = &user;
-  } else if (item.value2 >= 0 && item.value2 < std::ssize(GameController::MyPlayers())) {
+  if (item.value2 >= 0 && item.value2 < std::ssize(GameController::MyPlayers())) {
     target = GameController::MyPlayers()[item.value2].Get();
+  } else if (item.usage == Usage::PowerUpHeart) {
+    target = &user;
   }
   int fromLevel = 0, toLevel = 0;
   const PowerUpData* replace = nullptr;
@@ -155,7 +155,7 @@ void GameController::ToolPowerUpToCurrentLevel() {
     LogWarning("Auto PowerUpped Level {}", m->id);
 
     std::vector<std::shared_ptr<ItemData>> shop;
-    for (const auto& group : managers->levelGenNew->ToolGenAllCoreItemsOfLevel(m->id)) {
+    for (const auto& group : managers->levelGenNew->ToolGenAllCoreItemsOfLevel(m->id, /*noEnemy=*/false)) {
       if (!group) continue;
       switch (group->type) {
         case ItemGroupType::TreasureBox:

@@ -44,7 +44,7 @@ void GameProgressionSystem::OnPlayerKillEnemy(int monsterId) {
   Game::Session().AddExperience(Settings().GetMonsterBaseExp(monsterId));
 }
 
-void GameProgressionSystem::OnFinishedTriggerRoom() {
+void GameProgressionSystem::OnFinishedTriggerRoom(const TriggerRoom& /*room*/) {
   Game::Session().AddExperience(static_cast<float>(Settings().expFinishedTriggerRoom));
 }
 
@@ -72,9 +72,8 @@ void GameProgressionSystem::OnLevelUp(LevelInfo level) {
 }
 
 void GameProgressionSystem::CheckMissingAward() {
-  GameCompositePropertyItem expected;
-  for (int level = 1; level < CurrentExp().Level().Value; ++level)
-    expected.AddItem(Settings().GetLevelUpAward(level));
+  const GameCompositePropertyItem expected =
+      Settings().GetCompositeLevelUpAward(CurrentExp().Level().Value - 1);
   GameCompositePropertyItem& received = UserDataManager::UserData().gotLevelUpAward;
   const std::vector<GamePropertyItem> receivedBefore = received.ToItems();
   for (const GamePropertyItem& item : received.CountMissingItems(expected)) {

@@ -6,6 +6,7 @@ namespace game {
 
 class EnemyEntity;
 class GameProgressionPopup;
+struct TriggerRoom;
 struct GameProgressionSettings;
 struct ExperienceInfo;
 struct LevelInfo;
@@ -14,6 +15,9 @@ struct LevelInfo;
 // account level reached.
 class GameProgressionSystem {
  public:
+  // Nothing to set up beyond the object itself.
+  void Init() {}
+
   static const GameProgressionSettings& Settings();
   static ExperienceInfo CurrentExp();
   // The account's experience before the last count.
@@ -23,7 +27,8 @@ class GameProgressionSystem {
   void OnStartSession();
   void OnPlayerKillEnemy(const EnemyEntity& enemy);
   void OnPlayerKillEnemy(int monsterId);
-  void OnFinishedTriggerRoom();
+  // Every room pays the same.
+  void OnFinishedTriggerRoom(const TriggerRoom& room);
   void OnPassLevel(int levelId);
 
   void CountSessionExperience();

@@ -240,16 +240,14 @@ bool GameSession::NextChapter(bool isCheat) {
 }
 
 bool GameSession::HasNextLevel(ExtraRoomSpecialType exitType, bool isCheat) const {
-  if (exitType == ExtraRoomSpecialType::ExitSp && HasNextSpLevel() && !IsNextSpLock()) return true;
+  const bool hasSpecialLevel =
+      LevelMeta && LevelMeta->nextLevels.size() >= 2 && LevelMeta->nextLevels[1] != 0;
+  if (exitType == ExtraRoomSpecialType::ExitSp && hasSpecialLevel) return true;
   return HasNextLevel(isCheat);
 }
 
 bool GameSession::HasNextLevel(bool /*isCheat*/) const {
   return LevelMeta && !LevelMeta->nextLevels.empty() && LevelMeta->nextLevels[0] != 0;
-}
-
-bool GameSession::HasNextSpLevel() const {
-  return LevelMeta && LevelMeta->nextLevels.size() >= 2 && LevelMeta->nextLevels[1] != 0;
 }
 
 bool GameSession::IsNextSpLock() const {

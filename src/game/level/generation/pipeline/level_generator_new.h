@@ -153,7 +153,8 @@ class LevelGeneratorNew final : public Component {
 
   // What the levels of a classic run before this one would hand out, by level id.
   OrderedMap<int, ItemGroupList> ToolGetDropsToLevel(int toLevelId);
-  ItemGroupList ToolGenAllCoreItemsOfLevel(int levelId);
+  // The groups are always dealt without enemies, whatever noEnemy says.
+  ItemGroupList ToolGenAllCoreItemsOfLevel(int levelId, bool noEnemy);
   void GenTreasuresGroupsForTestDrops(int levelId, const ItemGroupList& itemGroups);
   // Paints over the floor, for this frame, what the developer asked to see of the build.
   void DrawDebugCells() const;

@@ -386,7 +386,8 @@ bool LevelGeneratorNew::HasBossMapExit() const { return bossMap && bossMap->exit
 bool LevelGeneratorNew::OpenBossMapExit() {
   if (!HasBossMapExit()) return false;
   SetExitPointSpecial(bossMap->exitPoint->Position2D(), /*dontSave=*/true);
-  if (bossMap->exitPointSp && Game::Session().HasNextSpLevel()) GenBossMapExitSp();
+  if (bossMap->exitPointSp && Game::Session().HasNextLevel(ExtraRoomSpecialType::ExitSp, /*isCheat=*/false))
+    GenBossMapExitSp();
   bossMap->OpenExitDoor();
   GameController::Instance()->ReleaseLockedSaving();
   return true;

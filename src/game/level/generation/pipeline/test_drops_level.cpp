@@ -140,13 +140,13 @@ OrderedMap<int, ItemGroupList> LevelGeneratorNew::ToolGetDropsToLevel(int toLeve
     if (shownAt(*level) >= target) continue;
     session.SetLevel(level, /*dontSetLevelType=*/true);
     LogInfo("Auto PowerUpped Level {}", level->id);
-    drops[level->id] = ToolGenAllCoreItemsOfLevel(level->id);
+    drops[level->id] = ToolGenAllCoreItemsOfLevel(level->id, /*noEnemy=*/false);
   }
   session.SetLevel(current, /*dontSetLevelType=*/true);
   return drops;
 }
 
-ItemGroupList LevelGeneratorNew::ToolGenAllCoreItemsOfLevel(int levelId) {
+ItemGroupList LevelGeneratorNew::ToolGenAllCoreItemsOfLevel(int levelId, bool /*noEnemy*/) {
   const LevelMetaSetting* level = DataManager::Instance().GetLevelMetaSettingById(levelId);
   if (!level) return {};
   ItemGroupList groups;
