@@ -131,7 +131,7 @@ class Fight {
         Shooter& shooter = shooters[next++ % shooters.size()];
         AiCommander* ai = shooter.enemy->usingAiCommander;
         if (!ai || std::ssize(shooter.flying) >= shooter.share) continue;
-        BulletEntity* bullet = (ai->*create)({.offset = {0, 0.5f}}, shooter.setting);
+        BulletEntity* bullet = (ai->*create)({.shootPos = {0, 0.5f}}, shooter.setting);
         if (!bullet) continue;
         bullet->SetEulerAngles({0, 0, angle(random)});
         bullet->Go();
