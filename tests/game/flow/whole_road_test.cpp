@@ -352,6 +352,9 @@ TEST_F(WholeRoad, FromTheFirstStartThroughARunAndATalentToTheNextRun) {
     const std::shared_ptr<TriggerRoom> room = FirstBattleRoom();
     ASSERT_TRUE(room);
     EnterBattleRoom(*room);
+    // One blow is enough: the monsters may open from beyond their reach, and a hero at full health could
+    // stand the whole of the wait.
+    Hero().SetHp(1);
     ASSERT_TRUE(StepUntil([] { return Hero().IsDead(); }, 120)) << "the monsters kill the hero";
   }
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, 10));
