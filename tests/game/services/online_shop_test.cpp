@@ -1668,11 +1668,13 @@ TEST_F(DisplayedAccountPages, ADeletedAccountIsRefusedItsSignInUntilThePlayerRea
         },
         60));
     run("document.getElementById('go').click()");
-    // The page asks the peer and writes its answer; a busy machine may take a while over both.
+    // The page asks the peer and writes its answer; a busy machine may take a while over both. The page
+    // speaks the web view's own language, which the game's choice does not set: either answer will do.
     ASSERT_TRUE(WaitFor(
         [&] {
-          return run("document.getElementById('status').textContent").find(words.deleted) !=
-                 std::string::npos;
+          const std::string status = run("document.getElementById('status').textContent");
+          return status.find("Deletion requested: the account is deleted in 15 days.") != std::string::npos ||
+                 status.find("已申请注销：账号将在15天后删除。") != std::string::npos;
         },
         90));
     ASSERT_TRUE(WaitFor([] { return !Game::HaveInited(); })) << "the game stayed signed in";
