@@ -414,7 +414,10 @@ TEST_F(Http, ABodyThatStallsAfterItsHeadersTimesOutButASteadyOneDoesNot) {
 // A headless game keeps to the real clock while any request is out, answered or failed alike.
 TEST_F(Http, ARequestIsInFlightFromItsSendingToItsEnd) {
   const int before = HttpClient::TransfersInFlight();
-  Task<HttpResponse> trickled = client->Send({.url = "/trickle"});
+  // The trickle must be answered: its handshake gets the patient time-out, while the stall needs the short one.
+  const std::unique_ptr<HttpClient> patient =
+      MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
+  Task<HttpResponse> trickled = patient->Send({.url = "/trickle"});
   Task<HttpResponse> stalled = client->Send({.url = "/stall", .cancelOnlyBeforeHeaders = true});
   EXPECT_EQ(HttpClient::TransfersInFlight(), before + 2);
   EXPECT_EQ(Await(std::move(trickled)).body, "xxxxxxxx");
