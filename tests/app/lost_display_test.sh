@@ -65,5 +65,5 @@ if grep -qiE 'corrupt|abort|AddressSanitizer|runtime error' "$folder/err"; then
   failed=1
 fi
 [ -n "$(find "$save" -newer "$folder/before-the-loss")" ] || { echo "FAILED: the run was not saved at the end"; failed=1; }
-[ $failed -eq 0 ] || tail -5 "$folder/err"
+[ $failed -eq 0 ] || tail -40 "$folder/err"
 exit $failed
