@@ -414,7 +414,8 @@ TEST_F(Http, ABodyThatStallsAfterItsHeadersTimesOutButASteadyOneDoesNot) {
 // A headless game keeps to the real clock while any request is out, answered or failed alike.
 TEST_F(Http, ARequestIsInFlightFromItsSendingToItsEnd) {
   const int before = HttpClient::TransfersInFlight();
-  // The trickle must be answered: its handshake gets the patient time-out, while the stall needs the short one.
+  // The trickle must be answered: its handshake gets the patient time-out, while the stall needs the short
+  // one.
   const std::unique_ptr<HttpClient> patient =
       MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   Task<HttpResponse> trickled = patient->Send({.url = "/trickle"});
