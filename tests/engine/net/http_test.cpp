@@ -227,6 +227,7 @@ TEST_F(Http, DefaultHeadersGoWithEveryRequestAndARequestReplacesItsOwn) {
 // Handles serve one request after another, each keeping what all requests set alike: nothing of one
 // request's own, its method, body or lines, goes with the next.
 TEST_F(Http, AHandleThatServedOneRequestCarriesNothingOfItIntoTheNext) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   HttpRequest post{.method = "POST", .url = "echo", .body = "{\"a\":1}"};
   post.headers.Add("x-once", "1");
   EXPECT_EQ(Await(client->Send(std::move(post))).body, "{\"a\":1}");
