@@ -13,6 +13,7 @@
 #include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/text/world_label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/flow/game.h"
@@ -197,6 +198,127 @@ TEST_F(FightReadability, UpCloseTheLockFadesOverTheHeroAndNumbersRiseBesideHer) 
     EXPECT_NEAR(far.front()->Position2D().x, monster.Position2D().x, 1e-3f) << "over the monster";
     hero.SetPosition(at);
   }
+}
+
+// What the hero takes, shown where numbers she strikes pile up round her, is drawn over them, whichever
+// came first.
+TEST_F(FightReadability, WhatTheHeroTakesIsDrawnOverTheNumbersSheStrikes) {
+  ASSERT_TRUE(Generate(101, 3, {2, 1}));
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  GameController& controller = Deref(GameController::Instance());
+  ObjectsManager& objects = Deref(ObjectsManager::Instance());
+  StepSeconds(0.3f);
+  const auto drawnAt = [&](std::string_view text) {
+    for (RenderEntity* entity : objects.GetActiveObjects(RenderObjectType::Effect))
+      if (const auto* number = dynamic_cast<const FloatTextEntity*>(entity)) {
+        const WorldLabel& label = *Deref(number->obj.As<FloatText>()).label;
+        if (label.Text() == text)
+          return std::pair(SortingLayers::Rank(label.sortingLayer), label.sortingOrder);
+      }
+    ADD_FAILURE() << "no number " << text;
+    return std::pair(0, 0);
+  };
+  const Vec2 at = hero.Position2D();
+  controller.ShowHitText(at + Vec2(0.2f, 0.4f), HitEffectActionType::M, 41);
+  controller.ShowFloatText("-12", FloatTextStyle::DamagePlayer, at);
+  controller.ShowHitText(at + Vec2(-0.2f, 0.4f), HitEffectActionType::Kill, 43);
+  Step(1);
+  EXPECT_GT(drawnAt("-12"), drawnAt("41")) << "struck before";
+  EXPECT_GT(drawnAt("-12"), drawnAt("43")) << "struck after";
+  // A reused number that showed a loss draws in its place again when it shows a blow.
+  const auto none = [&] {
+    for (RenderEntity* entity : objects.GetActiveObjects(RenderObjectType::Effect))
+      if (dynamic_cast<const FloatTextEntity*>(entity)) return false;
+    return true;
+  };
+  ASSERT_TRUE(StepUntil(none, 3));
+  for (int i = 0; i < 40; ++i) controller.ShowHitText(at, HitEffectActionType::S, 7);
+  Step(1);
+  for (RenderEntity* entity : objects.GetActiveObjects(RenderObjectType::Effect))
+    if (const auto* number = dynamic_cast<const FloatTextEntity*>(entity))
+      EXPECT_EQ(Deref(number->obj.As<FloatText>()).label->sortingOrder, 0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Drawn as a player sees it, saved under the build folder's pictures for a person to look at.
+class FightPictures : public engine::Drawn<LevelPlay> {
+ protected:
+  static void Picture(const std::string& name) {
+    const Path folder = BuildDir() / "pictures" / "fight";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(Graphics::Screenshot().SavePng((folder / (name + ".png")).string()));
+  }
+  static std::vector<const FloatTextEntity*> Numbers() {
+    std::vector<const FloatTextEntity*> shown;
+    for (RenderEntity* entity : ObjectsManager::Instance()->GetActiveObjects(RenderObjectType::Effect))
+      if (const auto* text = dynamic_cast<const FloatTextEntity*>(entity)) shown.push_back(text);
+    return shown;
+  }
+};
+
+// Ten monsters piled on the hero, who strikes back.
+TEST_F(FightPictures, ACrowdOfTenOnTheHero) {
+  const LevelGeneratorNew* level = Generate(101, 3, {2, 1});
+  ASSERT_TRUE(level);
+  PlayerEntity& hero = Deref(AloneOnTheLevel());
+  const int health = hero.Hp();
+  const std::vector<Ref<EnemyEntity>> crowd = SpawnCrowd(*level, 10);
+  ASSERT_EQ(crowd.size(), 10u);
+  for (size_t i = 0; i < crowd.size(); ++i)
+    crowd[i]->SetPosition(hero.Position2D() + Rotated(Vec2(0, -0.5f - 0.1f * float(i % 3)), 36.f * float(i)));
+  GameTestInputDevice& input = Game::Input().GetGameTestInputDevice();
+  size_t most = 0;
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    if (frame % 20 == 0) input.ClickCmd(InputCmd::Attack, 0.05f, 0.05f);
+    hero.SetHp(health);  // she takes every blow and lives
+    Step();
+    const size_t shown = Numbers().size();
+    if (shown > most && frame > 60) {
+      most = shown;
+      Picture("crowd_of_ten");
+    }
+  }
+  EXPECT_GT(most, 2u) << "numbers land together";
+}
+
+// The keeper of the first chapter's end fires its volley at the hero.
+TEST_F(FightPictures, TheKeepersVolleyOnTheHero) {
+  ASSERT_TRUE(Generate(104, 1, {1, 2}));
+  GameController& level = Deref(GameController::Instance());
+  ASSERT_TRUE(StepUntil([&] { return level.IsGameReadyForSave; }));
+  ASSERT_TRUE(level.bossMap) << "the keeper's arena";
+  BossMap& arena = *level.bossMap;
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  const int health = hero.Hp();
+  ASSERT_TRUE(arena.triggerBeforeEnter && arena.triggerAfterEnter);
+  hero.SetPosition(Deref(arena.triggerBeforeEnter.Get()).GetTransform().Position2D());
+  StepSeconds(0.5f);
+  hero.SetPosition(Deref(arena.triggerAfterEnter.Get()).GetTransform().Position2D());
+  ASSERT_TRUE(StepUntil([&] { return arena.enterred; }, 30));
+  ASSERT_FALSE(level.bosses.empty());
+  const auto shotsOnHer = [&] {
+    int shots = 0;
+    for (RenderEntity* shot : ObjectsManager::Instance()->GetObjectsNearExactly(
+             RenderObjectType::Bullet, hero.Position(), 1.f, PoolVarient{}))
+      if (const BattleEntity* fighter = AsFighter(shot); fighter && fighter->team != hero.team) ++shots;
+    return shots;
+  };
+  int most = 0, pictures = 0;
+  for (int frame = 0; frame < 60 * 40 && pictures < 3; ++frame) {
+    hero.SetHp(health);
+    Step();
+    const int shots = shotsOnHer();
+    if (shots > most) {
+      most = shots;
+      Picture(fmt::format("keepers_volley_{}", ++pictures));
+    }
+  }
+  EXPECT_GT(most, 0) << "the volley reaches her";
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ constexpr int kPreparedViews = 32;
 constexpr float kGlyphWidth = 0.6f;   // ems, a digit's
 constexpr float kHeroDrawnShare = 2;  // the hero's drawing reaches this many times her size round her
 constexpr float kUnitsPerFontSize = 0.01f;
+// What the hero takes is drawn over the numbers she strikes round her, so that in a crowd's pile of numbers
+// her own losses always read whole.
+constexpr int kTakenOrder = 1;
 
 // What is struck on a foe, rather than what the hero herself takes or is told.
 bool TellsAFoesHit(FloatTextStyle style) {
@@ -88,6 +91,8 @@ void FloatTextEntity::InitIcon(const Sprite* icon, const std::string& content, F
 
   view.label->SetText(RichTextConverter::ConvertRich(content));
   view.label->fontSize = look.fontSize;
+  view.label->sortingOrder = view.icon->sortingOrder =
+      style == FloatTextStyle::DamagePlayer ? kTakenOrder : 0;
   view.label->alignment = icon ? Alignment::Left : Alignment::Center;
   view.icon->sprite = icon;
   if (icon) {
