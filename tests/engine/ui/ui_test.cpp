@@ -92,6 +92,26 @@ TEST_F(UITest, OnlyTheTopmostButtonIsClickedAndItMayDestroyItself) {
   EXPECT_EQ(clicks, "UL");
 }
 
+// A click on a button switched off itself is told as refused, so its screen can say why; one on a button
+// whose screen takes no presses, as while it fades in, is neither clicked nor refused.
+TEST_F(UITest, AClickOnASwitchedOffButtonIsRefusedOnlyWhereItsScreenTakesPresses) {
+  Build(ButtonAt("Off", {0, 0}));
+  Button& button = Find<Button>("Off");
+  std::string heard;
+  button.onClick.Subscribe([&] { heard += 'C'; });
+  button.onRefused.Subscribe([&] { heard += 'R'; });
+  Drag({50, 50}, {50, 50});
+  button.interactable = false;
+  Drag({50, 50}, {50, 50});
+  EXPECT_FALSE(button.interactable) << "it stays switched off";
+  CanvasGroup& group = canvas->AddComponent<CanvasGroup>();
+  group.interactable = false;
+  Drag({50, 50}, {50, 50});
+  button.interactable = true;
+  Drag({50, 50}, {50, 50});
+  EXPECT_EQ(heard, "CR");
+}
+
 // Headless, nobody points: a pointer that keeps still is not searched for again, unless what it was over has
 // gone. It finds a control put under it once it moves.
 TEST_F(UITest, AStillPointerKeepsWhatItIsOverUntilThatGoesOrThePointerMoves) {

@@ -6,6 +6,7 @@
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/graphics/image.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/controls/option_element.h"
 #include "game/ui/navigation/input_cmd_button.h"
@@ -14,6 +15,7 @@
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/tab_and_page.h"
 #include "game/ui/run/panels/panel_pause.h"
+#include "game/ui/ui_index.h"
 #include "game/ui/widgets/event_widgets.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "game/ui/widgets/ui_dropdown.h"
@@ -407,6 +409,28 @@ TEST_P(OnePointer, StartsARunAndPausesIt) {
   Tap(*dynamic_cast<PagePauseSystem&>(*first).resumeButton);
   EXPECT_NE(Top(), PanelType::Pause);
   EXPECT_FALSE(GameController::Instance()->IsPause);
+}
+
+// Descend pressed before the pair is picked says which hero is still to pick, and starts nothing; with the
+// pair picked it goes on to the difficulty.
+TEST_P(OnePointer, DescendBeforeThePairIsPickedSaysWhoIsStillToPick) {
+  Tap(Shown("NewRun"));
+  Tap(Named<InputHintButton>("Skip"));
+  ASSERT_EQ(Top(), PanelType::CharSelectPages);
+  const UIIndex& index = Deref(UIIndex::Instance());
+  const auto told = [&](MLKey key) {
+    return index.infoTextHighRoot->IsActive() && index.infoTextHigh->Text() == MLString(key).Value();
+  };
+  Tap(Shown<HoverButton>("Start"));
+  EXPECT_TRUE(told(MLKey::ui_characterSelect_pickLeader));
+  EXPECT_EQ(Top(), PanelType::CharSelectPages);
+  Tap(Shown<HoverButton>("Hero", 0));
+  Tap(Shown<HoverButton>("Start"));
+  EXPECT_TRUE(told(MLKey::ui_characterSelect_pickPartner));
+  EXPECT_EQ(Top(), PanelType::CharSelectPages);
+  Tap(Shown<HoverButton>("Hero", 1));
+  Tap(Shown<HoverButton>("Start"));
+  EXPECT_EQ(Top(), PanelType::SelectDifficulty);
 }
 
 // Heroes are picked by quick taps alone: a tap on a card picks it at once (a double tap too), and the hint

@@ -7,7 +7,13 @@ namespace engine {
 ENGINE_DESCRIBE(Button) { type.Base<Selectable>(); }
 
 void Button::Click() {
-  if (IsActiveAndEnabled() && IsInteractable()) onClick();
+  if (!IsActiveAndEnabled()) return;
+  if (IsInteractable()) return onClick();
+  if (interactable) return;  // a screen in passing or under another takes no presses at all
+  interactable = true;
+  const bool screenTakesPresses = IsInteractable();
+  interactable = false;
+  if (screenTakesPresses) onRefused();
 }
 
 ENGINE_DESCRIBE(ToggleGroup) {

@@ -8,11 +8,13 @@ namespace engine {
 class Button : public Selectable, public ClickListener {
   ENGINE_CLASS(Button)
 
-  // Raises onClick, when the button is usable.
+  // Raises onClick, when the button is usable; onRefused when only its own switch keeps it from being used,
+  // so that its screen can say what is still missing rather than let the press pass unanswered.
   void Click();
   void OnPointerClick(const PointerEvent&) override { Click(); }
 
   Event<> onClick;
+  Event<> onRefused;
 };
 
 // Lets at most one of the toggles that name it be on.

@@ -123,6 +123,10 @@ void PanelCharSelectPages::OnInit() {
         [this](PanelSelectDifficulty* panel) { panel->characterIds = picked; });
   };
   layer.BindElement(startButton, UIAction(chooseDifficulty).LConfirm());
+  // Pressed before the heroes are picked, it says which is still to pick.
+  startButton->onRefused.Subscribe(this, [this] {
+    Refuse(picked.empty() ? MLKey::ui_characterSelect_pickLeader : MLKey::ui_characterSelect_pickPartner);
+  });
   layer.BindCmd(InputCmd::Action1, UIAction::OpenPanel(PanelType::Rune), MLKey::ui_start_runes);
   layer.BindCmd(InputCmd::Cancel, [this] { Back(); }, MLString::Return);
   // Back from the shop, a hero bought there is free to pick.
