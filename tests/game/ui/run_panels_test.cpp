@@ -384,6 +384,31 @@ TEST_F(RunPanels, AWeaponCardNamesItsAttributesInThePlayersLanguage) {
   }
 }
 
+// A scroll's card, which has nothing to say of it but its name, names it once, in the title; an item with
+// more to say says it under the name.
+TEST_F(RunPanels, AnItemsCardNamesItOnce) {
+  struct Case {
+    ItemType type;
+    Usage usage;
+    int id;
+    bool hasBody;
+  };
+  for (const Case& each : {Case{ItemType::Scroll, Usage::PowerUpScroll, 6, false},
+                           Case{ItemType::ScrollLevelUp, Usage::PowerUpLevelUp, 10, false},
+                           Case{ItemType::Currency, Usage::Gold, 9, true}}) {
+    ItemData item;
+    item.type = each.type;
+    item.usage = each.usage;
+    item.id = each.id;
+    item.value1 = 25;
+    const CardContent card = CardContents::OfItem(item, nullptr, nullptr);
+    SCOPED_TRACE(card.title);
+    EXPECT_FALSE(card.title.empty());
+    EXPECT_EQ(!card.body.empty(), each.hasBody) << card.body;
+    if (each.hasBody) EXPECT_NE(card.body, card.title);
+  }
+}
+
 // The skill that a weapon brings is named before its description with the language's own colon.
 TEST_F(RunPanels, AWeaponCardJoinsItsSkillWithTheLanguagesColon) {
   StartARun();

@@ -139,6 +139,8 @@ CardContent OfItem(const ItemData& item, const ItemData* compare, PlayerEntity* 
                   : std::string();
   card.body = item.equipData ? EquipmentBody(*item.equipData, compare ? compare->equipData.get() : nullptr)
                              : item.GetDesc(compare);
+  // An item whose description is only its name, as a scroll's, says it once, in the title.
+  if (card.body == card.title) card.body.clear();
   if (player && item.equipData && item.equipData->skillPowerUp && item.equipData->skillPowerUp->data) {
     const PowerUpData& skill = *item.equipData->skillPowerUp->data;
     card.body += "\n" + FormatText(MLString(MLKey::ui_itemDesc_skill).Value(), skill.GetName(),
