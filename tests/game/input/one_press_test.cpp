@@ -200,6 +200,31 @@ TEST_F(OnePress, AKeyHeldThroughAChangeOfSetIsSilentAndAFreshOneActs) {
   }
 }
 
+// A panel that opens because another device took over (its hints change, a message asks about the pad)
+// does not hear the press that made the change, held on into it.
+TEST_F(OnePress, APressThatOpensAPanelByChangingTheDeviceIsNotThePanels) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  Step(2);
+  InjectInput::Key(KeyCode::Space, true);
+  Step(2);
+  InjectInput::Key(KeyCode::Space, false);
+  Step(2);
+  ASSERT_FALSE(input.IsUsingGamepadDevice());
+  int opened = 0;
+  const engine::ListenerId opener = input.OnInputDeviceChanged.Subscribe([&] {
+    if (input.CurrentSet() == InputSet::Game) input.ChangeInputSet(InputSet::UI), ++opened;
+  });
+  EXPECT_EQ(DownFrames(InputCmd::Confirm,
+                       [&](bool down) { pad->values[GamepadControl::Action1] = down ? 1.f : 0.f; }),
+            0);
+  input.OnInputDeviceChanged.Unsubscribe(opener);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(input.IsUsingGamepadDevice());
+}
+
 // A tip or panel that opens while the hero walks: an arrow still held once it closes walks her on at once,
 // with no new press; one let go while it showed leaves her standing.
 TEST_F(OnePress, AMoveKeyHeldThroughAPanelWalksOnAndOneLetGoDoesNotStick) {
