@@ -92,6 +92,10 @@ TEST_F(OnePress, AnUnpluggedPadHandsOverAndNoLongerShakes) {
   input.TryStopVibration();
   EXPECT_EQ(pad->motors, Vec2(0));
   EXPECT_FALSE(dynamic_cast<const GamepadDevice*>(input.LastInputDevice())) << "the keyboard takes over";
+  // On a desktop the on-screen controls are no device to hand over to: the hints name the keyboard's keys
+  // at once, not the buttons of a pad that is gone.
+  EXPECT_EQ(input.CurrentPhysicalDeviceType(), InputDeviceType::KeyBoard);
+  EXPECT_FALSE(input.ShouldShowJoystickHint());
 }
 
 // The pad in use shakes by the player's option: a third of the asked strength at the lowest level, never
