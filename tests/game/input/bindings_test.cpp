@@ -4,6 +4,7 @@
 #include "game/foundation/types/language.h"
 #include "game/input/bindings/custom_input_device_profile.h"
 #include "game/input/bindings/input_setting.h"
+#include "game/input/devices/game_test_input_device.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
@@ -82,6 +83,23 @@ TEST_F(DefaultBindings, EveryKeyOfAPairDrivesItsCommandAndIsNamed) {
   const KeyCode attack =
       input.GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Attack, CmdAxisDirection::None}});
   EXPECT_TRUE(attack == KeyCode::Mouse0 || attack == KeyCode::J) << static_cast<int>(attack);
+}
+
+// While the scripted test's hands are the device in use, a command is described by its own name; the first
+// key pressed after it names keys again.
+TEST_F(DefaultBindings, TheScriptedHandsNameTheCommandAndAKeyTakesTheHintsBack) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  Step(2);
+  input.GetGameTestInputDevice().ClickCmd(InputCmd::Attack, 0.1f, 0.1f);
+  Step(2);
+  EXPECT_EQ(input.GetCmdBindingDescription(InputCmd::Attack, CmdAxisDirection::None, InputSet::Game),
+            "Attack");
+  StepSeconds(0.5f);
+  InjectInput::Key(KeyCode::Space, true);
+  Step(2);
+  InjectInput::Key(KeyCode::Space, false);
+  EXPECT_EQ(input.GetCmdBindingDescription(InputCmd::Roll, CmdAxisDirection::None, InputSet::Game), "︺");
 }
 
 // Turning aiming off makes a custom layout of the one in use, and turning it on again keeps that custom
