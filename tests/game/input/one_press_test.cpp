@@ -229,6 +229,40 @@ TEST_F(OnePress, APressThatOpensAPanelByChangingTheDeviceIsNotThePanels) {
   EXPECT_TRUE(input.IsUsingGamepadDevice());
 }
 
+// The pointer shows once the mouse moves and stays while it rests; a pad taken up leaves it three seconds
+// before it hides, unless the mouse moves again in between.
+TEST_F(OnePress, ThePointerRestsShownAndHidesThreeSecondsAfterAPadTakesOver) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  Step(2);
+  const auto padPress = [&] {
+    pad->values[GamepadControl::Action3] = 1;
+    Step(2);
+    pad->values[GamepadControl::Action3] = 0;
+    Step();
+  };
+  for (const bool mouseInBetween : {false, true}) {
+    SCOPED_TRACE(mouseInBetween ? "the mouse moved again" : "the pad alone");
+    InjectInput::MouseMove({mouseInBetween ? 200.f : 100.f, 100});
+    Step(2);
+    EXPECT_TRUE(input.IsUsingMouse());
+    StepSeconds(3.5f);
+    EXPECT_TRUE(input.IsUsingMouse()) << "resting, and still shown";
+    Step(2);
+    padPress();
+    ASSERT_TRUE(input.IsUsingGamepadDevice());
+    EXPECT_FALSE(input.IsUsingMouse());
+    EXPECT_TRUE(input.IsUsingMouseRecent()) << "shown a while after the pad took over";
+    StepSeconds(2);
+    if (mouseInBetween) InjectInput::MouseMove({140, 120}), Step();
+    StepSeconds(1.5f);
+    EXPECT_EQ(input.IsUsingMouseRecent(), mouseInBetween);
+    EXPECT_EQ(input.IsUsingMouse(), mouseInBetween);
+  }
+}
+
 // A tip or panel that opens while the hero walks: an arrow still held once it closes walks her on at once,
 // with no new press; one let go while it showed leaves her standing.
 TEST_F(OnePress, AMoveKeyHeldThroughAPanelWalksOnAndOneLetGoDoesNotStick) {
