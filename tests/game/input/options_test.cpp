@@ -104,6 +104,15 @@ TEST_F(OptionsTable, AMinimapLevelOutsideItsRangeIsForgottenAtTheStart) {
   EXPECT_EQ(Options::GetValue(Item::MiniMapLevel), ValueStruct(1));
 }
 
+// A window mode chosen is stored and is the window's mode at once.
+TEST_F(OptionsTable, AWindowModeIsStoredAndTakenAtOnce) {
+  for (const ScreenMode mode : {ScreenMode::MaximizedWindow, ScreenMode::Windowed}) {
+    Options::SetValue(Item::WindowMode, ValueStruct::FromEnum(mode));
+    EXPECT_EQ(UserDataManager::Options().GetValue(Item::WindowMode), ValueStruct::FromEnum(mode));
+    EXPECT_EQ(Window::Mode(), mode);
+  }
+}
+
 // Selections are matched by the whole value: a number of another type selects nothing.
 TEST_F(OptionsTable, ASelectionMatchesOnlyAValueOfItsOwnType) {
   const Options::ItemDefine& vibrate = Deref(Options::GetDefine(Item::JoystickVibrate));

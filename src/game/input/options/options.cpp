@@ -40,7 +40,8 @@ void SetAudio(const ItemDefine& define, const ValueStruct& value) {
   StoreThen<AudioManager::LoadOptions>(define, value);
 }
 void SetWindowMode(const ItemDefine& define, const ValueStruct& value) {
-  StoreThen<ApplyScreenSettings>(define, value);
+  DefaultSetValue(define, value);
+  Window::SetMode(value.GetEnumValue<ScreenMode>());
 }
 void SetResolution(const ItemDefine& define, const ValueStruct& value) {
   StoreThen<ApplyScreenSettings>(define, value);
