@@ -41,7 +41,8 @@ SignedControl<GamepadControl> MovedRawControl(const Gamepad& pad) {
   for (int i = pad.RawAnalogCount(); i-- > 0;) {
     const Gamepad::Control& analog = pad.Get(GamepadControl::Analog0 + i);
     const int sign = analog.value > 0 ? 1 : -1;
-    if (analog.IsPressed() && (analog.value - analog.lastValue) * sign >= kMappingJump)
+    const float jump = (analog.value - analog.lastValue) * static_cast<float>(sign);
+    if (analog.IsPressed() && (sign > 0 ? jump >= kMappingJump : jump > kMappingJump))
       return {GamepadControl::Analog0 + i, sign};
   }
   return {};
