@@ -13,8 +13,11 @@
 namespace game {
 namespace {
 
-constexpr std::string_view kFilePrefix = "CustomGamepad";
-constexpr std::string_view kFileSuffix = ".dat";
+// Every file of the data folder that matches is read as a profile; a profile is written under the pattern
+// with its pad's name in place of the star.
+constexpr std::string_view kFilePattern = "CustomGamepad*.dat";
+constexpr std::string_view kFilePrefix = kFilePattern.substr(0, kFilePattern.find('*'));
+constexpr std::string_view kFileSuffix = kFilePattern.substr(kFilePattern.find('*') + 1);
 constexpr std::string_view kNotInFileNames = "\"<>|:*?\\/";
 // An analog must jump by this much in one frame, which one that merely rests off centre never does.
 constexpr float kMappingJump = 0.4f;
