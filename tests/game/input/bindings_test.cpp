@@ -4,6 +4,7 @@
 #include "game/foundation/types/language.h"
 #include "game/input/bindings/custom_input_device_profile.h"
 #include "game/input/bindings/input_setting.h"
+#include "game/input/devices/game_test_input_device.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
@@ -52,6 +53,56 @@ TEST(Bindings, AListNamesThePrimaryAndTheSecondaryControl) {
   EXPECT_EQ(pad.primarySign, 1);
 }
 
+// A slot that the set lacks reads as unbound; a write fills only its own suite and direction; a copy for
+// the player shares nothing with its preset and never takes a preset's id.
+TEST(Bindings, LookupsWritesAndCopiesOfASet) {
+  GamepadSetting preset;
+  preset.id = 3;
+  const InputCmdTarget roll = InputCmdTarget::GameButton(InputCmd::Roll);
+  const InputCmdTarget up = InputCmdTarget::GameAxis(InputCmd::AxisLeft, CmdAxisDirection::Up);
+  for (const int suite : {0, 1, 2}) EXPECT_FALSE(preset.GetCmdBinding(suite, roll).IsBound());
+
+  preset.SetCmdBinding(1, roll, {GamepadControl::Action2, 0});
+  EXPECT_EQ(preset.GetCmdBinding(1, roll).control, GamepadControl::Action2);
+  EXPECT_FALSE(preset.GetCmdBinding(0, roll).IsBound());
+  preset.SetCmdBinding(0, up, {GamepadControl::LeftStickUp, 0});
+  preset.SetCmdBinding(1, up, {GamepadControl::LeftStickX, 1});
+  EXPECT_EQ(preset.GetCmdBinding(0, up).control, GamepadControl::LeftStickUp);
+  EXPECT_EQ(preset.GetCmdBinding(1, up), (SignedControl<GamepadControl>{GamepadControl::LeftStickX, 1}));
+  EXPECT_FALSE(
+      preset.GetCmdBinding(0, {InputSet::Game, InputCmd::AxisLeft, CmdAxisDirection::Down}).IsBound());
+  EXPECT_FALSE(preset.GetCmdBinding(0, {InputSet::Game, InputCmd::AxisLeft}).IsBound()) << "no direction";
+  preset.SetCmdBinding(2, InputCmdTarget::GameButton(InputCmd::Map), {GamepadControl::Action3, 0});
+  ASSERT_EQ(preset.game.buttons.size(), 2u) << "an entry is added even for a suite that is not written";
+  EXPECT_FALSE(preset.game.buttons[1].binding.GetSuiteValue(0).IsBound());
+
+  for (const auto& [given, expected] : {std::pair(5, -5), std::pair(-7, -7)})
+    EXPECT_EQ(preset.Clone({}, given)->id, expected) << given;
+  const std::shared_ptr<GamepadSetting> mine = preset.Clone({}, 0);
+  EXPECT_LT(mine->id, 0);
+  mine->SetCmdBinding(0, up, {GamepadControl::DPadUp, 0});
+  mine->SetCmdBinding(1, roll, {GamepadControl::Action4, 0});
+  EXPECT_EQ(preset.GetCmdBinding(0, up).control, GamepadControl::LeftStickUp);
+  EXPECT_EQ(preset.GetCmdBinding(1, roll).control, GamepadControl::Action2);
+}
+
+// An older custom set takes over the commands that the preset gained, except one whose preset control it
+// already uses for something else; what it had stays as it was.
+TEST(Bindings, AnOlderCustomSetTakesOverOnlyTheCommandsItCanBind) {
+  InputSetBinding<KeyCode> custom, preset;
+  custom.buttons = {{InputCmd::Roll, {KeyCode::K}}, {InputCmd::Attack, {KeyCode::J, KeyCode::L}}};
+  preset.buttons = {{InputCmd::Roll, {KeyCode::Space}},
+                    {InputCmd::ZoomIn, {KeyCode::Equals}},
+                    {InputCmd::ZoomOut, {KeyCode::L}}};
+  preset.axes = {{InputCmd::AxisLeft}};
+  custom.MigrateTo(preset);
+  ASSERT_EQ(custom.buttons.size(), 3u);
+  EXPECT_EQ(custom.Find(InputCmd::Roll, {})->primaryKey, KeyCode::K);
+  EXPECT_EQ(custom.Find(InputCmd::ZoomIn, {})->primaryKey, KeyCode::Equals);
+  EXPECT_FALSE(custom.Find(InputCmd::ZoomOut, {})) << "its key is the secondary key of the attack";
+  EXPECT_EQ(custom.axes.size(), 1u);
+}
+
 // A pad profile reads missing or empty lists as empty and throws only the data error that its loader skips;
 // a manual pass starts from what the profile holds, however often the panel was opened without a change.
 TEST(PadProfile, ReadsSparseFilesAndAManualPassKeepsTheStoredMappings) {
@@ -82,6 +133,23 @@ TEST_F(DefaultBindings, EveryKeyOfAPairDrivesItsCommandAndIsNamed) {
   const KeyCode attack =
       input.GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Attack, CmdAxisDirection::None}});
   EXPECT_TRUE(attack == KeyCode::Mouse0 || attack == KeyCode::J) << static_cast<int>(attack);
+}
+
+// While the scripted test's hands are the device in use, a command is described by its own name; the first
+// key pressed after it names keys again.
+TEST_F(DefaultBindings, TheScriptedHandsNameTheCommandAndAKeyTakesTheHintsBack) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  Step(2);
+  input.GetGameTestInputDevice().ClickCmd(InputCmd::Attack, 0.1f, 0.1f);
+  Step(2);
+  EXPECT_EQ(input.GetCmdBindingDescription(InputCmd::Attack, CmdAxisDirection::None, InputSet::Game),
+            "Attack");
+  StepSeconds(0.5f);
+  InjectInput::Key(KeyCode::Space, true);
+  Step(2);
+  InjectInput::Key(KeyCode::Space, false);
+  EXPECT_EQ(input.GetCmdBindingDescription(InputCmd::Roll, CmdAxisDirection::None, InputSet::Game), "︺");
 }
 
 // Turning aiming off makes a custom layout of the one in use, and turning it on again keeps that custom

@@ -92,6 +92,10 @@ TEST_F(OnePress, AnUnpluggedPadHandsOverAndNoLongerShakes) {
   input.TryStopVibration();
   EXPECT_EQ(pad->motors, Vec2(0));
   EXPECT_FALSE(dynamic_cast<const GamepadDevice*>(input.LastInputDevice())) << "the keyboard takes over";
+  // On a desktop the on-screen controls are no device to hand over to: the hints name the keyboard's keys
+  // at once, not the buttons of a pad that is gone.
+  EXPECT_EQ(input.CurrentPhysicalDeviceType(), InputDeviceType::KeyBoard);
+  EXPECT_FALSE(input.ShouldShowJoystickHint());
 }
 
 // The pad in use shakes by the player's option: a third of the asked strength at the lowest level, never
@@ -197,6 +201,65 @@ TEST_F(OnePress, AKeyHeldThroughAChangeOfSetIsSilentAndAFreshOneActs) {
     EXPECT_EQ(DownFrames(InputCmd::Roll, [](bool down) { InjectInput::Key(KeyCode::Space, down); }),
               heldBefore ? 0 : 1)
         << (heldBefore ? "held through the change" : "pressed just after it");
+  }
+}
+
+// A panel that opens because another device took over (its hints change, a message asks about the pad)
+// does not hear the press that made the change, held on into it.
+TEST_F(OnePress, APressThatOpensAPanelByChangingTheDeviceIsNotThePanels) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  Step(2);
+  InjectInput::Key(KeyCode::Space, true);
+  Step(2);
+  InjectInput::Key(KeyCode::Space, false);
+  Step(2);
+  ASSERT_FALSE(input.IsUsingGamepadDevice());
+  int opened = 0;
+  const engine::ListenerId opener = input.OnInputDeviceChanged.Subscribe([&] {
+    if (input.CurrentSet() == InputSet::Game) input.ChangeInputSet(InputSet::UI), ++opened;
+  });
+  EXPECT_EQ(DownFrames(InputCmd::Confirm,
+                       [&](bool down) { pad->values[GamepadControl::Action1] = down ? 1.f : 0.f; }),
+            0);
+  input.OnInputDeviceChanged.Unsubscribe(opener);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(input.IsUsingGamepadDevice());
+}
+
+// The pointer shows once the mouse moves and stays while it rests; a pad taken up leaves it three seconds
+// before it hides, unless the mouse moves again in between.
+TEST_F(OnePress, ThePointerRestsShownAndHidesThreeSecondsAfterAPadTakesOver) {
+  InputController& input = *InputController::Instance();
+  input.ChangeInputSet(InputSet::Game);
+  auto pad = std::make_shared<SimulatedGamepad>();
+  Gamepads::Plug(pad);
+  Step(2);
+  const auto padPress = [&] {
+    pad->values[GamepadControl::Action3] = 1;
+    Step(2);
+    pad->values[GamepadControl::Action3] = 0;
+    Step();
+  };
+  for (const bool mouseInBetween : {false, true}) {
+    SCOPED_TRACE(mouseInBetween ? "the mouse moved again" : "the pad alone");
+    InjectInput::MouseMove({mouseInBetween ? 200.f : 100.f, 100});
+    Step(2);
+    EXPECT_TRUE(input.IsUsingMouse());
+    StepSeconds(3.5f);
+    EXPECT_TRUE(input.IsUsingMouse()) << "resting, and still shown";
+    Step(2);
+    padPress();
+    ASSERT_TRUE(input.IsUsingGamepadDevice());
+    EXPECT_FALSE(input.IsUsingMouse());
+    EXPECT_TRUE(input.IsUsingMouseRecent()) << "shown a while after the pad took over";
+    StepSeconds(2);
+    if (mouseInBetween) InjectInput::MouseMove({140, 120}), Step();
+    StepSeconds(1.5f);
+    EXPECT_EQ(input.IsUsingMouseRecent(), mouseInBetween);
+    EXPECT_EQ(input.IsUsingMouse(), mouseInBetween);
   }
 }
 

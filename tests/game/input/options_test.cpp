@@ -90,18 +90,13 @@ TEST_F(OptionsTable, AValueOutsideItsRangeInTheFileIsForgottenAtTheStart) {
   EXPECT_EQ(Options::GetValue(Item::Fog), ValueStruct(true));
 }
 
-// A row that the options screen does not show has its range too: a minimap level the map has no size for
-// is forgotten like the others.
-TEST_F(OptionsTable, AMinimapLevelOutsideItsRangeIsForgottenAtTheStart) {
-  const Options::ItemDefine& level = Deref(Options::GetDefine(Item::MiniMapLevel));
-  for (const int each : {0, 1, 2}) EXPECT_TRUE(Options::IsInRange(level, ValueStruct(each))) << each;
-  for (const int each : {-1, 3, 99}) EXPECT_FALSE(Options::IsInRange(level, ValueStruct(each))) << each;
-  OptionsData& options = UserDataManager::Options();
-  options.SetInt(Item::MiniMapLevel, 99);
-  ASSERT_TRUE(UserDataManager::SaveOptions());
-  options.values.clear();
-  UserDataManager::LoadEssentialData();
-  EXPECT_EQ(Options::GetValue(Item::MiniMapLevel), ValueStruct(1));
+// A window mode chosen is stored and is the window's mode at once.
+TEST_F(OptionsTable, AWindowModeIsStoredAndTakenAtOnce) {
+  for (const ScreenMode mode : {ScreenMode::MaximizedWindow, ScreenMode::Windowed}) {
+    Options::SetValue(Item::WindowMode, ValueStruct::FromEnum(mode));
+    EXPECT_EQ(UserDataManager::Options().GetValue(Item::WindowMode), ValueStruct::FromEnum(mode));
+    EXPECT_EQ(Window::Mode(), mode);
+  }
 }
 
 // Selections are matched by the whole value: a number of another type selects nothing.

@@ -4,6 +4,7 @@
 #include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/graphic.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/input/input_controller.h"
 #include "game/input/touch/touch_input_controller.h"
@@ -100,6 +101,31 @@ TEST_F(TouchRestart, EditingTheLayoutHidesTheObjectOfASlotsAnimator) {
   touch.SetAsConfig();
   EXPECT_FALSE(shine.ActiveSelf());
   EXPECT_TRUE(button.ActiveSelf());
+}
+
+// The opacity option scales each image's designed alpha; a stored list of places moves only the buttons it
+// has a pair of numbers for.
+TEST_F(TouchRestart, OpacityScalesTheDesignedAlphaAndPlacesGoInPairs) {
+  TouchInputController& controls = PlaceControls();
+  Image* image = nullptr;
+  for (const TouchButton* button : controls.touchButtons) {
+    if (!image) image = button->GetComponentInChildren<Image>();
+  }
+  ASSERT_TRUE(image);
+  const float designed = image->Alpha();
+  ASSERT_GT(designed, 0);
+  controls.SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(image->Alpha(), designed * 0.5f);
+  EXPECT_TRUE(controls.IsConfigDirty);
+  controls.SetAlpha(1);
+  EXPECT_FLOAT_EQ(image->Alpha(), designed);
+
+  ASSERT_GE(controls.touchButtons.size(), 3u);
+  std::vector<float> before = controls.GetPos();
+  controls.SetPos({10, 20, 30, 40, 50});
+  const std::vector<float> after = controls.GetPos();
+  EXPECT_EQ(std::vector(after.begin(), after.begin() + 4), (std::vector<float>{10, 20, 30, 40}));
+  EXPECT_EQ(std::vector(after.begin() + 4, after.end()), std::vector(before.begin() + 4, before.end()));
 }
 
 TEST_F(TouchRestart, OneTapDrivesOneActionAndTheLayoutIsKept) {

@@ -94,22 +94,26 @@ void CustomInputDeviceProfile::EndMapping() {
 }
 
 std::string CustomInputDeviceProfile::SerializeToString() const {
-  const OrderedJson profile{{"Name", name},
-                            {"deviceStyle", style},
-                            {"ButtonMappings", WriteMappings(buttonMappings)},
-                            {"AnalogMappings", WriteMappings(analogMappings)}};
+  const CustomInputDeviceProfileSerialization file{name, style, buttonMappings, analogMappings};
+  const OrderedJson profile{{"Name", file.Name},
+                            {"deviceStyle", file.deviceStyle},
+                            {"ButtonMappings", WriteMappings(file.ButtonMappings)},
+                            {"AnalogMappings", WriteMappings(file.AnalogMappings)}};
   return profile.dump(2, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 void CustomInputDeviceProfile::DeserializeFromString(std::string_view json) {
+  CustomInputDeviceProfileSerialization file;
   try {
     const OrderedJson profile = OrderedJson::parse(json);
-    Init(profile.at("Name"), profile.value("deviceStyle", GamepadDeviceStyle::Unknown));
-    buttonMappings = ReadMappings(profile, "ButtonMappings");
-    analogMappings = ReadMappings(profile, "AnalogMappings");
+    file = {profile.at("Name"), profile.value("deviceStyle", GamepadDeviceStyle::Unknown),
+            ReadMappings(profile, "ButtonMappings"), ReadMappings(profile, "AnalogMappings")};
   } catch (const OrderedJson::exception& error) {
     throw DataError(error.what());
   }
+  Init(std::move(file.Name), file.deviceStyle);
+  buttonMappings = std::move(file.ButtonMappings);
+  analogMappings = std::move(file.AnalogMappings);
 }
 
 }  // namespace game

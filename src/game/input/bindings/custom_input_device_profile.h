@@ -5,6 +5,14 @@
 
 namespace game {
 
+// What a profile file holds, in the file's order.
+struct CustomInputDeviceProfileSerialization {
+  std::string Name;
+  GamepadDeviceStyle deviceStyle = GamepadDeviceStyle::Unknown;
+  std::vector<GamepadControlMapping> ButtonMappings;
+  std::vector<GamepadControlMapping> AnalogMappings;
+};
+
 // The player's own profile for a pad that the system does not know. It is edited in passes, and stored as a
 // JSON file named after the pad.
 class CustomInputDeviceProfile : public GamepadProfile {

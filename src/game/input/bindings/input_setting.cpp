@@ -117,6 +117,14 @@ void InputSetBinding<T>::MigrateTo(const InputSetBinding& reference) {
 }
 
 template <class T>
+InputSetBinding<T> InputSetBinding<T>::Clone() const {
+  InputSetBinding copy;
+  for (const auto& axis : axes) copy.axes.push_back(axis.Clone());
+  copy.buttons = buttons;
+  return copy;
+}
+
+template <class T>
 SignedControl<T> BindingSetting<T>::GetCmdBinding(int suiteIndex, InputCmdTarget target) const {
   const Binding<T>* binding = GetInputSetBinding(target.set).Find(target.cmd, target.direction);
   return binding ? binding->GetSuiteValue(suiteIndex) : SignedControl<T>();
@@ -137,7 +145,7 @@ void BindingSetting<T>::MigrateTo(const BindingSetting& newer) {
 
 template <class T>
 void BindingSetting<T>::CloneTo(BindingSetting& target, MLString newName, int newId) const {
-  target = {std::move(newName), -std::abs(newId != 0 ? newId : DrawCustomId()), game, ui};
+  target = {std::move(newName), -std::abs(newId != 0 ? newId : DrawCustomId()), game.Clone(), ui.Clone()};
 }
 
 template <class T>

@@ -38,6 +38,8 @@ template <class T>
 struct AxisCmdBinding {
   ENGINE_RECORD(AxisCmdBinding)
 
+  AxisCmdBinding Clone() const { return *this; }
+
   InputCmd cmd = InputCmd::None;
   std::array<Binding<T>, InputDefines::kDirectionCount> dir4{};
 };
@@ -60,6 +62,8 @@ struct InputSetBinding {
   Binding<T>& FindOrAdd(InputCmd cmd, CmdAxisDirection direction);
   // Takes over the commands that it lacks, but no button whose control it already uses.
   void MigrateTo(const InputSetBinding& reference);
+  // Shares nothing with this table.
+  InputSetBinding Clone() const;
 
   std::vector<AxisCmdBinding<T>> axes;
   std::vector<ButtonCmdBinding<T>> buttons;

@@ -184,12 +184,10 @@ std::string InputController::GetSetName(InputSet set) {
   return MLKeyExtension::TextOr(MLKeyExtension::GetMLKey_input_setName_x(set), "");
 }
 
-// A touch on the screen does not take the hints away from the keys or the pad. The test's scripted hands
-// have no keys of their own: whoever watches a test, or plays on after one, reads the keyboard's.
+// A touch on the screen does not take the hints away from the keys or the pad.
 const InputDeviceBase* InputController::DeviceToDescribe() const {
   const auto isTouch = [](const Device& device) { return device->DeviceType() == InputDeviceType::Virtual; };
   const Device& device = isTouch(currentDevice) && lastDevice ? lastDevice : currentDevice;
-  if (dynamic_cast<const GameTestInputDevice*>(device.get())) return keyboardDevice.get();
   return isTouch(device) && !CommonFunctions::IsIOSorAndroid() ? nullptr : device.get();
 }
 

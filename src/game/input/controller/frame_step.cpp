@@ -89,8 +89,6 @@ InputController::Device InputController::SampleDevices() {
 void InputController::ProcessRawInput() {
   const double now = Clock::RealTime();
   const RawInputData& raw = currentDevice->currentInput;
-  // A device change may open a panel, and so change the set after the sampling.
-  if (raw.inputSet != currentSet) return;
   // What was held when the set changed must not act in the new set; but when the device was idle in its
   // last sample, a press now is a new one, even in the very frame after the change.
   const RawInputData& before = currentDevice->lastInput;

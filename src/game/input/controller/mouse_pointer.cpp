@@ -54,7 +54,6 @@ void InputController::TryUpdateCursor() const {
 void InputController::CheckMouse() {
   if (std::exchange(needResetMouseActive, false)) {
     SetMouseInputActive(IsUsingMouse());
-    TryUpdateCursor();
   }
   const bool moved = !Approximately(std::exchange(lastMousePos, Mouse::Position()), Mouse::Position());
   if (moved || Mouse::WentDown(0)) {

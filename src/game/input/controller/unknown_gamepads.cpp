@@ -13,8 +13,11 @@
 namespace game {
 namespace {
 
-constexpr std::string_view kFilePrefix = "CustomGamepad";
-constexpr std::string_view kFileSuffix = ".dat";
+// Every file of the data folder that matches is read as a profile; a profile is written under the pattern
+// with its pad's name in place of the star.
+constexpr std::string_view kFilePattern = "CustomGamepad*.dat";
+constexpr std::string_view kFilePrefix = kFilePattern.substr(0, kFilePattern.find('*'));
+constexpr std::string_view kFileSuffix = kFilePattern.substr(kFilePattern.find('*') + 1);
 constexpr std::string_view kNotInFileNames = "\"<>|:*?\\/";
 // An analog must jump by this much in one frame, which one that merely rests off centre never does.
 constexpr float kMappingJump = 0.4f;
@@ -41,7 +44,8 @@ SignedControl<GamepadControl> MovedRawControl(const Gamepad& pad) {
   for (int i = pad.RawAnalogCount(); i-- > 0;) {
     const Gamepad::Control& analog = pad.Get(GamepadControl::Analog0 + i);
     const int sign = analog.value > 0 ? 1 : -1;
-    if (analog.IsPressed() && (analog.value - analog.lastValue) * sign >= kMappingJump)
+    const float jump = (analog.value - analog.lastValue) * static_cast<float>(sign);
+    if (analog.IsPressed() && (sign > 0 ? jump >= kMappingJump : jump > kMappingJump))
       return {GamepadControl::Analog0 + i, sign};
   }
   return {};

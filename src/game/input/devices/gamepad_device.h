@@ -18,6 +18,7 @@ class GamepadDevice final : public InputDeviceBase {
   void GetOriginInfos(InputCmdTarget target, std::vector<InputOriginInfo>& list) const override;
   void TryVibrateRaw(float leftMotor, float rightMotor) override { device->Vibrate(leftMotor, rightMotor); }
   void TryVibrateRaw(float intensity) override { device->Vibrate(intensity, intensity); }
+  void TryStopVibrationRaw() override { device->StopVibration(); }
 
   void LoadSetting(std::shared_ptr<const GamepadSetting> value) { setting = std::move(value); }
   GamepadStyle GetGamepadStyle() const;

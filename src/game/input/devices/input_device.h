@@ -48,7 +48,7 @@ class InputDeviceBase {
 
   virtual void TryVibrateRaw(float /*leftMotor*/, float /*rightMotor*/) {}
   virtual void TryVibrateRaw(float /*intensity*/) {}
-  void TryStopVibrationRaw() { TryVibrateRaw(0, 0); }
+  virtual void TryStopVibrationRaw() {}
 
   RawInputData lastInput;
   RawInputData currentInput;

@@ -10,8 +10,7 @@ bool VirtualControlDevice::GetRawInput(InputSet set) {
   currentInput.SetAxis(InputCmd::AxisLeft, set == InputSet::Game ? TouchInputController::AxisL() : Vec2());
   currentInput.SetAxis(InputCmd::AxisRight, TouchInputController::AxisR());
   for (size_t cmd = 1; cmd < InputDefines::kCmdLimit; ++cmd)
-    currentInput.SetButton(static_cast<InputCmd>(cmd), cmdTouch[cmd] || cmdTapped[cmd]);
-  cmdTapped.reset();
+    currentInput.SetButton(static_cast<InputCmd>(cmd), cmdTouch[cmd]);
   return currentInput.IsActive(set);
 }
 

@@ -14,16 +14,11 @@ class VirtualControlDevice final : public InputDeviceBase {
   bool GetRawInput(InputSet set) override;
   void GetOriginInfos(InputCmdTarget target, std::vector<InputOriginInfo>& list) const override;
 
-  static void TouchCmdDown(InputCmd cmd) {
-    cmdTouch.set(static_cast<size_t>(cmd));
-    cmdTapped.set(static_cast<size_t>(cmd));
-  }
+  static void TouchCmdDown(InputCmd cmd) { cmdTouch.set(static_cast<size_t>(cmd)); }
   static void TouchCmdUp(InputCmd cmd) { cmdTouch.reset(static_cast<size_t>(cmd)); }
 
  private:
   static inline std::bitset<256> cmdTouch;
-  // Pressed since the last sampling: a tap whose finger came and went within one frame is still a press.
-  static inline std::bitset<256> cmdTapped;
 };
 
 }  // namespace game

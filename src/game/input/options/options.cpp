@@ -40,7 +40,8 @@ void SetAudio(const ItemDefine& define, const ValueStruct& value) {
   StoreThen<AudioManager::LoadOptions>(define, value);
 }
 void SetWindowMode(const ItemDefine& define, const ValueStruct& value) {
-  StoreThen<ApplyScreenSettings>(define, value);
+  DefaultSetValue(define, value);
+  Window::SetMode(value.GetEnumValue<ScreenMode>());
 }
 void SetResolution(const ItemDefine& define, const ValueStruct& value) {
   StoreThen<ApplyScreenSettings>(define, value);
@@ -60,13 +61,6 @@ void SetMobileRefreshRate(const ItemDefine& define, const ValueStruct& value) {
 
 bool DisplayOffers(Vec2i size) {
   return std::ranges::count(StandaloneHelper::ResolutionOptions(), size, &ResolutionOption::resolution) > 0;
-}
-
-// What is on screen: the stored size while the display offers it, else the window's own, which is also what a
-// stored "0,0" (never chosen) leaves.
-ValueStruct GetResolution(const ItemDefine& define) {
-  const Vec2i stored = DefaultGetValue(define).Vector2IntValue();
-  return stored != Vec2i() && DisplayOffers(stored) ? stored : Window::Size();
 }
 
 // The language in use, which need not be the one that was asked for.
@@ -241,7 +235,7 @@ std::vector<ItemDefine> CreateDefines() {
                  {{ui_options_displayMode_borderlessWindow, ScreenMode::FullScreenWindow},
                   {ui_options_displayMode_fullScreen, ScreenMode::ExclusiveFullScreen},
                   {ui_options_displayMode_window, ScreenMode::Windowed}}),
-      OptionsDynamic(Item::Resolution, ui_options_resolution, Vec2i(), GetResolution, SetResolution,
+      OptionsDynamic(Item::Resolution, ui_options_resolution, Vec2i(), stored, SetResolution,
                      GetResolutionOptions),
       OptionsDynamic(Item::RefreshRate, ui_options_refreshRate, kUsualRate, stored, SetRefreshRate,
                      GetRefreshRateOptions),
@@ -253,8 +247,7 @@ std::vector<ItemDefine> CreateDefines() {
       Bool(Item::DamageNumber, ui_options_damageNumber, true),
       Bool(Item::Fog, ui_options_fog, false),
       Simple(Item::HaveCheckedGraphicsPerformance, false),
-      // The minimap is hidden, small or large.
-      WithRange(Simple(Item::MiniMapLevel, 1), 0, 2),
+      Simple(Item::MiniMapLevel, 1),
       WithRange(Simple(Item::CameraScale, 1.5f), GameController::ZoomMin, GameController::ZoomMax),
       Simple(Item::CharacterSelectShowRune, false),
       Bool(Item::AutoSwapWeapons, ui_options_autoSwapWeapon, false),

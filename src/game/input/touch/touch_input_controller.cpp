@@ -213,9 +213,16 @@ void TouchInputController::BackupOptions() {
   backupPos = GetPos();
   CurrentScale = backupScale = stickBgL->GetTransform().LocalScale().x;
   CurrentAlpha = backupAlpha = Deref(stickBgL->GetComponent<Image>()).Alpha();
+  if (buttonImageOriginAlpha) return;
+  auto& recorded = buttonImageOriginAlpha.emplace();
   for (const TouchButton* button : touchButtons) {
-    for (Image* image : button->GetComponentsInChildren<Image>(/*includeInactive=*/true)) {
-      buttonImageOriginAlpha.emplace_back(image, image->Alpha());
+    for (Image* image : button->GetComponentsInChildren<Image>()) {
+      const auto same =
+          std::ranges::find(recorded, image, [](const auto& entry) { return entry.first.Get(); });
+      if (same != recorded.end())
+        same->second = image->Alpha();
+      else
+        recorded.emplace_back(image, image->Alpha());
     }
   }
 }
@@ -228,7 +235,7 @@ void TouchInputController::LoadOptions() {
     SetAlpha(options.GetFloat(Item::VirtualJoystickAlpha));
     SetScale(options.GetFloat(Item::VirtualJoystickScale));
   }
-  Show(stickBgL, isConfig || !IsDynamic());
+  Show(stickBgL, !IsDynamic());
   IsConfigDirty = false;
 }
 
@@ -266,7 +273,9 @@ void TouchInputController::SetScale(float scale) {
 void TouchInputController::SetAlpha(float alpha) {
   IsConfigDirty = true;
   CurrentAlpha = alpha;
-  for (const auto& [image, designed] : buttonImageOriginAlpha) image->SetAlpha(designed * alpha);
+  if (buttonImageOriginAlpha) {
+    for (const auto& [image, designed] : *buttonImageOriginAlpha) image->SetAlpha(designed * alpha);
+  }
   for (const TouchButton* button : touchButtons) {
     if (auto* slot = button->GetComponent<SkillSlotButton>()) slot->SetConfigAlpha(alpha);
   }

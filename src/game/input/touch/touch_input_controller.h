@@ -117,7 +117,7 @@ class TouchInputController final : public Component {
   static inline Vec2 _axisL{}, _axisR{};
   bool isDynamic = false;
   std::map<const Transform*, int> stickTouch;  // by knob: the finger that drives it, or -999
-  std::vector<std::pair<Ref<Image>, float>> buttonImageOriginAlpha;
+  std::optional<std::vector<std::pair<Ref<Image>, float>>> buttonImageOriginAlpha;
   std::vector<float> backupPos;
   float backupScale = 1;
   float backupAlpha = 0.5f;

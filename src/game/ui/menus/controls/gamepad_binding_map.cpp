@@ -5,6 +5,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/components/small_components.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/ml_string.h"
@@ -20,17 +21,10 @@ namespace {
 
 using enum GamepadControl;
 
-constexpr std::array kControlTypesOrder{
-    LeftStickUp,    LeftStickDown,  LeftStickLeft,   LeftStickRight,   LeftStickButton, RightStickUp,
-    RightStickDown, RightStickLeft, RightStickRight, RightStickButton, DPadUp,          DPadDown,
-    DPadLeft,       DPadRight,      LeftBumper,      LeftTrigger,      RightBumper,     RightTrigger,
-    Action1,        Action2,        Action3,         Action4,          LeftCommand,     RightCommand};
 constexpr size_t kStickControls = 5;
 constexpr size_t kDPadControls = 4;
-
-std::pair<std::ptrdiff_t, GamepadControl> MappingOrder(GamepadControl control) {
-  return {std::ranges::find(kControlTypesOrder, control) - kControlTypesOrder.begin(), control};
-}
+// A control that the order lacks sorts after all of it, by its own value.
+constexpr int kUnorderedControls = 9999;
 
 template <class T>
 T* PartOf(const SceneObject& object, std::string_view child) {
@@ -69,7 +63,7 @@ bool GamepadBindingMap::Provide(Ref<GamepadBindingMap>& map, GamepadStyle style,
 std::span<const GamepadControl> GamepadBindingMap::ControlsOf(MetaControlType meta) {
   if (meta == MetaControlType::None) return {};
   const size_t first = (static_cast<size_t>(meta) - 1) * kStickControls;
-  return std::span(kControlTypesOrder)
+  return std::span(ControlTypesOrder)
       .subspan(first, meta == MetaControlType::DPad ? kDPadControls : kStickControls);
 }
 
@@ -77,7 +71,11 @@ void GamepadBindingMap::Init() {
   for (SceneObject* object : controlObjects) AddControl(*object);
   for (SceneObject* object : highLightObjects) AddHighlight(*object);
   for (const auto& [control, object] : highlights) controlTypes.push_back(control);
-  std::ranges::sort(controlTypes, {}, MappingOrder);
+  for (int i = 0; i < std::ssize(ControlTypesOrder); ++i) ControlTypesOrderDict[ControlTypesOrder[i]] = i;
+  std::ranges::sort(controlTypes, {}, [this](GamepadControl control) {
+    const int* index = FindValue(ControlTypesOrderDict, control);
+    return index ? *index : static_cast<int>(control) + kUnorderedControls;
+  });
 }
 
 void GamepadBindingMap::AddControl(SceneObject& object) {
@@ -126,6 +124,7 @@ void GamepadBindingMap::Clear(bool showLabels) {
 }
 
 void GamepadBindingMap::Present() {
+  isMapping = false;
   Clear(/*showLabels=*/true);
   const auto& bindings = InputController::Instance()->CurrentGamepadSetting().game;
   for (int suite = 0; suite < InputDefines::kSuiteCount; ++suite) {
@@ -154,9 +153,13 @@ void GamepadBindingMap::Bind(GamepadControl key, MetaControlType metaType, Input
   }
 }
 
-void GamepadBindingMap::PresentMapping() { Clear(/*showLabels=*/false); }
+void GamepadBindingMap::PresentMapping() {
+  isMapping = true;
+  Clear(/*showLabels=*/false);
+}
 
 void GamepadBindingMap::PresentAsManualMapping(const Gamepad& pad) {
+  isMapping = true;
   Clear(/*showLabels=*/true);
   const auto isReported = [&](GamepadControl key) { return std::ranges::count(pad.Controls(), key) > 0; };
   for (ControlInfo& control : controls) {

@@ -65,6 +65,18 @@ class GamepadBindingMap final : public Component {
   void Bind(GamepadControl key, MetaControlType metaType, InputBindingTarget target);
   void SetHightlightActive(GamepadControl control, bool active);
 
+  // The order in which a pad's controls are mapped: bumper before trigger on each side.
+  static inline const std::vector<GamepadControl> ControlTypesOrder{
+      GamepadControl::LeftStickUp,      GamepadControl::LeftStickDown,   GamepadControl::LeftStickLeft,
+      GamepadControl::LeftStickRight,   GamepadControl::LeftStickButton, GamepadControl::RightStickUp,
+      GamepadControl::RightStickDown,   GamepadControl::RightStickLeft,  GamepadControl::RightStickRight,
+      GamepadControl::RightStickButton, GamepadControl::DPadUp,          GamepadControl::DPadDown,
+      GamepadControl::DPadLeft,         GamepadControl::DPadRight,       GamepadControl::LeftBumper,
+      GamepadControl::LeftTrigger,      GamepadControl::RightBumper,     GamepadControl::RightTrigger,
+      GamepadControl::Action1,          GamepadControl::Action2,         GamepadControl::Action3,
+      GamepadControl::Action4,          GamepadControl::LeftCommand,     GamepadControl::RightCommand};
+  std::map<GamepadControl, int> ControlTypesOrderDict;
+  bool isMapping = false;  // a mapping look is shown
   std::vector<ControlInfo> controls;
   OrderedMap<GamepadControl, Ref<SceneObject>> highlights;
   std::vector<GamepadControl> controlTypes;

@@ -3,6 +3,7 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/label.h"
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/input/devices/gamepad_device.h"
@@ -138,11 +139,11 @@ void PanelUnknownGamepadMapping::ShowMapping(bool manual) {
 void PanelUnknownGamepadMapping::SwitchMode() { isManual ? StartStepByStep() : SwitchToManual(); }
 
 void PanelUnknownGamepadMapping::OnClickManualMap(const GamepadBindingMap::ControlInfo& picked) {
-  const auto whole = GamepadBindingMap::ControlsOf(picked.metaType);
+  const std::vector<GamepadControl>* whole = FindValue(metaTypeToMappingTypes, picked.metaType);
   manualMappingMeta = picked.metaType;
-  manualMappingType = whole.empty() ? picked.key : GamepadControl::None;
+  manualMappingType = whole ? GamepadControl::None : picked.key;
   if (!RequireRawPad()) return;
-  StartSequence(whole.empty() ? std::vector{manualMappingType} : std::vector(whole.begin(), whole.end()));
+  StartSequence(whole ? *whole : std::vector{manualMappingType});
 }
 
 void PanelUnknownGamepadMapping::StartStepByStep() {

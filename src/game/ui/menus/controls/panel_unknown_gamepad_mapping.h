@@ -48,6 +48,18 @@ class PanelUnknownGamepadMapping final : public UIPanel {
   Ref<GamepadBindingMap> gamepadBindingMap;
   GamepadStyle gamepadStyle = GamepadStyle::Unknown;  // of the map shown
   GamepadStyle selectedStyle = GamepadStyle::Xbox;    // chosen, or that of the saved profile
+  // The controls that a whole stick or pad is mapped as, one after another.
+  static inline const std::map<MetaControlType, std::vector<GamepadControl>> metaTypeToMappingTypes{
+      {MetaControlType::LeftStick,
+       {GamepadControl::LeftStickUp, GamepadControl::LeftStickDown, GamepadControl::LeftStickLeft,
+        GamepadControl::LeftStickRight, GamepadControl::LeftStickButton}},
+      {MetaControlType::RightStick,
+       {GamepadControl::RightStickUp, GamepadControl::RightStickDown, GamepadControl::RightStickLeft,
+        GamepadControl::RightStickRight, GamepadControl::RightStickButton}},
+      {MetaControlType::DPad,
+       {GamepadControl::DPadUp, GamepadControl::DPadDown, GamepadControl::DPadLeft,
+        GamepadControl::DPadRight}}};
+
   // What was picked on the picture: a whole stick or pad, or a single control.
   MetaControlType manualMappingMeta = MetaControlType::None;
   GamepadControl manualMappingType = GamepadControl::None;
