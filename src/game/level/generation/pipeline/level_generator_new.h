@@ -106,7 +106,6 @@ class LevelGeneratorNew final : public Component {
 
   bool HasBossMapExit() const;
   bool OpenBossMapExit();
-  void GenBossMapExitSp();
   TreasureBoxEntity* GetBossMapTreasure() const;
   bool ShowBossMapTreasure();
 

@@ -386,29 +386,9 @@ bool LevelGeneratorNew::HasBossMapExit() const { return bossMap && bossMap->exit
 bool LevelGeneratorNew::OpenBossMapExit() {
   if (!HasBossMapExit()) return false;
   SetExitPointSpecial(bossMap->exitPoint->Position2D(), /*dontSave=*/true);
-  if (bossMap->exitPointSp && Game::Session().HasNextLevel(ExtraRoomSpecialType::ExitSp, /*isCheat=*/false))
-    GenBossMapExitSp();
   bossMap->OpenExitDoor();
   GameController::Instance()->ReleaseLockedSaving();
   return true;
-}
-
-// The special road's exit stands beside the regular one. Until its unlocking level has been passed it stays
-// progress-locked: a hit on it only says which level opens it.
-void LevelGeneratorNew::GenBossMapExitSp() {
-  const Transform& point = *bossMap->exitPointSp;
-  const Vec2 position = map->PointToRealPosition(map->PositionToMagnetPoint(point.Position2D()));
-  ExitPointEntity& exit = Deref(GetEntity<ExitPointEntity>(ObjectsManager::Instance()->CreateObject(
-      ResType::PrefabOtherEffect, "ExitDoorSp", ToVec3(position),
-      {.setting = CreateObjectSetting::None, .rotation = point.Rotation()})));
-  exit.DontSaveSelf = true;
-  const bool isProgressLock = Game::Session().IsNextSpLock();
-  exit.SetLock(isProgressLock, isProgressLock);
-  exitDoorSp = &exit;
-  GameController& controller = *GameController::Instance();
-  controller.AddExitInfo(nullptr, &exit, isProgressLock);
-  if (GameController::ExitRoomInfos* info = controller.TryGetExitInfo(exit.id))
-    info->type = ExtraRoomSpecialType::ExitSp;
 }
 
 TreasureBoxEntity* LevelGeneratorNew::GetBossMapTreasure() const {
