@@ -343,12 +343,6 @@ void LevelGeneratorNew::WakeBoss(BossEntity* boss, Transform* oldCameraTarget) {
   GameController& controller = *GameController::Instance();
   Deref(GameController::MyPlayer()).SetAsPlayerControl();
   if (!boss) return;
-  // A boss comes back whole on a resume, so the heroes come back as they walked in: until it falls, every
-  // save writes the run as it was when the fight began.
-  if (controller.IsGameReadyForSave) {
-    controller.SaveGame(/*cacheOnly=*/true);
-    controller.LockSaving();
-  }
   boss->SleepEnd([camera = controller.mainFollowCamera, target = Ref(oldCameraTarget)] {
     if (camera) camera->target = target;
   });
@@ -387,7 +381,6 @@ bool LevelGeneratorNew::OpenBossMapExit() {
   if (!HasBossMapExit()) return false;
   SetExitPointSpecial(bossMap->exitPoint->Position2D(), /*dontSave=*/true);
   bossMap->OpenExitDoor();
-  GameController::Instance()->ReleaseLockedSaving();
   return true;
 }
 
