@@ -137,7 +137,7 @@ Routine LevelGeneratorNew::Populate(CellList listOrigin) {
   co_await EndStage();
   GenEnemiesAndObjects();
   co_await EndStage();
-  RandomTreasuresData();
+  RandomTreasuresData(nullptr, 0, nullptr, /*noEnemy=*/false);
   co_await EndStage();
   GenTreasuresItem();
   co_await EndStage();

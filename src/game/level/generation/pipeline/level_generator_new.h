@@ -457,7 +457,10 @@ class LevelGeneratorNew final : public Component {
   void GenTriggerTreasure();
   TreasureBoxEntity* GenBossMapTreasure();
   int BossTreasureDropId() const;
-  void RandomTreasuresData();
+  // Null lists are the level's own; a level id of 0 is the session's current level. Without enemies the gold
+  // they would have carried lies in a room of its own.
+  void RandomTreasuresData(ItemGroupList* itemGroups, int levelId, ItemGroupList* itemGroupsEnemy,
+                           bool noEnemy);
   void GenTreasuresItem();
   void GenShopGoods(const ItemGroup& shop, bool hasAd);
   RenderEntity* GenFloorItem(IntVector2 point, const ItemGroup& group);

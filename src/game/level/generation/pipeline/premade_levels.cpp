@@ -298,7 +298,7 @@ Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData
   }
 
   GenBossMapTreasure();
-  RandomTreasuresData();
+  RandomTreasuresData(nullptr, 0, nullptr, /*noEnemy=*/false);
   TryGenObjectsAtTiming(LevelGenObjectTiming::AfterBuildMap);
   LoadMainLight();
   PlacePlayer(GameController::MyPlayer(), bossMap->startPoint->Position2D(), bossMap->startPoint->Up());

@@ -171,7 +171,7 @@ ItemGroupList LevelGeneratorNew::ToolGenAllCoreItemsOfLevel(int levelId, bool /*
     add(ItemGroupType::Shop, DataManager::DropIdShop, basic.dict.at(LevelSettingID::MapShop).GetInt());
   }
 
-  ItemDistribution(*level, groups).RunWithoutEnemies();
+  RandomTreasuresData(&groups, levelId, nullptr, /*noEnemy=*/true);
   for (const auto& group : groups) {
     for (const auto& item : group->datas) item->RandomPrice();
   }
