@@ -312,9 +312,6 @@ DestroyableEntity* LevelGeneratorNew::GenBreakableWall(const CellList& firstRow,
       {.setting = CreateObjectSetting::None, .rotation = RotationZ(isHorizontal ? 0 : 90)});
   DestroyableEntity& wall = Deref(GetEntity<DestroyableEntity>(view));
   wall.SetCanBeDeactive();
-  // It reaches past its corridor, and the props strewn later must keep off it: the physics would shove them.
-  const Bounds bounds = Deref(view->GetComponentInChildren<Collider>()).WorldBounds();
-  for (IntVector2 cell : map->CellsBetween(bounds.Min(), bounds.Max())) map->TryAddFlagAnyObj(cell);
   return &wall;
 }
 
