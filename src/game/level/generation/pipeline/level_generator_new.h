@@ -262,7 +262,7 @@ class LevelGeneratorNew final : public Component {
   Routine PauseStage();
   Until WaitForNextStep();
   // How long the level has taken so far, for the log.
-  void LogUsedTime(std::source_location where = std::source_location::current()) const;
+  void LogTime(std::source_location where = std::source_location::current()) const;
   // Throws when the level lacks it.
   LevelSettingElement& Setting(LevelSettingID id) const;
   LevelSettingElement* FindSetting(LevelSettingID id) const;
@@ -523,13 +523,11 @@ class LevelGeneratorNew final : public Component {
   std::unordered_set<const LevelSettingElement*> hasGenned;
   std::vector<int> decorateLights;  // object ids
 
-  // One room of the test-drops level for each level that it shows.
-  struct TestDropsRoom {
-    ItemGroupList groups;
-    IntVector2 doorway{};
-    CellList slots{};
-  };
-  OrderedMap<int, TestDropsRoom> testDropsRooms;
+  // The test-drops level: the groups of each level it shows, and by chapter and section the slots and the
+  // doorway of that level's room.
+  OrderedMap<int, ItemGroupList> testDropsGroups;
+  std::vector<std::vector<CellList>> testDropsPointsForItem;
+  std::vector<CellList> testDropsPointsForGap;
   IntVector2 testDropsExitPoint;
 };
 
