@@ -38,10 +38,6 @@
 #include "generated/ml_key.h"
 
 namespace game {
-namespace {
-
-constexpr std::string_view kKeyDeviceTotalInAppMinutes = "_KeyDeviceTotalInAppMinutes";
-
 // One piece of a scene's music: what plays while the menu shows that sub-scene.
 struct GameSubSceneInfo {
   GameSubScene subScene = GameSubScene::None;
@@ -54,6 +50,10 @@ struct GameSceneInfo {
   std::string name;
   std::vector<GameSubSceneInfo> subScenes;
 };
+
+namespace {
+
+constexpr std::string_view kKeyDeviceTotalInAppMinutes = "_KeyDeviceTotalInAppMinutes";
 
 // Start and SelectCharacter have no entry: they are sub-scenes of the menu.
 const std::map<GameScene, GameSceneInfo>& GameScenesInfo() {
@@ -111,13 +111,6 @@ std::unique_ptr<GameProgressionSystem>& ProgressionSlot() {
 std::unique_ptr<AchievementManager>& AchievementSlot() {
   static std::unique_ptr<AchievementManager> achievement;
   return achievement;
-}
-
-void RealGoToScene(const GameSceneInfo& info, bool resetTimeScale) {
-  Game::CurrentScene = info.scene;
-  Game::CurrentSubScene = GameSubScene::None;
-  if (resetTimeScale) GameFunctions::ResetTimeScale();
-  Scenes::Load(info.name);
 }
 
 void PlaySceneBgm(const GameSceneInfo& info) {
@@ -257,8 +250,8 @@ void Game::OnApplicationPause(bool paused) {
 
 // ---- Scenes
 
-void Game::GoToScene(GameScene scene, bool fadeBlack, bool resetTimeScale) {
-  const GameSceneInfo* info = FindScene(scene);
+void Game::GoToScene(GameScene gameScene, bool fadeBlack, bool resetTimeScale) {
+  const GameSceneInfo* info = FindScene(gameScene);
   if (!info) return;
   if (AudioManager::IsPause()) AudioManager::StopBgm();
   State().isLoadingSceneFadeBlack = fadeBlack;
@@ -268,6 +261,13 @@ void Game::GoToScene(GameScene scene, bool fadeBlack, bool resetTimeScale) {
   } else {
     RealGoToScene(*info, resetTimeScale);
   }
+}
+
+void Game::RealGoToScene(const GameSceneInfo& sceneInfo, bool resetTimeScale) {
+  CurrentScene = sceneInfo.scene;
+  CurrentSubScene = GameSubScene::None;
+  if (resetTimeScale) GameFunctions::ResetTimeScale();
+  Scenes::Load(sceneInfo.name);
 }
 
 void Game::GoToSelectCharacterScene() {
@@ -280,9 +280,11 @@ void Game::PlayCurrentSceneBgm() {
 }
 
 void Game::StopCurrentSceneBgm() {
-  const GameSceneInfo* info = FindScene(CurrentScene);
-  if (!info) return;
-  if (const GameSubSceneInfo* entry = FindSubScene(*info)) AudioManager::MainBgmFadeOut(entry->fadeTime);
+  if (const GameSceneInfo* info = FindScene(CurrentScene)) StopSceneBgm(*info);
+}
+
+void Game::StopSceneBgm(const GameSceneInfo& info) {
+  if (const GameSubSceneInfo* entry = FindSubScene(info)) AudioManager::MainBgmFadeOut(entry->fadeTime);
 }
 
 void Game::OnUnloadScene() {
@@ -313,26 +315,26 @@ void Game::OnChangeScene() {
 
 // ---- Leaving
 
-void Game::Quit(AppQuitType reason) {
-  OnQuit(reason);
+void Game::Quit(AppQuitType appQuitType) {
+  OnQuit(appQuitType);
   State().quitFinal = true;
   // A start that could not go on says so to whoever started the program.
-  const bool failedStart = reason == AppQuitType::InitFailed || reason == AppQuitType::StorageError;
+  const bool failedStart = appQuitType == AppQuitType::InitFailed || appQuitType == AppQuitType::StorageError;
   Application::Quit(failedStart ? Application::kExitStartFailed : 0);
 }
 
-Task<> Game::QuitAsync(AppQuitType reason) {
-  Quit(reason);
+Task<> Game::QuitAsync(AppQuitType appQuitType) {
+  Quit(appQuitType);
   co_await AsyncHelper::WaitAsync([] { return false; });
 }
 
-void Game::OnQuit(AppQuitType reason) {
-  LogInfo("APP Quit: {}", reason);
+void Game::OnQuit(AppQuitType appQuitType) {
+  LogInfo("APP Quit: {}", appQuitType);
   if (GameController* controller = GameController::Instance();
       controller && GameController::IsInGamePhase()) {
-    const GameQuitType kind = reason == AppQuitType::PausePanel ? GameQuitType::PausePanel
-                              : reason == AppQuitType::Suspend  ? GameQuitType::Suspend
-                                                                : GameQuitType::Unknown;
+    const GameQuitType kind = appQuitType == AppQuitType::PausePanel ? GameQuitType::PausePanel
+                              : appQuitType == AppQuitType::Suspend  ? GameQuitType::Suspend
+                                                                     : GameQuitType::Unknown;
     controller->OnQuit(kind);
   }
   if (HaveInit2) {
@@ -341,10 +343,10 @@ void Game::OnQuit(AppQuitType reason) {
   }
 }
 
-void Game::QuitWithConfirm(AppQuitType reason, MLString message) {
-  if (!message.IsSet()) message = MLString(MLKey::ui_pause_system_exitAsk);
+void Game::QuitWithConfirm(AppQuitType appQuitType, MLString msg) {
+  if (!msg.IsSet()) msg = MLString(MLKey::ui_pause_system_exitAsk);
   if (UIController* ui = UIController::Instance()) {
-    ui->ShowConfirmDialogML(message, UIController::Callback([reason] { Quit(reason); }));
+    ui->ShowConfirmDialogML(msg, UIController::Callback([appQuitType] { Quit(appQuitType); }));
   }
 }
 

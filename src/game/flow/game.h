@@ -10,6 +10,8 @@ class AccountManager;
 class AchievementManager;
 class DataManager;
 struct GameConst;
+struct GameSceneInfo;
+
 class GameHostComponent;
 class GameProgressionSystem;
 class GameSession;
@@ -108,12 +110,14 @@ class Game {
   static constexpr std::string_view selectCharSceneName = "selectDual";
 
   // Does nothing for a scene other than Main and Menu.
-  static void GoToScene(GameScene scene, bool fadeBlack, bool resetTimeScale);
+  static void GoToScene(GameScene gameScene, bool fadeBlack, bool resetTimeScale);
+  static void RealGoToScene(const GameSceneInfo& sceneInfo, bool resetTimeScale);
   static void GoToSelectStartScene() { GoToScene(GameScene::Menu, true, true); }
   static void GoToSelectCharacterScene();
   static void GoToMainGameScene() { GoToScene(GameScene::Main, true, true); }
   static void PlayCurrentSceneBgm();
   static void StopCurrentSceneBgm();
+  static void StopSceneBgm(const GameSceneInfo& info);
 
   // ---- Starting a run. Difficulty 0 and game mode None stand for those used last.
 
@@ -132,12 +136,12 @@ class Game {
 
   // ---- Leaving
 
-  static void Quit(AppQuitType reason);
+  static void Quit(AppQuitType appQuitType);
   // Never completes.
-  static Task<> QuitAsync(AppQuitType reason);
-  static void QuitWithConfirm(AppQuitType reason, MLString message);
+  static Task<> QuitAsync(AppQuitType appQuitType);
+  static void QuitWithConfirm(AppQuitType appQuitType, MLString msg);
   // Only quits: the player starts the program again.
-  static void Restart(AppQuitType reason) { Quit(reason); }
+  static void Restart(AppQuitType appQuitType) { Quit(appQuitType); }
   static void WithdrawAgreement();
   static void OnLogout();
   static void OnSuspend();
@@ -161,7 +165,7 @@ class Game {
   static void HookApplication();
   static void OnApplicationPause(bool paused);
   static void NewAchievementBook();
-  static void OnQuit(AppQuitType reason);
+  static void OnQuit(AppQuitType appQuitType);
 };
 
 }  // namespace game

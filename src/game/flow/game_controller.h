@@ -243,6 +243,7 @@ class GameController : public SingletonComponent<GameController> {
   OrderedMap<int, std::shared_ptr<TriggerRoom>> treasureBoxRoom;  // By the object id of the room's reward.
   std::shared_ptr<TriggerRoom> currentTriggeredRoom;
   OrderedSet<Ref<EnemyEntity>> activeEnemies;
+  bool isInBattle = false;  // kept for the battle rooms; a running room is `currentTriggeredRoom`
   bool isLockingSaving = false;
 
   // ---- Bosses, exits and portals

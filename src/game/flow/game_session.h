@@ -95,9 +95,7 @@ class GameSession {
   bool NextChapter(bool isCheat);
   void SetRestLevel() { levelType = LevelType::Rest; }
 
-  // Left by the special exit, the row's second level leads on even where the regular way ends the run (a
-  // first id of 0): the road past the last keeper. Whether that level is open yet is its door's lock.
-  bool HasNextLevel(ExtraRoomSpecialType exitType, bool isCheat) const;
+  // A first id of 0 ends the run by either exit: a second level is a fork off a way that leads on.
   bool HasNextLevel(bool isCheat = false) const;
   // Asked where the whole run's end is at stake (its last keeper, its final win); the same test.
   bool HasNextLevelReal() const { return HasNextLevel(); }

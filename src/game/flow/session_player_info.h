@@ -78,10 +78,13 @@ struct SessionPlayerInfo {
  private:
   void AddSharedPassive(const std::shared_ptr<PowerUpStatus>& status);
   void AddMetaPassive(const std::shared_ptr<PowerUpStatus>& status);
-  void IndexMetaPowerUps();
+  // The reader's two after-read hooks: the first looks at nothing, the second rebuilds the lookups by kind.
+  void OnDeserializedMethod() const;
+  void OnAfterDeserialize();
   void OnPowerUpsChanged();
   std::vector<PlayerRoleData*> Roles() const;
 
+  std::map<EffectSubType, std::shared_ptr<PowerUpStatus>> powerUpByMetaType;  // the latest of each kind
   std::map<EffectSubType, PowerUpStatusList> powerUpListByMetaType;
   int powerUpPassiveHash = 0;
 };

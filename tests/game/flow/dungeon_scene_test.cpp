@@ -114,11 +114,9 @@ TEST_F(DungeonScene, EveryBossArenaLeadsFromItsStartThroughTheGateToTheBoss) {
     }
     // The walk ends past the gate, so that the gate can shut behind the hero.
     EXPECT_GT(arena.CellOf(*boss->walkingPath.back()).y, gateWest.y);
-    // Every hall but the saint's leads on; the third keeper's has the special road beside its way out.
+    // Every hall but the saint's has a way out, which opens where the level leads on.
     EXPECT_EQ(static_cast<bool>(boss->exitPoint), chapter != 4);
-    EXPECT_EQ(static_cast<bool>(boss->exitPointSp), chapter == 3);
-    for (const Transform* exit : {boss->exitPoint.Get(), boss->exitPointSp.Get()}) {
-      if (!exit) continue;
+    if (const Transform* exit = boss->exitPoint.Get()) {
       EXPECT_TRUE(arena.IsFloor(arena.CellOf(*exit))) << exit->Object().name;
       EXPECT_TRUE(arena.Reaches(start, arena.CellOf(*exit))) << exit->Object().name;
     }

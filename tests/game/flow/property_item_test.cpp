@@ -76,6 +76,31 @@ TEST_F(GamePropertyItemInGame, ARuneThatTheTablesLackIsNoRune) {
 
 TEST(GamePayableItem, AnAmountIsTruncated) {
   EXPECT_EQ((GamePayableItem{.type = PayType::Diamond, .value = 20.9}).Amount(), 20);
+  int amount = 0;
+  EXPECT_TRUE((GamePayableItem{.type = PayType::Diamond, .value = 20.9}).IsDiamond(&amount));
+  EXPECT_EQ(amount, 20);
+  int character = 0;
+  EXPECT_TRUE((GamePayableItem{.type = PayType::CharacterShard, .value = 3, .subId = 7})
+                  .IsCharacterShard(&character, &amount));
+  EXPECT_EQ(std::pair(character, amount), std::pair(7, 3));
+}
+
+// An entry is found by its kind, or for shards by their character, with what it holds; none gives -1 and 0.
+TEST(GameCompositePropertyItem, AnEntryIsFoundByItsKindOrItsCharacter) {
+  const GameCompositePropertyItem bundle = GameCompositePropertyItem::FromItems(std::vector<GamePropertyItem>{
+      {Type::Diamond, 150}, {Type::CharacterShard, 3, 15}, {Type::CharacterShard, 4, 1}});
+  int held = -7;
+  EXPECT_EQ(bundle.GetItemIndex(Type::Diamond, &held), 0);
+  EXPECT_EQ(held, 150);
+  EXPECT_EQ(bundle.GetItemIndex(Type::TalentPoint, &held), -1);
+  EXPECT_EQ(held, 0);
+  EXPECT_EQ(bundle.GetItemIndex(Type::CharacterShard, 4, &held), 2);
+  EXPECT_EQ(held, 1);
+  EXPECT_EQ(bundle.GetItemIndex(Type::CharacterShard, 9, &held), -1);
+  EXPECT_EQ(held, 0);
+  int character = 0;
+  EXPECT_TRUE(bundle.ToItems()[1].IsCharacterShard(&character, &held));
+  EXPECT_EQ(std::pair(character, held), std::pair(3, 15));
 }
 
 }  // namespace

@@ -236,11 +236,13 @@ TEST_F(Resume, ABossFightStartsOver) {
   boss()->SetHp(fullHp / 2);
   Deref(GameController::MyPlayer()).SetHp(heroHp / 3);
   StepSeconds(0.5f);
+  const int savedHp = Deref(GameController::MyPlayer()).Hp();
+  ASSERT_LT(savedHp, heroHp);
   Application::Quit();
   Step();
   RestartAndContinue();
   EXPECT_EQ(Game::Session().LevelId, levelId);
-  EXPECT_EQ(Deref(GameController::MyPlayer()).Hp(), heroHp) << "the heroes come back as they walked in";
+  EXPECT_EQ(Deref(GameController::MyPlayer()).Hp(), savedHp) << "the heroes come back as they were saved";
   EXPECT_TRUE(GameController::Instance()->bosses.empty()) << "the boss sleeps until the hero walks in";
   Deref(GameController::Instance()->bossMap.Get()).OnPlayerEnter();
   ASSERT_TRUE(StepUntil([&] { return boss() != nullptr; }, 20));

@@ -83,16 +83,17 @@ TEST(GameSession, TheSpecialExitNeedsASecondLevel) {
   LevelMetaSetting last{.id = 304, .chapter = 3, .section = 4, .nextLevels = {0}};
   session.LevelMeta = &last;
   EXPECT_FALSE(session.HasNextLevel()) << "a first id of 0 ends the run";
-  EXPECT_FALSE(session.HasNextLevel(ExtraRoomSpecialType::ExitSp, false)) << "by either exit";
-  LevelMetaSetting road{.id = 304, .chapter = 3, .section = 4, .nextLevels = {0, 401}};
-  session.LevelMeta = &road;
-  EXPECT_FALSE(session.HasNextLevel()) << "the regular way still ends the run";
-  EXPECT_TRUE(session.HasNextLevel(ExtraRoomSpecialType::ExitSp, false)) << "but the special road leads on";
+  // A second level cannot outlive a first id of 0: either exit then ends the run.
+  LevelMetaSetting dead{.id = 304, .chapter = 3, .section = 4, .nextLevels = {0, 401}};
+  session.LevelMeta = &dead;
+  EXPECT_FALSE(session.HasNextLevel());
+  EXPECT_FALSE(session.NextLevel(ExtraRoomSpecialType::ExitSp, false));
+  EXPECT_EQ(session.LevelMeta, &dead);
   LevelMetaSetting single{.id = 101, .chapter = 1, .section = 1, .nextLevels = {102}};
   // A developer's jump is answered as a player's exit.
   for (const bool isCheat : {false, true}) {
-    session.LevelMeta = &road;
-    EXPECT_FALSE(session.HasNextLevel(ExtraRoomSpecialType::Exit, isCheat));
+    session.LevelMeta = &dead;
+    EXPECT_FALSE(session.HasNextLevel(isCheat));
     EXPECT_FALSE(session.HasNextChapter(isCheat));
     EXPECT_FALSE(session.NextChapter(isCheat));
     session.LevelMeta = &single;

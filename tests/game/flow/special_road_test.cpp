@@ -1,6 +1,6 @@
-// Past the third keeper two exits open side by side: the way out, which wins the run, and the road down to
-// the fourth chapter, sealed until the keeper has fallen once. The vaults fork the same way after their first
-// level, their deeper way sealed until the saint at their bottom has fallen once.
+// The drowned halls fork before their keeper: the regular way leads on to the keeper, whose fall wins the
+// run, and the road down to the fourth chapter, sealed until the keeper has fallen once. The vaults fork the
+// same way after their first level, their deeper way sealed until the saint at their bottom has fallen once.
 
 #include "engine/ui/graphics/label.h"
 #include "game/ai/boss/boss_entity.h"
@@ -11,6 +11,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/generation/pipeline/boss_map.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
@@ -20,27 +21,19 @@
 namespace game {
 namespace {
 
+constexpr int kTheFork = 303;
 constexpr int kLastKeeper = 304;
 constexpr int kVaultsEntry = 401;
 constexpr int kTwofoldSaint = 407;
 
 class SpecialRoad : public MenuTest {
  protected:
-  // Builds the last keeper's level, walks the hero in and strikes the keeper down.
-  static void FellTheLastKeeper();
+  static void Enter(int levelId) {
+    GameController::Instance()->GoLevelById(levelId);
+    ASSERT_TRUE(StepUntil([] { return !GameController::IsInGamePhase(); }, 5));
+    ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  }
 };
-
-void SpecialRoad::FellTheLastKeeper() {
-  GameController::Instance()->GoLevelById(kLastKeeper);
-  ASSERT_TRUE(StepUntil([] { return !GameController::IsInGamePhase(); }, 5));
-  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
-  Deref(GameController::Instance()->bossMap.Get()).OnPlayerEnter();
-  ASSERT_TRUE(StepUntil([] { return !GameController::Instance()->bosses.empty(); }, 20));
-  GameController::Instance()->KillBoss();
-  ASSERT_TRUE(
-      StepUntil([] { return GameController::Instance()->GetExitDoor(ExtraRoomSpecialType::ExitSp); }, 20))
-      << "the road down appears once the keeper has fallen";
-}
 
 bool Shows(std::string_view text) {
   for (const Label* label : UIIndex::Instance()->GetComponentsInChildren<Label>()) {
@@ -52,17 +45,12 @@ bool Shows(std::string_view text) {
 TEST_F(SpecialRoad, AFirstRunFindsTheRoadDownSealedWithItsMessageAndTheKeeperOnceFallenOpensIt) {
   StartARun();
   ASSERT_FALSE(GameFunctions::CheckHaveEverPassedLevel(kLastKeeper));
-  ASSERT_NO_FATAL_FAILURE(FellTheLastKeeper());
+  ASSERT_NO_FATAL_FAILURE(Enter(kTheFork));
   GameController& game = *GameController::Instance();
   ExitPointEntity& road = Deref(game.GetExitDoor(ExtraRoomSpecialType::ExitSp));
   EXPECT_TRUE(road.IsLock);
   EXPECT_TRUE(road.IsProgressLock);
-  ExitPointEntity* out = nullptr;  // the way out, which ends the run
-  for (const GameController::ExitRoomInfos& info : game.exitRoomInfos) {
-    if (info.type != ExtraRoomSpecialType::ExitSp) out = info.door.Get();
-  }
-  ASSERT_NE(out, nullptr) << "the way out stands beside it";
-  EXPECT_FALSE(out->IsLock);
+  EXPECT_TRUE(game.GetExitDoor(ExtraRoomSpecialType::Exit)) << "the way on to the keeper stands beside it";
 
   const std::string keeper = Deref(Game::Data().GetLevelMetaSettingById(kLastKeeper)).GetLevelString();
   ASSERT_TRUE(road.onSealStoneHit);
@@ -71,16 +59,30 @@ TEST_F(SpecialRoad, AFirstRunFindsTheRoadDownSealedWithItsMessageAndTheKeeperOnc
   EXPECT_TRUE(Shows(keeper)) << "a hit names the level that opens the road";
   EXPECT_FALSE(road.HasHit) << "and every hit says it again";
 
-  // The first pass is what the road waits for; the next keeper's fall leaves it open.
+  // The first pass is what the road waits for.
   Game::Statistics().CommonRecord(RecordItem::CharacterLevelPassed,
                                   Deref(GameController::MyPlayer()).GetCharacterId(), kLastKeeper, 0);
   ASSERT_TRUE(GameFunctions::CheckHaveEverPassedLevel(kLastKeeper));
-  ASSERT_NO_FATAL_FAILURE(FellTheLastKeeper());
-  ExitPointEntity& open = Deref(GameController::Instance()->GetExitDoor(ExtraRoomSpecialType::ExitSp));
-  EXPECT_FALSE(open.IsLock);
+  ASSERT_NO_FATAL_FAILURE(Enter(kTheFork));
+  const ExitPointEntity& open = Deref(GameController::Instance()->GetExitDoor(ExtraRoomSpecialType::ExitSp));
   EXPECT_FALSE(open.IsProgressLock);
   EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::ExitSp, /*isCheat=*/false));
-  EXPECT_EQ(Game::Session().LevelId, 401);
+  EXPECT_EQ(Game::Session().LevelId, kVaultsEntry);
+  ASSERT_TRUE(Game::Session().SetLevelById(kTheFork));
+  EXPECT_TRUE(Game::Session().NextLevel(ExtraRoomSpecialType::Exit, /*isCheat=*/false));
+  EXPECT_EQ(Game::Session().LevelId, kLastKeeper) << "the regular way leads on to the keeper";
+}
+
+// The last keeper's hall has a way out, but a level that ends the run opens none: its keeper's fall wins.
+TEST_F(SpecialRoad, TheLastKeepersFallWinsTheRunWithNoWayOn) {
+  StartARun();
+  ASSERT_NO_FATAL_FAILURE(Enter(kLastKeeper));
+  ASSERT_TRUE(Deref(GameController::Instance()->levelGen.Get()).HasBossMapExit());
+  Deref(GameController::Instance()->bossMap.Get()).OnPlayerEnter();
+  ASSERT_TRUE(StepUntil([] { return !GameController::Instance()->bosses.empty(); }, 20));
+  GameController::Instance()->KillBoss();
+  EXPECT_TRUE(StepUntil([] { return Game::Session().gameEndSettleType == GameEndSettleType::Win; }, 20));
+  EXPECT_TRUE(GameController::Instance()->exitRoomInfos.empty()) << "no exit was laid";
 }
 
 // A generated level with a second next level has an exit room of its own for it.

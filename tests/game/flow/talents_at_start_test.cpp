@@ -58,5 +58,25 @@ TEST_F(TalentsAtStart, EveryTalentLearntIsCarriedIntoTheRunAndTheStartingOnesGiv
   }
 }
 
+// Of two talents of one kind, the later answers for the kind until it goes, then the one before it.
+TEST_F(TalentsAtStart, TheLatestTalentOfAKindAnswersForItUntilItGoes) {
+  const auto& talents = DataManager::Instance().metaTalentList;
+  const auto meta = std::ranges::find_if(talents, [](const MetaTalentData* talent) {
+    return talent->Effect() && talent->Effect()->type == EffectTypeNew::Meta;
+  });
+  ASSERT_NE(meta, talents.end());
+  const EffectSubType kind = (*meta)->Effect()->subType;
+  SessionPlayerInfo player;
+  const auto first = player.AddPowerUp(*meta, 1, PowerUpSource::Unknown, 0);
+  const auto second = player.AddPowerUp(*meta, 2, PowerUpSource::Unknown, 0);
+  EXPECT_EQ(player.GetOneTalentByMetaType(kind), second.get());
+  EXPECT_EQ(player.GetAllTalentsByMetaType(kind).size(), 2u);
+  player.RemoveMetaPowerUp(second);
+  EXPECT_EQ(player.GetOneTalentByMetaType(kind), first.get());
+  player.RemoveMetaPowerUp(first);
+  EXPECT_FALSE(player.HasTalentByMetaType(kind));
+  EXPECT_TRUE(player.GetAllTalentsByMetaType(kind).empty());
+}
+
 }  // namespace
 }  // namespace game

@@ -100,10 +100,7 @@ void GamePropertyItem::AddToPlayer(CurrencyChangeSource source) const {
       break;
     case GamePropertyType::Rune: {
       const std::shared_ptr<RuneData> rune = IsRune();
-      if (!rune) {
-        LogWarning("A rune award names no rune: passive {} level {}", intValue, intValue2);
-        break;
-      }
+      if (!rune) break;
       userData.AddRune(rune);
       UserDataManager::SaveUserData();
       StatisticsManager::Instance().RecordUnlockRune(*rune, CurrencyType::None, 0, source);
@@ -152,7 +149,7 @@ GameCompositePropertyItem GameCompositePropertyItem::FromItems(std::span<const G
   return composite;
 }
 
-const std::vector<GamePropertyItem>& GameCompositePropertyItem::ToItems() const {
+const std::vector<GamePropertyItem>& GameCompositePropertyItem::ToItems(bool /*sort*/) const {
   static const std::vector<GamePropertyItem> kNone;
   return items ? *items : kNone;
 }
@@ -162,27 +159,35 @@ std::vector<GamePropertyItem>& GameCompositePropertyItem::List() {
   return *items;
 }
 
-int GameCompositePropertyItem::GetItemIndex(const GamePropertyItem& item) const {
+int GameCompositePropertyItem::GetItemIndex(GamePropertyType type, int* amount) const {
   const std::vector<GamePropertyItem>& list = ToItems();
-  for (int i = 0; i < std::ssize(list); ++i) {
-    if (list[i].type != item.type) continue;
-    if (AddsUp(item.type)) return i;
-    if (item.type == GamePropertyType::CharacterShard && list[i].intValue == item.intValue) return i;
-  }
-  return -1;
+  const auto found = std::ranges::find(list, type, &GamePropertyItem::type);
+  if (amount) *amount = found != list.end() ? found->intValue : 0;
+  return found != list.end() ? static_cast<int>(found - list.begin()) : -1;
+}
+
+int GameCompositePropertyItem::GetItemIndex(GamePropertyType type, int key, int* value) const {
+  const std::vector<GamePropertyItem>& list = ToItems();
+  const auto found = std::ranges::find_if(
+      list, [&](const auto& entry) { return entry.type == type && entry.intValue == key; });
+  if (value) *value = found != list.end() ? found->intValue2 : 0;
+  return found != list.end() ? static_cast<int>(found - list.begin()) : -1;
 }
 
 void GameCompositePropertyItem::AddItem(const GamePropertyItem& item) {
   if (item.type == GamePropertyType::None) return;
-  const int index =
-      AddsUp(item.type) || item.type == GamePropertyType::CharacterShard ? GetItemIndex(item) : -1;
+  int held = 0;
+  const int index = AddsUp(item.type) ? GetItemIndex(item.type, &held)
+                    : item.type == GamePropertyType::CharacterShard
+                        ? GetItemIndex(item.type, item.intValue, &held)
+                        : -1;
   std::vector<GamePropertyItem>& list = List();
   if (index < 0) {
     list.push_back(item);
   } else if (item.type == GamePropertyType::CharacterShard) {
-    list[index] = {item.type, item.intValue, list[index].intValue2 + item.intValue2};
+    list[index] = {item.type, item.intValue, held + item.intValue2};
   } else {
-    list[index] = {item.type, list[index].intValue + item.intValue, 0};
+    list[index] = {item.type, held + item.intValue, 0};
   }
 }
 
@@ -197,13 +202,14 @@ std::vector<GamePropertyItem> GameCompositePropertyItem::CountMissingItems(
   // Nothing received yet: all that is expected is missing as it stands, also an amount below 1.
   if (!items) return *expected.items;
   for (const GamePropertyItem& item : *expected.items) {
-    const int index = GetItemIndex(item);
+    int held = 0;
     if (AddsUp(item.type)) {
-      const int lacking = item.intValue - (index >= 0 ? (*items)[index].intValue : 0);
-      if (lacking >= 1) missing.push_back({item.type, lacking, 0});
+      GetItemIndex(item.type, &held);
+      if (const int lacking = item.intValue - held; lacking >= 1) missing.push_back({item.type, lacking, 0});
     } else if (item.type == GamePropertyType::CharacterShard) {
-      const int lacking = item.intValue2 - (index >= 0 ? (*items)[index].intValue2 : 0);
-      if (lacking >= 1) missing.push_back({item.type, item.intValue, lacking});
+      GetItemIndex(item.type, item.intValue, &held);
+      if (const int lacking = item.intValue2 - held; lacking >= 1)
+        missing.push_back({item.type, item.intValue, lacking});
     } else if (!Contains(item)) {
       missing.push_back(item);
     }

@@ -28,16 +28,28 @@ struct GamePropertyItem {
   }
 
   bool IsValid() const { return type != GamePropertyType::None; }
-  bool IsDiamond() const { return type == GamePropertyType::Diamond; }
-  bool IsPremiumDiamond() const { return type == GamePropertyType::PremiumDiamond; }
-  bool IsTalentPoint() const { return type == GamePropertyType::TalentPoint; }
-  bool IsCharacter() const { return type == GamePropertyType::Character; }
-  bool IsCharacterShard() const { return type == GamePropertyType::CharacterShard; }
+  // Each also gives its amount, or the character's id and the count of shards, where asked.
+  bool IsDiamond(int* amount = nullptr) const { return Is(GamePropertyType::Diamond, amount); }
+  bool IsPremiumDiamond(int* amount = nullptr) const { return Is(GamePropertyType::PremiumDiamond, amount); }
+  bool IsTalentPoint(int* amount = nullptr) const { return Is(GamePropertyType::TalentPoint, amount); }
+  bool IsCharacter(int* characterId = nullptr) const { return Is(GamePropertyType::Character, characterId); }
+  bool IsCharacterShard(int* characterId = nullptr, int* count = nullptr) const {
+    if (count) *count = intValue2;
+    return Is(GamePropertyType::CharacterShard, characterId);
+  }
   // The rune that it carries, or a new one of the kind that it names; null when it is neither.
   std::shared_ptr<RuneData> IsRune() const;
 
   // Empty when there is nothing to describe.
   std::string GetDescription() const;
+
+ private:
+  bool Is(GamePropertyType kind, int* value) const {
+    if (value) *value = intValue;
+    return type == kind;
+  }
+
+ public:
   // For the log, which is read by developers: the kind and its numbers, the same in every language.
   std::string ToLogString() const;
   void AddToPlayer(CurrencyChangeSource source) const;
@@ -61,15 +73,17 @@ class GameCompositePropertyItem {
   }
 
   void AddItem(const GamePropertyItem& item);
-  // Empty also while the bundle has no list at all.
-  const std::vector<GamePropertyItem>& ToItems() const;
+  // Empty also while the bundle has no list at all. No order is asked for: `sort` changes nothing.
+  const std::vector<GamePropertyItem>& ToItems(bool sort = false) const;
+  // The first entry of the type, with its amount; -1 and 0 without one.
+  int GetItemIndex(GamePropertyType type, int* amount = nullptr) const;
+  // The first entry of the type whose first value is `key`, with its second; -1 and 0 without one.
+  int GetItemIndex(GamePropertyType type, int key, int* value = nullptr) const;
   bool Contains(const GamePropertyItem& item) const;
   // What this bundle lacks of the other.
   std::vector<GamePropertyItem> CountMissingItems(const GameCompositePropertyItem& expected) const;
 
  private:
-  // The entry that `item` adds up with; -1 without one.
-  int GetItemIndex(const GamePropertyItem& item) const;
   void OnAfterDeserialize();
   // Made with room for three at the first award.
   std::vector<GamePropertyItem>& List();
@@ -84,9 +98,20 @@ struct GamePayableItem {
   ENGINE_RECORD(GamePayableItem)
 
   bool IsValid() const { return type != PayType::None; }
-  bool IsDiamond() const { return type == PayType::Diamond; }
-  bool IsPremiumDiamond() const { return type == PayType::PremiumDiamond; }
-  bool IsCharacterShard() const { return type == PayType::CharacterShard; }
+  // Each also gives the amount (truncated), or the character's id and the count, where asked.
+  bool IsDiamond(int* amount = nullptr) const {
+    if (amount) *amount = Amount();
+    return type == PayType::Diamond;
+  }
+  bool IsPremiumDiamond(int* amount = nullptr) const {
+    if (amount) *amount = Amount();
+    return type == PayType::PremiumDiamond;
+  }
+  bool IsCharacterShard(int* characterId = nullptr, int* count = nullptr) const {
+    if (characterId) *characterId = subId;
+    if (count) *count = Amount();
+    return type == PayType::CharacterShard;
+  }
   bool IsAds() const { return type == PayType::Ads; }
   int Amount() const { return TruncateToInt(value); }
 

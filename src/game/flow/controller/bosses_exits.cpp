@@ -73,9 +73,7 @@ void GameController::OnBossDie(BossEntity* dying) {
 
 Routine GameController::BossDeath(Ref<BossEntity> dying, bool anyAlive) {
   disableHitPause = true;
-  // Either of the boss room's ways may lead on: past the last keeper only the road down does.
-  const bool opensExit = Game::Session().HasNextLevel(ExtraRoomSpecialType::ExitSp, /*isCheat=*/false) &&
-                         levelGen && levelGen->HasBossMapExit();
+  const bool opensExit = Game::Session().HasNextLevel() && levelGen && levelGen->HasBossMapExit();
   const bool endsLevel = !anyAlive && !opensExit;
   const float slow = endsLevel ? kBossDeathSlowLong : kBossDeathSlowShort;
   TimeSlow(TimeSlowType::GameProcess, kBossDeathSlowScale, slow, TimeSlowMode::OverrideAll);

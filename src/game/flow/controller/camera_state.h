@@ -19,6 +19,8 @@ struct CameraState {
   float fixedCameraScale = 1;
   float zoomCurrentScale = 1;
   int shakeNextFrame = -1;
+  float lastShakeTime = 0;
+  int lastShakeIndex = -1;
 };
 
 }  // namespace game

@@ -249,10 +249,7 @@ void GameController::PlayerRespawn(Vec2 position) {
 
 Task<> GameController::NoticeServerGameEnd() {
   GameSession& session = Game::Session();
-  // One report for each run: none for a session that holds no run (one reset while a wait went on), and none
-  // while the run's report is on its way.
   const std::string runId = session.sessionUniqueId;
-  if (runId.empty() || session.gameEndServerResult == RequestServerResult::Waiting) co_return;
   GameEndReport report;
   report.isWin = session.gameEndSettleType == GameEndSettleType::Win;
   report.levelId = session.LevelId;
@@ -268,10 +265,8 @@ Task<> GameController::NoticeServerGameEnd() {
   }
   session.gameEndServerResult = RequestServerResult::Waiting;
   const auto result = co_await Game::Platform().OnGameEndAsync(report);
-  // The platform has granted the awards to the account; they belong to this run's screens only while the
-  // session is still this run's.
+  // The platform's journal has granted the awards to the account, once: here they are only shown.
   GameSession& answered = Game::Session();
-  if (answered.sessionUniqueId != runId) co_return;
   if (const GameEndResult* reply = result.Data()) {
     for (const GamePropertyItem& award : reply->awards) answered.passFinalLevelAwards.push_back(award);
     answered.gameEndServerResult = RequestServerResult::Received;

@@ -22,6 +22,8 @@ struct GameTimeState {
   void CheckViabrate();
 
   TimeSlowStack timeSlows;
+  std::vector<TimeSlowTask> recentSlows;
+  float timeSlowCheckDuaration = 3;  // seconds
   float globalTimeScale = 1;
   float playerTeamTimeScale = 1;
   FrameRateWatch frameRate;

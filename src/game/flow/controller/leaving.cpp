@@ -76,7 +76,7 @@ void GameController::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
       OnFirstFinishGuidance();
     return;
   }
-  if (!Game::Session().HasNextLevel(exitType, /*isCheat=*/false)) {
+  if (!Game::Session().HasNextLevel(/*isCheat=*/false)) {
     // The run is not saved: victory deletes the save.
     Win(main);
     return;
@@ -93,7 +93,7 @@ void GameController::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
     moving.NextLevel(exitType, isCheat);
   } else {
     // The level is followed by its rest level.
-    if (moving.HasNextLevel(exitType, isCheat)) GoRest();
+    if (moving.HasNextLevel(isCheat)) GoRest();
     return;
   }
   ReloadScene();

@@ -226,7 +226,7 @@ bool GameSession::SetLevelById(int levelId) {
 }
 
 bool GameSession::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
-  if (!HasNextLevel(exitType, isCheat)) return false;
+  if (!HasNextLevel(isCheat)) return false;
   const bool special = exitType == ExtraRoomSpecialType::ExitSp;
   if (special && LevelMeta->nextLevels.size() < 2) return false;
   const int target = LevelMeta->nextLevels[special ? 1 : 0];
@@ -237,13 +237,6 @@ bool GameSession::NextLevel(ExtraRoomSpecialType exitType, bool isCheat) {
 bool GameSession::NextChapter(bool isCheat) {
   if (!HasNextChapter(isCheat)) return false;
   return SetLevel(DataManager::Instance().GetNextChapterMetaSetting(*LevelMeta));
-}
-
-bool GameSession::HasNextLevel(ExtraRoomSpecialType exitType, bool isCheat) const {
-  const bool hasSpecialLevel =
-      LevelMeta && LevelMeta->nextLevels.size() >= 2 && LevelMeta->nextLevels[1] != 0;
-  if (exitType == ExtraRoomSpecialType::ExitSp && hasSpecialLevel) return true;
-  return HasNextLevel(isCheat);
 }
 
 bool GameSession::HasNextLevel(bool /*isCheat*/) const {

@@ -72,6 +72,7 @@ void SessionPlayerInfo::AddMetaPassive(const std::shared_ptr<PowerUpStatus>& sta
   (status->data->type == PowerUpType::MetaPassive ? talentStatuses : runeStatuses).push_back(status);
   if (!status->effect) return;
   if (const EffectDataNew* meta = MetaEffect(*status)) {
+    powerUpByMetaType[meta->subType] = status;
     powerUpListByMetaType[meta->subType].push_back(status);
     return;
   }
@@ -99,7 +100,12 @@ void SessionPlayerInfo::RemoveMetaPowerUp(std::shared_ptr<PowerUpStatus> status)
   if (const EffectDataNew* meta = MetaEffect(*status)) {
     if (const auto list = powerUpListByMetaType.find(meta->subType); list != powerUpListByMetaType.end()) {
       std::erase(list->second, status);
-      if (list->second.empty()) powerUpListByMetaType.erase(list);
+      if (list->second.empty()) {
+        powerUpListByMetaType.erase(list);
+        powerUpByMetaType.erase(meta->subType);
+      } else {
+        powerUpByMetaType[meta->subType] = list->second.back();
+      }
     }
   } else if (status->effect) {
     for (PlayerRoleData* role : Roles()) role->RemovePowerUp(status->data, status->source, status->sourceId);
@@ -135,8 +141,8 @@ PowerUpStatusList SessionPlayerInfo::GetMetaPowerUps() const {
 }
 
 PowerUpStatus* SessionPlayerInfo::GetOneTalentByMetaType(EffectSubType subType) const {
-  const auto list = powerUpListByMetaType.find(subType);
-  return list == powerUpListByMetaType.end() || list->second.empty() ? nullptr : list->second.back().get();
+  const auto found = powerUpByMetaType.find(subType);
+  return found == powerUpByMetaType.end() ? nullptr : found->second.get();
 }
 
 const PowerUpStatusList& SessionPlayerInfo::GetAllTalentsByMetaType(EffectSubType subType) const {
@@ -156,10 +162,14 @@ int SessionPlayerInfo::GetBackupSkillNum(const PlayerEntity& player) const {
 
 void SessionPlayerInfo::GenHash() { powerUpPassiveHash = powerUpPassiveHash % kHashLimit + 1; }
 
-void SessionPlayerInfo::IndexMetaPowerUps() {
+void SessionPlayerInfo::OnDeserializedMethod() const {}
+
+void SessionPlayerInfo::OnAfterDeserialize() {
+  powerUpByMetaType.clear();
   powerUpListByMetaType.clear();
   for (const auto& status : GetMetaPowerUps()) {
     if (const EffectDataNew* meta = status ? MetaEffect(*status) : nullptr) {
+      powerUpByMetaType[meta->subType] = status;
       powerUpListByMetaType[meta->subType].push_back(status);
     }
   }

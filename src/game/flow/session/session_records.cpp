@@ -27,7 +27,8 @@ ENGINE_DESCRIBE(SessionCharacterInfo) {
 
 ENGINE_DESCRIBE(SessionPlayerInfo) {
   type.NamedKeys().AfterRead([](SessionPlayerInfo& player) {
-    player.IndexMetaPowerUps();
+    player.OnDeserializedMethod();
+    player.OnAfterDeserialize();
     player.powerUpPassiveHash = 0;
   });
   ENGINE_FIELDS(CurrentIndex, UltraEnergy, UltraCapacity, SpecialEnergy, SpecialCapacity, index, networkId,

@@ -278,7 +278,8 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
     if (prices.empty()) co_return PurchaseException(VerifyErrorCode::IAP_ItemConfigError);
     if (std::optional<EarlierPurchase> earlier = UnansweredPurchase(ExchangeOwner(), item->id))
       count = earlier->count;
-    if (count > 1 && std::ranges::any_of(items, &GamePropertyItem::IsCharacter)) {
+    if (count > 1 &&
+        std::ranges::any_of(items, [](const GamePropertyItem& each) { return each.IsCharacter(); })) {
       LogError("不能堆叠购买此物品 {}", item->name);
       count = 1;
     } else if (count > 1) {

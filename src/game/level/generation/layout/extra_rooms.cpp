@@ -43,7 +43,9 @@ std::optional<NpcType> RollNpc() {
   if (chance <= 0 || Random::Value() > chance) return std::nullopt;
   std::vector<NpcType> types{NpcType::Enhance, NpcType::Heal};
   if (session.CheckAnyPlayerHaveTalent(EffectSubType::MetaDungeonStatueRune)) types.push_back(NpcType::Rune);
-  return CommonFunctions::RandomElement(types);
+  const NpcType type = CommonFunctions::RandomElement(types);
+  LogInfo("Random NPC in Level {}", type);
+  return type;
 }
 
 // Takes settings off the end of `plain` and puts them in front of `remote`.
@@ -194,7 +196,10 @@ void LevelGeneratorNew::CheckExtraRoom(const ExtraRoomSettingForGen& setting,
       if (setting.roomSettingElement) prefabRooms.push_back(room);
   }
   if (setting.pathType == ExtraRoomPathType::Hidden) hiddenRooms.push_back(room);
-  if (setting.pathType == ExtraRoomPathType::Trap) trapRooms.push_back(room);
+  if (setting.pathType == ExtraRoomPathType::Trap) {
+    LogInfo("trapRoom genned {}", room->center.ToString());
+    trapRooms.push_back(room);
+  }
 }
 
 // Straightens the room's far edge, and reserves the strip behind it for the door.
@@ -219,6 +224,7 @@ void LevelGeneratorNew::SetExtraRoomUsedPoints() {
   GetLayerGenSpaceData(kLayer);
   for (const auto& room : extraRooms) {
     const Purpose purpose = room->setting.specialType;
+    LogInfo("TrySetPointsUsedInLayer for room {}", purpose);
     if (purpose == Purpose::Exit || purpose == Purpose::ExitSp) {
       TrySetPointsUsedInLayer(kLayer, room->points, /*tryCreate=*/true);
     } else {
@@ -234,8 +240,13 @@ void LevelGeneratorNew::MoveObjs(IntVector2 shift, float scale) {
   for (const auto& [layer, entities] : entitiesByObjectLayer) {
     for (const Ref<RenderEntity>& entity : entities) {
       entity->EnsureMounted();
-      entity->MoveTo(entity->Position2D() + map->PointDisToFloatDis(shift));
+      const Vec2 offset = map->PointDisToFloatDis(shift);
+      const Vec2 old = entity->Position2D();
+      entity->MoveTo(old + offset);
       if (scale != 0) entity->MoveTo(ToVec3(entity->Position2D() * scale));
+      const Vec2 now = entity->Position2D();
+      LogInfo("MoveObj {} {} ({}, {}) {} ({}, {}) ({}, {})", entity->id, entity->Name(), offset.x, offset.y,
+              scale, old.x, old.y, now.x, now.y);
       entity->UpdatePooling();
     }
   }
@@ -301,9 +312,6 @@ DestroyableEntity* LevelGeneratorNew::GenBreakableWall(const CellList& firstRow,
       {.setting = CreateObjectSetting::None, .rotation = RotationZ(isHorizontal ? 0 : 90)});
   DestroyableEntity& wall = Deref(GetEntity<DestroyableEntity>(view));
   wall.SetCanBeDeactive();
-  // It reaches past its corridor, and the props strewn later must keep off it: the physics would shove them.
-  const Bounds bounds = Deref(view->GetComponentInChildren<Collider>()).WorldBounds();
-  for (IntVector2 cell : map->CellsBetween(bounds.Min(), bounds.Max())) map->TryAddFlagAnyObj(cell);
   return &wall;
 }
 

@@ -20,9 +20,8 @@ constexpr float kArrivalTolerance = 1;
 
 ENGINE_DESCRIBE(BossMap) {
   type.Base<Component>();
-  ENGINE_FIELDS(doorEnterPoints, doorExitPoints, walkingPath, startPoint, bossPoint, exitPoint, exitPointSp,
-                treasurePoint, triggerBeforeEnter, triggerAfterEnter, cameraBounds, summonBounds,
-                boundsDontGenObstacles);
+  ENGINE_FIELDS(doorEnterPoints, doorExitPoints, walkingPath, startPoint, bossPoint, exitPoint, treasurePoint,
+                triggerBeforeEnter, triggerAfterEnter, cameraBounds, summonBounds, boundsDontGenObstacles);
 }
 
 void BossMap::OnStart() {

@@ -27,8 +27,7 @@ class BossMap final : public Component {
   std::vector<Ref<Transform>> walkingPath;  // ends inside
   Ref<Transform> startPoint;
   Ref<Transform> bossPoint;
-  Ref<Transform> exitPoint;    // none after a keeper that only ends the run
-  Ref<Transform> exitPointSp;  // the special road, where the level has one
+  Ref<Transform> exitPoint;  // none after a keeper that only ends the run
   Ref<Transform> treasurePoint;
   Ref<TriggerCollider> triggerBeforeEnter;
   Ref<TriggerCollider> triggerAfterEnter;

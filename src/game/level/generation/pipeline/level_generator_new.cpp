@@ -53,7 +53,7 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   co_await GenFrame();
   co_await PauseStage();
   co_await ExpandFromFrame();
-  LogUsedTime();
+  LogTime();
 
   MoveFloorPositive();
   LogInfo("size 1 {}", size.ToString());
@@ -83,7 +83,7 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   LogInfo("size {}", size.ToString());
   LogInfo("floorPointsList count {}", floorPointsList.size());
   LogInfo("all point count {}", size.x * size.y);
-  LogUsedTime();
+  LogTime();
   co_await PauseStage();
   co_await GenHiddenRoomPaths();
 
@@ -108,11 +108,11 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   InitTriggerRoomEnemyGroupsData();
   InitExitEnemieGroupData(exitRoom.get());
   InitExitEnemieGroupData(exitRoomSp.get());
-  LogUsedTime();
+  LogTime();
   co_await PauseStage();
 
   SetTiles();
-  LogUsedTime();
+  LogTime();
   co_await PauseStage();
   SetMiniTiles();
   co_await EndStage();
@@ -123,7 +123,7 @@ Routine LevelGeneratorNew::InitNewGameCoroutine() {
   BuildMapAndMiniMap();
   co_await EndStage();
   co_await Populate(listOrigin);
-  LogUsedTime();
+  LogTime();
 }
 
 // The items come last, as they are shared out over everything that can hold one.
@@ -137,7 +137,7 @@ Routine LevelGeneratorNew::Populate(CellList listOrigin) {
   co_await EndStage();
   GenEnemiesAndObjects();
   co_await EndStage();
-  RandomTreasuresData();
+  RandomTreasuresData(nullptr, 0, nullptr, /*noEnemy=*/false);
   co_await EndStage();
   GenTreasuresItem();
   co_await EndStage();
@@ -148,7 +148,7 @@ Routine LevelGeneratorNew::Populate(CellList listOrigin) {
   co_await EndStage();
 }
 
-void LevelGeneratorNew::LogUsedTime(std::source_location where) const {
+void LevelGeneratorNew::LogTime(std::source_location where) const {
   LogInfo("[{}] used Time {}", where.line(), Clock::RealTime() - timeForLog);
 }
 

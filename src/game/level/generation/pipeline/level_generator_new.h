@@ -106,7 +106,6 @@ class LevelGeneratorNew final : public Component {
 
   bool HasBossMapExit() const;
   bool OpenBossMapExit();
-  void GenBossMapExitSp();
   TreasureBoxEntity* GetBossMapTreasure() const;
   bool ShowBossMapTreasure();
 
@@ -263,7 +262,7 @@ class LevelGeneratorNew final : public Component {
   Routine PauseStage();
   Until WaitForNextStep();
   // How long the level has taken so far, for the log.
-  void LogUsedTime(std::source_location where = std::source_location::current()) const;
+  void LogTime(std::source_location where = std::source_location::current()) const;
   // Throws when the level lacks it.
   LevelSettingElement& Setting(LevelSettingID id) const;
   LevelSettingElement* FindSetting(LevelSettingID id) const;
@@ -458,7 +457,10 @@ class LevelGeneratorNew final : public Component {
   void GenTriggerTreasure();
   TreasureBoxEntity* GenBossMapTreasure();
   int BossTreasureDropId() const;
-  void RandomTreasuresData();
+  // Null lists are the level's own; a level id of 0 is the session's current level. Without enemies the gold
+  // they would have carried lies in a room of its own.
+  void RandomTreasuresData(ItemGroupList* itemGroups, int levelId, ItemGroupList* itemGroupsEnemy,
+                           bool noEnemy);
   void GenTreasuresItem();
   void GenShopGoods(const ItemGroup& shop, bool hasAd);
   RenderEntity* GenFloorItem(IntVector2 point, const ItemGroup& group);
@@ -521,13 +523,11 @@ class LevelGeneratorNew final : public Component {
   std::unordered_set<const LevelSettingElement*> hasGenned;
   std::vector<int> decorateLights;  // object ids
 
-  // One room of the test-drops level for each level that it shows.
-  struct TestDropsRoom {
-    ItemGroupList groups;
-    IntVector2 doorway{};
-    CellList slots{};
-  };
-  OrderedMap<int, TestDropsRoom> testDropsRooms;
+  // The test-drops level: the groups of each level it shows, and by chapter and section the slots and the
+  // doorway of that level's room.
+  OrderedMap<int, ItemGroupList> testDropsGroups;
+  std::vector<std::vector<CellList>> testDropsPointsForItem;
+  std::vector<CellList> testDropsPointsForGap;
   IntVector2 testDropsExitPoint;
 };
 

@@ -298,7 +298,7 @@ Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData
   }
 
   GenBossMapTreasure();
-  RandomTreasuresData();
+  RandomTreasuresData(nullptr, 0, nullptr, /*noEnemy=*/false);
   TryGenObjectsAtTiming(LevelGenObjectTiming::AfterBuildMap);
   LoadMainLight();
   PlacePlayer(GameController::MyPlayer(), bossMap->startPoint->Position2D(), bossMap->startPoint->Up());
@@ -343,12 +343,6 @@ void LevelGeneratorNew::WakeBoss(BossEntity* boss, Transform* oldCameraTarget) {
   GameController& controller = *GameController::Instance();
   Deref(GameController::MyPlayer()).SetAsPlayerControl();
   if (!boss) return;
-  // A boss comes back whole on a resume, so the heroes come back as they walked in: until it falls, every
-  // save writes the run as it was when the fight began.
-  if (controller.IsGameReadyForSave) {
-    controller.SaveGame(/*cacheOnly=*/true);
-    controller.LockSaving();
-  }
   boss->SleepEnd([camera = controller.mainFollowCamera, target = Ref(oldCameraTarget)] {
     if (camera) camera->target = target;
   });
@@ -386,29 +380,8 @@ bool LevelGeneratorNew::HasBossMapExit() const { return bossMap && bossMap->exit
 bool LevelGeneratorNew::OpenBossMapExit() {
   if (!HasBossMapExit()) return false;
   SetExitPointSpecial(bossMap->exitPoint->Position2D(), /*dontSave=*/true);
-  if (bossMap->exitPointSp && Game::Session().HasNextLevel(ExtraRoomSpecialType::ExitSp, /*isCheat=*/false))
-    GenBossMapExitSp();
   bossMap->OpenExitDoor();
-  GameController::Instance()->ReleaseLockedSaving();
   return true;
-}
-
-// The special road's exit stands beside the regular one. Until its unlocking level has been passed it stays
-// progress-locked: a hit on it only says which level opens it.
-void LevelGeneratorNew::GenBossMapExitSp() {
-  const Transform& point = *bossMap->exitPointSp;
-  const Vec2 position = map->PointToRealPosition(map->PositionToMagnetPoint(point.Position2D()));
-  ExitPointEntity& exit = Deref(GetEntity<ExitPointEntity>(ObjectsManager::Instance()->CreateObject(
-      ResType::PrefabOtherEffect, "ExitDoorSp", ToVec3(position),
-      {.setting = CreateObjectSetting::None, .rotation = point.Rotation()})));
-  exit.DontSaveSelf = true;
-  const bool isProgressLock = Game::Session().IsNextSpLock();
-  exit.SetLock(isProgressLock, isProgressLock);
-  exitDoorSp = &exit;
-  GameController& controller = *GameController::Instance();
-  controller.AddExitInfo(nullptr, &exit, isProgressLock);
-  if (GameController::ExitRoomInfos* info = controller.TryGetExitInfo(exit.id))
-    info->type = ExtraRoomSpecialType::ExitSp;
 }
 
 TreasureBoxEntity* LevelGeneratorNew::GetBossMapTreasure() const {

@@ -40,14 +40,14 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
 
   genStartPoint = {0, 0};
   GenTestDropsMap();
-  LogUsedTime();
+  LogTime();
   co_await EndStage();
 
   LogInfo("size 1 {}", size.ToString());
   map->size = size;
   InitDataAfterSizeSet();
   LogInfo("size {}", size.ToString());
-  LogUsedTime();
+  LogTime();
   co_await PauseStage();
 
   InitMidDatas(floorPointsList);
@@ -56,7 +56,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   GenTileFlagsBeforeSetTiles();
   co_await PauseStage();
   SetTiles();
-  LogUsedTime();
+  LogTime();
   co_await PauseStage();
   SetMiniTiles();
   co_await EndStage();
@@ -66,7 +66,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   BuildMapAndMiniMap();
   co_await EndStage();
   DecorateWithLights();
-  LogUsedTime();
+  LogTime();
   co_await EndStage();
   GenTreasuresItemForTestDrops();
   co_await EndStage();
@@ -74,28 +74,46 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   co_await EndStage();
   GenHighObjects();
   LateProcessFloorObjects();
-  LogUsedTime();
+  LogTime();
   co_await EndStage();
 }
 
 void LevelGeneratorNew::GenTestDropsMap() {
-  struct Row {
-    int length = kEmptyRowLength;
-    std::vector<TestDropsRoom*> rooms;
-  };
-  std::vector<Row> rows(1);
-  for (auto& [levelId, groups] : ToolGetDropsToLevel(DebugSettings::Instance().jumpLevelId)) {
-    const auto chapter =
-        static_cast<size_t>(Deref(DataManager::Instance().GetLevelMetaSettingById(levelId)).chapter);
-    rows.resize(std::max(rows.size(), chapter));
-    rows.at(chapter - 1).length += kSlotSize * static_cast<int>(groups.size()) + kRoomGap;
-    rows.at(chapter - 1).rooms.push_back(&(testDropsRooms[levelId] = {std::move(groups)}));
+  floorPointsList.clear();
+  testDropsPointsForItem.clear();
+  testDropsPointsForGap.clear();
+  testDropsGroups = ToolGetDropsToLevel(DebugSettings::Instance().jumpLevelId);
+
+  // By chapter: the row's length and the length of each section's room. A section that shows no level still
+  // has a room, of no length.
+  std::vector<int> rowLengths;
+  std::vector<std::vector<int>> roomLengths;
+  for (const auto& [levelId, groups] : testDropsGroups) {
+    const LevelMetaSetting& level = Deref(DataManager::Instance().GetLevelMetaSettingById(levelId));
+    const auto chapter = static_cast<size_t>(level.chapter);
+    const auto section = static_cast<size_t>(level.section);
+    if (rowLengths.size() < chapter) {
+      rowLengths.resize(chapter, kEmptyRowLength);
+      roomLengths.resize(chapter);
+      testDropsPointsForItem.resize(chapter);
+      testDropsPointsForGap.resize(chapter);
+    }
+    if (roomLengths[chapter - 1].size() < section) {
+      roomLengths[chapter - 1].resize(section, 0);
+      testDropsPointsForItem[chapter - 1].resize(section);
+      testDropsPointsForGap[chapter - 1].resize(section, IntVector2{0, 0});
+    }
+    const int length = kSlotSize * static_cast<int>(groups.size());
+    roomLengths[chapter - 1][section - 1] = length;
+    rowLengths[chapter - 1] += length + kRoomGap;
   }
-  size = {std::ranges::max(rows, {}, &Row::length).length,
-          kRowHeight * static_cast<int>(rows.size()) + kBorder};
+  const int rows = static_cast<int>(rowLengths.size());
+  size.x = std::max(size.x, rowLengths.empty() ? 0 : std::ranges::max(rowLengths));
+  size.y += kRowHeight * rows + kBorder;
+  map->size = size;
 
   CellSet floor;
-  for (int index = 0; index < std::ssize(rows); ++index) {
+  for (int index = 0; index < rows; ++index) {
     // From a row's own coordinates, in which y = 0 is the line of its slots; every other row runs backwards.
     const auto place = [&](IntVector2 cell) {
       return IntVector2{index % 2 == 0 ? cell.x : size.x - cell.x,
@@ -104,18 +122,18 @@ void LevelGeneratorNew::GenTestDropsMap() {
     const auto dig = [&](IntVector2 corner, IntVector2 extent) {
       for (IntVector2 cell : CellBox::Sized(corner, extent)) floor.insert(place(cell));
     };
-    const bool isLast = index + 1 == std::ssize(rows);
-    const int end = (isLast ? rows[index].length : size.x) - kBorder;
+    const bool isLast = index + 1 == rows;
+    const int end = (isLast ? rowLengths[index] : size.x) - kBorder;
     dig({kBorder, -kCorridorWidth / 2}, {end - kBorder, kCorridorWidth});
 
     int x = kFirstRoomX;
-    for (TestDropsRoom* room : rows[index].rooms) {
-      room->doorway = place({x - 1, 0});
-      for (size_t slot = 0; slot < room->groups.size(); ++slot, x += kSlotSize) {
-        room->slots.push_back(place({x + kSlotSize / 2, 0}));
-        dig({x, -kSlotSize / 2}, {kSlotSize, kSlotSize});
-      }
-      x += kRoomGap;
+    for (size_t section = 0; section < roomLengths[index].size(); ++section) {
+      const int length = roomLengths[index][section];
+      testDropsPointsForGap[index][section] = place({x - 1, 0});
+      for (int slot = kSlotSize / 2; slot < length; slot += kSlotSize)
+        testDropsPointsForItem[index][section].push_back(place({x + slot, 0}));
+      if (length > 0) dig({x, -kSlotSize / 2}, {length, kSlotSize});
+      x += length + kRoomGap;
     }
     if (isLast) {
       testDropsExitPoint = place({end - 2, 0});
@@ -171,7 +189,7 @@ ItemGroupList LevelGeneratorNew::ToolGenAllCoreItemsOfLevel(int levelId, bool /*
     add(ItemGroupType::Shop, DataManager::DropIdShop, basic.dict.at(LevelSettingID::MapShop).GetInt());
   }
 
-  ItemDistribution(*level, groups).RunWithoutEnemies();
+  RandomTreasuresData(&groups, levelId, nullptr, /*noEnemy=*/true);
   for (const auto& group : groups) {
     for (const auto& item : group->datas) item->RandomPrice();
   }
@@ -179,16 +197,18 @@ ItemGroupList LevelGeneratorNew::ToolGenAllCoreItemsOfLevel(int levelId, bool /*
 }
 
 void LevelGeneratorNew::GenTreasuresItemForTestDrops() {
-  for (const auto& [levelId, room] : testDropsRooms) {
-    const Vec3 position = ToVec3(map->PointToCenterPosition(room.doorway));
+  for (const auto& [levelId, groups] : testDropsGroups) {
+    const LevelMetaSetting& level = Deref(DataManager::Instance().GetLevelMetaSettingById(levelId));
+    const IntVector2 doorway = testDropsPointsForGap.at(level.chapter - 1).at(level.section - 1);
     RenderObject* gap = ObjectsManager::Instance()->CreateUnmanagedObject(
-        {ResType::PrefabUndefined, "TestDropsLevelGap"}, position);
-    Deref(Deref(gap).GetComponent<TestDropsLevelGap>()).Init(levelId, room.groups);
+        {ResType::PrefabUndefined, "TestDropsLevelGap"}, ToVec3(map->PointToCenterPosition(doorway)));
+    Deref(Deref(gap).GetComponent<TestDropsLevelGap>()).Init(levelId, groups);
   }
 }
 
 void LevelGeneratorNew::GenTreasuresGroupsForTestDrops(int levelId, const ItemGroupList& itemGroups) {
-  const CellList& slots = testDropsRooms[levelId].slots;
+  const LevelMetaSetting& level = Deref(DataManager::Instance().GetLevelMetaSettingById(levelId));
+  const CellList& slots = testDropsPointsForItem.at(level.chapter - 1).at(level.section - 1);
   for (size_t i = 0; i < itemGroups.size(); ++i) {
     if (i >= slots.size()) {
       LogInfo("testDropsPointsForItem count {} <= {}", slots.size(), i);

@@ -123,9 +123,17 @@ int LevelGeneratorNew::BossTreasureDropId() const {
   return dropId != 0 ? dropId : difficultySettings->bossTreasureDropId;
 }
 
-void LevelGeneratorNew::RandomTreasuresData() {
-  ItemDistribution(Deref(currentLevelMeta), itemGroupGenning).Run(itemGroupGenningEnemies);
-  for (const auto& group : itemGroupGenning) {
+void LevelGeneratorNew::RandomTreasuresData(ItemGroupList* itemGroups, int levelId,
+                                            ItemGroupList* itemGroupsEnemy, bool noEnemy) {
+  ItemGroupList& groups = itemGroups ? *itemGroups : itemGroupGenning;
+  const LevelMetaSetting& level = Deref(
+      DataManager::Instance().GetLevelMetaSettingById(levelId != 0 ? levelId : Game::Session().LevelId));
+  ItemDistribution distribution(level, groups);
+  if (noEnemy)
+    distribution.RunWithoutEnemies();
+  else
+    distribution.Run(itemGroupsEnemy ? *itemGroupsEnemy : itemGroupGenningEnemies);
+  for (const auto& group : groups) {
     if (auto* box = group->source.As<TreasureBoxEntity>()) box->items = group->datas;
   }
 }
