@@ -34,7 +34,7 @@ void UIPanel::PushAndPause(bool dontResumeDirectly, bool showPlayingUI) {
 }
 
 void UIPanel::PushImmediately() {
-  UIController::Instance()->_tempSkipTransition = !IsShowing();
+  UIController::Instance()->_tempSkipTransition = true;
   Push();
 }
 
