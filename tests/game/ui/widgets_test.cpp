@@ -236,5 +236,25 @@ TEST_F(Widgets, AScrollViewMovesByTheLeastThatShowsTheSelection) {
   }
 }
 
+// A background's top follows a mark inside its frame at the end of every frame: the frame's top less the
+// mark's lower edge, here 400 - 300 and then 400 - 350.
+TEST_F(Widgets, ABackgroundsTopFollowsItsMarkEveryFrame) {
+  SceneObject& canvas = Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+      {"name": "Frame", "components": [{"type": "UIRect", "dock": "BottomLeft", "size": [200, 400]}], "children": [
+        {"name": "Bg", "components": [{"type": "UIRect", "inset": [0, 0, 0, 0]}, {"type": "VerticalLayoutBgUpdater"}]},
+        {"name": "Mark", "components": [
+          {"type": "UIRect", "dock": "BottomLeft", "position": [0, 300], "size": [200, 20]}]}]}]})");
+  const auto rect = [&](std::string_view name) -> UIRect& {
+    return Deref(Deref(canvas.GetTransform().FindDescendant(name)).GetComponent<UIRect>());
+  };
+  VerticalLayoutBgUpdater& bg = Deref(rect("Bg").GetComponent<VerticalLayoutBgUpdater>());
+  bg.topAnchor = &rect("Mark");
+  Step(2);
+  EXPECT_NEAR(rect("Bg").OffsetMax().y, 100, 1e-3f);
+  rect("Mark").SetAnchoredPosition({0, 350});
+  Step(1);
+  EXPECT_NEAR(rect("Bg").OffsetMax().y, 50, 1e-3f) << "the top stayed where the mark was";
+}
+
 }  // namespace
 }  // namespace game
