@@ -253,10 +253,10 @@ void PanelTabPages::AddPage(const TabPageDefine& define) {
   UIPanel& page =
       Deref(define.panel ? define.panel.Get()
                          : Instantiate(*define.panelTemplate, {.parent = panelRoot}).GetComponent<UIPanel>());
-  page.ParentPanel = this;
   // A page shows its keys on the panel's bar and answers the panel's tab keys.
   if (!page.uiActionHints && !page.useGlobalUIActionHints) page.uiActionHints = uiActionHints;
   page.Init();
+  page.ParentPanel = this;
   page.BaseLayer().InheritLowerLayerCmd = true;
   page.isFullCoverPanel = false;
   Show(&page, false);
