@@ -1,6 +1,8 @@
 #include "engine/platform/window.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
+#include "game/ui/navigation/scroll_view_navigator.h"
 #include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/widgets/layout_widgets.h"
 #include "game/ui/widgets/scene_object_cache_pool.h"
@@ -181,6 +183,77 @@ TEST_F(Widgets, CachePoolsMakeCopiesOnlyWhenShortAndKeepTheirOrder) {
   single.LazyResetUnused();
   EXPECT_FALSE(next.ActiveSelf());
   EXPECT_EQ(made, 5);
+}
+
+// A list of 1000 in a view of 400 with margins of 30: an item from 100 to 200 above the list's lower end is
+// in sight with the margins from position 0 up to 70 / 600. The navigator moves no further than it must; the
+// key control does the same with its one margin, centres on asking, and shows an arrow at each end that
+// more lies beyond, switching at 33 / 600 from either end.
+TEST_F(Widgets, AScrollViewMovesByTheLeastThatShowsTheSelection) {
+  SceneObject& canvas = Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+      {"name": "View", "components": [{"type": "UIRect", "dock": "BottomLeft", "size": [100, 400]},
+                                      {"type": "ScrollView", "content": "Content"},
+                                      {"type": "ScrollViewNavigator", "scrollRect": "."},
+                                      {"type": "ScrollViewKeyControl", "scrollRect": "."}],
+       "children": [
+         {"name": "Content", "components": [{"type": "UIRect", "dock": "TopBand", "size": [0, 1000]}],
+          "children": [{"name": "Item", "components": [
+                         {"type": "UIRect", "dock": "BottomLeft", "position": [0, 100], "size": [100, 100]}]}]},
+         {"name": "Up", "components": [{"type": "UIRect"}, {"type": "Image"}]},
+         {"name": "Down", "components": [{"type": "UIRect"}, {"type": "Image"}]}]}]})");
+  Step(1);
+  const auto find = [&](std::string_view name) -> SceneObject& {
+    return Deref(canvas.GetTransform().FindDescendant(name)).Object();
+  };
+  ScrollView& view = Deref(find("View").GetComponent<ScrollView>());
+  UIRect& item = Deref(find("Item").GetComponent<UIRect>());
+  const Bounds place = item.BoundsIn(*view.content);
+  ASSERT_NEAR(place.Min().y - view.content->LocalBounds().Min().y, 100, 1e-3f) << "the fixture moved";
+
+  ScrollViewNavigator& navigator = Deref(find("View").GetComponent<ScrollViewNavigator>());
+  for (const auto& [from, to] : {std::pair{0.5f, 70.f / 600}, {0.05f, 0.05f}, {1.f, 70.f / 600}}) {
+    view.SetNormalizedPosition(kAxisY, from);
+    navigator.OnItemSelect(item);
+    EXPECT_NEAR(view.NormalizedPosition(kAxisY), to, 1e-4f) << "from " << from;
+  }
+
+  ScrollViewKeyControl& keys = Deref(find("View").GetComponent<ScrollViewKeyControl>());
+  keys.imageArrowUp = find("Up").GetComponent<Image>();
+  keys.imageArrowDown = find("Down").GetComponent<Image>();
+  view.SetNormalizedPosition(kAxisY, 0.5f);
+  keys.OnItemSelect(find("Item"), /*setToMid=*/false);
+  EXPECT_NEAR(view.NormalizedPosition(kAxisY), 70.f / 600, 1e-4f);
+  keys.OnItemSelect(find("Item"), /*setToMid=*/true);
+  EXPECT_NEAR(view.NormalizedPosition(kAxisY), 35.f / 600, 1e-4f) << "the middle of 0 and 70 / 600";
+  EXPECT_TRUE(find("Up").ActiveSelf());
+  EXPECT_TRUE(find("Down").ActiveSelf()) << "35 / 600 lies above 33 / 600";
+  for (const auto& [at, up, down] :
+       {std::tuple{0.05f, true, false}, {0.06f, true, true}, {0.95f, false, true}}) {
+    view.SetNormalizedPosition(kAxisY, at);
+    keys.UpdateArrowImages();
+    EXPECT_EQ(find("Up").ActiveSelf(), up) << at;
+    EXPECT_EQ(find("Down").ActiveSelf(), down) << at;
+  }
+}
+
+// A background's top follows a mark inside its frame at the end of every frame: the frame's top less the
+// mark's lower edge, here 400 - 300 and then 400 - 350.
+TEST_F(Widgets, ABackgroundsTopFollowsItsMarkEveryFrame) {
+  SceneObject& canvas = Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [
+      {"name": "Frame", "components": [{"type": "UIRect", "dock": "BottomLeft", "size": [200, 400]}], "children": [
+        {"name": "Bg", "components": [{"type": "UIRect", "inset": [0, 0, 0, 0]}, {"type": "VerticalLayoutBgUpdater"}]},
+        {"name": "Mark", "components": [
+          {"type": "UIRect", "dock": "BottomLeft", "position": [0, 300], "size": [200, 20]}]}]}]})");
+  const auto rect = [&](std::string_view name) -> UIRect& {
+    return Deref(Deref(canvas.GetTransform().FindDescendant(name)).GetComponent<UIRect>());
+  };
+  VerticalLayoutBgUpdater& bg = Deref(rect("Bg").GetComponent<VerticalLayoutBgUpdater>());
+  bg.topAnchor = &rect("Mark");
+  Step(2);
+  EXPECT_NEAR(rect("Bg").OffsetMax().y, 100, 1e-3f);
+  rect("Mark").SetAnchoredPosition({0, 350});
+  Step(1);
+  EXPECT_NEAR(rect("Bg").OffsetMax().y, 50, 1e-3f) << "the top stayed where the mark was";
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ struct ConditionStrength {
   int conditionEffectIntValue = 0;
 };
 
-// How an effect is added. A negative time override or multiplier means none.
+// How an effect is added. A negative time override or multiplier means none. The base engine reads no
+// power: it is the adder's word on how strong the effect is meant to be.
 struct EffectAdding {
   int level = 1;
   float timeOverride = -1;
@@ -51,6 +52,7 @@ struct EffectAdding {
   std::optional<EffectSource> source = std::nullopt;
   std::vector<Ref<EffectStatus>> additionalEnhances = {};
   const std::vector<EffectSource>* copySources = nullptr;  // Taken in place of `source`.
+  float power = 1;
 };
 
 // Folds one parameter of several effects into one number.

@@ -11,6 +11,7 @@ namespace game {
 namespace {
 
 constexpr float kFirstMoment = 0.001f;
+constexpr float kSameRotation = 0.999999f;  // a quaternion dot product above it is no turn
 
 float PlanarDistance(Vec3 a, Vec3 b) { return Distance(Vec2(a), Vec2(b)); }
 
@@ -136,7 +137,7 @@ void DevilHand::UpdateLine() {
   lastHandPos = hand->GetTransform().Position();
   line->positions = {lastHandPos, (lastHandPos + root) / 2.0f, root};
   line->OwnMaterial().mainTextureScale = {tillingRate * len, 1};
-  UpdateShadow();
+  UpdateShadow(/*force=*/false);
 }
 
 void DevilHand::PlaceHand(Vec3 position, bool dontCheckTrigger) {
@@ -152,10 +153,14 @@ void DevilHand::PlaceHand(Vec3 position, bool dontCheckTrigger) {
   if (isBacking && target) target->SetPosition(colCenter ? colCenter->Position2D() : Vec2(position));
 }
 
-void DevilHand::UpdateShadow() {
+void DevilHand::UpdateShadow(bool force) {
   if (!lineShadow) return;
+  const Quat rotation = GetTransform().Rotation();
+  if (glm::dot(rotation, _updateShadowLastRotation) > kSameRotation && !force) return;
+  _updateShadowLastRotation = rotation;
+  currentShadowOffset = Vec3(0, -1, 0) * lineOffset;
   lineShadow->positions = line->positions;
-  for (Vec3& point : lineShadow->positions) point.y -= lineOffset;
+  for (Vec3& point : lineShadow->positions) point += currentShadowOffset;
   lineShadow->OwnMaterial().mainTextureScale = line->SharedMaterial().mainTextureScale;
 }
 

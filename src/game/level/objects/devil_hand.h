@@ -61,7 +61,8 @@ class DevilHand final : public Component {
   Vec3 Fly();
   Vec3 Return();
   void PlaceHand(Vec3 position, bool dontCheckTrigger);
-  void UpdateShadow();
+  // Unforced, the shadow keeps its points while the root has not turned since its last update.
+  void UpdateShadow(bool force);
 
   CatchCallback OnCatchingTarget;
   BackCallback OnCompleteBacking;
@@ -74,6 +75,8 @@ class DevilHand final : public Component {
   float len = 0;
   bool isGoing = false;
   bool isBacking = false;
+  Vec3 currentShadowOffset{};
+  Quat _updateShadowLastRotation = FromEuler({77, 88, 99});  // no root starts turned so
 };
 
 }  // namespace game

@@ -56,27 +56,33 @@ void TextCurrency::ShowBackpackAmount() {
 }
 
 void TextCurrency::SetString(int number) {
+  // The amount itself is remembered, not the capped number shown for it: else an amount that falls back to
+  // the cap would keep the mark of an exceeded one.
   if (std::exchange(showingNumber1, number) == number) return;
-  const bool isCapped = maxLength > 0 && number >= std::pow(10.0, maxLength);
-  if (!isCapped && prefix.empty() && suffix.empty()) return StringUtility::SetNumber(*text, number);
-  std::string shown = prefix;
-  if (isCapped) {
-    shown += std::string(maxLength, '9') + exceedSuffix;
+  sb = prefix;
+  const double power = std::pow(10.0, maxLength);
+  if (maxLength > 0 && power <= number) {
+    StringUtility::AppendNumber(sb, power - 1 >= std::numeric_limits<int>::max()
+                                        ? std::numeric_limits<int>::max()
+                                        : static_cast<int>(power - 1));
+    sb += exceedSuffix;
   } else {
-    StringUtility::AppendNumber(shown, number);
+    StringUtility::AppendNumber(sb, number);
   }
-  text->SetText(shown + suffix);
+  sb += suffix;
+  text->SetText(sb);
 }
 
 void TextCurrency::SetString(int number, int limit) {
   if (showingNumber1 == number && showingNumber2 == limit) return;
   showingNumber1 = number;
   showingNumber2 = limit;
-  std::string shown = prefix;
-  StringUtility::AppendNumber(shown, number);
-  shown += '/';
-  StringUtility::AppendNumber(shown, limit);
-  text->SetText(shown + suffix);
+  sb = prefix;
+  StringUtility::AppendNumber(sb, number);
+  sb += '/';
+  StringUtility::AppendNumber(sb, limit);
+  sb += suffix;
+  text->SetText(sb);
 }
 
 void TextCurrency::ShowForTime(float time) {

@@ -39,6 +39,7 @@ class TextCurrency final : public Component {
 
   int showingNumber1 = -1;
   int showingNumber2 = -1;
+  std::string sb;  // the text, rebuilt in place
   RoutineHandle hideRoutine;
   Tween tweenIconDiamond, tweenIconDiamondText;  // the fades of the icon and the text
 };

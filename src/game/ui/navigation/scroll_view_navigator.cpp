@@ -15,24 +15,18 @@ float Overflow(const ScrollView& view, int axis) {
   return view.content->Size()[axis] - view.Viewport().Size()[axis];
 }
 
-// Scrolls by the least amount that shows the item with its margins, or else to the middle of all that do.
-void BringIntoView(ScrollView& view, UIRect& item, int axis, float lowMargin, float highMargin, bool centre) {
-  const float overflow = Overflow(view, axis);
-  if (overflow <= 0) return;
-  const Bounds place = item.BoundsIn(*view.content);
-  const float start = view.content->LocalBounds().Min()[axis];
-  const float lowest =
-      Clamp01((place.Max()[axis] - start + highMargin - view.Viewport().Size()[axis]) / overflow);
-  const float highest = Clamp01((place.Min()[axis] - start - lowMargin) / overflow);
-  view.SetNormalizedPosition(
-      axis, centre ? (lowest + highest) / 2 : Clamp(view.NormalizedPosition(axis), lowest, highest));
+// Where the item lies on the axis, measured from the content's lower (or left) end.
+Bounds PlaceInContent(const ScrollView& view, UIRect& item) {
+  Bounds place = item.BoundsIn(*view.content);
+  place.center -= Vec2(view.content->LocalBounds().Min());
+  return place;
 }
 
 }  // namespace
 
 ENGINE_DESCRIBE(ScrollViewNavigator) {
   type.Base<Component>();
-  ENGINE_FIELDS(scrollRect, topSpace, bottomSpace);
+  ENGINE_FIELDS(scrollRect, boarder, topSpace, bottomSpace);
 }
 
 void ScrollViewNavigator::OnStart() {
@@ -49,11 +43,22 @@ void ScrollViewNavigator::OnUISelectionChanged(UINavigationElement* element) {
 
 void ScrollViewNavigator::OnItemSelect(UIRect& item) {
   scrollRect->GetRect().RebuildLayout();
-  const Bounds place = item.BoundsIn(*scrollRect->content);
-  const float start = scrollRect->content->LocalBounds().Min()[kAxisY];
-  LogInfo("OnItemSelect {} {}", place.Min()[kAxisY] - start - bottomSpace,
-          place.Max()[kAxisY] - start + topSpace);
-  BringIntoView(*scrollRect, item, kAxisY, bottomSpace, topSpace, /*centre=*/false);
+  const Bounds place = PlaceInContent(*scrollRect, item);
+  const float bottom = place.Min().y - bottomSpace;
+  const float top = place.Max().y + topSpace;
+  LogInfo("OnItemSelect {} {}", bottom, top);
+  // Content that fits its viewport has no position to choose.
+  const float overflow = Overflow(*scrollRect, kAxisY);
+  if (overflow <= 0) return;
+  const float lowest = Clamp01((top - scrollRect->Viewport().Size().y) / overflow);
+  const float highest = Clamp01(bottom / overflow);
+  float position = scrollRect->NormalizedPosition(kAxisY);
+  if (position < lowest) {
+    position = lowest;
+  } else if (position > highest) {
+    position = highest;
+  }
+  scrollRect->SetNormalizedPosition(kAxisY, position);
 }
 
 ENGINE_DESCRIBE(ScrollViewShowHint) { type.Base<Component>(); }
@@ -69,13 +74,40 @@ void ScrollViewKeyControl::OnCreate() {
 
 void ScrollViewKeyControl::UpdateScroll(bool force, bool setToMid) {
   SceneObject* selected = UIEvents::Selected();
-  const bool isNew = selected && std::exchange(lastSelect, selected) != selected;
-  if (selected && (isNew || force) && selected->GetTransform().IsChildOf(scrollRect->GetTransform())) {
-    scrollRect->GetRect().RebuildLayout();
-    BringIntoView(*scrollRect, UIRect::Of(*selected), isHorizontal ? kAxisX : kAxisY, boarder, boarder,
-                  setToMid);
+  if (selected && (selected != lastSelect || force)) {
+    lastSelect = selected;
+    // Scrolling to it sets the arrows.
+    if (selected->GetTransform().IsChildOf(scrollRect->GetTransform()))
+      return OnItemSelect(*selected, setToMid);
   }
   UpdateArrowImages();
+}
+
+void ScrollViewKeyControl::OnItemSelect(SceneObject& selected, bool setToMid) {
+  const int axis = isHorizontal ? kAxisX : kAxisY;
+  scrollRect->GetRect().RebuildLayout();
+  const float overflow = Overflow(*scrollRect, axis);
+  if (overflow <= 0) {
+    Show(imageArrowUp, false);
+    Show(imageArrowDown, false);
+    return;
+  }
+  const Bounds place = PlaceInContent(*scrollRect, UIRect::Of(selected));
+  const float farPosition =
+      Clamp01((place.Max()[axis] + boarder - scrollRect->Viewport().Size()[axis]) / overflow);
+  const float nearPosition = Clamp01((place.Min()[axis] - boarder) / overflow);
+  const float current = scrollRect->NormalizedPosition(axis);
+  const float position = setToMid                ? (farPosition + nearPosition) / 2
+                         : current < farPosition ? farPosition
+                                                 : std::min(nearPosition, current);
+  scrollRect->SetNormalizedPosition(axis, position);
+  ShowArrows(position, overflow);
+}
+
+void ScrollViewKeyControl::ShowArrows(float position, float overflow) {
+  const float margin = (boarder + kArrowSlack) / overflow;
+  Show(imageArrowUp, position < 1 - margin);
+  Show(imageArrowDown, position > margin);
 }
 
 void ScrollViewKeyControl::ForceUpdateScrollLater(float delay) { StartRoutine(UpdateAfter(delay)); }
@@ -88,10 +120,13 @@ Routine ScrollViewKeyControl::UpdateAfter(float delay) {
 void ScrollViewKeyControl::UpdateArrowImages() {
   if (!imageArrowUp || !imageArrowDown) return;
   const int axis = isHorizontal ? kAxisX : kAxisY;
-  const float overflow = std::max(Overflow(*scrollRect, axis), 0.f);
-  const float hiddenBelow = scrollRect->NormalizedPosition(axis) * overflow;
-  Show(imageArrowUp, overflow - hiddenBelow > boarder + kArrowSlack);
-  Show(imageArrowDown, hiddenBelow > boarder + kArrowSlack);
+  const float overflow = Overflow(*scrollRect, axis);
+  if (overflow <= 0) {
+    Show(imageArrowUp, false);
+    Show(imageArrowDown, false);
+    return;
+  }
+  ShowArrows(scrollRect->NormalizedPosition(axis), overflow);
 }
 
 }  // namespace game

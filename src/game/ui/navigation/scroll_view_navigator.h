@@ -19,6 +19,7 @@ class ScrollViewNavigator final : public Component {
   void OnItemSelect(UIRect& item);
 
   Ref<ScrollView> scrollRect;
+  float boarder = 30;  // templates may set it; the navigator keeps its own spaces
   float topSpace = 30;
   float bottomSpace = 30;
 
@@ -34,6 +35,9 @@ class ScrollViewKeyControl final : public Component {
   ENGINE_CLASS(ScrollViewKeyControl)
 
   void UpdateScroll(bool force, bool setToMid);
+  // Scrolls by the least amount that shows the object with the margin, or to the middle of all that do.
+  void OnItemSelect(SceneObject& selected, bool setToMid);
+  void UpdateArrowImages();
   // Centres the selection.
   void ForceUpdateScroll() { UpdateScroll(true, true); }
   void ForceUpdateScrollLater(float delay);
@@ -49,7 +53,7 @@ class ScrollViewKeyControl final : public Component {
 
  private:
   Routine UpdateAfter(float delay);
-  void UpdateArrowImages();
+  void ShowArrows(float position, float overflow);
 
   Ref<SceneObject> lastSelect;
 };

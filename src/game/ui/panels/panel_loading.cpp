@@ -48,8 +48,8 @@ void PanelLoading::SetProgressStep(float step) {
 void PanelLoading::SetProgress(float percent) {
   percent = std::min(percent, 1.f);
   value = percent;
-  if (WholePercent(percent) > WholePercent(lastPercent)) LogInfo("SetProgress {}", percent);
-  lastPercent = percent;
+  if (WholePercent(percent) > WholePercent(_lastPercent)) LogInfo("SetProgress {}", percent);
+  _lastPercent = percent;
 }
 
 void PanelLoading::SetUIStatus(UIStatusType type) {

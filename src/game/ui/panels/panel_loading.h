@@ -47,7 +47,7 @@ class PanelLoading final : public UIPanel {
   int totalStep = 0;
   float currentStep = 0;
   float value = 0;
-  float lastPercent = 0;  // the progress last set, to log each new whole percent once
+  float _lastPercent = 0;  // the progress last set, to log each new whole percent once
 };
 
 // Says what the game is waiting for.

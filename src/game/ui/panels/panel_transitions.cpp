@@ -1,5 +1,3 @@
-#include "game/ui/panels/panel_transitions.h"
-
 #include "game/ui/panels/ui_controller.h"
 
 namespace game {
@@ -34,16 +32,16 @@ Mode Resolve(Mode mode, bool isOpening) {
 
 }  // namespace
 
-void PanelTransitions::Transition::SetAsChildTransition(const Transition& parent) {
+void UIController::Transition::SetAsChildTransition(const Transition& parent) {
   isChildPanel = true;
   endTime = parent.endTime;
 }
 
-float PanelTransitions::BlackPass::Join(float now, PanelTransitionSpeed speed) {
+float UIController::JoinFadeBlack(float now, PanelTransitionSpeed speed) {
   if (fadingBlack && now < stayBlackEndTime) return stayBlackStartTime;
   // A pass that is already clearing turns back from the darkness it has reached.
   const Durations durations = DurationsOf(speed);
-  fadeBlackStartTime = now - durations.blackInOut * Darkness(now);
+  fadeBlackStartTime = now - durations.blackInOut * FadeBlackDarkness(now);
   stayBlackStartTime = fadeBlackStartTime + durations.blackInOut;
   stayBlackEndTime = stayBlackStartTime + durations.blackStay;
   fadeBlackEndTime = stayBlackEndTime + durations.blackInOut;
@@ -51,26 +49,26 @@ float PanelTransitions::BlackPass::Join(float now, PanelTransitionSpeed speed) {
   return stayBlackStartTime;
 }
 
-float PanelTransitions::BlackPass::Darkness(float now) const {
+float UIController::FadeBlackDarkness(float now) const {
   if (!fadingBlack) return 0;
   return InverseLerp(fadeBlackStartTime, stayBlackStartTime, now) -
          InverseLerp(stayBlackEndTime, fadeBlackEndTime, now);
 }
 
-void PanelTransitions::AddTransition(UIPanel& panel, ActionType actionType) {
+void UIController::AddTransition(UIPanel& panel, Transition::ActionType actionType) {
   const float now = Clock::UnscaledTime();
   Transition added{.panel = &panel, .actionType = actionType, .startTime = now};
-  const bool isSkipped = added.IsOpening() && std::exchange(tempSkipTransition, false);
+  const bool isSkipped = added.IsOpening() && std::exchange(_tempSkipTransition, false);
   added.transMode = isSkipped ? Mode::None : Resolve(panel.transitionMode, added.IsOpening());
   if (added.transMode == Mode::Fade) added.endTime = now + DurationsOf(panel.transitionSpeed).fade;
-  if (added.transMode == Mode::FadeBlack) added.endTime = black.Join(now, panel.transitionSpeed);
+  if (added.transMode == Mode::FadeBlack) added.endTime = JoinFadeBlack(now, panel.transitionSpeed);
 
-  Forget(panel);
-  if (added.transMode == Mode::None) return Finish(added);
+  ForgetTransitions(panel);
+  if (added.transMode == Mode::None) return FinishTransition(added);
   if (added.IsOpening()) {
     const Transition* last = transitions.empty() ? nullptr : &transitions.back();
     if (last && last->IsOpening() && panel.IsChildOf(last->panel)) added.SetAsChildTransition(*last);
-    return Start(added);
+    return StartTransition(added);
   }
   if (postingTransition && postingTransition->panel && postingTransition->panel->ParentPanel == &panel) {
     postingTransition->SetAsChildTransition(added);
@@ -79,16 +77,16 @@ void PanelTransitions::AddTransition(UIPanel& panel, ActionType actionType) {
   if (panel.ParentPanel) {
     postingTransition = added;
   } else {
-    Start(added);
+    StartTransition(added);
   }
 }
 
-void PanelTransitions::Forget(const UIPanel& panel) {
+void UIController::ForgetTransitions(const UIPanel& panel) {
   std::erase_if(transitions, [&](const Transition& running) { return running.panel == &panel; });
   if (postingTransition && postingTransition->panel == &panel) postingTransition.reset();
 }
 
-void PanelTransitions::Start(const Transition& transition) {
+void UIController::StartTransition(const Transition& transition) {
   UIPanel* panel = transition.panel;
   if (!panel) return;
   transitions.push_back(transition);
@@ -102,7 +100,7 @@ void PanelTransitions::Start(const Transition& transition) {
   }
 }
 
-void PanelTransitions::Finish(const Transition& transition) {
+void UIController::FinishTransition(const Transition& transition) {
   UIPanel& panel = *transition.panel;
   // A plain fade made its changes of visibility when it started.
   const bool isPlainFade = transition.transMode == Mode::Fade && !transition.isChildPanel;
@@ -115,33 +113,33 @@ void PanelTransitions::Finish(const Transition& transition) {
   } else {
     panel.SetTransparency(0);
     panel.OnInvisible(/*isClose=*/true);
-    controller.UnusePanel(panel);
+    UnusePanel(panel);
   }
 }
 
-void PanelTransitions::SetPanelVisible(UIPanel& panel, bool isOpen) {
+void UIController::SetPanelVisible(UIPanel& panel, bool isOpen) {
   panel.OnVisible(isOpen);
   panel.SetTransparency(1);
   HideLowerPanel(panel);
 }
 
-void PanelTransitions::SetPanelInvisible(UIPanel& panel, bool isClose) {
+void UIController::SetPanelInvisible(UIPanel& panel, bool isClose) {
   panel.OnInvisible(isClose);
   ShowLowerPanel(panel);
-  controller.UnusePanel(panel);
+  UnusePanel(panel);
 }
 
-void PanelTransitions::Update() {
+void UIController::OnFrame() {
   CheckPostingtransition();
   UpdateTransition();
   UpdateFadeBlackOverlay();
 }
 
-void PanelTransitions::CheckPostingtransition() {
-  if (const auto posted = std::exchange(postingTransition, std::nullopt)) Start(*posted);
+void UIController::CheckPostingtransition() {
+  if (const auto posted = std::exchange(postingTransition, std::nullopt)) StartTransition(*posted);
 }
 
-void PanelTransitions::UpdateTransition() {
+void UIController::UpdateTransition() {
   const float now = Clock::UnscaledTime();
   // Finishing runs the panels' own code, which may open and close others.
   for (size_t i = 0; i < transitions.size();) {
@@ -155,33 +153,32 @@ void PanelTransitions::UpdateTransition() {
       continue;
     }
     transitions.erase(transitions.begin() + static_cast<std::ptrdiff_t>(i));
-    if (transition.panel) Finish(transition);
+    if (transition.panel) FinishTransition(transition);
   }
 }
 
-void PanelTransitions::UpdateFadeBlackOverlay() {
-  if (!black.fadingBlack) return;
+void UIController::UpdateFadeBlackOverlay() {
+  if (!fadingBlack) return;
   const float now = Clock::UnscaledTime();
-  black.fadingBlack = now < black.fadeBlackEndTime;
-  controller.SetFadeBlackAlpha(black.Darkness(now), FadeBlackUsage::UITransition);
+  fadingBlack = now < fadeBlackEndTime;
+  SetFadeBlackAlpha(FadeBlackDarkness(now), FadeBlackUsage::UITransition);
 }
 
-void PanelTransitions::HideLowerPanel(const UIPanel& panel) {
-  const auto& open = controller.OpenPanels();
+void UIController::HideLowerPanel(const UIPanel& panel) {
+  const auto& open = OpenPanels();
   const auto place = std::find(open.rbegin(), open.rend(), &panel);
   if (place != open.rend()) SetLowerPanels(panel, open.rend() - place - 1, /*available=*/false);
 }
 
-void PanelTransitions::ShowLowerPanel(const UIPanel& panel) {
-  const auto& open = controller.OpenPanels();
+void UIController::ShowLowerPanel(const UIPanel& panel) {
+  const auto& open = OpenPanels();
   const auto place = std::find(open.rbegin(), open.rend(), &panel);
   SetLowerPanels(panel, place == open.rend() ? open.size() : open.rend() - place - 1, /*available=*/true);
 }
 
-// Walks down the first `count` open panels, as far as the next one that covers those below it in turn.
-void PanelTransitions::SetLowerPanels(const UIPanel& panel, size_t count, bool available) {
+void UIController::SetLowerPanels(const UIPanel& panel, size_t count, bool available) {
   if (!panel.isFullCoverPanel && !panel.isDisableLowerInteract) return;
-  const std::vector<Ref<UIPanel>> open = controller.OpenPanels();
+  const std::vector<Ref<UIPanel>> open = OpenPanels();
   while (count-- > 0) {
     UIPanel* lower = open[count];
     if (!lower) continue;

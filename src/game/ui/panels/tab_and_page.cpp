@@ -128,10 +128,10 @@ void TabAndPage::Init(UIPanel* parent) {
     desc.tab = &tab;
     tab.Init(desc.tabName, desc.tabSpriteOn, desc.tabSpriteOff);
     tab.Clicked = [this](MenuTab* clicked) { OnSelectTab(clicked); };
-    if (desc.setTabWidth > 0) tab.Object().GetOrAddComponent<LayoutElement>().preferred.x = desc.setTabWidth;
     desc.page->InitPage(&tab, parent);
     game::Show(desc.page, false);
     desc.page->OnReturnToMainPageCallback = [this](UITabPage* page) { OnReturnToMainPage(page); };
+    if (desc.setTabWidth > 0) tab.Object().GetOrAddComponent<LayoutElement>().preferred.x = desc.setTabWidth;
   }
 }
 
@@ -220,6 +220,7 @@ void TabAndPage::SetTabPagesVisible(const std::vector<std::string>& tabNames) {
         tabNames, [&](const std::string& name) { return Contains(desc.tabName.Key(), name); });
     topTabs->SetTabVisible(*desc.tab, desc.Visible);
   }
+  topTabs->OnInputDeviceChangedOrTabsChanged();
 }
 
 ENGINE_DESCRIBE(PanelTabPages::TabPageDefine) { ENGINE_FIELDS(key, disable, name, panel, panelTemplate); }
@@ -235,12 +236,8 @@ void PanelTabPages::OnInit() {
   }
   UINavigationLayer& layer = CreateBaseLayer(layerName);
   const auto close = [this] { Pop(); };
-  layer.BindCmd(
-           InputCmd::Last, [this] { SwitchTab(-1); }, /*inheritable=*/true)
-      .action->Sound(AudioUseType::UISelect);
-  layer.BindCmd(
-           InputCmd::Next, [this] { SwitchTab(+1); }, /*inheritable=*/true)
-      .action->Sound(AudioUseType::UISelect);
+  layer.BindCmd(InputCmd::Last, [this] { SwitchTab(-1); }, /*inheritable=*/true);
+  layer.BindCmd(InputCmd::Next, [this] { SwitchTab(+1); }, /*inheritable=*/true);
   layer.BindCmd(InputCmd::Cancel, close, tabs->exitButton ? MLString() : MLString::Return,
                 /*inheritable=*/true);
   layer.BindVirtualElement(tabs->exitButton, close);
@@ -256,10 +253,10 @@ void PanelTabPages::AddPage(const TabPageDefine& define) {
   UIPanel& page =
       Deref(define.panel ? define.panel.Get()
                          : Instantiate(*define.panelTemplate, {.parent = panelRoot}).GetComponent<UIPanel>());
-  page.ParentPanel = this;
   // A page shows its keys on the panel's bar and answers the panel's tab keys.
   if (!page.uiActionHints && !page.useGlobalUIActionHints) page.uiActionHints = uiActionHints;
   page.Init();
+  page.ParentPanel = this;
   page.BaseLayer().InheritLowerLayerCmd = true;
   page.isFullCoverPanel = false;
   Show(&page, false);

@@ -94,8 +94,7 @@ bool UIController::PushPanel(UIPanel& panel) {
   // For whoever drives the game from outside and waits for a screen before pressing its keys.
   LogInfo("Panel {} opens", panel.Name());
   panel.OnOpen();
-  if (std::ranges::count(currentPanels, Ref(&panel)) > 0)
-    transitions.AddTransition(panel, PanelTransitions::ActionType::Open);
+  if (std::ranges::count(currentPanels, Ref(&panel)) > 0) AddTransition(panel, Transition::ActionType::Open);
   if (wasEmpty && HasPanel()) {
     InputController::Instance()->ChangeInputSet(InputSet::UI);
     OnPanelsNotEmpty();
@@ -114,7 +113,7 @@ bool UIController::PopPanel(UIPanel& panel) {
   // Its close callback may have opened it again.
   if (std::ranges::count(currentPanels, Ref(&panel)) == 0) {
     SetBlocksPointer(panel, false);
-    transitions.AddTransition(panel, PanelTransitions::ActionType::Close);
+    AddTransition(panel, Transition::ActionType::Close);
   }
   if (!HasPanel()) {
     InputController::Instance()->ChangeInputSet(InputSet::Game);

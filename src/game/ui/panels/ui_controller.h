@@ -5,7 +5,7 @@
 #include "game/foundation/singleton.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/foundation/types/ml_string.h"
-#include "game/ui/panels/panel_transitions.h"
+#include "game/foundation/types/panel_type.h"
 #include "game/ui/panels/ui_panel.h"
 
 namespace engine {
@@ -74,7 +74,8 @@ class UIController final : public SingletonComponent<UIController> {
   bool HasPanel() const { return !currentPanels.empty(); }
   UIPanel* CurrentPanel() const;
   const std::vector<Ref<UIPanel>>& OpenPanels() const { return currentPanels; }
-  bool IsInTransition() const { return transitions.IsInTransition(); }
+  // A closing that is posted and waits for the next frame does not count.
+  bool IsInTransition() const { return !transitions.empty(); }
 
   // The lowest open panel of a type.
   UIPanel* GetOpeningPanel(Panel panelType) const;
@@ -132,7 +133,38 @@ class UIController final : public SingletonComponent<UIController> {
   bool PopPanel(UIPanel& panel);
   void UsePanel(UIPanel& panel);
   void UnusePanel(UIPanel& panel);
-  PanelTransitions& Transitions() { return transitions; }
+
+  // Transitions. Each panel that opens or closes fades, passes through black, plays its own animation or
+  // changes at once; they run on unscaled time, so they go on while the game is paused.
+
+  // One running transition.
+  struct Transition {
+    enum class ActionType { Open, Close };
+
+    bool IsOpening() const { return actionType == ActionType::Open; }
+    bool IsClosing() const { return actionType == ActionType::Close; }
+    // It follows the parent's and ends with it.
+    void SetAsChildTransition(const Transition& parent);
+
+    Ref<UIPanel> panel;
+    ActionType actionType = ActionType::Open;
+    float startTime = 0;
+    float endTime = 0;
+    PanelTransitionMode transMode = PanelTransitionMode::Fade;
+    bool isChildPanel = false;
+  };
+
+  void AddTransition(UIPanel& panel, Transition::ActionType actionType);
+  void CheckPostingtransition();
+  void UpdateTransition();
+  void UpdateFadeBlackOverlay();
+  // The end of an opening or closing: the panel shows or goes, and the panels below it follow.
+  void SetPanelVisible(UIPanel& panel, bool isOpen);
+  void SetPanelInvisible(UIPanel& panel, bool isClose);
+  void HideLowerPanel(const UIPanel& panel);
+  void ShowLowerPanel(const UIPanel& panel);
+
+  bool _tempSkipTransition = false;  // the next opening of whatever panel is immediate
 
   // Black fades
 
@@ -206,24 +238,41 @@ class UIController final : public SingletonComponent<UIController> {
 
  protected:
   void OnStart() override;
-  void OnFrame() override { transitions.Update(); }
+  void OnFrame() override;
 
  private:
   PanelConfirmCmdOnly* TakeDialog(bool isLarge, bool isMid);
   Image* FadeBlackImage();
   Routine FadeBlack(bool fadeInBlack, FadeBlackUsage usage, float time, Callback onFinish);
+  void StartTransition(const Transition& transition);
+  void FinishTransition(const Transition& transition);
+  void ForgetTransitions(const UIPanel& panel);
+  // Answers the moment the screen is fully black.
+  float JoinFadeBlack(float now, PanelTransitionSpeed speed);
+  float FadeBlackDarkness(float now) const;
+  // Walks down the first `count` open panels, as far as the next one that covers those below it in turn.
+  void SetLowerPanels(const UIPanel& panel, size_t count, bool available);
 
   std::vector<Ref<UIPanel>> currentPanels;
   std::vector<Ref<UIPanel>> createdPanels;
   std::map<Panel, std::vector<Ref<UIPanel>>> cachedPanels;
-  PanelTransitions transitions{*this};
+  std::vector<Transition> transitions;
+  std::optional<Transition>
+      postingTransition;  // a page's closing, which waits to see whether its parent follows
 
   std::map<FadeBlackUsage, float> fadeBlackValues;
   Ref<Image> fadeBlackImage;
+  // The black pass of the panels' transitions, shared by all that change at the same moment: it darkens
+  // from its start to the stay, stays black, then clears.
+  bool fadingBlack = false;
+  float fadeBlackStartTime = 0;
+  float stayBlackStartTime = 0;
+  float stayBlackEndTime = 0;
+  float fadeBlackEndTime = 0;
 
-  int simpleMessageSequence = 0;
-  int curentSimpleMessageSequence = 0;
-  int curentSimpleMessageHighSequence = 0;
+  int _simpleMessageSequence = 0;
+  int _curentSimpleMessageSequence = 0;
+  int _curentSimpleMessageHighSequence = 0;
 
   std::vector<Ref<EnemyStatuses>> enemyStatusesPool;
 };

@@ -181,7 +181,7 @@ PanelConfirmCmdOnly* UIController::ShowConfirmDialogMultipleButtonsML(const MLSt
 int UIController::ShowSimpleMessage(const std::string& msg, bool isRed, bool isHigh) {
   const UIIndex& index = Deref(UIIndex::Instance());
   isHigh = isHigh && index.infoTextHigh;
-  (isHigh ? curentSimpleMessageHighSequence : curentSimpleMessageSequence) = ++simpleMessageSequence;
+  (isHigh ? _curentSimpleMessageHighSequence : _curentSimpleMessageSequence) = ++_simpleMessageSequence;
   Label& label = isHigh ? *index.infoTextHigh : *index.infoText;
   SceneObject* root = isHigh ? index.infoTextHighRoot : index.infoTextRoot;
   label.SetText(RichTextConverter::Convert(msg));
@@ -190,7 +190,7 @@ int UIController::ShowSimpleMessage(const std::string& msg, bool isRed, bool isH
   label.Object().SetActive(true);
   if (root) root->SetActive(true);
   label.color = isRed ? kWarningColor : kMessageColor;
-  return simpleMessageSequence;
+  return _simpleMessageSequence;
 }
 
 int UIController::ShowSimpleMessageML(const MLString& mlMsg, bool isRed, bool isHigh) {
@@ -210,10 +210,10 @@ std::optional<MessageRoom> UIController::MessageRoomNow() const {
 
 void UIController::HideSimpleMessage(int seq) {
   const UIIndex& index = Deref(UIIndex::Instance());
-  if (seq == curentSimpleMessageSequence) {
+  if (seq == _curentSimpleMessageSequence) {
     Show(index.infoTextRoot, false);
     Show(index.infoText, false);
-  } else if (seq == curentSimpleMessageHighSequence) {
+  } else if (seq == _curentSimpleMessageHighSequence) {
     Show(index.infoTextHighRoot, false);
     Show(index.infoTextHigh, false);
   }

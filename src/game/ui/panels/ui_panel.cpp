@@ -34,8 +34,7 @@ void UIPanel::PushAndPause(bool dontResumeDirectly, bool showPlayingUI) {
 }
 
 void UIPanel::PushImmediately() {
-  PanelTransitions& transitions = UIController::Instance()->Transitions();
-  transitions.SkipNextOpening(!IsShowing());
+  UIController::Instance()->_tempSkipTransition = true;
   Push();
 }
 

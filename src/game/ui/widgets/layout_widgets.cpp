@@ -84,8 +84,13 @@ ENGINE_DESCRIBE(VerticalLayoutBgUpdater) {
                 bottomOffset);
 }
 
-void VerticalLayoutBgUpdater::OnLaidOut() {
-  UIRect* frame = parent ? parent.Get() : GetRect().ParentRect();
+void VerticalLayoutBgUpdater::OnStart() {
+  if (!parent) parent = GetRect().ParentRect();
+  FollowAnchors();
+}
+
+void VerticalLayoutBgUpdater::FollowAnchors() {
+  UIRect* frame = parent.Get();
   if (!frame) return;
   const auto edge = [frame](UIRect& anchor, bool isTop) {
     const Bounds box = anchor.BoundsIn(*frame);

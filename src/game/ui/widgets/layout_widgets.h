@@ -59,15 +59,21 @@ class PlaceHolderLayoutGroup final : public LayoutGroup {
 class VerticalLayoutBgUpdater final : public UIComponent {
   ENGINE_CLASS(VerticalLayoutBgUpdater)
 
-  void OnLaidOut() override;
-
-  Ref<UIRect> parent;  // none: the object's own
+  Ref<UIRect> parent;  // none: the object's parent
   Ref<UIRect> topAnchor;
   bool topAnchorToTop = false;
   float topOffset = 0;
   Ref<UIRect> bottomAnchor;
   bool bottomAnchorToBottom = false;
   float bottomOffset = 0;
+
+ protected:
+  void OnStart() override;
+  // After every other update of the frame, so that the anchors have moved for it.
+  void OnLateFrame() override { FollowAnchors(); }
+
+ private:
+  void FollowAnchors();
 };
 
 }  // namespace game

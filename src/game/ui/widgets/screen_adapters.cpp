@@ -73,17 +73,17 @@ ENGINE_DESCRIBE(LongScreenAdapter) {
 // The anchors are set once, to where they end: every layout runs this again, and a change there and back
 // each time would move the whole HUD below twice a frame.
 void LongScreenAdapter::Adapt() {
-  if (adapting) return;
+  if (_adapting) return;
   const std::optional<Rect> room = CheckSafeArea ? SafeShare() : Rect{0, 0, 1, 1};
   if (!room) return;
-  adapting = true;
+  _adapting = true;
   const std::optional<Rect> limited = CheckRatio && RatioMinY != 0 ? LimitRatio(*room) : std::nullopt;
   if (limited) {
     GetRect().SetAnchors(limited->Min(), limited->Max());
   } else if (CheckSafeArea) {
     FitToSafeArea(GetRect(), *room);
   }
-  adapting = false;
+  _adapting = false;
 }
 
 std::optional<Rect> LongScreenAdapter::LimitRatio(const Rect& anchors) const {

@@ -47,7 +47,7 @@ class LongScreenAdapter final : public UIComponent {
   // The anchors cut down to the allowed ratios; none while the parent has no size.
   std::optional<Rect> LimitRatio(const Rect& anchors) const;
 
-  bool adapting = false;
+  bool _adapting = false;
 };
 
 // Frames the world's picture at one aspect ratio, between black bars.

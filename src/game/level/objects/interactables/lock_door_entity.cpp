@@ -9,7 +9,6 @@
 #include "game/level/objects/map/shadow_mesh_builder.h"
 #include "game/player/player_entity.h"
 #include "game/ui/panels/ui_controller.h"
-#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -154,7 +153,7 @@ void LockDoorEntity::SetAsNoKey() {
 bool LockDoorEntity::TryInteract(PlayerEntity& player) {
   int* keys = player.backpack->currency.Find(View().key);
   if (keys == nullptr || *keys <= 0) {
-    UIController::Instance()->ShowSimpleMessageML(MLKey::game_door_noKey);
+    UIController::Instance()->ShowSimpleMessage("You have no key to unlock this door.");
     return false;
   }
   --*keys;

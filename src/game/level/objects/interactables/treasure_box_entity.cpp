@@ -107,7 +107,7 @@ const Sprite* TreasureBoxEntity::GetCurrentSprite() const {
 }
 
 void TreasureBoxEntity::ApplyLook() {
-  SetEnable(!IsOpen && !isAppearing && !lockEffect);
+  SetEnable(!IsOpen);
   if (OwnView()) {
     const TreasureBox& view = Settings();
     view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->pixelSize / kPixelsPerWorldUnit);
@@ -117,6 +117,10 @@ void TreasureBoxEntity::ApplyLook() {
   }
   MapRenderController* map = MapRenderController::Current();
   if (IsOpen && map) map->UpdateMiniMapTreasure(*this);
+}
+
+void TreasureBoxEntity::ApplyAddColor() {
+  if (OwnView()) Settings().spriteController->SetColor(addColor);
 }
 
 void TreasureBoxEntity::ApplyHide() {
@@ -153,9 +157,10 @@ void TreasureBoxEntity::ReadyUnlock() {
 
 void TreasureBoxEntity::Appear(bool dontPlayAudio) {
   if (isHide) Show();
+  SetEnable(false);
   isAppearing = true;
   addColor = Color(1, 1, 1, 0);
-  ApplyLook();
+  ApplyAddColor();
   LevelAccess::CreateEffect("TreasureAppear", Position());
   // The lock stays known until the battle's end readies the box.
   StopLockParticles();
@@ -167,7 +172,7 @@ void TreasureBoxEntity::FrameUpdate() {
   if (!isAppearing) return;
   addColor.a = std::min(addColor.a + Clock::DeltaTime() / Settings().appearTime, 1.0f);
   isAppearing = addColor.a < 1;
-  ApplyLook();
+  ApplyAddColor();
   if (!isAppearing) SetEnable(true);
 }
 
@@ -190,7 +195,6 @@ void TreasureBoxEntity::Open() {
 
 Routine TreasureBoxEntity::Opening() {
   IsOpen = true;
-  Off();
   LevelAccess::CreateEffect("TreasureOpening", Position());
   AudioManager::PlayRandomSfx(AudioUseType::TreasureBoxOpen, Position2D(), kOpenVolume);
   AudioManager::PlayRandomSfx(AudioUseType::TreasureBoxFlash, Position2D(), kFlashVolume);

@@ -90,6 +90,7 @@ class TreasureBoxEntity final : public BubbleEntity {
 
   const TreasureBox& Settings() const { return Deref(GetObjOrPrefabInstance<TreasureBox>()); }
   void ApplyLook();
+  void ApplyAddColor();
   void ApplyHide();
   void StopLockParticles();
   Routine Opening();

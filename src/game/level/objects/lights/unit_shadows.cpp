@@ -126,8 +126,9 @@ void RotateShadow::OnFrame() {
   if (player == nullptr) return;
   const Vec2 away = GetTransform().Position2D() - player->Position2D();
   const float length = std::max(minDistance, std::min(maxDistance, Length(away) * scaleRatio));
-  GetComponent<SpriteRenderer>()->color.a =
-      startAlpha * InverseLerp(minDistance, (minDistance + 1) / 2, length);
+  // Close to the player the shadow fades out; farther off its colour is its own.
+  if (const float fadeFrom = (minDistance + 1) / 2; length < fadeFrom)
+    GetComponent<SpriteRenderer>()->color.a = startAlpha * (length - minDistance) / (fadeFrom - minDistance);
   GetTransform().SetLocalScale(initScale * Vec3(1, length, 1));
   GetTransform().SetUp(away);
 }

@@ -61,6 +61,7 @@ RenderEntity* MapRenderController::AddIconFor(RenderEntity& entity, const Sprite
 }
 
 void MapRenderController::AddMiniMapItem(ItemEntity& item) {
+  if (!miniTilemap || itemMiniMapDict.GetOr(item.id)) return;
   const Sprite* sprite = item.data->GetDropSprite();
   if (sprite == nullptr) return LogError("{}.DropSprite = null", item.ToString());
   const float* scale = MiniMapItemScale.Find(item.data->usage);
@@ -68,11 +69,15 @@ void MapRenderController::AddMiniMapItem(ItemEntity& item) {
 }
 
 void MapRenderController::RemoveMiniMapItem(const RenderEntity& item) {
+  if (!miniTilemap) return;
   if (RenderEntity* icon = itemMiniMapDict.GetOr(item.id)) icon->DestroyThis();
   itemMiniMapDict.erase(item.id);
 }
 
-void MapRenderController::AddMiniMapTreasure(TreasureBoxEntity& box) { UpdateMiniMapTreasure(box); }
+void MapRenderController::AddMiniMapTreasure(TreasureBoxEntity& box) {
+  if (!miniTilemap || itemMiniMapDict.GetOr(box.id)) return;
+  if (RenderEntity* icon = AddIconFor(box, box.GetCurrentSprite())) UpdateMiniMapTresureSprite(*icon, box);
+}
 
 void MapRenderController::UpdateMiniMapTreasure(TreasureBoxEntity& box) {
   if (RenderEntity* icon = AddIconFor(box, box.GetCurrentSprite())) UpdateMiniMapTresureSprite(*icon, box);

@@ -48,7 +48,7 @@ void DecorateBigObject::AutoSet() {
   pixelSize = box.Size();
   const Vec2 cells = (pixelSize - kOverhang) / kCellSize;
   size = {CeilToInt(cells.x), CeilToInt(cells.y)};
-  isBlock = GetComponentInChildren<Collider>(/*includeInactive=*/true) != nullptr;
+  isBlock = GetComponentInChildren<Collider>() != nullptr;
 }
 
 void DecorateBigEntity::Init(const RenderObjectStatus* loadingStatus) {
@@ -65,7 +65,7 @@ void DecorateBigEntity::Init(const RenderObjectStatus* loadingStatus) {
 
 std::shared_ptr<RenderObjectStatus> DecorateBigEntity::GetSaveStatus(
     std::shared_ptr<RenderObjectStatus> saving) {
-  if (IsMounted()) KeepLook();
+  // What the entity keeps: the look taken at its last unmount, or restored; one in view draws anew.
   const auto status = GivenOrNew<DecorateBigStatus>(saving);
   status->spriteData = randomSpriteData;
   status->color = spriteColor;

@@ -13,6 +13,7 @@ namespace game {
 namespace {
 
 constexpr int kFrozenEffectId = 0;
+constexpr std::size_t kMostFrozenAtOnce = 10;  // The tile's overlap query looks no further.
 
 }  // namespace
 
@@ -109,11 +110,12 @@ void TrapFloorIce::OnFrame() {
 bool TrapFloorIce::FreezeCharacters() const {
   std::vector<Collider*> touching;
   Physics::OverlapCollider(Deref(GetComponent<Collider>()), {}, touching);
+  if (touching.size() > kMostFrozenAtOnce) touching.resize(kMostFrozenAtOnce);
   bool frozeAny = false;
   for (const Collider* collider : touching) {
     auto* role = GetEntity<RoleEntity>(collider);
     if (role == nullptr || role->IsDead() || role->Tag() == "Object") continue;
-    role->AddEffect(kFrozenEffectId, {.level = 1, .timeOverride = freezeTime});
+    role->AddEffect(kFrozenEffectId, {.level = 1, .power = freezeTime});
     if (OnFreeze) OnFreeze(Object(), collider->Object());
     frozeAny = true;
   }
