@@ -613,6 +613,8 @@ class GameController : public SingletonComponent<GameController> {
   std::shared_ptr<MainGameSaveData> BuildSaveData(bool cacheOnly);
   // Not in phase End, nor twice at one level time.
   bool IsSaveDue() const;
+  // A save is due, or the run cached as a fight began waits to be written: what a quit or a pause writes.
+  bool IsWriteDue() const;
   // Saves when the application goes to the background or quits.
   void HookApplication();
   // What the account holds that play in a level can change.

@@ -256,6 +256,7 @@ TEST_F(Http, AHandleThatServedOneRequestCarriesNothingOfItIntoTheNext) {
 // A client keeps the addresses that its requests named: each request still goes where its own says, also
 // past the most that it keeps, and after a change of the client's settings.
 TEST_F(Http, EachRequestGoesToItsOwnAddressWhateverWentBefore) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   const std::string absolute = fmt::format("https://localhost:{}/echo", server->Port());
   std::vector<std::string> sent;
   for (int i = 0; i < 150; ++i) {
@@ -314,6 +315,7 @@ TEST(HttpWakeEvent, AWakeUpWhileTheDriverDrainsLeavesTheNextOneHeard) {
 // The main thread that waits between frames reads the reply and gives the answer itself: no other thread
 // hands it over. And while it stays away, in a wait of its own, the worker carries its requests on.
 TEST_F(Http, TheThreadThatWaitsForAReplyReadsItAndAWorkerStandsInForABusyOne) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   Step();                                        // This thread runs the frames.
   EXPECT_EQ(Get(*client, "/echo").body, kText);  // The connection is made, and kept.
   std::promise<std::thread::id> answeredOn;
@@ -333,7 +335,7 @@ TEST_F(Http, TheThreadThatWaitsForAReplyReadsItAndAWorkerStandsInForABusyOne) {
     status.set_value(outcome.response ? outcome.response->status : 0);
   });
   std::future<int> ended = status.get_future();
-  // No frame runs meanwhile, and the client's time-out is short.
+  // No frame runs meanwhile: only the worker can answer it, well within the client's time-out.
   ASSERT_EQ(ended.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(ended.get(), 200);
 }
@@ -342,6 +344,7 @@ TEST_F(Http, TheThreadThatWaitsForAReplyReadsItAndAWorkerStandsInForABusyOne) {
 // thread reads its own: taken up at the end of the frame that runs, it would open a window after the start
 // hooks, and a click in the frame after would find the window deaf.
 TEST_F(Http, AReplyThatTheWorkerCarriesIsTakenUpAtTheNextFramesStart) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   Step();                                        // This thread runs the frames.
   EXPECT_EQ(Get(*client, "/echo").body, kText);  // The connection is made, and kept.
   Task<HttpResponse> reply = client->Send({.url = "/echo"});
@@ -401,15 +404,24 @@ TEST_F(Http, AnErrorStatusIsAnAnswerThatEnsureSuccessTurnsIntoAnError) {
   }
 }
 
+// Both go over a connection made beforehand with the patient time-out, so that the short one times the body
+// alone: a handshake on a loaded machine can outlast it.
 TEST_F(Http, ABodyThatStallsAfterItsHeadersTimesOutButASteadyOneDoesNot) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
+  EXPECT_EQ(Get(*client, "/echo").body, kText);
+  client->SetTimeout(400ms);
+  const HttpResponse trickled = Get(*client, "/trickle");
+  EXPECT_EQ(trickled.body, "xxxxxxxx");
+
   const auto started = std::chrono::steady_clock::now();
   const HttpError stalled = AwaitError(client->Send({.url = "/stall", .cancelOnlyBeforeHeaders = true}));
   EXPECT_EQ(stalled.Kind(), HttpErrorKind::Timeout) << stalled.what();
   EXPECT_THAT(stalled.what(), testing::HasSubstr("body"));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "the stall would have lasted 5 s";
-
-  const HttpResponse trickled = Get(*client, "/trickle");
-  EXPECT_EQ(trickled.body, "xxxxxxxx");
+  const std::vector<SeenRequest> seen = server->Seen();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].clientPort, seen[0].clientPort) << "the trickle needed a handshake of its own";
+  EXPECT_EQ(seen[2].clientPort, seen[0].clientPort) << "the stall needed a handshake of its own";
 }
 
 // A headless game keeps to the real clock while any request is out, answered or failed alike.
@@ -488,11 +500,18 @@ TEST_F(Http, FailuresAreToldApart) {
       {fmt::format("http://127.0.0.1:{}/x", dropping.Port()), {}, HttpErrorKind::Transfer},
       {fmt::format("http://127.0.0.1:{}/x", babbling.Port()), {}, HttpErrorKind::Transfer},
   };
+  // The short time-out only where it is what ends the request: a handshake on a loaded machine can outlast
+  // it, and the others would then end as time-outs too. A hang of theirs would still end as one, of the
+  // patient client's.
+  const std::unique_ptr<HttpClient> patient =
+      MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   for (const Case& one : cases) {
+    const bool timesOut = one.expected == HttpErrorKind::Timeout;
     const auto started = std::chrono::steady_clock::now();
-    const HttpError error = AwaitError(client->Send({.url = one.url, .cancel = one.token}));
+    const HttpError error =
+        AwaitError((timesOut ? client : patient)->Send({.url = one.url, .cancel = one.token}));
     EXPECT_EQ(error.Kind(), one.expected) << one.url << ": " << error.what();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << one.url;
+    if (timesOut) EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "the slow answer takes 5 s";
   }
 }
 
@@ -556,7 +575,7 @@ TEST_F(Http, AStrangersChainFailsTheStandardCheckThatACertificateCheckIsGiven) {
 }
 
 TEST_F(Http, ARedirectToAnotherHostLosesTheIdentityAndTheAuthorizationAndNeverLeadsToPlainHttp) {
-  client = MakeClient("https://maker.test/");
+  client = MakePatientClient("https://maker.test/");
   RedirectMakerHosts(*client);
   ASSERT_TRUE(client->SetDefaultHeader("Authorization", "Bearer secret-token-4411"));
   ASSERT_TRUE(client->SetDefaultHeader("x-unique-id", "device-1"));
@@ -590,6 +609,7 @@ TEST_F(Http, ARedirectToAnotherHostLosesTheIdentityAndTheAuthorizationAndNeverLe
 }
 
 TEST_F(Http, UnsafeHeadersAreRefusedAndTheLogNeverShowsTheirValue) {
+  client = MakePatientClient(fmt::format("https://localhost:{}/", server->Port()));
   std::vector<std::string> logged;
   const ListenerId listener =
       OnLog().Subscribe([&](LogLevel, std::string_view message) { logged.emplace_back(message); });
@@ -649,7 +669,7 @@ TEST_F(Http, APlainAddressSpeaksPlainHttp) {
   TestServer plain(nullptr);
   AddRoutes(plain);
   plain.Start();
-  auto insecure = MakeClient(fmt::format("http://127.0.0.1:{}/", plain.Port()));
+  auto insecure = MakePatientClient(fmt::format("http://127.0.0.1:{}/", plain.Port()));
   EXPECT_EQ(Get(*insecure, "/gzip").body, kText);
 }
 
@@ -697,14 +717,16 @@ TEST_F(Http, AProxyInTheEnvironmentIsLeftOutForWhatGoesToLoopback) {
     EXPECT_EQ(Get(*stepped, "/echo").body, kText);
   }
 
-  // Another host still goes to the proxy, unless the list covers it: then it is looked up here, in vain.
-  auto elsewhere = MakeClient("https://unlisted.test/");
+  // Another host still goes to the proxy, unless the list covers it: then it is looked up here, in vain,
+  // which a resolver may end as a failed name or let run into the short time-out.
   {
     const DeadProxy proxy(nullptr);
+    auto elsewhere = MakePatientClient("https://unlisted.test/");
     EXPECT_EQ(AwaitError(elsewhere->Send({.url = "/echo"})).Kind(), HttpErrorKind::Connect);
   }
   {
     const DeadProxy proxy("maker.test,unlisted.test");
+    auto elsewhere = MakeClient("https://unlisted.test/");
     EXPECT_NE(AwaitError(elsewhere->Send({.url = "/echo"})).Kind(), HttpErrorKind::Connect);
   }
 }

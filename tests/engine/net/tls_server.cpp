@@ -142,7 +142,10 @@ TestServer::TestServer(const TestChain* chain) {
   // it has the answer, so the requests of one chain are seen in the order they were sent, however the
   // server's threads are scheduled.
   server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
-    SeenRequest one{.method = request.method, .path = request.path, .host = request.get_header_value("Host")};
+    SeenRequest one{.method = request.method,
+                    .path = request.path,
+                    .host = request.get_header_value("Host"),
+                    .clientPort = request.remote_port};
     for (const auto& [name, value] : request.headers) one.headers.emplace_back(name, value);
     const std::scoped_lock locked(lock);
     seen.push_back(std::move(one));

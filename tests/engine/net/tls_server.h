@@ -34,7 +34,8 @@ TestChain MakeTestChain(std::string_view rootName, const std::vector<std::string
 struct SeenRequest {
   std::string method;
   std::string path;
-  std::string host;  // The Host header.
+  std::string host;    // The Host header.
+  int clientPort = 0;  // The client's end of the connection it came over.
   std::vector<std::pair<std::string, std::string>> headers;
 
   // The first value, ignoring case; empty when absent.

@@ -217,6 +217,27 @@ TEST_F(Resume, ABattleRoomUnderWayStartsOverWithWhatTheRunHadBeforeIt) {
   EXPECT_EQ((*resumed.treasureBoxRoom.Find(roomId))->wave, 0) << "the room waits to be fought again";
 }
 
+// A room that the hero walks into in the very frame where the game quits caches the run at that frame's level
+// time, the time that the quit then finds saved: the quit still writes the run as the room began.
+TEST_F(Resume, AQuitInTheFrameWhereABattleRoomBeginsKeepsTheRunAsTheRoomBegan) {
+  StartARun();
+  MarkTheRun();
+  GameController& game = *GameController::Instance();
+  const auto entry = std::ranges::find_if(game.treasureBoxRoom, [](const auto& one) {
+    return one.second && one.second->isTriggerByFloor && one.second->wave == 0;
+  });
+  ASSERT_NE(entry, game.treasureBoxRoom.end());
+  const std::shared_ptr<TriggerRoom> room = entry->second;
+  const Run before = Now();
+  Deref(GameController::MyPlayer()).SetPosition(game.map->PointToCenterPosition(room->listPoints.front()));
+  Application::Quit();
+  Step();
+  ASSERT_TRUE(Application::HasQuit());
+  ASSERT_GT(room->wave, 0) << "the room began in the frame of the quit";
+  RestartAndContinue();
+  EXPECT_EQ(Now(), before);
+}
+
 TEST_F(Resume, ABossFightStartsOver) {
   StartARun();
   GameController::Instance()->GoCurrentBossLevel();

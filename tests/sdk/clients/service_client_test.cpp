@@ -112,11 +112,12 @@ TEST_F(ServiceClientTest, AGzipBombStopsAtTheBoundOnTheBody) {
   EXPECT_TRUE(WrappedHttpError(FailureOf<ApiException>(time->UtcNowAsync())));
 }
 
-// A body that sends a byte a little before each time-out would hold its request for ever: the client's
-// deadline ends the whole exchange.
+// A body that sends a byte before each time-out would hold its request for ever: the client's deadline ends
+// the whole exchange. The time-out leaves room for a handshake and for a drip's byte late on a loaded
+// machine.
 TEST_F(ServiceClientTest, ADripEndsAtTheDeadline) {
-  transport->InternalClient->SetTimeout(std::chrono::milliseconds(1500));
-  transport->InternalClient->SetDeadline(std::chrono::milliseconds(4000));
+  transport->InternalClient->SetTimeout(std::chrono::milliseconds(3000));
+  transport->InternalClient->SetDeadline(std::chrono::milliseconds(5000));
   Peer().QueueFault("/Time/UtcNow", {.status = 200,
                                      .body = R"({"time":")" + std::string(100, '4') + R"("})",
                                      .dripEvery = std::chrono::milliseconds(1000)});
@@ -126,7 +127,7 @@ TEST_F(ServiceClientTest, ADripEndsAtTheDeadline) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Kind(), engine::HttpErrorKind::Timeout);
   EXPECT_THAT(error->what(), HasSubstr("deadline"));
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3900));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(4900));
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 

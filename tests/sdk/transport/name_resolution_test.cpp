@@ -42,8 +42,10 @@ class NameResolutionTest : public ServiceTest {
   }
 
   // The service host has no address of its own: the redirect names the peer's port, and only the lookup
-  // finds its address, unless the redirect names that too.
-  Task<UtcNowResponse> AskTime(std::string toHost) {
+  // finds its address, unless the redirect names that too. A short time-out only for a lookup that never
+  // answers: a handshake on a loaded machine under the sanitizers can outlast it.
+  Task<UtcNowResponse> AskTime(std::string toHost,
+                               std::chrono::milliseconds timeout = engine::HttpClient::kDefaultTimeout) {
     TransportSettings::Install(
         {.TrustedRootCertHashes = {Peer().RootThumbprint()},
          .makerDomain = Peer().MakerDomain(),
@@ -51,7 +53,7 @@ class NameResolutionTest : public ServiceTest {
              {.host = Peer().MakerDomain(), .toHost = toHost, .toPort = PortOf(Chain::Pinned)}}});
     transport = std::make_shared<HttpRPCTransport>("https://" + Peer().MakerDomain() + "/", std::nullopt,
                                                    true, CertificateValidationPolicy::ValidateVelkaroHosts);
-    transport->InternalClient->SetTimeout(std::chrono::milliseconds(1500));
+    transport->InternalClient->SetTimeout(timeout);
     client = std::make_unique<TimeClient>("", transport->InternalClient);
     return client->UtcNowAsync();
   }
@@ -96,7 +98,7 @@ TEST_F(NameResolutionTest, ALookupThatNeverAnswersEndsWithTheTimeOut) {
     return std::optional<engine::HostValue>(std::string());
   });
   const auto started = std::chrono::steady_clock::now();
-  const auto error = FailureOf<ApiException>(AskTime("localhost"));
+  const auto error = FailureOf<ApiException>(AskTime("localhost", std::chrono::milliseconds(1500)));
   released.set_value();
   ASSERT_TRUE(error);
   EXPECT_EQ(error->StatusCode, -1);

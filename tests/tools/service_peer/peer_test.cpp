@@ -22,6 +22,10 @@ using nlohmann::json;
 using ::testing::AnyOf;
 using ::testing::HasSubstr;
 
+// How long a fetch of a stalled answer waits: long enough for its headers to come first, over a handshake
+// that a loaded machine under the sanitizers stretches.
+constexpr long kStallWait = 2000;
+
 class PeerTest : public ServicePeerTest {
  protected:
   FetchAnswer Call(std::string method, std::string path, std::string body = "", FetchRequest request = {}) {
@@ -71,12 +75,12 @@ TEST_F(PeerTest, FaultsChangeTheNextAnswerOnTheirPathAndNoOther) {
        }},
       {"stall after the headers",
        {{"stallAfterHeaders", true}},
-       {.timeoutMs = 600},
+       {.timeoutMs = kStallWait},
        [](const FetchAnswer& a) {
          EXPECT_EQ(a.code, CURLE_OPERATION_TIMEDOUT);
          EXPECT_EQ(a.status, 200);  // the headers came
          EXPECT_EQ(a.body, "");
-         EXPECT_LT(a.seconds, 3);
+         EXPECT_LT(a.seconds, 10);  // the peer stalls for a minute
        }},
       {"drop",
        {{"drop", true}},
@@ -164,12 +168,13 @@ TEST_F(PeerTest, FaultsQueueInOrderAndHitAsManyRequestsAsTheySay) {
 
 // Without TLS the peer finds the connection to drop or watch by its ports.
 TEST_F(PeerTest, ThePlainListenerServesTheSameEndpointsAndFaults) {
-  FetchRequest plain{
-      .url = "http://api.duskmere.test/Time/UtcNow", .port = ThePeer().HttpPort(), .timeoutMs = 600};
+  FetchRequest plain{.url = "http://api.duskmere.test/Time/UtcNow", .port = ThePeer().HttpPort()};
   ThePeer().QueueFault("/Time/UtcNow", {.drop = true});
   ThePeer().QueueFault("/Time/UtcNow", {.stallAfterHeaders = true});
   EXPECT_EQ(Fetch(plain).code, CURLE_GOT_NOTHING);
-  FetchAnswer stalled = Fetch(plain);
+  FetchRequest stalling = plain;
+  stalling.timeoutMs = kStallWait;
+  FetchAnswer stalled = Fetch(stalling);
   EXPECT_EQ(stalled.code, CURLE_OPERATION_TIMEDOUT);
   EXPECT_EQ(stalled.status, 200);
   FetchAnswer answer = Fetch(plain);

@@ -4,6 +4,7 @@
 #include "game/data/data_manager.h"
 #include "game/devtools/debug_settings.h"
 #include "game/flow/controller/battle_rooms_state.h"
+#include "game/flow/controller/run_save_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
@@ -182,6 +183,7 @@ void GameController::LockSaving() {
 void GameController::ReleaseLockedSaving() {
   isLockingSaving = false;
   UserDataManager::GameSaveDataInfo().SetData(nullptr);
+  runSave->cacheUnwritten = false;
 }
 
 Routine GameController::ShowTriggerRoomEffectNew(std::shared_ptr<TriggerRoom> room, IntVector2 startPoint) {

@@ -306,7 +306,7 @@ void GameController::GotoTitle() {
 void GameController::OnQuit(GameQuitType quitType) {
   LogInfo("Game Quit: {}", EnumName(quitType));
   Game::Statistics().RecordGameEnd(GameEndType::GameQuit, nullptr, quitType);
-  if (IsSaveDue()) SaveGame(false);
+  if (IsWriteDue()) SaveGame(false);
   runSave->haveBeenSavedOnQuit = true;
 }
 

@@ -57,6 +57,10 @@ bool GameController::IsSaveDue() const {
   return CurrentPhase != Phase::End && runSave->saveTime != LevelTime;
 }
 
+bool GameController::IsWriteDue() const {
+  return IsSaveDue() || (CurrentPhase != Phase::End && runSave->cacheUnwritten);
+}
+
 void GameController::AutoSaveGame(bool cacheOnly) {
   if (IsSaveDue()) SaveGame(cacheOnly);
 }
@@ -77,6 +81,7 @@ void GameController::SaveGame(bool cacheOnly) {
   if (isLockingSaving) {
     // A battle room is under way: the run is saved as it was when the room began.
     file.Save();
+    runSave->cacheUnwritten = false;
     return;
   }
   if (isGuidance() || IsMonsterTestLevel()) return;
@@ -87,11 +92,13 @@ void GameController::SaveGame(bool cacheOnly) {
   const std::shared_ptr<MainGameSaveData> save = BuildSaveData(cacheOnly);
   if (cacheOnly) {
     file.SetData(save.get());
+    runSave->cacheUnwritten = true;
     LogInfo("Game Cached");
     return;
   }
   // Also when the write fails: the next try waits for another change, not for the next frame.
   runSave->savedAccountValue = AccountValue();
+  runSave->cacheUnwritten = false;
   if (file.Save(*save)) {
     LogInfo("Game Saved");
   } else {
@@ -200,10 +207,10 @@ void GameController::DeleteSaveData() { UserDataManager::DeleteGameSaveData(); }
 
 void GameController::HookApplication() {
   Application::OnPause().Subscribe(this, [this](bool paused) {
-    if (paused && IsSaveDue()) SaveGame(false);
+    if (paused && IsWriteDue()) SaveGame(false);
   });
   Application::OnQuitting().Subscribe(this, [this] {
-    if (!runSave->haveBeenSavedOnQuit && IsSaveDue()) SaveGame(false);
+    if (!runSave->haveBeenSavedOnQuit && IsWriteDue()) SaveGame(false);
   });
 }
 

@@ -10,6 +10,9 @@ struct RunSaveState {
   // The account's diamonds, star diamonds and newest rune as the run was last written with them.
   std::array<int, 3> savedAccountValue{};
   bool haveBeenSavedOnQuit = false;
+  // The run was cached as a fight began, at the level time of the last save, and is not on the disk yet: a
+  // quit or a pause in that same frame has a run to write although no save is due.
+  bool cacheUnwritten = false;
 };
 
 }  // namespace game
