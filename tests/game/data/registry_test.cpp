@@ -284,16 +284,19 @@ class SkillEnhancing : public EngineTest {
     EngineTest::SetUp();
     ReplaceSettings<SkillDataList>("SkillDataList", R"({
       "list": [
-        {"id": 1, "name": "Cleave", "desc": "{DMG}", "parameters": [["Cd", 4], ["DamageAttackMult", 1.5],
-                                                                   ["DamageLevelMult", 2], ["DamageValue", 10]]},
+        {"id": 1, "name": "Cleave", "desc": "{DMG}",
+         "_parametersKeys": ["Cd", "DamageAttackMult", "DamageLevelMult", "DamageValue"],
+         "_parametersValues": [4, 1.5, 2, 10]},
         {"id": 2, "name": "Aftershock"},
-        {"id": 3, "name": "Flurry", "desc": "{DMG}", "parameters": [["DamageAttackMult", 1], ["DamageValue", 8]],
-         "parametersMax": [["DamageAttackMult", 2], ["DamageValue", 8], ["MaxLevel", 3]], "haveMaxDict": true}
+        {"id": 3, "name": "Flurry", "desc": "{DMG}", "_parametersKeys": ["DamageAttackMult", "DamageValue"],
+         "_parametersValues": [1, 8], "haveMaxDict": true,
+         "_parametersMaxKeys": ["DamageAttackMult", "DamageValue", "MaxLevel"], "_parametersMaxValues": [2, 8, 3]}
       ],
       "enhances": [
-        {"id": 11, "skillId": 1, "haveDetails": true, "linkSkillId": 2, "parameters": [["Cd", 3]]},
-        {"id": 12, "skillId": 1, "priority": 2, "parameters": [["RangeRadius", 5]]},
-        {"id": 13, "skillId": 1, "priority": 1, "parameters": [["Cd", 1]]}
+        {"id": 11, "skillId": 1, "haveDetails": true, "linkSkillId": 2, "_parametersKeys": ["Cd"],
+         "_parametersValues": [3]},
+        {"id": 12, "skillId": 1, "priority": 2, "_parametersKeys": ["RangeRadius"], "_parametersValues": [5]},
+        {"id": 13, "skillId": 1, "priority": 1, "_parametersKeys": ["Cd"], "_parametersValues": [1]}
       ]})");
     data = &DataManager::Instance();
     copy = data->GetSkill(1)->Clone();
@@ -304,6 +307,36 @@ class SkillEnhancing : public EngineTest {
   DataManager* data = nullptr;
   std::shared_ptr<SkillDataNew> copy;
 };
+
+TEST(SkillTables, TheListsPairUpToTheShorterAndGoBackFromTheTablesWhenSaved) {
+  using enum SkillParameter;
+  SkillDataList list;
+  SkillDataNew& skill = list.list.emplace_back();
+  skill._parametersKeys = {Cd, DamageValue, Cd, RangeRadius};
+  skill._parametersValues = {4, 10, 3};
+  skill.parametersMaxDict = {{MaxLevel, 5}};
+  SkillEnhanceData& enhance = list.enhances.emplace_back();
+  enhance._parametersKeys = {Cd};
+  enhance._parametersValues = {2};
+  enhance._parametersMaxValues = {9};
+  list.Init();
+  // A key given twice keeps its last value; a key without a value is dropped.
+  EXPECT_EQ(skill.parametersDict, (SkillParameterTable{{Cd, 3}, {DamageValue, 10}}));
+  // Without max keys, the max table is left as it was; an enhancement's is always new.
+  EXPECT_EQ(skill.parametersMaxDict, (SkillParameterTable{{MaxLevel, 5}}));
+  EXPECT_TRUE(enhance.parametersMaxDict.empty());
+
+  skill.parametersDict[MpConsume] = 30;
+  enhance.parametersDict[Cd] = 1;
+  list.OnSaving();
+  EXPECT_EQ(skill._parametersKeys, (std::vector{Cd, DamageValue, MpConsume}));
+  EXPECT_EQ(skill._parametersValues, (std::vector<float>{3, 10, 30}));
+  EXPECT_EQ(skill._parametersMaxKeys, std::vector{MaxLevel});
+  EXPECT_EQ(skill._parametersMaxValues, std::vector<float>{5});
+  EXPECT_EQ(enhance._parametersValues, std::vector<float>{1});
+  // An enhancement's max lists are not rewritten.
+  EXPECT_EQ(enhance._parametersMaxValues, std::vector<float>{9});
+}
 
 TEST_F(SkillEnhancing, UndoingALinkToASkillWithoutOneClearsTheLinkedSkill) {
   ASSERT_TRUE(copy->EnhanceBy(Enhance(11)));
