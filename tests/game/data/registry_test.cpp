@@ -7,9 +7,11 @@
 #include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
+#include "game/data/rows/role_rows.h"
 #include "game/data/settings/change_log.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/difficulty_settings.h"
+#include "game/data/settings/game_const.h"
 #include "game/data/settings/progression_settings.h"
 #include "game/foundation/types/language.h"
 #include "support/engine_test.h"
@@ -84,6 +86,31 @@ TEST_F(Registry, ReloadingBuildsTheSamePools) {
   EXPECT_EQ(data.powerUpDict.size(), dict);
   EXPECT_EQ(data.tables->weaponEffectPool.at(WeaponType::Bow).size(), bowPassives);
   EXPECT_EQ(data.tables->levelMetaList.size(), 19u);
+}
+
+// A row without hit points gains nothing from power-ups, where dividing by them would give it no end of it.
+TEST_F(Registry, TheHpThatAPowerUpGivesIsAShareOfTheCharactersOwn) {
+  const DataManager& data = DataManager::Instance();
+  GameConst& constants = const_cast<GameConst&>(Deref(data.gameConst));
+  const float packagedScale = constants.PowerUpHpAddScale;
+  const float packagedValue = constants.PowerUpHpAddValue;
+  constants.PowerUpHpAddScale = 0.1f;
+  constants.PowerUpHpAddValue = 20;
+  CharacterData row;
+  row.hp = 100;
+  const float scale = data.CalcCharacterBasicHpAddScale(row, /*isShared=*/false);
+  row.hp = 0;
+  const float none = data.CalcCharacterBasicHpAddScale(row, /*isShared=*/false);
+  constants.PowerUpHpAddScale = packagedScale;
+  constants.PowerUpHpAddValue = packagedValue;
+  EXPECT_FLOAT_EQ(scale, 0.15f);
+  EXPECT_EQ(none, 0);
+}
+
+// Choices stored for a character that the tables no longer hold are read as they stand.
+TEST_F(Registry, TalentChoicesOfACharacterWithoutARowStayChoices) {
+  EXPECT_EQ(DataManager::Instance().GetCharacterTalentPassives(987'654, /*includeFixed=*/true),
+            (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(Registry, MalformedTableNamesFileAndRow) {
