@@ -80,6 +80,7 @@ class JsonReader {
       Expect(json, json.is_array() && json.size() <= type.fields.size(), type.name);
       for (size_t i = 0; i < json.size(); ++i) ReadField(json[i], object, type.fields[i]);
     }
+    if (type.afterJsonRead) type.afterJsonRead(object);
     if (type.afterLoad) type.afterLoad(object);
   }
 

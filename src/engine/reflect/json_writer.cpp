@@ -14,6 +14,7 @@ Json FloatJson(float value) { return ParseDouble(fmt::to_string(value)).value_or
 
 Json WriteRecord(const void* object, const TypeInfo& type, bool nameType, const JsonWriteOptions& options) {
   Json json = Json::object();
+  if (type.beforeJsonWrite) type.beforeJsonWrite(const_cast<void*>(object));
   if (type.writeJson) {
     type.writeJson(object, json);
     return json;

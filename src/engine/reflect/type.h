@@ -72,6 +72,9 @@ class Type {
   Type& AfterRead(auto hook) { return info.afterRead = Bind(hook), *this; }
   // After it was read from JSON or cloned. What it throws is reported with the file and the member.
   Type& AfterLoad(auto hook) { return info.afterLoad = Bind(hook), *this; }
+  // Around writing it as JSON and reading it from JSON alone (a clone is not read).
+  Type& BeforeJsonWrite(auto hook) { return info.beforeJsonWrite = Bind(hook), *this; }
+  Type& AfterJsonRead(auto hook) { return info.afterJsonRead = Bind(hook), *this; }
 
   // Its record is a map by member name, in the order of the description, and not an array by key.
   Type& NamedKeys() { return info.hasNamedKeys = true, *this; }

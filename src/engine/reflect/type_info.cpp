@@ -80,6 +80,8 @@ void TypeInfo::Inherit(const TypeInfo& baseType, size_t baseOffset) {
   beforeWrite = moved(base->beforeWrite);
   afterRead = moved(base->afterRead);
   afterLoad = moved(base->afterLoad);
+  beforeJsonWrite = moved(base->beforeJsonWrite);
+  afterJsonRead = moved(base->afterJsonRead);
   fieldsByKey.resize(base->fieldsByKey.size());
 }
 

@@ -188,6 +188,8 @@ struct TypeInfo : Annotated {
   FunctionInfo beforeRead;  // Not inherited.
   FunctionInfo afterRead;
   FunctionInfo afterLoad;
+  FunctionInfo beforeJsonWrite;
+  FunctionInfo afterJsonRead;
 
   std::vector<const FieldInfo*> fieldsByKey;  // Null where no member has the key.
   bool hasNamedKeys = false;

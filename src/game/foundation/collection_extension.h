@@ -40,6 +40,26 @@ std::string Connect(const Range& range, const Separator& separator) {
 // `count` of the texts from `start` on, as far as there are any.
 std::string Connect(std::span<const std::string> texts, char separator, int start, int count);
 
+// A new array with the same elements (a pointer element still points at the same object); none for none.
+template <class T, size_t N>
+std::array<T, N> CloneArray(const std::array<T, N>& array) {
+  return array;
+}
+template <class T>
+std::optional<std::vector<T>> CloneArray(const std::optional<std::vector<T>>& array) {
+  return array;
+}
+
+// A new list as long as its elements and no longer; none for none.
+template <class T>
+std::optional<std::vector<T>> CloneList(const std::optional<std::vector<T>>& list) {
+  if (!list) return std::nullopt;
+  std::vector<T> clone;
+  clone.reserve(list->size());
+  clone.assign(list->begin(), list->end());
+  return clone;
+}
+
 // A list of new objects, each a copy of the one that the given list points at.
 template <class T>
 std::vector<std::shared_ptr<T>> CopyWithClones(const std::vector<std::shared_ptr<T>>& list) {

@@ -214,7 +214,9 @@ struct DropOptions {
 
 ItemEntity* DropOneItem(Vec3 pos, std::shared_ptr<ItemData> item, const DropOptions& options = {});
 std::vector<ItemEntity*> DropSpecificItems(Vec3 pos, const ItemList& items, float forceMult = 0);
-std::vector<ItemEntity*> DropRandomItemGroup(Vec3 pos, int dropId, float forceMult = 0);
+// `addArrowRate` changes nothing.
+std::vector<ItemEntity*> DropRandomItemGroup(Vec3 pos, int dropId, float forceMult = 0,
+                                             float addArrowRate = 0);
 std::vector<ItemEntity*> DropRandomItemGroups(Vec3 pos, const std::vector<int>& dropIds, float forceMult = 0);
 // In at most ten coins.
 std::vector<ItemEntity*> DropGolds(Vec3 pos, int amount);

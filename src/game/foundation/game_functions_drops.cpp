@@ -115,7 +115,7 @@ std::vector<ItemEntity*> DropSpecificItems(Vec3 pos, const ItemList& items, floa
   return dropped;
 }
 
-std::vector<ItemEntity*> DropRandomItemGroup(Vec3 pos, int dropId, float forceMult) {
+std::vector<ItemEntity*> DropRandomItemGroup(Vec3 pos, int dropId, float forceMult, float /*addArrowRate*/) {
   DataManager& registry = DataManager::Instance();
   if (!registry.drops.contains(dropId)) return {};
   const ItemList items = registry.TryGetDropItems(dropId);

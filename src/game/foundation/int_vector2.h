@@ -20,6 +20,9 @@ struct IntVector2 {
   std::string ToString() const;
 
   constexpr auto operator<=>(const IntVector2&) const = default;
+  constexpr bool Equals(IntVector2 o) const { return *this == o; }
+  // For hash tables only: it may differ between runs.
+  size_t GetHashCode() const;
   constexpr IntVector2 operator+(IntVector2 o) const { return {x + o.x, y + o.y}; }
   constexpr IntVector2 operator-(IntVector2 o) const { return {x - o.x, y - o.y}; }
   constexpr IntVector2 operator-() const { return {-x, -y}; }
@@ -51,9 +54,11 @@ constexpr size_t HashPair(int a, int b) {
   return mixed ^ (mixed >> 32);
 }
 
+inline size_t IntVector2::GetHashCode() const { return HashPair(x, y); }
+
 }  // namespace game
 
 template <>
 struct std::hash<game::IntVector2> {
-  size_t operator()(game::IntVector2 v) const { return game::HashPair(v.x, v.y); }
+  size_t operator()(game::IntVector2 v) const { return v.GetHashCode(); }
 };

@@ -210,7 +210,8 @@ std::vector<std::string> GetSubClassNames(const TypeInfo& baseType,
 
 std::unique_ptr<engine::Described> CreateSubClassInstance(const TypeInfo& baseType, std::string_view name) {
   for (const TypeInfo* type : GetSubClassTypes(baseType)) {
-    if (engine::EqualsIgnoringCase(WithoutBaseName(baseType, *type), name)) return type->CreateDescribed();
+    if (engine::EqualsIgnoringCase(WithoutBaseName(baseType, *type), name))
+      return ReflectionHelper::CreateInstance(*type);
   }
   return nullptr;
 }

@@ -182,9 +182,9 @@ std::unique_ptr<engine::Described> GenerateByIndex(const std::vector<const engin
 template <class BaseType>
 struct SubClassSerializeHelper : SubClassSerializeHelperBase {
   static const std::vector<const engine::TypeInfo*>& GetSubClassTypes() {
-    static const std::vector<const engine::TypeInfo*> types =
+    static const std::vector<const engine::TypeInfo*> _subClassTypes =
         SubClassUtility::GetAllSubClassTypes(BaseType::StaticType());
-    return types;
+    return _subClassTypes;
   }
   std::unique_ptr<BaseType> GenerateSubClass() const {
     std::unique_ptr<engine::Described> made = subclass_serialize::GenerateByIndex(GetSubClassTypes(), *this);

@@ -5,6 +5,7 @@
 #include "engine/core/files.h"
 #include "engine/reflect/record.h"
 #include "game/foundation/types/version.h"
+#include "game/storage/generated_resolver.h"
 
 namespace game {
 
@@ -62,7 +63,9 @@ FileValidation LoadBytes(std::span<const uint8_t> bytes, FunctionRef<FileValidat
 // For a file that holds one record. On failure `data` stays as it was.
 template <class T>
 bool TryLoadMessagePackClass(const GameFilePath& file, T& data) {
-  const auto read = [&](RecordReader& in) { return data = in.Read<T>(), FileValidation::Valid; };
+  const auto read = [&](RecordReader& in) {
+    return data = GeneratedResolver::Deserialize<T>(in), FileValidation::Valid;
+  };
   return Load(file, read) == FileValidation::Valid;
 }
 

@@ -117,14 +117,14 @@ bool StorageFile::RetryUnsaved() {
 }
 
 void RunSaveFile::SetData(const MainGameSaveData* run) {
-  heldRun = run ? std::optional(EncodeRecord(*run)) : std::nullopt;
+  heldRun = run ? std::optional(GeneratedResolver::Serialize(*run)) : std::nullopt;
   loadedRun.reset();
 }
 
-Bytes RunSaveFile::EncodeData() const { return heldRun ? *heldRun : EncodeRecord(loadedRun); }
+Bytes RunSaveFile::EncodeData() const { return heldRun ? *heldRun : GeneratedResolver::Serialize(loadedRun); }
 
 bool RunSaveFile::DecodeData(RecordReader& in) {
-  loadedRun = in.Read<std::shared_ptr<MainGameSaveData>>();
+  loadedRun = GeneratedResolver::Deserialize<std::shared_ptr<MainGameSaveData>>(in);
   return true;
 }
 

@@ -89,8 +89,10 @@ class RecordFile final : public StorageFile {
   T data;
 
  private:
-  Bytes EncodeData() const override { return EncodeRecord(data); }
-  bool DecodeData(RecordReader& in) override { return !in.TryReadNil() && (data = in.Read<T>(), true); }
+  Bytes EncodeData() const override { return GeneratedResolver::Serialize(data); }
+  bool DecodeData(RecordReader& in) override {
+    return !in.TryReadNil() && (data = GeneratedResolver::Deserialize<T>(in), true);
+  }
   void ResetData() override { data = {}; }
 };
 

@@ -3,6 +3,8 @@
 #include <concepts>
 #include <deque>
 
+#include "engine/core/log.h"
+#include "engine/reflect/json.h"
 #include "engine/reflect/record.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
@@ -85,6 +87,24 @@ TEST(Records, AnOlderPassiveOpensItsWeaponGroupsAndNamesItself) {
   EXPECT_EQ(listed.weaponArray, (std::vector{WeaponType::SwordAndShield, WeaponType::HammerAndShield}));
   EXPECT_EQ(listed.GetDesc(), "Guard: Blocks");
   EXPECT_EQ(listed.GetDescWithoutName(), "Blocks");
+}
+
+TEST(Items, EquipmentSaysInTheLogWhenItsJsonIsWrittenOrRead) {
+  std::vector<std::string> logged;
+  const engine::ListenerId listener =
+      engine::OnLog().Subscribe([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+  EquipData equipment;
+  equipment.level = 4;
+  const std::string json = engine::ToJson(equipment);
+  EXPECT_EQ(logged, std::vector<std::string>{"触发了[OnSerializing]"});
+  // Saving as a record is not writing JSON.
+  (void)EncodeRecord(equipment);
+  EXPECT_EQ(logged.size(), 1u);
+  EquipData read;
+  engine::FromJson(json, read);
+  engine::OnLog().Unsubscribe(listener);
+  EXPECT_EQ(read.level, 4);
+  EXPECT_EQ(logged, (std::vector<std::string>{"触发了[OnSerializing]", "触发了[OnDeserialized]"}));
 }
 
 TEST(Backpack, CurrenciesStopAtTheirLimit) {

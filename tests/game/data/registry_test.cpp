@@ -7,9 +7,11 @@
 #include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
+#include "game/data/rows/role_rows.h"
 #include "game/data/settings/change_log.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/difficulty_settings.h"
+#include "game/data/settings/game_const.h"
 #include "game/data/settings/progression_settings.h"
 #include "game/foundation/types/language.h"
 #include "support/engine_test.h"
@@ -84,6 +86,31 @@ TEST_F(Registry, ReloadingBuildsTheSamePools) {
   EXPECT_EQ(data.powerUpDict.size(), dict);
   EXPECT_EQ(data.tables->weaponEffectPool.at(WeaponType::Bow).size(), bowPassives);
   EXPECT_EQ(data.tables->levelMetaList.size(), 19u);
+}
+
+// A row without hit points gains nothing from power-ups, where dividing by them would give it no end of it.
+TEST_F(Registry, TheHpThatAPowerUpGivesIsAShareOfTheCharactersOwn) {
+  const DataManager& data = DataManager::Instance();
+  GameConst& constants = const_cast<GameConst&>(Deref(data.gameConst));
+  const float packagedScale = constants.PowerUpHpAddScale;
+  const float packagedValue = constants.PowerUpHpAddValue;
+  constants.PowerUpHpAddScale = 0.1f;
+  constants.PowerUpHpAddValue = 20;
+  CharacterData row;
+  row.hp = 100;
+  const float scale = data.CalcCharacterBasicHpAddScale(row, /*isShared=*/false);
+  row.hp = 0;
+  const float none = data.CalcCharacterBasicHpAddScale(row, /*isShared=*/false);
+  constants.PowerUpHpAddScale = packagedScale;
+  constants.PowerUpHpAddValue = packagedValue;
+  EXPECT_FLOAT_EQ(scale, 0.15f);
+  EXPECT_EQ(none, 0);
+}
+
+// Choices stored for a character that the tables no longer hold are read as they stand.
+TEST_F(Registry, TalentChoicesOfACharacterWithoutARowStayChoices) {
+  EXPECT_EQ(DataManager::Instance().GetCharacterTalentPassives(987'654, /*includeFixed=*/true),
+            (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(Registry, MalformedTableNamesFileAndRow) {
@@ -284,16 +311,19 @@ class SkillEnhancing : public EngineTest {
     EngineTest::SetUp();
     ReplaceSettings<SkillDataList>("SkillDataList", R"({
       "list": [
-        {"id": 1, "name": "Cleave", "desc": "{DMG}", "parameters": [["Cd", 4], ["DamageAttackMult", 1.5],
-                                                                   ["DamageLevelMult", 2], ["DamageValue", 10]]},
+        {"id": 1, "name": "Cleave", "desc": "{DMG}",
+         "_parametersKeys": ["Cd", "DamageAttackMult", "DamageLevelMult", "DamageValue"],
+         "_parametersValues": [4, 1.5, 2, 10]},
         {"id": 2, "name": "Aftershock"},
-        {"id": 3, "name": "Flurry", "desc": "{DMG}", "parameters": [["DamageAttackMult", 1], ["DamageValue", 8]],
-         "parametersMax": [["DamageAttackMult", 2], ["DamageValue", 8], ["MaxLevel", 3]], "haveMaxDict": true}
+        {"id": 3, "name": "Flurry", "desc": "{DMG}", "_parametersKeys": ["DamageAttackMult", "DamageValue"],
+         "_parametersValues": [1, 8], "haveMaxDict": true,
+         "_parametersMaxKeys": ["DamageAttackMult", "DamageValue", "MaxLevel"], "_parametersMaxValues": [2, 8, 3]}
       ],
       "enhances": [
-        {"id": 11, "skillId": 1, "haveDetails": true, "linkSkillId": 2, "parameters": [["Cd", 3]]},
-        {"id": 12, "skillId": 1, "priority": 2, "parameters": [["RangeRadius", 5]]},
-        {"id": 13, "skillId": 1, "priority": 1, "parameters": [["Cd", 1]]}
+        {"id": 11, "skillId": 1, "haveDetails": true, "linkSkillId": 2, "_parametersKeys": ["Cd"],
+         "_parametersValues": [3]},
+        {"id": 12, "skillId": 1, "priority": 2, "_parametersKeys": ["RangeRadius"], "_parametersValues": [5]},
+        {"id": 13, "skillId": 1, "priority": 1, "_parametersKeys": ["Cd"], "_parametersValues": [1]}
       ]})");
     data = &DataManager::Instance();
     copy = data->GetSkill(1)->Clone();
@@ -304,6 +334,36 @@ class SkillEnhancing : public EngineTest {
   DataManager* data = nullptr;
   std::shared_ptr<SkillDataNew> copy;
 };
+
+TEST(SkillTables, TheListsPairUpToTheShorterAndGoBackFromTheTablesWhenSaved) {
+  using enum SkillParameter;
+  SkillDataList list;
+  SkillDataNew& skill = list.list.emplace_back();
+  skill._parametersKeys = {Cd, DamageValue, Cd, RangeRadius};
+  skill._parametersValues = {4, 10, 3};
+  skill.parametersMaxDict = {{MaxLevel, 5}};
+  SkillEnhanceData& enhance = list.enhances.emplace_back();
+  enhance._parametersKeys = {Cd};
+  enhance._parametersValues = {2};
+  enhance._parametersMaxValues = {9};
+  list.Init();
+  // A key given twice keeps its last value; a key without a value is dropped.
+  EXPECT_EQ(skill.parametersDict, (SkillParameterTable{{Cd, 3}, {DamageValue, 10}}));
+  // Without max keys, the max table is left as it was; an enhancement's is always new.
+  EXPECT_EQ(skill.parametersMaxDict, (SkillParameterTable{{MaxLevel, 5}}));
+  EXPECT_TRUE(enhance.parametersMaxDict.empty());
+
+  skill.parametersDict[MpConsume] = 30;
+  enhance.parametersDict[Cd] = 1;
+  list.OnSaving();
+  EXPECT_EQ(skill._parametersKeys, (std::vector{Cd, DamageValue, MpConsume}));
+  EXPECT_EQ(skill._parametersValues, (std::vector<float>{3, 10, 30}));
+  EXPECT_EQ(skill._parametersMaxKeys, std::vector{MaxLevel});
+  EXPECT_EQ(skill._parametersMaxValues, std::vector<float>{5});
+  EXPECT_EQ(enhance._parametersValues, std::vector<float>{1});
+  // An enhancement's max lists are not rewritten.
+  EXPECT_EQ(enhance._parametersMaxValues, std::vector<float>{9});
+}
 
 TEST_F(SkillEnhancing, UndoingALinkToASkillWithoutOneClearsTheLinkedSkill) {
   ASSERT_TRUE(copy->EnhanceBy(Enhance(11)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/reflect/record.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/role_data.h"
@@ -425,6 +426,27 @@ TEST_F(EffectEngine, AModifierWhoseConditionReadsItsOwnAttributeLeavesItselfOutO
   definitions.back().attribute = AttributeType::Hp;
   ASSERT_TRUE(owner.CheckPassiveController().AddEffect(&low, {}));
   EXPECT_EQ(owner.HpMax(), 150);
+}
+
+// The saved HP already counts the effects on the role: a loaded record that meets them again keeps its HP.
+TEST_F(EffectEngine, ALoadedRoleKeepsTheHpThatItsMaximumsEffectsGaveIt) {
+  EnemyEntity& owner = Make({0, 0}, Team::Player);
+  Step(2);
+  const EffectDataNew& bonus =
+      Define({.type = EffectTypeNew::AddAttribute, .parameters = {{.key = EffectValue, .value = 50}}});
+  definitions.back().attribute = AttributeType::Hp;
+  ASSERT_TRUE(owner.CheckPassiveController().AddEffect(&bonus, {}));
+  EXPECT_EQ(owner.HpMax(), 150);
+  EXPECT_EQ(owner.Hp(), 150);
+  owner.SetHp(120);
+
+  RoleData& data = Deref(owner.data);
+  const Bytes bytes = EncodeRecord(data);
+  RoleData loaded;
+  engine::RecordReader(bytes).Read(loaded);
+  loaded.rolePassiveController = data.rolePassiveController;
+  EXPECT_EQ(loaded.HpMax(), 150);
+  EXPECT_EQ(loaded.Hp(), 120);
 }
 
 }  // namespace

@@ -73,5 +73,20 @@ TEST(Geometry, GridSearchGoesBreadthFirst) {
   EXPECT_EQ(around.back().depth, 3);
 }
 
+TEST(Geometry, GridSearchAppendsToTheListItIsGiven) {
+  std::deque<Graph2dNode> ret{{IntVector2(9, 9), 4, nullptr}};
+  const IntVector2 starts[] = {{0, 0}, {0, 0}, {5, 5}};
+  std::deque<Graph2dNode>& nodes =
+      Graph2dBfs(2, 1, starts, GraphEdgeType::Near8, nullptr, nullptr, /*maxDepth=*/0, ret);
+  EXPECT_EQ(&nodes, &ret);
+  // The old node stays first; a start cell listed twice is searched twice; one outside the grid never.
+  ASSERT_EQ(ret.size(), 4u);
+  EXPECT_EQ(ret[0].point, IntVector2(9, 9));
+  EXPECT_EQ(ret[1].point, IntVector2(0, 0));
+  EXPECT_EQ(ret[2].point, IntVector2(0, 0));
+  EXPECT_EQ(ret[3].point, IntVector2(1, 0));
+  EXPECT_EQ(ret[3].prev, &ret[1]);
+}
+
 }  // namespace
 }  // namespace game::CommonFunctions

@@ -65,5 +65,24 @@ TEST(GraphSearcher, EverySearchReachesTheWholeGridAfterTheStampComesRound) {
   }
 }
 
+// The stamp of a search is a byte. When it comes round to the value that a cell never entered still holds,
+// that cell must not pass for entered.
+class Gate final : public GraphSearcher_BFS2D {
+ public:
+  using GraphSearcher_BFS2D::GraphSearcher_BFS2D;
+  bool CheckNearNode(IntVector2) override { return open; }
+  bool open = false;
+};
+
+TEST(GraphSearcher, ACellNeverEnteredIsStillFoundWhenTheStampComesRound) {
+  Gate searcher({2, 1});
+  for (int i = 0; i < 300; ++i) {
+    // Shut for the first 255 searches, so that the cell keeps the stamp of a new grid.
+    searcher.open = i == 255 || i == 299;
+    const size_t expected = searcher.open ? 2 : 1;
+    ASSERT_EQ(Search(searcher, {{0, 0}}).size(), expected) << "search " << i + 1;
+  }
+}
+
 }  // namespace
 }  // namespace game

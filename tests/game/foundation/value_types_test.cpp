@@ -18,6 +18,9 @@ TEST(GridPoints, ArithmeticAndDistances) {
   EXPECT_EQ(IntVector2::MaxXY({1, 5}, {4, 2}), IntVector2(4, 5));
   EXPECT_EQ(IntVector2::MinXY({1, 5}, {4, 2}), IntVector2(1, 2));
   EXPECT_EQ(IntVector2(3, -2).ToString(), "(3,-2)");
+  EXPECT_TRUE(IntVector2(3, -2).Equals({3, -2}));
+  EXPECT_FALSE(IntVector2(3, -2).Equals({-2, 3}));
+  EXPECT_EQ(IntVector2(3, -2).GetHashCode(), IntVector2(3, -2).GetHashCode());
   EXPECT_EQ(std::hash<IntPair>()({1, 2}), std::hash<IntPair>()({1, 2}));
   EXPECT_NE((IntPair{1, 2}), (IntPair{2, 1}));
 }

@@ -450,13 +450,13 @@ TEST_P(SkillUpgrades, AnUpgradedSkillHasItsNewNumbersAndIsCastInAFight) {
       isUltra ? Hero().GetUltraSkill(/*checkChange=*/true) : Hero().GetNormalSkill();
   ASSERT_TRUE(state && state->RealData());
   ASSERT_EQ(state->RealData()->GetOrigin()->id, skill.id);
-  for (const auto& [key, value] : upgrade.parameters)
+  for (const auto& [key, value] : upgrade.parametersDict)
     EXPECT_FLOAT_EQ(state->RealData()->GetFloat(key, state->Level()), value) << EnumText(key);
   // And at the skill's top level: an upgrade without a top value of its own fades into the skill's as it
   // grows.
   const int top = static_cast<int>(skill.parametersMaxDict.GetOr(SkillParameter::MaxLevel));
   ASSERT_GT(top, 1);
-  for (const auto& [key, value] : upgrade.parameters) {
+  for (const auto& [key, value] : upgrade.parametersDict) {
     const float* highest = upgrade.parametersMaxDict.Find(key);
     ASSERT_TRUE(highest) << EnumText(key);
     EXPECT_FLOAT_EQ(state->RealData()->GetFloat(key, top), *highest) << EnumText(key);

@@ -2,6 +2,9 @@
 // the bug-trace data.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
+#include "engine/reflect/formatter.h"
 #include "engine/reflect/record.h"
 #include "game/ai/core/ai_status_data.h"
 #include "game/data/records/effect_source.h"
@@ -19,6 +22,7 @@
 #include "game/foundation/weight_object.h"
 #include "game/level/generation/pipeline/item_group.h"
 #include "game/roles/role/role_status_data.h"
+#include "game/storage/generated_resolver.h"
 #include "game/storage/records/save_data.h"
 #include "game/world/entity/render_object_status.h"
 #include "game/world/sprite/sprite_status.h"
@@ -115,6 +119,35 @@ TEST(SmallRecords, HaveTheirExactBytes) {
 
 // A short record from an older save: a source is read as its constructor takes it, so what is missing is 0;
 // a small value is read into a new value, whatever the member held before.
+// Each saved record is handed its own formatter by the game's resolver; the rest fall to the serializer's
+// own.
+TEST(Formatters, EachNamedRecordHasItsOwnAndWritesItsRecordsBytes) {
+  const engine::Formatter& formatter = GeneratedResolver::FormatterOf<WeightMonster>();
+  EXPECT_EQ(&formatter.Info(), &engine::kValueOf<WeightMonster>);
+  const auto* attack = dynamic_cast<const engine::RecordFormatter<AttackStatus>*>(
+      &GeneratedResolver::FormatterOf<AttackStatus>());
+  ASSERT_NE(attack, nullptr);
+  EXPECT_NE(std::string_view(typeid(*attack).name()).find("AttackStatusFormatter"), std::string_view::npos);
+  EXPECT_EQ(GeneratedResolver::Instance().GetFormatter(engine::kValueOf<WeightMonster>), nullptr);
+  EXPECT_NE(GeneratedResolver::Instance().GetFormatter(engine::kValueOf<Usage>), nullptr);
+
+  AttackStatus status;
+  status.count = 3;
+  Bytes written;
+  engine::RecordWriter writer(written);
+  attack->Serialize(writer, &status, GeneratedResolver::Options());
+  attack->Serialize(writer, nullptr, GeneratedResolver::Options());
+  Bytes expected = EncodeRecord(status);
+  expected.push_back(0xc0);
+  EXPECT_EQ(written, expected);
+  engine::RecordReader reader(written);
+  const std::shared_ptr<AttackStatus> read = attack->Deserialize(reader, GeneratedResolver::Options());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->count, 3);
+  EXPECT_EQ(attack->Deserialize(reader, GeneratedResolver::Options()), nullptr);
+  EXPECT_TRUE(reader.AtEnd());
+}
+
 TEST(ShortRecords, LeaveOutWhatTheirReaderStartsAtZero) {
   const auto source = DecodeRecord<EffectSource>(Bytes{0x93, 0x06, 0x07, 0x03});
   EXPECT_EQ(source.sourceType, EffectSourceType::Skill);
@@ -373,6 +406,18 @@ TEST(BugTraceRecords, SurviveARoundTripAsArraysByKey) {
   EXPECT_EQ(loaded.eventInfosList[1].itemInfoIndex, 0);
   EXPECT_EQ(loaded.eventInfosList[1].time, data.eventInfosList[1].time);
   EXPECT_EQ(EncodeRecord(loaded), bytes);
+
+  // After a load, data of another version of the game starts again; that of this version is looked up.
+  auto current = DecodeRecord<BugTracing::BugTracingData>(bytes);
+  current.gameVersion = Version::applicationVersion();
+  current.InitAfterLoad();
+  ASSERT_EQ(current.messageInfos.size(), 2u);
+  EXPECT_EQ((current.messageInfos.at({"lost", "at A"})), &current.messageInfosList[0]);
+  auto older = DecodeRecord<BugTracing::BugTracingData>(bytes);
+  older.InitAfterLoad();
+  EXPECT_EQ(older.gameVersion, Version::applicationVersion());
+  EXPECT_TRUE(older.messageInfosList.empty());
+  EXPECT_EQ(older.countTotal, 0);
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ struct SkillDataList : Asset {
   ENGINE_CLASS(SkillDataList)
   std::vector<SkillDataNew> list;
   std::vector<SkillEnhanceData> enhances;
+
+  // The skills, then the enhancements.
+  void Init();
+  // Before the list is written out: the tables in use go back into the parallel lists.
+  void OnSaving();
 };
 
 struct WeaponTypeSetting : Asset {

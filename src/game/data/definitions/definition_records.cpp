@@ -35,7 +35,9 @@ ENGINE_DESCRIBE(EffectNewRandomRange) {
   ENGINE_FIELDS(rangeWeapons, rangeEquips, rangePowerUps, rangeCharacterPowerUps, rangeBackWeaponsOnly);
 }
 
-ENGINE_DESCRIBE(SkillParameters) { ENGINE_FIELDS(parameters, parametersMax, haveMaxDict); }
+ENGINE_DESCRIBE(SkillParameters) {
+  ENGINE_FIELDS(_parametersKeys, _parametersValues, haveMaxDict, _parametersMaxKeys, _parametersMaxValues);
+}
 
 ENGINE_DESCRIBE(SkillEnhanceData) {
   type.Base<SkillParameters>();

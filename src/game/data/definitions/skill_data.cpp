@@ -2,6 +2,7 @@
 
 #include "engine/render/sprite.h"
 #include "game/data/data_manager.h"
+#include "game/data/definitions/definition_lists.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/ml_key_extension.h"
@@ -60,10 +61,40 @@ std::string FillPlaceholders(std::string_view source, Write write) {
 
 SkillRef::SkillRef(const SkillDataNew* skill) : skill(skill) {}
 
-void SkillParameters::Init() {
-  parametersDict = parameters;
-  if (!parametersMax.empty()) parametersMaxDict = parametersMax;
+SkillParameterTable SkillParameters::TableFromLists(const std::vector<SkillParameter>& keys,
+                                                    const std::vector<float>& values) {
+  SkillParameterTable table;
+  for (size_t i = 0; i < std::min(keys.size(), values.size()); ++i)
+    table.insert_or_assign(keys[i], values[i]);
+  return table;
 }
+
+void SkillParameters::ListsFromTable(const SkillParameterTable& table, std::vector<SkillParameter>& keys,
+                                     std::vector<float>& values) {
+  keys.clear();
+  values.clear();
+  for (const auto& [key, value] : table) {
+    keys.push_back(key);
+    values.push_back(value);
+  }
+}
+
+void SkillEnhanceData::Init() {
+  parametersDict = TableFromLists(_parametersKeys, _parametersValues);
+  parametersMaxDict = TableFromLists(_parametersMaxKeys, _parametersMaxValues);
+}
+
+void SkillDataList::Init() {
+  for (SkillDataNew& skill : list) skill.Init();
+  for (SkillEnhanceData& enhance : enhances) enhance.Init();
+}
+
+void SkillDataList::OnSaving() {
+  for (SkillDataNew& skill : list) skill.OnSaving();
+  for (SkillEnhanceData& enhance : enhances) enhance.OnSaving();
+}
+
+void SkillEnhanceData::OnSaving() { ListsFromTable(parametersDict, _parametersKeys, _parametersValues); }
 
 float SkillParameters::ValueAt(SkillParameter key, int level) const {
   const float* base = parametersDict.Find(key);
@@ -94,7 +125,9 @@ bool SkillEnhanceData::ShouldTranslateDescAdd() const {
 }
 
 void SkillDataNew::Init() {
-  SkillParameters::Init();
+  parametersDict = TableFromLists(_parametersKeys, _parametersValues);
+  if (!_parametersMaxKeys.empty())
+    parametersMaxDict = TableFromLists(_parametersMaxKeys, _parametersMaxValues);
   if (!animationSeries.empty()) animations = CommonFunctions::StringToStringArray1(animationSeries);
 }
 
@@ -281,6 +314,12 @@ bool SkillDataNew::IsEnhancedToBranch() const {
 bool SkillDataNew::IsEnhancedBy(const PowerUpData& powerUp) const {
   return IsEnhanced() &&
          std::ranges::any_of(enhances, [&](const auto* enhance) { return enhance->id == powerUp.dataId; });
+}
+
+void SkillDataNew::OnSaving() {
+  ListsFromTable(parametersDict, _parametersKeys, _parametersValues);
+  // An empty table is as good as none: Init makes no max table without keys.
+  if (!parametersMaxDict.empty()) ListsFromTable(parametersMaxDict, _parametersMaxKeys, _parametersMaxValues);
 }
 
 std::shared_ptr<SkillDataNew> SkillDataNew::Clone() const {

@@ -35,18 +35,25 @@ class SkillRef {
   std::shared_ptr<SkillDataNew> owner;
 };
 
-// The parameters of a skill or an enhancement: their values at level 1, and optionally at `MaxLevel`.
+// The parameters of a skill or an enhancement: their values at level 1, and optionally at `MaxLevel`. The
+// design data keeps each table as a list of keys and a list of values, paired by index.
 struct SkillParameters {
   ENGINE_RECORD(SkillParameters)
-  SkillParameterTable parameters;
-  SkillParameterTable parametersMax;
+  std::vector<SkillParameter> _parametersKeys;
+  std::vector<float> _parametersValues;
   bool haveMaxDict = false;
+  std::vector<SkillParameter> _parametersMaxKeys;
+  std::vector<float> _parametersMaxValues;
 
   // Derived by Init: the values in use, which the registry and enhancements overwrite.
   SkillParameterTable parametersDict;
   SkillParameterTable parametersMaxDict;
 
-  void Init();
+  // Pairs up to the shorter list; a key given twice keeps its last value.
+  static SkillParameterTable TableFromLists(const std::vector<SkillParameter>& keys,
+                                            const std::vector<float>& values);
+  static void ListsFromTable(const SkillParameterTable& table, std::vector<SkillParameter>& keys,
+                             std::vector<float>& values);
   // Linear from level 1 to `MaxLevel`, and flat beyond. 0 for a missing key.
   float ValueAt(SkillParameter key, int level) const;
 };
@@ -79,6 +86,11 @@ struct SkillEnhanceData : SkillParameters {
   std::string animation;
   AnimationLoop loop = AnimationLoop::Default;
   int priority = 0;  // Lower is applied first.
+
+  // Both tables are new, each filled from its lists.
+  void Init();
+  // Rewrites the base lists from the table in use.
+  void OnSaving();
 
   std::string NameML() const { return name; }
   std::string DescML() const;
@@ -144,7 +156,10 @@ struct SkillDataNew : SkillParameters, std::enable_shared_from_this<SkillDataNew
   const SkillDataNew* sourceSkill = nullptr;  // The registry's skill that links to this one.
   const SkillDataNew* shiftInAlterSkill = nullptr;
 
+  // A new base table from its lists; a new max table only when there are max keys.
   void Init();
+  // Rewrites the base lists, and the max lists when there is a max table, from the tables in use.
+  void OnSaving();
 
   // With an enhancement, its tables are read in place of the skill's.
   float GetFloat(SkillParameter key, int level = 0, const SkillEnhanceData* enhance = nullptr) const;

@@ -5,38 +5,50 @@
 namespace game {
 
 void OneWeaponTypeSetting::Init() {
-  if (!levels.empty()) return;  // Once: what was linked stays valid for those that hold its steps.
+  if (!combosForLevel.empty()) return;  // Once: what was linked stays valid for those that hold its steps.
+  InitCombos();
+}
+
+void OneWeaponTypeSetting::InitCombos() {
   HasSpecialAttackCombos = false;
   int highest = 0;
   for (const WeaponComboSetting& step : combos) {
     highest = std::max(highest, step.metaLevel);
     if (step.type == WeaponComboType::SpecialAttack) HasSpecialAttackCombos = true;
   }
-  for (int level = 0; level <= highest; ++level)
-    levels.push_back(InitCombosForLevel(level, level == highest));
+  for (int level = 0; level <= highest; ++level) {
+    auto& copies = *comboCopies.emplace_back(std::make_shared<std::vector<WeaponComboSetting>>());
+    copies.reserve(combos.size());
+    for (const WeaponComboSetting& step : combos) copies.push_back(step.Copy());
+    WeaponComboSetting::List& list = combosForLevel.emplace_back();
+    auto& byNum = combosDictForLevel.emplace_back();
+    for (const WeaponComboSetting& copy : copies) {
+      if (level == highest && byNum.contains(copy.num))
+        LogWarning("{} combo num 重复：{}", GetName(), copy.num);
+      byNum[copy.num] = &copy;
+      list.push_back(&copy);
+    }
+  }
+  for (int level = 0; level <= highest; ++level) {
+    const WeaponComboSetting* initial = nullptr;
+    InitCombosForLevel(combosForLevel[static_cast<size_t>(level)], level, initial);
+    initialComboForLevel.push_back(initial);
+  }
 }
 
-std::shared_ptr<const OneWeaponTypeSetting::ComboLevel> OneWeaponTypeSetting::InitCombosForLevel(
-    int level, bool isHighest) const {
-  auto built = std::make_shared<ComboLevel>();
-  built->steps = combos;  // Each level links copies of its own.
-  for (WeaponComboSetting& step : built->steps) {
-    if (isHighest && built->byNum.contains(step.num))
-      LogWarning("{} combo num 重复：{}", GetName(), step.num);
-    built->byNum[step.num] = &step;
-  }
-  for (WeaponComboSetting& step : built->steps)
-    if (step.metaLevel <= level) built->linked.push_back(&step);
-
+void OneWeaponTypeSetting::InitCombosForLevel(WeaponComboSetting::List& combos, int metaLevel,
+                                              const WeaponComboSetting*& initial) {
+  std::erase_if(combos, [&](const WeaponComboSetting* step) { return step->metaLevel > metaLevel; });
   const auto byLevel = [](const WeaponComboSetting* a, const WeaponComboSetting* b) {
     return a->level < b->level;
   };
-  for (const WeaponComboSetting* linkedStep : built->linked) {
+  for (const WeaponComboSetting* linkedStep : combos) {
+    // The copies are this weapon's own; the list holds them as the game reads them.
     auto& step = const_cast<WeaponComboSetting&>(*linkedStep);
     step.nextCombos.clear();
     for (const WeaponComboSimple& next : step.next) {
       WeaponComboSetting::List candidates;
-      for (const WeaponComboSetting* other : built->linked)
+      for (const WeaponComboSetting* other : combos)
         if (other->type == next.type && other->num == next.num) candidates.push_back(other);
       if (candidates.empty()) continue;
       switch (next.type) {
@@ -61,9 +73,8 @@ std::shared_ptr<const OneWeaponTypeSetting::ComboLevel> OneWeaponTypeSetting::In
       step.nextLaterChargeCombos.clear();
     }
   }
-  const auto initial = std::ranges::find(built->linked, WeaponComboType::None, &WeaponComboSetting::type);
-  built->initial = initial == built->linked.end() ? nullptr : *initial;
-  return built;
+  const auto found = std::ranges::find(combos, WeaponComboType::None, &WeaponComboSetting::type);
+  initial = found == combos.end() ? nullptr : *found;
 }
 
 std::string OneWeaponTypeSetting::GetName() const {
@@ -72,23 +83,37 @@ std::string OneWeaponTypeSetting::GetName() const {
 }
 
 void OneWeaponTypeSetting::SetMetaLevel(int level) const {
-  metaLevel = std::clamp(level, 0, std::max(0, static_cast<int>(levels.size()) - 1));
+  metaLevel = std::clamp(level, 0, std::max(0, static_cast<int>(combosForLevel.size()) - 1));
 }
 
-const OneWeaponTypeSetting::ComboLevel& OneWeaponTypeSetting::Level(int level) const {
-  static const ComboLevel kNone;
-  if (levels.empty()) return kNone;
-  return *levels[std::clamp<size_t>(std::max(level, 0), 0, levels.size() - 1)];
+int OneWeaponTypeSetting::LevelIndex(int level) const {
+  if (combosForLevel.empty()) return -1;
+  return static_cast<int>(std::clamp<size_t>(std::max(level, 0), 0, combosForLevel.size() - 1));
+}
+
+const WeaponComboSetting* OneWeaponTypeSetting::GetInitialComboForMetaLevel(int level) const {
+  const int index = LevelIndex(level);
+  return index < 0 ? nullptr : initialComboForLevel[static_cast<size_t>(index)];
+}
+
+const WeaponComboSetting::List& OneWeaponTypeSetting::GetCombosForMetaLevel(int level) const {
+  static const WeaponComboSetting::List kNone;
+  const int index = LevelIndex(level);
+  return index < 0 ? kNone : combosForLevel[static_cast<size_t>(index)];
 }
 
 const WeaponComboSetting* OneWeaponTypeSetting::GetComboForCurrentLevel(int num) const {
-  const WeaponComboSetting* step = ValueOr(Level(metaLevel).byNum, num);
+  const int index = LevelIndex(metaLevel);
+  const WeaponComboSetting* step =
+      index < 0 ? nullptr : ValueOr(combosDictForLevel[static_cast<size_t>(index)], num);
   if (!step) LogWarning("{} lv{} 找不到Combo Num {}", GetName(), metaLevel, num);
   return step;
 }
 
 const WeaponComboSetting* OneWeaponTypeSetting::GetComboForFull(int num) const {
-  const WeaponComboSetting* step = ValueOr(Level(INT_MAX).byNum, num);
+  const int index = LevelIndex(INT_MAX);
+  const WeaponComboSetting* step =
+      index < 0 ? nullptr : ValueOr(combosDictForLevel[static_cast<size_t>(index)], num);
   if (!step) LogError("{}找不到Combo Num {}", GetName(), num);
   return step;
 }

@@ -94,6 +94,8 @@ struct WeaponComboSetting {
   std::string GetLaterChargeAnimationName() const { return GetAttackAnimationName() + "Charge"; }
   std::string GetLoopAnimationName() const { return GetAttackAnimationName() + "Loop"; }
   std::string GetEndAnimationName() const { return GetAttackAnimationName() + "End"; }
+  // Member by member, with a list of follow-ups of its own.
+  WeaponComboSetting Copy() const { return *this; }
   bool HaveAnyNextCombo() const { return !nextCombos.empty(); }
   bool HaveNextHeavyCombo() const { return nextCombos.size() >= 2; }
   const std::vector<WeaponComboSimple>& GetSimpleNextCombos() const { return next; }
@@ -184,6 +186,11 @@ struct OneWeaponTypeSetting {
   bool HasSpecialAttackCombos = false;
 
   void Init();
+  // One linked copy of the steps for each combo level.
+  void InitCombos();
+  // Leaves out the steps above the level and links the rest; `initial` is the first of type None.
+  static void InitCombosForLevel(WeaponComboSetting::List& combos, int metaLevel,
+                                 const WeaponComboSetting*& initial);
   std::string GetName() const;
 
   // Chooses the combo level that the "current level" queries answer for.
@@ -201,21 +208,19 @@ struct OneWeaponTypeSetting {
   const WeaponComboSetting::List& GetFullCombos() const { return GetCombosForMetaLevel(INT_MAX); }
   const WeaponComboSetting* GetComboForFull(int num) const;
 
-  const WeaponComboSetting* GetInitialComboForMetaLevel(int level) const { return Level(level).initial; }
-  const WeaponComboSetting::List& GetCombosForMetaLevel(int level) const { return Level(level).linked; }
+  const WeaponComboSetting* GetInitialComboForMetaLevel(int level) const;
+  const WeaponComboSetting::List& GetCombosForMetaLevel(int level) const;
 
  private:
-  struct ComboLevel {
-    std::vector<WeaponComboSetting> steps;  // All of them, also those that this level does not reach.
-    WeaponComboSetting::List linked;
-    std::map<int, const WeaponComboSetting*> byNum;
-    const WeaponComboSetting* initial = nullptr;
-  };
+  // The level's index, capped at the highest; -1 before the levels are built.
+  int LevelIndex(int level) const;
 
-  const ComboLevel& Level(int level) const;
-  std::shared_ptr<const ComboLevel> InitCombosForLevel(int level, bool isHighest) const;
-
-  std::vector<std::shared_ptr<const ComboLevel>> levels;
+  // Per combo level. A level's map holds all its copies, also those that the level does not reach.
+  std::vector<const WeaponComboSetting*> initialComboForLevel;
+  std::vector<WeaponComboSetting::List> combosForLevel;
+  std::vector<std::map<int, const WeaponComboSetting*>> combosDictForLevel;
+  // The copies themselves, which stay where they are for those that hold them.
+  std::vector<std::shared_ptr<std::vector<WeaponComboSetting>>> comboCopies;
   mutable int metaLevel = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "game/data/records/item_data.h"
 
+#include "engine/core/log.h"
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
@@ -40,6 +41,7 @@ ENGINE_DESCRIBE(EquipData) {
   type.Field("_skillEnhanceId", &EquipData::_skillEnhanceId).Key(22);
   ENGINE_FIELD(resetedIndex).Key(23);
   type.BeforeWrite(&EquipData::OnBeforeSerialize).AfterRead(&EquipData::OnAfterDeserialize);
+  type.BeforeJsonWrite(&EquipData::OnSerializingMethod).AfterJsonRead(&EquipData::OnDeserializedMethod);
 }
 
 ENGINE_DESCRIBE(ItemData) {
@@ -101,6 +103,10 @@ const PowerUpData* FindByDataId(const DataManager& registry, bool skill, int dat
 // An id that the design data could not resolve when the record was read stays in the save, for a version
 // that knows it again: a passive as an empty entry of the list, a skill that is missing, an enhancement left
 // out. Otherwise the ids follow the live lists, so that a reroll is what the save remembers.
+void EquipData::OnSerializingMethod() { engine::LogWarning("触发了[OnSerializing]"); }
+
+void EquipData::OnDeserializedMethod() { engine::LogWarning("触发了[OnDeserialized]"); }
+
 void EquipData::OnBeforeSerialize() {
   std::vector<int> passiveIds;
   for (size_t i = 0; i < passives.size(); ++i) {

@@ -64,6 +64,9 @@ struct EquipData {
 
   void OnBeforeSerialize();
   void OnAfterDeserialize();
+  // Around its JSON; they only say in the log that they ran.
+  void OnSerializingMethod();
+  void OnDeserializedMethod();
 
  private:
   std::shared_ptr<SkillData> _oldSkillData;  // Kept as it was read, for saves from before power-up skills.

@@ -12,6 +12,7 @@
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
+#include "generated/ml_key.h"
 
 namespace game {
 
@@ -20,10 +21,6 @@ namespace {
 constexpr float kHundredths = 100;
 constexpr float kLowestPriceFactor = 0.7f;
 constexpr float kHighestPriceFactor = 1.3f;
-
-std::string Localized(std::string_view memberName) {
-  return MLKeyExtension::TextOr(MLKeyExtension::ConvertMLKeyEnumToKeyString(memberName, true), "");
-}
 
 std::string_view AttributeLabel(AttributeType type) {
   switch (type) {
@@ -58,12 +55,12 @@ std::string_view ElementColor(DamageType type) {
   }
 }
 
-std::string_view ElementKey(DamageType type) {
+MLKey ElementKey(DamageType type) {
   switch (type) {
-    case DamageType::Fire: return "#game/damage type/fire";
-    case DamageType::Ice: return "#game/damage type/ice";
-    case DamageType::Lightning: return "#game/damage type/lightning";
-    default: return "";
+    case DamageType::Fire: return MLKey::game_damageType_fire;
+    case DamageType::Ice: return MLKey::game_damageType_ice;
+    case DamageType::Lightning: return MLKey::game_damageType_lightning;
+    default: return MLKey::none;
   }
 }
 
@@ -142,11 +139,11 @@ std::string EquipData::GetDamageTypeDesc() const {
   if (magicTriggerRate > 0 && magicTriggerRate < 1) {
     const std::string rate =
         fmt::format("<color=orange>{}</color>", CommonFunctions::FloatToPercentString(magicTriggerRate, 0));
-    text = ReplaceAll(MLKeyExtension::TextOr("#game/magic trigger desc", ""), "{0}", rate);
+    text = ReplaceAll(MLKeyExtension::GetValue(MLKey::game_magicTriggerDesc), "{0}", rate);
   }
-  if (!ElementKey(weaponMagic).empty())
-    text += std::string(ElementColor(weaponMagic)) +
-            MLKeyExtension::TextOr(std::string(ElementKey(weaponMagic)), "") + "</color>";
+  if (ElementKey(weaponMagic) != MLKey::none)
+    text += std::string(ElementColor(weaponMagic)) + MLKeyExtension::GetValue(ElementKey(weaponMagic)) +
+            "</color>";
   return text;
 }
 
@@ -226,16 +223,16 @@ std::string ItemData::GetDesc(const ItemData* compare) const {
     case ItemType::Potion: {
       // What drinking gives the hero in the lead: a health potion a share of the maximum, a Might potion
       // points, as its choose-one stand says.
-      std::string_view key;
-      if (usage == Usage::RecoverMp) key = "game_item_mpPotion";
-      if (usage == Usage::RecoverHp) key = "game_item_hpPotion";
-      if (key.empty()) return {};
+      MLKey key = MLKey::none;
+      if (usage == Usage::RecoverMp) key = MLKey::game_item_mpPotion;
+      if (usage == Usage::RecoverHp) key = MLKey::game_item_hpPotion;
+      if (key == MLKey::none) return {};
       PlayerEntity* lead = GameController::MyPlayer();
       const int amount = lead ? lead->PotionAmount(*this) : value1;
       const std::string shown = usage == Usage::RecoverHp ? CommonFunctions::FloatToPercentString(
                                                                 static_cast<float>(amount) / kHundredths, 0)
                                                           : std::to_string(amount);
-      return FormatText(Localized(key), fmt::format("<color={}>{}</color>", ColorNum, shown));
+      return FormatText(MLKeyExtension::GetValue(key), fmt::format("<color={}>{}</color>", ColorNum, shown));
     }
     default: return GetShortDesc();
   }

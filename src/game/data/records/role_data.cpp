@@ -108,19 +108,41 @@ RoleData::Modifier RoleData::CurrentHpModifier() {
   return modifier;
 }
 
+RoleData::Modifier RoleData::LastCoefficients(AttributeType type) {
+  if (!lastAttrMult) lastAttrMult.emplace();
+  if (!lastAttrAddBefore) lastAttrAddBefore.emplace();
+  if (!lastAttrAddAfter) lastAttrAddAfter.emplace();
+  if (!lastAttrMult->contains(type)) {
+    (*lastAttrMult)[type] = 1;
+    (*lastAttrAddBefore)[type] = 0;
+    (*lastAttrAddAfter)[type] = 0;
+  }
+  return {.addBefore = ValueOr(*lastAttrAddBefore, type),
+          .mult = ValueOr(*lastAttrMult, type, 1.f),
+          .addAfter = ValueOr(*lastAttrAddAfter, type)};
+}
+
+void RoleData::SetLastCoefficients(AttributeType type, const Modifier& modifier) {
+  LastCoefficients(type);
+  (*lastAttrMult)[type] = modifier.mult;
+  (*lastAttrAddBefore)[type] = modifier.addBefore;
+  (*lastAttrAddAfter)[type] = modifier.addAfter;
+}
+
 float RoleData::GetAttribute(float input, AttributeType type) {
   ObjPassiveController* controller = rolePassiveController.Get();
   if (!controller) return input;
   if (type != AttributeType::Hp) return controller->GetAttribute(input, type);
   // Reading the maximum is what moves HP along with it when an effect has changed it.
+  const Modifier last = LastCoefficients(AttributeType::Hp);
   const Modifier current = CurrentHpModifier();
   const int newMax = FloorToInt(current.MaxHp(input));
-  if (!lastHpModifier) {
-    lastHpModifier = current;
+  if (std::exchange(lastAttrFromLoad, false)) {
+    SetLastCoefficients(AttributeType::Hp, current);
     return static_cast<float>(newMax);
   }
-  const int lastMax = FloorToInt(lastHpModifier->MaxHp(input));
-  if (UpdateHpAfterHpMaxChange(lastMax, newMax)) lastHpModifier = current;
+  const int lastMax = FloorToInt(last.MaxHp(input));
+  if (UpdateHpAfterHpMaxChange(lastMax, newMax)) SetLastCoefficients(AttributeType::Hp, current);
   return static_cast<float>(newMax);
 }
 
@@ -132,8 +154,8 @@ float RoleData::GetAttributeSimple(float input, AttributeType type) {
     GetAttributeAddAndMult(type, modifier.addBefore, modifier.mult, modifier.addAfter);
     return modifier;
   }();
+  SetLastCoefficients(type, current);
   if (type != AttributeType::Hp) return controller->GetAttribute(input, type);
-  lastHpModifier = current;
   return current.MaxHp(input);
 }
 
@@ -171,7 +193,7 @@ void RoleData::OnBeforeSerialize() { freezeId = freeze ? freeze->id : -1; }
 
 void RoleData::OnAfterDeserialize() {
   // The saved HP already counts the effects that were on the role, so their next reading changes nothing.
-  lastHpModifier.reset();
+  lastAttrFromLoad = true;
   if (freezeId != -1 && DataManager::IsLoaded())
     freeze = ValueOr(DataManager::Instance().freezeDatas, freezeId);
 }

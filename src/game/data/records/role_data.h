@@ -111,11 +111,19 @@ class RoleData : public Described {
 
   Modifier CurrentHpModifier();
 
+  // The stat's coefficients as last applied, made on first use.
+  Modifier LastCoefficients(AttributeType type);
+  void SetLastCoefficients(AttributeType type, const Modifier& modifier);
+
   int freezeId = -1;
   float _freezePoint = 0;
   float _freezeAccumulate = 0;
-  // What the maximum was last worked out with. A loaded role's HP already includes its effects.
-  std::optional<Modifier> lastHpModifier = Modifier();
+  std::optional<OrderedMap<AttributeType, float>> lastAttrMult;
+  std::optional<OrderedMap<AttributeType, float>> lastAttrAddBefore;
+  std::optional<OrderedMap<AttributeType, float>> lastAttrAddAfter;
+  // A loaded role's HP already includes its effects: the first reading after a load takes the coefficients
+  // as they are and moves no HP.
+  bool lastAttrFromLoad = false;
 };
 
 }  // namespace game

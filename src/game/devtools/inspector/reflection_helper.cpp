@@ -11,6 +11,10 @@ bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 }  // namespace
 
+std::unique_ptr<engine::Described> CreateInstance(const engine::TypeInfo& type) {
+  return type.CreateDescribed();
+}
+
 std::string StandardizeVarName(std::string_view name) {
   if (name.size() < 2 || (IsLower(name[0]) && IsUpper(name[1]))) return std::string(name);
   std::string titled;

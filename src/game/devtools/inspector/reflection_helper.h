@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -7,6 +8,9 @@
 #include "engine/reflect/type_info.h"
 
 namespace game::ReflectionHelper {
+
+// A new object of the type, as its parameterless constructor makes it; null for an abstract type.
+std::unique_ptr<engine::Described> CreateInstance(const engine::TypeInfo& type);
 
 // A member's name as a title: "sendCmd" is "Send Cmd", "OpenPanel" is "Open Panel"; "iPhone", with a lower
 // case letter before an upper case one at its start, and names shorter than two letters stay as they are.

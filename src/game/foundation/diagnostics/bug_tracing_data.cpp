@@ -22,6 +22,17 @@ ENGINE_DESCRIBE(BugTracingData) {
   ENGINE_FIELD(eventInfosList).Key(3);
 }
 
+void BugTracingData::InitAfterLoad() {
+  if (gameVersion != Version::applicationVersion()) {
+    LogInfo("Reset BugTracing Data");
+    *this = BugTracingData();
+    gameVersion = Version::applicationVersion();
+    return;
+  }
+  messageInfos.clear();
+  for (BugTracingItemInfo& info : messageInfosList) messageInfos[{info.message, info.stackTrace}] = &info;
+}
+
 ENGINE_DESCRIBE(BugTracingMessageStruct) { ENGINE_FIELDS(time, screenshotPath, message, stackTrace); }
 
 ENGINE_DESCRIBE(BugTracingUniqueMessageStruct) { ENGINE_FIELDS(message, stackTrace, count); }

@@ -150,67 +150,99 @@ std::vector<Vec2> ComputeConvexHull(std::vector<Vec2> points) {
   return {hull.begin(), hull.end()};
 }
 
-// The search's cells carry the stamp of the search that entered them, so the grid is never cleared.
-struct BfsScratch {
-  std::vector<int> visited;
-  int visitedWidth = 0;
-  int visitedHeight = 0;
-  int seq = 0;
+// The search's cells carry the stamp of the search that entered them, so the grid is never cleared. The
+// grid is indexed [x, y]; an empty one has not been made yet.
+namespace {
+struct GraphVisited {
+  std::vector<int> cells;
+  int width = 0;
+  int height = 0;
 };
+GraphVisited _graphVisited;
+int _graphSeq = 0;
+std::deque<Graph2dNode> _graphBfsQueue;
+}  // namespace
 
-BfsScratch& Scratch() {
-  static BfsScratch scratch;
-  return scratch;
-}
-
-std::deque<Graph2dNode> Graph2dBfs(int width, int height, std::span<const IntVector2> startPoints,
-                                   const GridSearch& search) {
+std::deque<Graph2dNode>& Graph2dBfs(int width, int height, std::span<const IntVector2> startPoints,
+                                    GraphEdgeType edge,
+                                    const std::function<bool(const Graph2dNode&)>& checkNearNode,
+                                    const std::function<void(IntVector2)>& visitNode, int maxDepth,
+                                    std::deque<Graph2dNode>& ret) {
   constexpr int kMaxStamp = 99'999'999;
-  BfsScratch& scratch = Scratch();
-  scratch.seq = (scratch.seq + 1) % kMaxStamp + 1;
-  if (scratch.visitedWidth < width || scratch.visitedHeight < height) {
-    scratch.visitedWidth = width;
-    scratch.visitedHeight = height;
-    scratch.visited.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
+  _graphSeq = (_graphSeq + 1) % kMaxStamp + 1;
+  if (_graphVisited.cells.empty() || _graphVisited.width < width || _graphVisited.height < height) {
+    _graphVisited.width = width;
+    _graphVisited.height = height;
+    _graphVisited.cells.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
   }
-  const int seq = scratch.seq;
+  _graphBfsQueue.clear();
+  const int seq = _graphSeq;
   const auto stamp = [&](IntVector2 cell) -> int& {
-    return scratch.visited[static_cast<size_t>(cell.x) * scratch.visitedHeight + cell.y];
+    return _graphVisited.cells[static_cast<size_t>(cell.x) * _graphVisited.height + cell.y];
   };
   const auto inside = [&](IntVector2 cell) {
     return cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height;
   };
 
-  // Nodes are kept in the order they were queued, which is the order they leave the queue in.
-  std::deque<Graph2dNode> nodes;
   for (const IntVector2 start : startPoints) {
     if (!inside(start)) continue;
     stamp(start) = seq;
-    nodes.push_back({start, 0, nullptr});
+    _graphBfsQueue.push_back({start, 0, nullptr});
   }
   const std::span<const IntVector2> offsets =
-      search.edge == GraphEdgeType::Near4 ? std::span<const IntVector2>(Near4PointAdd) : Near8PointAdd;
+      edge == GraphEdgeType::Near4 ? std::span<const IntVector2>(Near4PointAdd) : Near8PointAdd;
   const int64_t loopLimit = int64_t{width} * height;
-  for (size_t next = 0; next < nodes.size(); ++next) {
-    const Graph2dNode& node = nodes[next];
+  int64_t count = 0;
+  while (!_graphBfsQueue.empty()) {
+    // A predecessor points into the result, whose nodes never move while it grows at the back.
+    ret.push_back(_graphBfsQueue.front());
+    _graphBfsQueue.pop_front();
+    const Graph2dNode& node = ret.back();
     stamp(node.point) = seq;
-    if (search.visitNode) search.visitNode(node.point);
-    if (static_cast<int64_t>(next) + 1 > loopLimit) {
-      LogError("LoopBug {} {} {}", next + 1, width, height);
-      nodes.resize(next + 1);
-      return nodes;
+    if (visitNode) visitNode(node.point);
+    if (++count > loopLimit) {
+      LogError("LoopBug {} {} {}", count, width, height);
+      return ret;
     }
-    if (search.maxDepth >= 1 && node.depth >= search.maxDepth) continue;
+    if (maxDepth >= 1 && node.depth >= maxDepth) continue;
     for (const IntVector2 offset : offsets) {
       const IntVector2 cell = node.point + offset;
       if (!inside(cell) || stamp(cell) == seq) continue;
       const Graph2dNode candidate{cell, node.depth + 1, &node};
-      if (search.checkNearNode && !search.checkNearNode(candidate)) continue;
+      if (checkNearNode && !checkNearNode(candidate)) continue;
       stamp(cell) = seq;
-      nodes.push_back(candidate);
+      _graphBfsQueue.push_back(candidate);
     }
   }
-  return nodes;
+  return ret;
+}
+
+std::deque<Graph2dNode> Graph2dBfs(int width, int height, std::span<const IntVector2> startPoints,
+                                   GraphEdgeType edge,
+                                   const std::function<bool(const Graph2dNode&)>& checkNearNode,
+                                   const std::function<void(IntVector2)>& visitNode, int maxDepth) {
+  std::deque<Graph2dNode> ret;
+  Graph2dBfs(width, height, startPoints, edge, checkNearNode, visitNode, maxDepth, ret);
+  return ret;
+}
+
+std::deque<Graph2dNode>& Graph2dBfs(int width, int height, IntVector2 startPoint, GraphEdgeType edge,
+                                    const std::function<bool(const Graph2dNode&)>& checkNearNode,
+                                    const std::function<void(IntVector2)>& visitNode, int maxDepth,
+                                    std::deque<Graph2dNode>& ret) {
+  return Graph2dBfs(width, height, std::span(&startPoint, 1), edge, checkNearNode, visitNode, maxDepth, ret);
+}
+
+std::deque<Graph2dNode> Graph2dBfs(int width, int height, IntVector2 startPoint, GraphEdgeType edge,
+                                   const std::function<bool(const Graph2dNode&)>& checkNearNode,
+                                   const std::function<void(IntVector2)>& visitNode, int maxDepth) {
+  return Graph2dBfs(width, height, std::span(&startPoint, 1), edge, checkNearNode, visitNode, maxDepth);
+}
+
+std::deque<Graph2dNode> Graph2dBfs(int width, int height, std::span<const IntVector2> startPoints,
+                                   const GridSearch& search) {
+  return Graph2dBfs(width, height, startPoints, search.edge, search.checkNearNode, search.visitNode,
+                    search.maxDepth);
 }
 
 std::deque<Graph2dNode> Graph2dBfs(int width, int height, IntVector2 startPoint, const GridSearch& search) {

@@ -62,7 +62,25 @@ struct GridSearch {
   int maxDepth = 0;  // 0 for no limit
 };
 
-// The cells reached, in breadth-first order. The callbacks must not start another search.
+// The cells reached, in breadth-first order, appended to `ret` (never cleared) or to a new list. The
+// callbacks must not start another search.
+std::deque<Graph2dNode>& Graph2dBfs(int width, int height, std::span<const IntVector2> startPoints,
+                                    GraphEdgeType edge,
+                                    const std::function<bool(const Graph2dNode&)>& checkNearNode,
+                                    const std::function<void(IntVector2)>& visitNode, int maxDepth,
+                                    std::deque<Graph2dNode>& ret);
+std::deque<Graph2dNode> Graph2dBfs(int width, int height, std::span<const IntVector2> startPoints,
+                                   GraphEdgeType edge,
+                                   const std::function<bool(const Graph2dNode&)>& checkNearNode,
+                                   const std::function<void(IntVector2)>& visitNode, int maxDepth);
+std::deque<Graph2dNode>& Graph2dBfs(int width, int height, IntVector2 startPoint, GraphEdgeType edge,
+                                    const std::function<bool(const Graph2dNode&)>& checkNearNode,
+                                    const std::function<void(IntVector2)>& visitNode, int maxDepth,
+                                    std::deque<Graph2dNode>& ret);
+std::deque<Graph2dNode> Graph2dBfs(int width, int height, IntVector2 startPoint, GraphEdgeType edge,
+                                   const std::function<bool(const Graph2dNode&)>& checkNearNode,
+                                   const std::function<void(IntVector2)>& visitNode, int maxDepth);
+// The same with the search's settings together.
 std::deque<Graph2dNode> Graph2dBfs(int width, int height, std::span<const IntVector2> startPoints,
                                    const GridSearch& search);
 std::deque<Graph2dNode> Graph2dBfs(int width, int height, IntVector2 startPoint, const GridSearch& search);

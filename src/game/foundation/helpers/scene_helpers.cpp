@@ -25,15 +25,31 @@ bool AxisOverlaps(float parentLow, float parentHigh, float childLow, float child
   return childHigh >= parentLow + border && childLow <= parentHigh - border;
 }
 
+// Four corners: bottom left, top left, top right, bottom right. The scrolling panels test rectangles every
+// frame, so the buffers are kept and refilled.
+using Corners = std::array<Vec3, 4>;
+std::unique_ptr<Corners> _corners;
+std::unique_ptr<Corners> _contentCorners;
+Corners _GetSizeOfRectTransform_corners{};
+
+void FillCorners(const Bounds& bounds, Corners& corners) {
+  const Vec2 min = bounds.Min();
+  const Vec2 max = bounds.Max();
+  corners = {Vec3(min.x, min.y, 0), Vec3(min.x, max.y, 0), Vec3(max.x, max.y, 0), Vec3(max.x, min.y, 0)};
+}
+
 template <class AxisTest>
 bool TestAxes(UIRect& uiParent, UIRect& uiChild, float border, SnapAxis ignoreAxis, AxisTest test) {
-  const Bounds parent = uiParent.WorldBounds();
-  const Bounds child = uiChild.WorldBounds();
-  if (!HasAnyFlag(ignoreAxis, SnapAxis::X) &&
-      !test(parent.Min().x, parent.Max().x, child.Min().x, child.Max().x, border))
+  if (!_corners) _corners = std::make_unique<Corners>();
+  if (!_contentCorners) _contentCorners = std::make_unique<Corners>();
+  FillCorners(uiParent.WorldBounds(), *_corners);
+  FillCorners(uiChild.WorldBounds(), *_contentCorners);
+  const Corners& parent = *_corners;
+  const Corners& child = *_contentCorners;
+  if (!HasAnyFlag(ignoreAxis, SnapAxis::X) && !test(parent[0].x, parent[2].x, child[0].x, child[2].x, border))
     return false;
   return HasAnyFlag(ignoreAxis, SnapAxis::Y) ||
-         test(parent.Min().y, parent.Max().y, child.Min().y, child.Max().y, border);
+         test(parent[0].y, parent[2].y, child[0].y, child[2].y, border);
 }
 
 // Keeps a length centred at `value` inside [-half, half], testing the lower edge first.
@@ -118,7 +134,11 @@ void AlignUI(UIRect& ui, const UIRect& alignTo, float space, AnchorDirection pre
   ui.SetAnchoredPosition(placed);
 }
 
-Vec2 GetSizeOfRectTransform(const UIRect& rect) { return glm::abs(rect.LocalBounds().Size()); }
+Vec2 GetSizeOfRectTransform(const UIRect& rect) {
+  FillCorners(rect.LocalBounds(), _GetSizeOfRectTransform_corners);
+  const Vec3 size = _GetSizeOfRectTransform_corners[2] - _GetSizeOfRectTransform_corners[0];
+  return {std::abs(size.x), std::abs(size.y)};
+}
 
 Rect GetScreenSafeArea() { return Window::SafeArea(); }
 
