@@ -151,7 +151,6 @@ class PlayerEntity final : public RoleEntity {
   // ---- What shows around the hero (entity/display.cpp) ---------------------------------------------------
 
   void CheckPlayerLight();
-  void TakeLightFrom(PlayerEntity& partner);
   void CreateInSceneStatusUI();
   std::string GetStatsDesc() const;
   std::vector<std::shared_ptr<PowerUpStatus>> GetPassivePowerUpsToShowInUI() const;
@@ -372,7 +371,7 @@ class PlayerEntity final : public RoleEntity {
   int GetCurrentAttackId() const;
   int GetFirstAttackId() const;
   // That of the bullet (-1 for none), or without one the current id.
-  int GetAttackId(BulletEntity* bullet) const;
+  int GetAttackId(AttackArea* attackArea, BulletEntity* bullet) const;
   int GetAttackStatusUsedMp(int id) { return GetAttackStatus(id, false)->usedMp; }
   float GetAttackStatusUsedEp(int id) { return GetAttackStatus(id, false)->usedEp; }
   AttackActionType GetAttackActionType(int id) { return GetAttackStatus(id, false)->type; }
@@ -598,7 +597,7 @@ class PlayerEntity final : public RoleEntity {
   // The trails of an upper-body skill outlive the attack beneath it, unless included.
   void EndAllTrails(bool includeSkillUp);
   // A bolt from one point to another, drawn over `frame` frames.
-  void GenLightningTrailEffect(Vec2 from, Vec2 to, std::function<void()> onLightningEnd);
+  void GenLightningTrailEffect(Vec2 from, Vec2 to, int frame, std::function<void()> onLightningEnd);
 
   // ---- Hitting (entity/hits.cpp, entity/damage_dealt.cpp) ------------------------------------------------
 

@@ -684,41 +684,6 @@ TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
   EXPECT_FALSE(first.IsShowing(ShowPart::Renderer));
 }
 
-// The pool of light goes with whoever leads: after each switch it hangs on the hero who came in, and stays
-// over them as they walk off, while the one who left stands in the dark. No second light is made.
-TEST_F(HeroPlay, TheLightFollowsTheLeadThroughSwitches) {
-  const auto lightsOn = [](const PlayerEntity& hero) {
-    std::vector<engine::SceneObject*> lights;
-    for (engine::Transform* child : hero.mountedTransform->Children()) {
-      if (child->Object().name.find("PlayerLight") != std::string::npos) lights.push_back(&child->Object());
-    }
-    return lights;
-  };
-  Start(Halden, Vessa);
-  GameController::Instance()->playerShifters = {pair};
-  Hero().CheckPlayerLight();
-  ASSERT_EQ(lightsOn(Hero()).size(), 1u);
-  engine::SceneObject* light = lightsOn(Hero())[0];
-  for (int shift = 0; shift < 3; ++shift) {
-    SCOPED_TRACE(shift);
-    PlayerEntity& leaving = Hero();
-    PlayerEntity& coming = Deref(pair->GetBackPlayer());
-    ASSERT_TRUE(StepUntil([&] { return !pair->GetSkillState()->IsInCD(); }, 30));
-    pair->ShiftPlayer(/*withSkill=*/false);
-    ASSERT_EQ(&Hero(), &coming);
-    EXPECT_EQ(lightsOn(coming), std::vector{light});
-    EXPECT_TRUE(lightsOn(leaving).empty());
-    ASSERT_TRUE(StepUntil([&] { return coming.Status() == RoleState::Idle; }, 3));
-    coming.SetPosition(leaving.Position2D() + Vec2(6, 0));
-    Step(1);
-    const Vec2 lit(light->GetTransform().Position());
-    EXPECT_LT(Distance(lit, coming.Position2D()), 0.01f);
-    EXPECT_GT(Distance(lit, leaving.Position2D()), 5.f);
-    coming.CheckPlayerLight();
-    EXPECT_EQ(lightsOn(coming), std::vector{light}) << "a second light was made";
-  }
-}
-
 // A hero who comes in where a battle room has just closed on the lead knows no free place there but the
 // lead's: none yet. The places it kept from before it stood aside, far off and outside the room, would
 // otherwise be tried first and the room's rescue would pull it in.

@@ -629,8 +629,7 @@ void PlayerAnimationEvents::OnCopyEvent(const AnimationEventInfo& event) {
 
 // Parrying runs effects and damage that can change the list, and its attackers may have ended.
 void PlayerAnimationEvents::OnParryEvent() {
-  if (hero.defence->parryingAttackers.empty()) return;
-  hero.ShowDefendEffect(/*isParry=*/true);
+  if (!hero.defence->parryingAttackers.empty()) hero.ShowDefendEffect(/*isParry=*/true);
   hero.Effects().ParryEnhanceReturnDamage(0, static_cast<float>(hero.Attack()));
   for (const Ref<SceneObject>& attacker : std::vector(hero.defence->parryingAttackers)) {
     if (!attacker) continue;

@@ -82,20 +82,6 @@ void PlayerEntity::CheckPlayerLight() {
   display->roleLight->SetLocalScale(Vec3(light.playerLightSize * Size(), light.playerLightSize * Size(), 1));
 }
 
-// The pool of light goes with the lead: the hero who stands aside would keep it where the switch happened.
-// The same light moves, so that no object is made or lost by a switch.
-void PlayerEntity::TakeLightFrom(PlayerEntity& partner) {
-  if (&partner == this || !partner.display->roleLight || !partner.display->roleLight->IsMounted() ||
-      !IsMounted())
-    return;
-  if (display->roleLight && display->roleLight != partner.display->roleLight) return;
-  display->roleLight = std::exchange(partner.display->roleLight, nullptr);
-  display->roleLight->SetParent(mountedTransform.Get());
-  display->roleLight->mountedTransform->SetLocalPosition(Vec3(0));
-  const float size = GameFunctions::GetLightSetting().playerLightSize * Size();
-  display->roleLight->SetLocalScale(Vec3(size, size, 1));
-}
-
 void PlayerEntity::CreateInSceneStatusUI() {
   UIController* ui = UIController::Instance();
   if (!statusUi && !IsDead() && ui) {

@@ -314,7 +314,7 @@ void PlayerSkillRun::NextDashStep(const SkillDataNew& skill) {
       hero.Show(ShowPart::All);
       hero.canBeHurt = true;
       if (hero.CurrentAnimation() == ObjectAnimation::Skill) {
-        hero.GenLightningTrailEffect(skillSprintGotoPos, hero.Position2D(), {});
+        hero.GenLightningTrailEffect(skillSprintGotoPos, hero.Position2D(), 0, {});
       }
       return;
     }
@@ -347,7 +347,7 @@ void PlayerSkillRun::NextDashStep(const SkillDataNew& skill) {
       self->canBeHurt = true;
     };
   }
-  hero.GenLightningTrailEffect(from, gotoPos, std::move(arrived));
+  hero.GenLightningTrailEffect(from, gotoPos, 0, std::move(arrived));
 }
 
 bool PlayerEntity::TrySkillNextStep() {
