@@ -881,10 +881,11 @@ class PlayerEntity final : public RoleEntity {
 
   // ---- Summons and copies (entity/summons.cpp) -----------------------------------------------------------
 
-  // Without a position it finds a free cell near the hero. Null when the template is no monster.
+  // Unless told to set it at the position, it finds a free cell near there (near the hero from a zero
+  // position). Null when the template is no monster.
   EnemyEntity* SummonFromPrefab(const PrefabInfo& prefab, EffectStatus* fromPassive,
-                                const SkillPtr& fromSkill, float time,
-                                std::optional<Vec3> position = std::nullopt);
+                                const SkillPtr& fromSkill, float time, bool setPosition = false,
+                                Vec3 position = Vec3(0));
   // With neither skill nor effect, a brief echo of the current attack.
   PlayerEntity* CopySelf(const SkillPtr& fromSkill, EffectStatus* fromEffect, float angleDiff = 0);
   void GetSummonFollowPoints(bool force = false);

@@ -668,6 +668,21 @@ TEST_F(HeroPlay, AnUltraAimedAtAPointKeepsItWithinReachOnlyOnceMoved) {
   hero.EndAllSkillTimeSlows();
 }
 
+// A pet summoned from a place is placed from there, or exactly there when told so; from no place it comes
+// to the hero. The arena has no map, so the place found is the one it started from.
+TEST_F(HeroPlay, APetIsPlacedFromTheGivenPlace) {
+  Start(Halden, Vessa);
+  PlayerEntity& hero = Hero();
+  const PrefabInfo wisp(Deref(hero.characterData()).GetSkeletonPrefabResType(), "Wisp");
+  const Vec3 there = hero.Position() + Vec3(7, 3, 0);
+  EnemyEntity& fromThere = Deref(hero.SummonFromPrefab(wisp, nullptr, nullptr, 60, false, there));
+  EXPECT_LT(Distance(fromThere.Position2D(), Vec2(there)), 0.01f);
+  EnemyEntity& setThere = Deref(hero.SummonFromPrefab(wisp, nullptr, nullptr, 60, true, there));
+  EXPECT_LT(Distance(setThere.Position2D(), Vec2(there)), 0.01f);
+  EnemyEntity& fromNowhere = Deref(hero.SummonFromPrefab(wisp, nullptr, nullptr, 60));
+  EXPECT_LT(Distance(fromNowhere.Position2D(), hero.Position2D()), 0.01f);
+}
+
 // The pair changes places: the hero who stood aside comes in, and the other one leaves.
 TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
   Start(Wren, Halden);

@@ -234,7 +234,9 @@ void PlayerEntity::InitPassiveController(const IPassiveControllerData* savedData
   InstallPassiveController(std::move(engine), nullptr);
   installed.OnEffectSummon = [self = Ref(this)](const AssetRef<Template>& prefab, EffectStatus& effect,
                                                 float time, std::optional<Vec3> position) -> EnemyEntity* {
-    return self ? self->SummonFromPrefab(PrefabInfo(prefab), &effect, nullptr, time, position) : nullptr;
+    return self ? self->SummonFromPrefab(PrefabInfo(prefab), &effect, nullptr, time, position.has_value(),
+                                         position.value_or(Vec3(0)))
+                : nullptr;
   };
   if (const auto* saved = dynamic_cast<const PlayerPassiveControllerData*>(savedData))
     installed.ImportData(*saved);
