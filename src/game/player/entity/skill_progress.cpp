@@ -201,7 +201,7 @@ void PlayerSkillRun::ContinueCharge(const SkillState& skillState) {
 void PlayerSkillRun::SteerControlledBullets() {
   for (const Ref<BulletEntity>& held : std::vector(hero.controllingBullets)) {
     BulletEntity* bullet = held.Get();
-    // A bullet that has ended by itself stays listed until the frame's clean-up; it is not steered.
+    // A bullet that has ended by itself stays listed until its skill's clean-up; it is not steered.
     if (!bullet || bullet->IsTrash() || !bullet->HaveProperty(BulletPropertyKey::PlayerControlMove)) continue;
     Vec2 velocity = hero.controllVelocity * bullet->GetPropertyFloat(BulletPropertyKey::PlayerControlMove);
     hero.FaceTo(bullet);
