@@ -9,6 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/platform/devices.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/text/world_label.h"
@@ -23,9 +24,11 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/role_data.h"
 #include "game/data/records/skill_state.h"
+#include "game/data/settings/light_setting.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/game_functions.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/traps/trap_entity.h"
 #include "game/player/player_entity.h"
@@ -666,6 +669,27 @@ TEST_F(HeroPlay, AnUltraAimedAtAPointKeepsItWithinReachOnlyOnceMoved) {
   EXPECT_NEAR(Distance(hero.currentSkillTargetPos, hero.Position2D()), 3, 1e-3f) << "pulled within reach";
   InjectInput::Key(KeyOf(InputCmd::SkillUltra), false);
   hero.EndAllSkillTimeSlows();
+}
+
+// The hero's light is made the first time it is asked for, hung under the hero, and coloured and sized by
+// the light setting; asking again refreshes it and makes no second one.
+TEST_F(HeroPlay, TheHerosLightIsMadeOnceColouredAndSized) {
+  Start(Halden, Vessa);
+  PlayerEntity& hero = Hero();
+  const LightSetting& setting = GameFunctions::GetLightSetting();
+  ASSERT_TRUE(setting.usePlayerLight);
+  hero.CheckPlayerLight();
+  hero.CheckPlayerLight();
+  std::vector<engine::SceneObject*> lights;
+  for (engine::Transform* child : hero.mountedTransform->Children()) {
+    if (child->Object().name.find("PlayerLight") != std::string::npos) lights.push_back(&child->Object());
+  }
+  ASSERT_EQ(lights.size(), 1u);
+  const auto* sprite = lights[0]->GetComponent<SpriteRenderer>();
+  ASSERT_TRUE(sprite);
+  EXPECT_TRUE(lights[0]->IsActive());
+  EXPECT_EQ(sprite->color, setting.playerLight);
+  EXPECT_FLOAT_EQ(lights[0]->GetTransform().LocalScale().x, setting.playerLightSize * hero.Size());
 }
 
 // A pet summoned from a place is placed from there, or exactly there when told so; from no place it comes
