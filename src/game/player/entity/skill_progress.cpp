@@ -201,8 +201,7 @@ void PlayerSkillRun::ContinueCharge(const SkillState& skillState) {
 void PlayerSkillRun::SteerControlledBullets() {
   for (const Ref<BulletEntity>& held : std::vector(hero.controllingBullets)) {
     BulletEntity* bullet = held.Get();
-    // A bullet that has ended by itself stays listed until its skill's clean-up; it is not steered.
-    if (!bullet || bullet->IsTrash() || !bullet->HaveProperty(BulletPropertyKey::PlayerControlMove)) continue;
+    if (!bullet || !bullet->HaveProperty(BulletPropertyKey::PlayerControlMove)) continue;
     Vec2 velocity = hero.controllVelocity * bullet->GetPropertyFloat(BulletPropertyKey::PlayerControlMove);
     hero.FaceTo(bullet);
     const Vec2 out = bullet->Position2D() - hero.Position2D();
@@ -233,7 +232,7 @@ void PlayerSkillRun::DrainMpOverTime(SkillState& skillState) {
   }
   if (skill.HasAction(SkillActionFlag::CastWeapon)) {
     for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
-      if (bullet && !bullet->IsTrash()) bullet->FlyBack();
+      if (bullet) bullet->FlyBack();
     }
   }
   hero.GotoIdle();
