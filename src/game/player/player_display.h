@@ -3,12 +3,14 @@
 
 #include "game/prelude.h"
 
+namespace engine {
+class SpriteRenderer;
+}
+
 namespace game {
 
-class RenderEntity;
-
 struct PlayerDisplay {
-  Ref<RenderEntity> roleLight;
+  Ref<SpriteRenderer> roleLightSprite;
 };
 
 }  // namespace game

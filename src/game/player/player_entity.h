@@ -151,7 +151,6 @@ class PlayerEntity final : public RoleEntity {
   // ---- What shows around the hero (entity/display.cpp) ---------------------------------------------------
 
   void CheckPlayerLight();
-  void TakeLightFrom(PlayerEntity& partner);
   void CreateInSceneStatusUI();
   std::string GetStatsDesc() const;
   std::vector<std::shared_ptr<PowerUpStatus>> GetPassivePowerUpsToShowInUI() const;
@@ -372,7 +371,7 @@ class PlayerEntity final : public RoleEntity {
   int GetCurrentAttackId() const;
   int GetFirstAttackId() const;
   // That of the bullet (-1 for none), or without one the current id.
-  int GetAttackId(BulletEntity* bullet) const;
+  int GetAttackId(AttackArea* attackArea, BulletEntity* bullet) const;
   int GetAttackStatusUsedMp(int id) { return GetAttackStatus(id, false)->usedMp; }
   float GetAttackStatusUsedEp(int id) { return GetAttackStatus(id, false)->usedEp; }
   AttackActionType GetAttackActionType(int id) { return GetAttackStatus(id, false)->type; }
@@ -598,7 +597,7 @@ class PlayerEntity final : public RoleEntity {
   // The trails of an upper-body skill outlive the attack beneath it, unless included.
   void EndAllTrails(bool includeSkillUp);
   // A bolt from one point to another, drawn over `frame` frames.
-  void GenLightningTrailEffect(Vec2 from, Vec2 to, std::function<void()> onLightningEnd);
+  void GenLightningTrailEffect(Vec2 from, Vec2 to, int frame, std::function<void()> onLightningEnd);
 
   // ---- Hitting (entity/hits.cpp, entity/damage_dealt.cpp) ------------------------------------------------
 
@@ -882,10 +881,11 @@ class PlayerEntity final : public RoleEntity {
 
   // ---- Summons and copies (entity/summons.cpp) -----------------------------------------------------------
 
-  // Without a position it finds a free cell near the hero. Null when the template is no monster.
+  // Unless told to set it at the position, it finds a free cell near there (near the hero from a zero
+  // position). Null when the template is no monster.
   EnemyEntity* SummonFromPrefab(const PrefabInfo& prefab, EffectStatus* fromPassive,
-                                const SkillPtr& fromSkill, float time,
-                                std::optional<Vec3> position = std::nullopt);
+                                const SkillPtr& fromSkill, float time, bool setPosition = false,
+                                Vec3 position = Vec3(0));
   // With neither skill nor effect, a brief echo of the current attack.
   PlayerEntity* CopySelf(const SkillPtr& fromSkill, EffectStatus* fromEffect, float angleDiff = 0);
   void GetSummonFollowPoints(bool force = false);

@@ -15,7 +15,9 @@ struct PlayerLifeCycle {
 
   explicit PlayerLifeCycle(PlayerEntity& owner) : hero(owner) {}
 
-  void SubscribeRecord();
+  void SubscribeEquipment();
+  void SubscribePowerUps();
+  void UnsubscribeEquipment();
   void UnsubscribeRecord();
   void RestoreSummons();
   void RestoreBullets();

@@ -9,6 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/platform/devices.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/text/world_label.h"
@@ -23,9 +24,11 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/role_data.h"
 #include "game/data/records/skill_state.h"
+#include "game/data/settings/light_setting.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/game_functions.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/traps/trap_entity.h"
 #include "game/player/player_entity.h"
@@ -668,6 +671,42 @@ TEST_F(HeroPlay, AnUltraAimedAtAPointKeepsItWithinReachOnlyOnceMoved) {
   hero.EndAllSkillTimeSlows();
 }
 
+// The hero's light is made the first time it is asked for, hung under the hero, and coloured and sized by
+// the light setting; asking again refreshes it and makes no second one.
+TEST_F(HeroPlay, TheHerosLightIsMadeOnceColouredAndSized) {
+  Start(Halden, Vessa);
+  PlayerEntity& hero = Hero();
+  const LightSetting& setting = GameFunctions::GetLightSetting();
+  ASSERT_TRUE(setting.usePlayerLight);
+  hero.CheckPlayerLight();
+  hero.CheckPlayerLight();
+  std::vector<engine::SceneObject*> lights;
+  for (engine::Transform* child : hero.mountedTransform->Children()) {
+    if (child->Object().name.find("PlayerLight") != std::string::npos) lights.push_back(&child->Object());
+  }
+  ASSERT_EQ(lights.size(), 1u);
+  const auto* sprite = lights[0]->GetComponent<SpriteRenderer>();
+  ASSERT_TRUE(sprite);
+  EXPECT_TRUE(lights[0]->IsActive());
+  EXPECT_EQ(sprite->color, setting.playerLight);
+  EXPECT_FLOAT_EQ(lights[0]->GetTransform().LocalScale().x, setting.playerLightSize * hero.Size());
+}
+
+// A pet summoned from a place is placed from there, or exactly there when told so; from no place it comes
+// to the hero. The arena has no map, so the place found is the one it started from.
+TEST_F(HeroPlay, APetIsPlacedFromTheGivenPlace) {
+  Start(Halden, Vessa);
+  PlayerEntity& hero = Hero();
+  const PrefabInfo wisp(Deref(hero.characterData()).GetSkeletonPrefabResType(), "Wisp");
+  const Vec3 there = hero.Position() + Vec3(7, 3, 0);
+  EnemyEntity& fromThere = Deref(hero.SummonFromPrefab(wisp, nullptr, nullptr, 60, false, there));
+  EXPECT_LT(Distance(fromThere.Position2D(), Vec2(there)), 0.01f);
+  EnemyEntity& setThere = Deref(hero.SummonFromPrefab(wisp, nullptr, nullptr, 60, true, there));
+  EXPECT_LT(Distance(setThere.Position2D(), Vec2(there)), 0.01f);
+  EnemyEntity& fromNowhere = Deref(hero.SummonFromPrefab(wisp, nullptr, nullptr, 60));
+  EXPECT_LT(Distance(fromNowhere.Position2D(), hero.Position2D()), 0.01f);
+}
+
 // The pair changes places: the hero who stood aside comes in, and the other one leaves.
 TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
   Start(Wren, Halden);
@@ -682,41 +721,6 @@ TEST_F(HeroPlay, ASwitchBringsTheOtherHeroIn) {
   EXPECT_EQ(second.commander, nullptr);
   EXPECT_NE(first.commander, nullptr);
   EXPECT_FALSE(first.IsShowing(ShowPart::Renderer));
-}
-
-// The pool of light goes with whoever leads: after each switch it hangs on the hero who came in, and stays
-// over them as they walk off, while the one who left stands in the dark. No second light is made.
-TEST_F(HeroPlay, TheLightFollowsTheLeadThroughSwitches) {
-  const auto lightsOn = [](const PlayerEntity& hero) {
-    std::vector<engine::SceneObject*> lights;
-    for (engine::Transform* child : hero.mountedTransform->Children()) {
-      if (child->Object().name.find("PlayerLight") != std::string::npos) lights.push_back(&child->Object());
-    }
-    return lights;
-  };
-  Start(Halden, Vessa);
-  GameController::Instance()->playerShifters = {pair};
-  Hero().CheckPlayerLight();
-  ASSERT_EQ(lightsOn(Hero()).size(), 1u);
-  engine::SceneObject* light = lightsOn(Hero())[0];
-  for (int shift = 0; shift < 3; ++shift) {
-    SCOPED_TRACE(shift);
-    PlayerEntity& leaving = Hero();
-    PlayerEntity& coming = Deref(pair->GetBackPlayer());
-    ASSERT_TRUE(StepUntil([&] { return !pair->GetSkillState()->IsInCD(); }, 30));
-    pair->ShiftPlayer(/*withSkill=*/false);
-    ASSERT_EQ(&Hero(), &coming);
-    EXPECT_EQ(lightsOn(coming), std::vector{light});
-    EXPECT_TRUE(lightsOn(leaving).empty());
-    ASSERT_TRUE(StepUntil([&] { return coming.Status() == RoleState::Idle; }, 3));
-    coming.SetPosition(leaving.Position2D() + Vec2(6, 0));
-    Step(1);
-    const Vec2 lit(light->GetTransform().Position());
-    EXPECT_LT(Distance(lit, coming.Position2D()), 0.01f);
-    EXPECT_GT(Distance(lit, leaving.Position2D()), 5.f);
-    coming.CheckPlayerLight();
-    EXPECT_EQ(lightsOn(coming), std::vector{light}) << "a second light was made";
-  }
 }
 
 // A hero who comes in where a battle room has just closed on the lead knows no free place there but the

@@ -311,5 +311,27 @@ TEST_F(HeroTest, LeavingARollEndsItsInvincibility) {
   EXPECT_FALSE(hero->HaveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock));
 }
 
+// A hero restored from a save stands in the level for a few frames before its effects come back; a blow then
+// passes it by, where the intake would otherwise fail on the missing effect engine.
+TEST_F(HeroTest, ABlowBeforeTheHerosEffectsAreBackPassesBy) {
+  PlayerEntity restored;
+  restored.data = std::make_shared<PlayerRoleData>();
+  restored.data->SetHpMax(20);
+  restored.data->SetHp(10);
+  ASSERT_EQ(restored.playerPassiveController(), nullptr);
+  int damage = 4;
+  EXPECT_EQ(restored.TakeDamage(damage, {}), DamageResult::Pass);
+  EXPECT_EQ(restored.data->Hp(), 10);
+}
+
+// A back hero's charged assist enters the charge without an attack of its own: the charge's set-up finds no
+// record to retype and leaves it at that.
+TEST_F(HeroTest, AChargeEnteredWithoutAnAttackRecordMakesNone) {
+  ASSERT_EQ(hero->GetCurrentAttackStatus(), nullptr);
+  hero->GotoState(RoleState::AttackCharge);
+  EXPECT_EQ(hero->Status(), RoleState::AttackCharge);
+  EXPECT_EQ(hero->GetCurrentAttackStatus(), nullptr);
+}
+
 }  // namespace
 }  // namespace game

@@ -121,6 +121,16 @@ TEST(PlayerHurt, QuickHitsOrALargeShareOfHpEarnProtection) {
   EXPECT_FALSE(slow.Add(10, 100));
   slow.Drain(3);
   EXPECT_FALSE(slow.Add(10, 100));
+
+  // A count drains only while positive, and the frame that takes it there may take it below nought: a hit
+  // long ago leaves the next three quick ones one short.
+  Protection rested;
+  EXPECT_FALSE(rested.Add(1, 1000));
+  rested.Drain(2);
+  EXPECT_FALSE(rested.Add(1, 1000));
+  EXPECT_FALSE(rested.Add(1, 1000));
+  EXPECT_FALSE(rested.Add(1, 1000));
+  EXPECT_TRUE(rested.Add(1, 1000));
 }
 
 TEST(PlayerHurt, ASharedBlowIsSplitEvenlyAndTheRestIsNotDealt) {

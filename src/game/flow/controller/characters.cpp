@@ -217,7 +217,6 @@ void GameController::FollowMainPlayer() {
     if (lightFollow && lightPoint) lightFollow->SetPosition(lightPoint->Position());
     if (auto* shadow = view->GetComponentInChildren<UnitShadow>(false)) shadow->SetAsPlayerShadow();
   }
-  if (PlayerEntity* partner = main ? main->Partner() : nullptr) main->TakeLightFrom(*partner);
 }
 
 // ---- Changing a character

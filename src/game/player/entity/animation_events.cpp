@@ -363,9 +363,7 @@ void PlayerAnimationEvents::OnShootEvent(const AnimationEventInfo& event) {
   if (weapon && !weapon->defaultBulletPrefab) {
     int index = 0;
     for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
-      // A bullet that has ended by itself is not thrown again.
-      if (!bullet || bullet->IsTrash() || !bullet->HaveProperty(BulletPropertyKey::PlayerControlAttack))
-        continue;
+      if (!bullet || !bullet->HaveProperty(BulletPropertyKey::PlayerControlAttack)) continue;
       hero.StartRoutine(hero.ShootThrowedWeaponCoroutine(bullet, index++, kThrowedWeaponShotInterval));
       cast = true;
     }
@@ -569,7 +567,7 @@ void PlayerAnimationEvents::StartSkillSprint(const AnimationEventInfo& event, Ve
 void PlayerAnimationEvents::OnSprintToWeaponEvent(const AnimationEventInfo& event) {
   if (!hero.usingSkillState) return;
   const auto thrown = std::ranges::find_if(hero.controllingBullets, [](const Ref<BulletEntity>& bullet) {
-    return bullet && !bullet->IsTrash() && bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon);
+    return bullet && bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon);
   });
   if (thrown == hero.controllingBullets.end()) return;
   Vec2 offset = (*thrown)->Position2D() - hero.Position2D();
@@ -629,13 +627,12 @@ void PlayerAnimationEvents::OnCopyEvent(const AnimationEventInfo& event) {
 
 // Parrying runs effects and damage that can change the list, and its attackers may have ended.
 void PlayerAnimationEvents::OnParryEvent() {
-  if (hero.defence->parryingAttackers.empty()) return;
-  hero.ShowDefendEffect(/*isParry=*/true);
+  if (!hero.defence->parryingAttackers.empty()) hero.ShowDefendEffect(/*isParry=*/true);
   hero.Effects().ParryEnhanceReturnDamage(0, static_cast<float>(hero.Attack()));
   for (const Ref<SceneObject>& attacker : std::vector(hero.defence->parryingAttackers)) {
     if (!attacker) continue;
     auto* enemy = FindEntityInParent<EnemyEntity>(attacker.Get());
-    if (enemy && !enemy->IsTrash()) hero.RealParryEnemy(enemy, true);
+    if (enemy) hero.RealParryEnemy(enemy, true);
   }
 }
 

@@ -102,7 +102,7 @@ void PlayerAttackState::AttackActionEnd(int attackId) {
   effects.ClearAction(attackId);
 }
 
-int PlayerEntity::GetAttackId(BulletEntity* bullet) const {
+int PlayerEntity::GetAttackId(AttackArea* /*attackArea*/, BulletEntity* bullet) const {
   if (!bullet) return attackState->_attackId;
   const BulletInfo* info = ammo->FindBulletInfo(bullet);
   return info && info->fromAttackId >= 1 ? info->fromAttackId : -1;

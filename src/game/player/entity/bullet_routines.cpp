@@ -230,7 +230,7 @@ void PlayerEntity::StartChainBullet(BattleEntity* target, SkillPtr fromSkill, Ef
 
 void PlayerEntity::TryDestroySkillThrowedWeapon() {
   for (const Ref<BulletEntity>& bullet : std::vector(controllingBullets)) {
-    if (!bullet || bullet->IsTrash() || !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
+    if (!bullet || !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) continue;
     const BulletInfo* info = ammo->FindBulletInfo(bullet.Get());
     if (!info || !info->fromSkill) continue;
     bullet->DestroyBullet();

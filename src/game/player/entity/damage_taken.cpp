@@ -151,7 +151,7 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
   if (result == DamageResult::Receive) Effects().OnHurt();
   damage = std::max(damage, 0);
 
-  if (!summons.empty() && Effects().TryTriggerOneEffectByType(EffectTypeNew::ResistDamageByKillSummon)) {
+  if (Effects().TryTriggerOneEffectByType(EffectTypeNew::ResistDamageByKillSummon) && !summons.empty()) {
     defence->TrySacrificeSummon(damage);
   }
   if (damage > 1) defence->TryShareDamage(damage, hit, /*beforeDefence=*/false);
@@ -342,10 +342,8 @@ bool PlayerDefence::HurtProtection::Add(int damage, int hpMax) {
 }
 
 void PlayerDefence::HurtProtection::Drain(float deltaTime) {
-  if (protectHitCount > 0)
-    protectHitCount = std::max(0.f, protectHitCount - deltaTime * PlayerEntity::ProtectHitDropSpeed);
-  if (protectHurtRatio > 0)
-    protectHurtRatio = std::max(0.f, protectHurtRatio - deltaTime * PlayerEntity::ProtectRatioDropSpeed);
+  if (protectHitCount > 0) protectHitCount -= deltaTime * PlayerEntity::ProtectHitDropSpeed;
+  if (protectHurtRatio > 0) protectHurtRatio -= deltaTime * PlayerEntity::ProtectRatioDropSpeed;
 }
 
 void PlayerEntity::UpdateHurtProtect() { defence->hurtProtection.Drain(DeltaTime); }

@@ -65,35 +65,21 @@ void PlayerEntity::ShowFailMessageML(MLKey key) { ShowFailMessage(MLString(key).
 void PlayerEntity::CheckPlayerLight() {
   const LightSetting& light = GameFunctions::GetLightSetting();
   if (!light.usePlayerLight) {
-    if (display->roleLight && display->roleLight->IsMounted())
-      display->roleLight->mountedSceneObject->SetActive(false);
+    if (display->roleLightSprite) display->roleLightSprite->Object().SetActive(false);
     return;
   }
-  if (!display->roleLight) {
-    display->roleLight =
+  if (!display->roleLightSprite) {
+    RenderEntity* made =
         CreateEffectObject({ResType::PrefabOtherEffect, "PlayerLight"}, Position(), mountedTransform.Get());
+    if (made && made->IsMounted())
+      display->roleLightSprite = made->mountedSceneObject->GetComponentInChildren<SpriteRenderer>();
   }
-  if (!display->roleLight || !display->roleLight->IsMounted()) return;
-  if (!display->roleLight->mountedSceneObject->IsActive())
-    display->roleLight->mountedSceneObject->SetActive(true);
-  if (auto* renderer = display->roleLight->mountedSceneObject->GetComponentInChildren<SpriteRenderer>()) {
-    renderer->color = light.playerLight;
-  }
-  display->roleLight->SetLocalScale(Vec3(light.playerLightSize * Size(), light.playerLightSize * Size(), 1));
-}
-
-// The pool of light goes with the lead: the hero who stands aside would keep it where the switch happened.
-// The same light moves, so that no object is made or lost by a switch.
-void PlayerEntity::TakeLightFrom(PlayerEntity& partner) {
-  if (&partner == this || !partner.display->roleLight || !partner.display->roleLight->IsMounted() ||
-      !IsMounted())
-    return;
-  if (display->roleLight && display->roleLight != partner.display->roleLight) return;
-  display->roleLight = std::exchange(partner.display->roleLight, nullptr);
-  display->roleLight->SetParent(mountedTransform.Get());
-  display->roleLight->mountedTransform->SetLocalPosition(Vec3(0));
-  const float size = GameFunctions::GetLightSetting().playerLightSize * Size();
-  display->roleLight->SetLocalScale(Vec3(size, size, 1));
+  SpriteRenderer* sprite = display->roleLightSprite.Get();
+  if (!sprite) return;
+  if (!sprite->Object().IsActive()) sprite->Object().SetActive(true);
+  sprite->color = light.playerLight;
+  const float size = light.playerLightSize * Size();
+  sprite->GetTransform().SetLocalScale(Vec3(size, size, 1));
 }
 
 void PlayerEntity::CreateInSceneStatusUI() {

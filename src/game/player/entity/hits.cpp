@@ -250,7 +250,7 @@ PlayerEntity::HitTypes PlayerEntity::GetHitTypes(Blow blow) const {
 }
 
 bool PlayerEntity::MarkHitAndCheckIsLater(Blow blow) {
-  const int attackId = blow.bullet ? GetAttackId(blow.bullet) : attackState->_attackId;
+  const int attackId = blow.bullet ? GetAttackId(blow.area, blow.bullet) : attackState->_attackId;
   if (attackId < 1) return false;
   const AttackRecord record = GetAttackStatus(attackId, /*dontCreate=*/true);
   if (!record) return false;

@@ -234,7 +234,9 @@ void PlayerEntity::InitPassiveController(const IPassiveControllerData* savedData
   InstallPassiveController(std::move(engine), nullptr);
   installed.OnEffectSummon = [self = Ref(this)](const AssetRef<Template>& prefab, EffectStatus& effect,
                                                 float time, std::optional<Vec3> position) -> EnemyEntity* {
-    return self ? self->SummonFromPrefab(PrefabInfo(prefab), &effect, nullptr, time, position) : nullptr;
+    return self ? self->SummonFromPrefab(PrefabInfo(prefab), &effect, nullptr, time, position.has_value(),
+                                         position.value_or(Vec3(0)))
+                : nullptr;
   };
   if (const auto* saved = dynamic_cast<const PlayerPassiveControllerData*>(savedData))
     installed.ImportData(*saved);
@@ -266,7 +268,7 @@ void PlayerEntity::ManualLateInit(const RenderObjectStatus* loadingStatus) {
     SetHp(hp);
   }
   OnEquipChanged();
-  lifeCycle->SubscribeRecord();
+  lifeCycle->SubscribeEquipment();
   if (data->Hp() == 0) SetIsDead(true);
   GameController* controller = GameController::Instance();
   if (IsControlling() && controller) controller->UpdateSkillButtons();
@@ -282,14 +284,15 @@ void PlayerEntity::ManualLateInit(const RenderObjectStatus* loadingStatus) {
     loadingStatus ? effects.FixPowerUpForOldVersion(*powerUp, powerUp->source)
                   : effects.ChangePowerUp(nullptr, powerUp.get(), powerUp->source);
   }
+  lifeCycle->SubscribePowerUps();
   BindSprite();
   CheckShowPart();
   lifeCycle->RestoreSummons();
   lifeCycle->RestoreBullets();
 }
 
-void PlayerLifeCycle::SubscribeRecord() {
-  UnsubscribeRecord();
+void PlayerLifeCycle::SubscribeEquipment() {
+  UnsubscribeEquipment();
   if (!hero.data) return;
   if (const std::shared_ptr<EquippingData>& equipping = hero.data->Equipping()) {
     equipping->OnEquipChanged.Subscribe(&hero, [self = Ref(&hero)] {
@@ -302,20 +305,30 @@ void PlayerLifeCycle::SubscribeRecord() {
       if (self) self->OnEquipAfterChanged();
     });
   }
+}
+
+void PlayerLifeCycle::SubscribePowerUps() {
+  if (!hero.data) return;
+  hero.data->onPowerUpsChanged.Unsubscribe(&hero);
   hero.data->onPowerUpsChanged.Subscribe(
       &hero, [self = Ref(&hero)](PowerUpStatus* old, PowerUpStatus* now, PowerUpSource source) {
         if (self) self->OnPowerUpsChanged(old, now, source);
       });
 }
 
-// The record outlives the scene: all four handlers leave it with the hero.
-void PlayerLifeCycle::UnsubscribeRecord() {
+void PlayerLifeCycle::UnsubscribeEquipment() {
   if (!hero.data) return;
   if (const std::shared_ptr<EquippingData>& equipping = hero.data->Equipping()) {
     equipping->OnEquipChanged.Unsubscribe(&hero);
     equipping->OnEquipBeforeChanged.Unsubscribe(&hero);
     equipping->OnEquipAfterChanged.Unsubscribe(&hero);
   }
+}
+
+// A record the hero is leaving for another would still call it at every change of the old one.
+void PlayerLifeCycle::UnsubscribeRecord() {
+  if (!hero.data) return;
+  UnsubscribeEquipment();
   hero.data->onPowerUpsChanged.Unsubscribe(&hero);
 }
 
@@ -456,7 +469,7 @@ void PlayerEntity::DestroyThis(bool immediately) {
 }
 
 void PlayerEntity::OnBeforeDestroyed() {
-  lifeCycle->UnsubscribeRecord();
+  lifeCycle->UnsubscribeEquipment();
   RoleEntity::OnBeforeDestroyed();
 }
 

@@ -281,10 +281,9 @@ void PlayerEntity::SetPosition(Vec2 position) {
 }
 
 void PlayerEntity::SetPositionSmoothCamera(Vec2 position) {
-  const Vec2 from = Position2D();
   RoleEntity::SetPosition(position);
   if (IsCameraFocusing()) UpdateCameraRealTarget(/*force=*/true, /*dontSmooth=*/false);
-  if (skeletonSprite) skeletonSprite->StartTrail(from);
+  if (skeletonSprite) skeletonSprite->StartTrail(position);
 }
 
 void PlayerEntity::AfterSetPosition() {

@@ -201,8 +201,7 @@ void PlayerSkillRun::ContinueCharge(const SkillState& skillState) {
 void PlayerSkillRun::SteerControlledBullets() {
   for (const Ref<BulletEntity>& held : std::vector(hero.controllingBullets)) {
     BulletEntity* bullet = held.Get();
-    // A bullet that has ended by itself stays listed until the frame's clean-up; it is not steered.
-    if (!bullet || bullet->IsTrash() || !bullet->HaveProperty(BulletPropertyKey::PlayerControlMove)) continue;
+    if (!bullet || !bullet->HaveProperty(BulletPropertyKey::PlayerControlMove)) continue;
     Vec2 velocity = hero.controllVelocity * bullet->GetPropertyFloat(BulletPropertyKey::PlayerControlMove);
     hero.FaceTo(bullet);
     const Vec2 out = bullet->Position2D() - hero.Position2D();
@@ -233,7 +232,7 @@ void PlayerSkillRun::DrainMpOverTime(SkillState& skillState) {
   }
   if (skill.HasAction(SkillActionFlag::CastWeapon)) {
     for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
-      if (bullet && !bullet->IsTrash()) bullet->FlyBack();
+      if (bullet) bullet->FlyBack();
     }
   }
   hero.GotoIdle();
@@ -314,7 +313,7 @@ void PlayerSkillRun::NextDashStep(const SkillDataNew& skill) {
       hero.Show(ShowPart::All);
       hero.canBeHurt = true;
       if (hero.CurrentAnimation() == ObjectAnimation::Skill) {
-        hero.GenLightningTrailEffect(skillSprintGotoPos, hero.Position2D(), {});
+        hero.GenLightningTrailEffect(skillSprintGotoPos, hero.Position2D(), 0, {});
       }
       return;
     }
@@ -347,7 +346,7 @@ void PlayerSkillRun::NextDashStep(const SkillDataNew& skill) {
       self->canBeHurt = true;
     };
   }
-  hero.GenLightningTrailEffect(from, gotoPos, std::move(arrived));
+  hero.GenLightningTrailEffect(from, gotoPos, 0, std::move(arrived));
 }
 
 bool PlayerEntity::TrySkillNextStep() {

@@ -208,10 +208,10 @@ void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
     case RoleState::Parry: {
       if (isZombie) break;
       StopMove();
-      // The attacker may have ended while its blow was being parried.
+      // The attacker's object may be gone while its blow was being parried; then it carries no enemy.
       if (!defence->parryingAttackers.empty()) {
         auto* enemy = FindEntityInParent<EnemyEntity>(defence->parryingAttackers.front().Get());
-        if (enemy && !enemy->IsTrash()) FaceToAttackTarget(enemy, /*immediate=*/true);
+        if (enemy) FaceToAttackTarget(enemy, /*immediate=*/true);
       }
       StartNewAttackId(AttackActionType::CharacterSpecial, SkillNumCharacterSpecial);
       PlayAnimation(ObjectAnimation::Parry);

@@ -102,9 +102,9 @@ Vec3 PlayerSummons::FindSummonPosition(Vec3 around) {
 }
 
 EnemyEntity* PlayerEntity::SummonFromPrefab(const PrefabInfo& prefab, EffectStatus* fromPassive,
-                                            const SkillPtr& fromSkill, float time,
-                                            std::optional<Vec3> position) {
-  const Vec3 at = position ? *position : summonState->FindSummonPosition(Vec3(0));
+                                            const SkillPtr& fromSkill, float time, bool setPosition,
+                                            Vec3 position) {
+  const Vec3 at = setPosition ? position : summonState->FindSummonPosition(position);
   if (GetSummons().empty()) GetSummonFollowPoints(/*force=*/false);
   ObjectsManager* objects = ObjectsManager::Instance();
   RenderObject* view = objects ? objects->CreateObject(prefab, at) : nullptr;

@@ -48,9 +48,7 @@ void PlayerEntity::UpdateCameraRealTarget(bool force, bool dontSmooth) {
     Vec2 sum(0);
     int count = 0;
     for (const Ref<BulletEntity>& bullet : controllingBullets) {
-      // A bullet that has ended by itself stays listed until the next frame, but is not followed.
-      if (!bullet || bullet->IsTrash() || !bullet->HaveProperty(BulletPropertyKey::PlayerCameraFollow))
-        continue;
+      if (!bullet || !bullet->HaveProperty(BulletPropertyKey::PlayerCameraFollow)) continue;
       sum += bullet->Position2D();
       ++count;
     }

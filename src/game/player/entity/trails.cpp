@@ -152,7 +152,8 @@ void PlayerAnimationEvents::OnAttackTrailTrigger(SwordTrailAutoEntity& trail, Co
   LogInfo("OnAttackTrailTrigger {} {} {}", trail.Name(), role ? role->Name() : std::string(), flag);
 }
 
-void PlayerEntity::GenLightningTrailEffect(Vec2 from, Vec2 to, std::function<void()> onLightningEnd) {
+void PlayerEntity::GenLightningTrailEffect(Vec2 from, Vec2 to, int /*frame*/,
+                                           std::function<void()> onLightningEnd) {
   RenderEntity* effect =
       CreateEffectObject({ResType::PrefabSkillEffect, "LightningTrailEffect"}, ToVec3(from));
   if (!effect || !effect->IsMounted()) return;

@@ -303,9 +303,6 @@ void PlayerFrameSteps::ShiftOutAttackStep() {
 
 // Thrown weapons come back to the hand only all together.
 void PlayerFrameSteps::CheckThrowedWeaponBack() {
-  std::erase_if(hero.controllingBullets, [](const Ref<BulletEntity>& bullet) {
-    return !bullet || (bullet->IsTrash() && !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon));
-  });
   int total = 0;
   int back = 0;
   for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
