@@ -1212,6 +1212,51 @@ TEST_F(OnlineShop, GivingUpOnTheShopsFailedConfigurationQuitsTheGame) {
   Peer().ClearFaults();
 }
 
+// The shop's settings are fetched as it opens: while the service is away, a press on a tile meanwhile asks
+// nothing, so that the keys of a purchase never answer the settings' retry question under it, whose cancel
+// ends the game. The question comes alone, and the shop sells once it is answered by a retry that passes.
+TEST_F(OnlineShop, APressWhileTheShopsSettingsAreFetchedBuysNothingAndTheirQuestionComesAlone) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"premiumDiamonds", 500}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  ExpectError("Failure: UnknownError");  // the settings' fetch, logged
+  AllowError("拉取邮件失败");            // the mail list is fetched while the service is away
+  AllowError("no connection");
+  Peer().Stop();
+  // More than a minute since the settings were last checked.
+  bridge.lastCheckRemoteConfigTime = -9999;
+  PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::GachaRune);
+  ASSERT_TRUE(shop);
+  ASSERT_TRUE(WaitFor([&] { return shop->GetOpeningPage(); }));
+  std::vector<std::string> asked;
+  const auto note = [&] {
+    if (Asking() && (asked.empty() || asked.back() != Dialog()->textRich->Text()))
+      asked.push_back(Dialog()->textRich->Text());
+  };
+  // The player presses Buy on the tile as soon as the shop shows, and again while it seems not to answer.
+  for (int press = 0; press < 4 && asked.empty(); ++press) {
+    Tap(KeyCode::Return);
+    WaitFor([&] { return note(), !asked.empty(); }, 0.5);
+  }
+  ASSERT_TRUE(WaitFor([&] { return note(), !asked.empty(); }));
+  const std::string question = MLString(MLKey::ui_message_fetchRemoteConfigFailed).Value();
+  EXPECT_THAT(asked, testing::ElementsAre(testing::StartsWith(question)));
+  EXPECT_EQ(RequestsTo("/GameSave/PurchaseIapItem"), 0);
+
+  Peer().Start();
+  Step(30);
+  Tap(KeyCode::Return);  // retry
+  ASSERT_TRUE(WaitFor(
+      [&] { return !Asking() && UIController::Instance()->CurrentPanel() == shop->GetOpeningPage(); }));
+  EXPECT_FALSE(Application::HasQuit());
+  Step(10);
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor(&Asking));
+  EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("100 star diamonds"));
+  Tap(KeyCode::Escape);
+}
+
 // A purchase or a gift code whose answers are all lost may have been booked all the same: the purchase is
 // told as failed without a service code, the gift code shows the answer as it came. The next start
 // finishes both, says that they went through, and gives each once.
