@@ -78,6 +78,7 @@
 #include "sdk/transport/webview/web_view_client.h"
 #include "service_peer/distribution.h"
 #include "service_peer/peer.h"
+#include "service_peer/sessions.h"
 #include "service_peer/store.h"
 #include "support/on_display.h"
 
@@ -1255,6 +1256,36 @@ TEST_F(OnlineShop, APressWhileTheShopsSettingsAreFetchedBuysNothingAndTheirQuest
   ASSERT_TRUE(WaitFor(&Asking));
   EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("100 star diamonds"));
   Tap(KeyCode::Escape);
+}
+
+// A session that another device ended: the purchase that the service refuses for it was never booked, so it
+// is told in words that say what to do, waits for no answer, and is not bought later at the next sign-in.
+TEST_F(OnlineShop, APurchaseRefusedForAnEndedSessionIsToldAndAwaitsNothing) {
+  QVSDKPlatform& bridge = SignInWithStarDiamonds(100, 30);
+  service_peer::EndUserSessions(Peer().State(), PlayerId());
+  ExpectError("Sycn Player Status Error: 40101");  // the wallet read again after a refusal
+  AllowError("40101");                             // the refusal's code, logged
+  std::optional<bool> bought;
+  bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), 1, [&](bool success) { bought = success; });
+  ASSERT_TRUE(WaitFor(&Asking));
+  AnswerYes();
+  ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
+  EXPECT_FALSE(*bought);
+  const std::string told = UIIndex::Instance()->infoText->Text();
+  EXPECT_EQ(told, PurchaseException(static_cast<VerifyErrorCode>(40101)).Message());
+  EXPECT_THAT(told, testing::HasSubstr("Sign in again"));
+  EXPECT_FALSE(bridge.PurchaseAwaitsConfirmation(2001));
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).empty());
+  EXPECT_FALSE(bridge.exchangesOwed);
+  EXPECT_EQ(Player()["premiumDiamonds"], 100);
+
+  // A gift code too is told in words that say what to do; it stays owed, and goes through once signed in.
+  Peer().Seed("giftcode", R"({"code": "AFTER-1", "id": "0e000000-0000-4000-8000-0000000000c9",
+                             "content": [{"id": "diamond", "count": 50}]})");
+  AllowError("兑换失败");
+  StepSeconds(1.2f);
+  EXPECT_FALSE(Await(bridge.TryUseExchangeCode("AFTER-1")));
+  EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::HasSubstr("Sign in again"));
 }
 
 // A purchase or a gift code whose answers are all lost may have been booked all the same: the purchase is
