@@ -1887,6 +1887,27 @@ TEST_F(OnlineShop, AFallenHeroIsRevivedForAVerifiedView) {
   EXPECT_EQ(Player()["ads"]["2"]["left"], 1) << "the peer counted the view";
 }
 
+// The revive's view skipped before its reward: the hero stays fallen, the revive is still offered, and
+// neither side spends the view.
+TEST_F(OnlineShop, ASkippedReviveViewRevivesNobody) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(101, 7));
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  hero.Die(nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Lose; }));
+  WaitFor([] { return false; }, 1);
+  DesktopHost::Installed()->SetAdMode(AdMode::Watch);
+  Tap(KeyCode::Return);  // on the revive, which holds the focus
+  ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }, 10)) << "the view shows";
+  Step(10);              // frames of a sixtieth each: the reward is seconds away
+  Tap(KeyCode::Return);  // on Skip
+  ASSERT_TRUE(WaitFor([] { return !HostScreen::AnyOpen() && Top() == PanelType::Lose; }, 10));
+  WaitFor([] { return false; }, 2);
+  EXPECT_TRUE(hero.IsDead());
+  EXPECT_EQ(Top(), PanelType::Lose);
+  EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::PlayerDied), 2);
+}
+
 // Drawn, so that the storage layer may ask the player.
 class CloudConflict : public OnlineShop {
  protected:
