@@ -803,9 +803,9 @@ TEST_F(MailRewards, GiftCodesAreRedeemedOnceASecondAndRefusalsSayWhy) {
   for (const Language* language : {Language::En(), Language::Sc()}) {
     MultiLanguage::Instance()->SetLanguage(language);
     for (const Refusal& refused :
-         {Refusal{"DUSK-1", "this code was redeemed already", 20000},
-          Refusal{"DUSK-OLD", "this code has expired", 20004}, Refusal{"GONE", "None are left.", 20003},
-          Refusal{"NOPE", "no such gift code", 20006}}) {
+         {Refusal{"DUSK-1", "This code has been redeemed already.", 20000},
+          Refusal{"DUSK-OLD", "This code has expired.", 20004}, Refusal{"GONE", "None are left.", 20003},
+          Refusal{"NOPE", "There is no such gift code.", 20006}}) {
       StepSeconds(1.2f);
       // The peer keeps its own second by the machine's clock.
       peerAhead += std::chrono::milliseconds(1500);

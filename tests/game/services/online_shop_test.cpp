@@ -78,6 +78,7 @@
 #include "sdk/transport/webview/web_view_client.h"
 #include "service_peer/distribution.h"
 #include "service_peer/peer.h"
+#include "service_peer/sessions.h"
 #include "service_peer/store.h"
 #include "support/on_display.h"
 
@@ -1212,6 +1213,81 @@ TEST_F(OnlineShop, GivingUpOnTheShopsFailedConfigurationQuitsTheGame) {
   Peer().ClearFaults();
 }
 
+// The shop's settings are fetched as it opens: while the service is away, a press on a tile meanwhile asks
+// nothing, so that the keys of a purchase never answer the settings' retry question under it, whose cancel
+// ends the game. The question comes alone, and the shop sells once it is answered by a retry that passes.
+TEST_F(OnlineShop, APressWhileTheShopsSettingsAreFetchedBuysNothingAndTheirQuestionComesAlone) {
+  QVSDKPlatform& bridge = SignInAsGuest();
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
+  SeedPlayer({{"premiumDiamonds", 500}});
+  ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
+  ExpectError("Failure: UnknownError");  // the settings' fetch, logged
+  AllowError("拉取邮件失败");            // the mail list is fetched while the service is away
+  AllowError("no connection");
+  Peer().Stop();
+  // More than a minute since the settings were last checked.
+  bridge.lastCheckRemoteConfigTime = -9999;
+  PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::GachaRune);
+  ASSERT_TRUE(shop);
+  ASSERT_TRUE(WaitFor([&] { return shop->GetOpeningPage(); }));
+  std::vector<std::string> asked;
+  const auto note = [&] {
+    if (Asking() && (asked.empty() || asked.back() != Dialog()->textRich->Text()))
+      asked.push_back(Dialog()->textRich->Text());
+  };
+  // The player presses Buy on the tile as soon as the shop shows, and again while it seems not to answer.
+  for (int press = 0; press < 4 && asked.empty(); ++press) {
+    Tap(KeyCode::Return);
+    WaitFor([&] { return note(), !asked.empty(); }, 0.5);
+  }
+  ASSERT_TRUE(WaitFor([&] { return note(), !asked.empty(); }));
+  const std::string question = MLString(MLKey::ui_message_fetchRemoteConfigFailed).Value();
+  EXPECT_THAT(asked, testing::ElementsAre(testing::StartsWith(question)));
+  EXPECT_EQ(RequestsTo("/GameSave/PurchaseIapItem"), 0);
+
+  Peer().Start();
+  Step(30);
+  Tap(KeyCode::Return);  // retry
+  ASSERT_TRUE(WaitFor(
+      [&] { return !Asking() && UIController::Instance()->CurrentPanel() == shop->GetOpeningPage(); }));
+  EXPECT_FALSE(Application::HasQuit());
+  Step(10);
+  Tap(KeyCode::Return);
+  ASSERT_TRUE(WaitFor(&Asking));
+  EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("100 star diamonds"));
+  Tap(KeyCode::Escape);
+}
+
+// A session that another device ended: the purchase that the service refuses for it was never booked, so it
+// is told in words that say what to do, waits for no answer, and is not bought later at the next sign-in.
+TEST_F(OnlineShop, APurchaseRefusedForAnEndedSessionIsToldAndAwaitsNothing) {
+  QVSDKPlatform& bridge = SignInWithStarDiamonds(100, 30);
+  service_peer::EndUserSessions(Peer().State(), PlayerId());
+  ExpectError("Sycn Player Status Error: 40101");  // the wallet read again after a refusal
+  AllowError("40101");                             // the refusal's code, logged
+  std::optional<bool> bought;
+  bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), 1, [&](bool success) { bought = success; });
+  ASSERT_TRUE(WaitFor(&Asking));
+  AnswerYes();
+  ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
+  EXPECT_FALSE(*bought);
+  const std::string told = UIIndex::Instance()->infoText->Text();
+  EXPECT_EQ(told, PurchaseException(static_cast<VerifyErrorCode>(40101)).Message());
+  EXPECT_THAT(told, testing::HasSubstr("Sign in again"));
+  EXPECT_FALSE(bridge.PurchaseAwaitsConfirmation(2001));
+  EXPECT_TRUE(ExchangeJournal::Instance().Outstanding(bridge.ExchangeOwner()).empty());
+  EXPECT_FALSE(bridge.exchangesOwed);
+  EXPECT_EQ(Player()["premiumDiamonds"], 100);
+
+  // A gift code too is told in words that say what to do; it stays owed, and goes through once signed in.
+  Peer().Seed("giftcode", R"({"code": "AFTER-1", "id": "0e000000-0000-4000-8000-0000000000c9",
+                             "content": [{"id": "diamond", "count": 50}]})");
+  AllowError("兑换失败");
+  StepSeconds(1.2f);
+  EXPECT_FALSE(Await(bridge.TryUseExchangeCode("AFTER-1")));
+  EXPECT_THAT(UIIndex::Instance()->infoText->Text(), testing::HasSubstr("Sign in again"));
+}
+
 // A purchase or a gift code whose answers are all lost may have been booked all the same: the purchase is
 // told as failed without a service code, the gift code shows the answer as it came. The next start
 // finishes both, says that they went through, and gives each once.
@@ -1809,6 +1885,27 @@ TEST_F(OnlineShop, AFallenHeroIsRevivedForAVerifiedView) {
       WaitFor([&] { return !hero.IsDead() && top() != PanelType::Lose && top() != PanelType::Ad; }, 30));
   EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::PlayerDied), 1) << "counted by the server's clock";
   EXPECT_EQ(Player()["ads"]["2"]["left"], 1) << "the peer counted the view";
+}
+
+// The revive's view skipped before its reward: the hero stays fallen, the revive is still offered, and
+// neither side spends the view.
+TEST_F(OnlineShop, ASkippedReviveViewRevivesNobody) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(101, 7));
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  hero.Die(nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Lose; }));
+  WaitFor([] { return false; }, 1);
+  DesktopHost::Installed()->SetAdMode(AdMode::Watch);
+  Tap(KeyCode::Return);  // on the revive, which holds the focus
+  ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }, 10)) << "the view shows";
+  Step(10);              // frames of a sixtieth each: the reward is seconds away
+  Tap(KeyCode::Return);  // on Skip
+  ASSERT_TRUE(WaitFor([] { return !HostScreen::AnyOpen() && Top() == PanelType::Lose; }, 10));
+  WaitFor([] { return false; }, 2);
+  EXPECT_TRUE(hero.IsDead());
+  EXPECT_EQ(Top(), PanelType::Lose);
+  EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::PlayerDied), 2);
 }
 
 // Drawn, so that the storage layer may ask the player.

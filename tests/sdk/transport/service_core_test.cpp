@@ -244,8 +244,8 @@ TEST_F(ServiceCoreTest, AGiftCodeRedeemsOnceAndEachRefusalKeepsItsCode) {
   };
   int second = 0;
   for (const Case& refused :
-       {Case{"FEAST", 20000, "this code was redeemed already"}, Case{"GONE", 20003, "none left"},
-        Case{"EMPTY", 300, "Unknown Error"}, Case{"NOPE", 20006, "no such gift code"}}) {
+       {Case{"FEAST", 20000, "This code has been redeemed already."}, Case{"GONE", 20003, "none left"},
+        Case{"EMPTY", 300, "Unknown Error"}, Case{"NOPE", 20006, "There is no such gift code."}}) {
     Peer().SetClockOffset(std::chrono::seconds(2 * ++second));
     const ExchangeGiftCodeResult result = Value(core->ExchangeAsync(refused.code));
     ASSERT_FALSE(result.IsOk()) << refused.code;

@@ -267,7 +267,9 @@ void AddGiftCodeEndpoints(Router& router) {
     // asks again, so that nothing is booked to nobody, no code is burnt for nobody, and a redemption sent
     // again is still known by its player.
     if (!user)
-      throw ServiceError(401, kSignInAgain, "a code is redeemed by a signed-in player: sign in again");
+      throw ServiceError(
+          401, kSignInAgain,
+          "You have been signed out. Sign in again from Account, and the code is redeemed then.");
     const std::string redeemer = *user;
     const int64_t now = NowMs(call);
     // The redemption whose answer was lost, sent again by its player under its request id, is answered as
@@ -286,17 +288,17 @@ void AddGiftCodeEndpoints(Router& router) {
     Json reply;
     call.store.Transaction([&] {
       const std::optional<std::string> seeded = call.store.Record("giftcode", code);
-      if (!seeded) throw ServiceError(400, kCodeInvalid, "no such gift code");
+      if (!seeded) throw ServiceError(400, kCodeInvalid, "There is no such gift code.");
       const Json gift = Json::parse(*seeded);
       if (gift.contains("error"))
         throw ServiceError(400, gift["error"].get<int>(), gift.value("msg", "refused"));
       if (gift.contains("expiresAtMs") && now > gift["expiresAtMs"].get<int64_t>())
-        throw ServiceError(400, kOutOfDate, "this code has expired");
+        throw ServiceError(400, kOutOfDate, "This code has expired.");
       // A send of the same redemption that crossed the first is answered as the first too; any other try
       // of a used code is refused.
       if (call.store.Record("giftcodeUsed", code)) {
         std::optional<Json> first = EarlierRedemption(call.store, code, redeemer, requestId);
-        if (!first) throw ServiceError(400, kDuplicateExchange, "this code was redeemed already");
+        if (!first) throw ServiceError(400, kDuplicateExchange, "This code has been redeemed already.");
         reply = *first;
         return;
       }

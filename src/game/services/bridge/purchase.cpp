@@ -36,6 +36,7 @@ namespace {
 constexpr float kMaskAlpha = 0.5f;
 // The game service refuses with 400 and one of its codes; any other failure leaves it unknown what it booked.
 constexpr int kRefusalStatus = 400;
+constexpr int kSessionEndedStatus = 401;
 
 std::string Text(MLKey key) { return MLString(key).Value(); }
 
@@ -206,8 +207,9 @@ QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
   // start, which the service answers as before without charging again; its content is given then.
   ExchangeJournal& journal = ExchangeJournal::Instance();
   std::string purchaseId;
-  if (std::optional<EarlierPurchase> earlier = UnansweredPurchase(ExchangeOwner(), id)) {
-    purchaseId = std::move(earlier->id);
+  const std::optional<EarlierPurchase> earlier = UnansweredPurchase(ExchangeOwner(), id);
+  if (earlier) {
+    purchaseId = earlier->id;
     count = earlier->count;
   } else {
     purchaseId = engine::NewExchangeId();
@@ -225,9 +227,12 @@ QVSDKPlatform::TryPurchaseInterItemAsync(int id, int count) {
   } catch (const sdk::tamsett::ApiException& error) {
     if (error.Result) {
       PurchaseException failure(static_cast<VerifyErrorCode>(error.Result->Error));
-      // Refused: nothing was charged. An error record under another status leaves it unknown what was
-      // booked: the purchase stays journaled until the service answers it.
-      if (error.StatusCode == kRefusalStatus)
+      // Refused: nothing was charged. So too when the session has ended (401), for a purchase sent for the
+      // first time: kept, it would wait for a session that never comes back by itself, and go through unasked
+      // at the next sign-in after the player was told that it failed. One sent before may have been booked
+      // then. An error record under another status leaves it unknown what was booked: the purchase stays
+      // journaled until the service answers it.
+      if (error.StatusCode == kRefusalStatus || (error.StatusCode == kSessionEndedStatus && !earlier))
         journal.Clear(purchaseId);
       else
         failure.unconfirmed = true;

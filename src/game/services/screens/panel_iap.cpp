@@ -484,7 +484,16 @@ Task<> PanelIAPNew::RefreshOnEntered() {
   if (checkingConfig) co_return;
   const Ref<PanelIAPNew> self(this);
   checkingConfig = true;
-  const bool checked = co_await Game::Platform().CheckRemoteConfig();
+  Task<bool> checking = Game::Platform().CheckRemoteConfig();
+  bool checked = true;
+  if (checking.IsPending()) {
+    // The shop takes no press while its settings are fetched: a buy asked meanwhile would sit under the retry
+    // question, and the keys meant for the one would answer the other, its cancel ending the game.
+    const RequestMask mask(0);
+    checked = co_await checking;
+  } else {
+    checked = checking.Result();
+  }
   if (!self) co_return;
   checkingConfig = false;
   // Prices that cannot be checked, or an update that must come first, end the game.
