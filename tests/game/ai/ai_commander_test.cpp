@@ -270,6 +270,22 @@ TEST_F(AiChoice, ARestoredAiContinuesWhereItWas) {
   EXPECT_TRUE(restored.IsAiInCd(Wait));
 }
 
+// A save made before a monster's settings changed can hold the history of a state it no longer has.
+TEST_F(AiChoice, AHistoryWhoseStateLostItsSettingIsDroppedAsItAges) {
+  Start({Setting(Wait, 3, 1)});
+  auto saved = std::make_shared<AiStatusData>(Status());
+  saved->stateMachine = std::make_shared<AiStateMachine>(*Status().stateMachine);
+  saved->aiLastUse[MoveCurve] = {0};
+
+  BareAi restored;
+  restored.aiSettingList = {Setting(Wait, 3, 1)};
+  restored.InitStatuses(saved);
+  ASSERT_TRUE(restored.aiStatusData->aiLastUse.contains(MoveCurve));
+  EXPECT_NO_THROW(restored.UpdateAiCd());
+  EXPECT_FALSE(restored.aiStatusData->aiLastUse.contains(MoveCurve));
+  EXPECT_TRUE(restored.aiStatusData->aiLastUse.contains(Wait));
+}
+
 TEST_F(AiChoice, PickingFromAListOfStates) {
   Start({Setting(Wait), Setting(MoveCurve)});
   const std::array<AIState, 3> states{WalkToTarget, MoveCurve, Wait};
