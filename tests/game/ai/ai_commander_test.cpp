@@ -308,6 +308,7 @@ class AiAttacks : public testing::Test {
   class Fighter : public AiCommander {
    public:
     using AiCommander::Attack;
+    using AiCommander::ProcessAiWaitAttack;
   };
 
   AttackSettingPtr AddAttack(float range, float cd = 0, int count = 0) {
@@ -352,6 +353,18 @@ TEST_F(AiAttacks, AnAttackCountsItsUsesIntoItsCooldownOnce) {
   ai.OnAttackAnimationEnd();
   EXPECT_FALSE(ai.CheckAttackAvailable(1, nullptr, true));  // a count of 0 allows one
   EXPECT_EQ(ai.currentAttackSetting, nullptr);
+}
+
+// A walking attack goes after its target; one whose target has gone has nowhere to walk.
+TEST_F(AiAttacks, AWalkingAttackWithoutATargetStandsStill) {
+  const AttackSettingPtr walking = AddAttack(2);
+  walking->moveAttacking = true;
+  walking->speed = 4;
+  Start();
+  RoleEntity body;  // with no movement of its own: a walk would fail loudly
+  ai.role = &body;
+  ai.currentAttackSetting = walking;
+  EXPECT_NO_THROW(ai.ProcessAiWaitAttack());
 }
 
 TEST_F(AiAttacks, ConditionsAndReach) {
