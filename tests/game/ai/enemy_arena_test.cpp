@@ -21,9 +21,12 @@
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/data_manager.h"
+#include "game/data/registry/tables.h"
 #include "game/data/settings/combat_settings.h"
+#include "game/data/settings/difficulty_settings.h"
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/language.h"
 #include "game/level/generation/map/map_data.h"
@@ -424,6 +427,33 @@ TEST_F(EnemyHall, ABlowAtABossThresholdStaggersAndFlashesItAndTheFirstHurtToLeav
     boss.DestroyThis(/*immediately=*/true);
     StepSeconds(1);
   }
+}
+
+// A boss is to shed health potions worth 40 as it loses health, in a content that holds no health potion:
+// its blows land, and it sheds nothing rather than asking for potions without end.
+TEST_F(EnemyHall, ABossWithNoPotionToShedTakesItsBlowsAndShedsNothing) {
+  EnemyEntity& boss = Spawn(kLockKeeper, {10, 6});
+  RoleController& view = boss.PrefabInstance();
+  view.propertyInt[ObjectPropertyKey::BossHurtDropHpPotion] = 40;
+  std::vector<const ItemRandomData*>& pool = DataManager::Instance().tables->itemDropList;
+  const std::vector<const ItemRandomData*> allPotions = pool;
+  std::erase_if(pool, [](const ItemRandomData* row) {
+    return row->type == ItemType::Potion && row->usage == Usage::RecoverHp;
+  });
+  DifficultySettings generous;
+  generous.bossHurtPotionDropRatio = 1;
+  GameSession& session = *GameSession::Shared();
+  const DifficultySettings* before = std::exchange(session.CurrentDifficultySettings, &generous);
+  const int full = boss.Hp();
+  for (int blow = 0; blow < 3; ++blow) {
+    int damage = full / 10;
+    boss.TakeDamage(damage, {});
+  }
+  EXPECT_LT(boss.Hp(), full);
+  session.CurrentDifficultySettings = before;
+  pool = allPotions;
+  view.propertyInt.erase(ObjectPropertyKey::BossHurtDropHpPotion);
+  boss.DestroyThis(/*immediately=*/true);
 }
 
 engine::SkeletonAnimation& BodyOf(const EnemyEntity& role) {
