@@ -20,11 +20,14 @@
 #include "game/ai/core/state_machine.h"
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/coop/multiplayer_role_syncer.h"
+#include "game/coop/networking_main_game_processor.h"
 #include "game/data/data_manager.h"
 #include "game/data/registry/tables.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/devtools/debug_settings.h"
+#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/resources/resource_manager.h"
@@ -427,6 +430,28 @@ TEST_F(EnemyHall, ABlowAtABossThresholdStaggersAndFlashesItAndTheFirstHurtToLeav
     boss.DestroyThis(/*immediately=*/true);
     StepSeconds(1);
   }
+}
+
+// Whichever peer's monster picks a new target tells the others, master or not.
+TEST_F(EnemyHall, InASharedRunAMonsterTellsTheOtherPeersWhomItTargets) {
+  EnemyEntity& hero = Dummy({12, 4});
+  EnemyEntity& rat = Spawn(kBilgeRat, {12, 6});
+  AiCommander& ai = Ai(rat);
+  ai.awareAngle = 0;
+  ai.multiplayer = std::make_shared<MultiplayerRoleSyncer>(rat.id);
+  Game::IsMultiplayer = true;
+  NetworkingMainGameProcessor& processor = *NetworkingMainGameProcessor::Instance();
+  processor.TakeFrame();
+  ASSERT_EQ(ai.ControlState(), AiCommander::NetControlState::Free);
+  ai.FindTarget();
+  const MessageMainGame::Frame frame = processor.TakeFrame();
+  Game::IsMultiplayer = false;
+  ai.multiplayer = nullptr;
+  EXPECT_EQ(ai.Target(), &hero);
+  const auto told = std::ranges::find(frame.RoleActions, MessageMainGame::RoleActionType::Target,
+                                      &MessageMainGame::RoleAction::Type);
+  ASSERT_NE(told, frame.RoleActions.end());
+  EXPECT_EQ(told->Target, hero.id);
 }
 
 // A boss is to shed health potions worth 40 as it loses health, in a content that holds no health potion:
