@@ -296,6 +296,19 @@ TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
   }
 }
 
+// A state that a monster may enter without a setting of its own still keeps to its kind's limit in a crowd.
+TEST_F(EnemyHall, TheCrowdsLimitHoldsAStateThatNeedsNoSetting) {
+  auto& group = const_cast<GroupAiSetting&>(Deref(DataManager::Instance().GetGroupAiSetting(kBilgeRat)));
+  EnemyEntity& rat = Spawn(kBilgeRat, {12, 6});
+  AiCommander& ai = Ai(rat);
+  ASSERT_FALSE(ai.HaveAiSetting(FollowMaster));
+  EXPECT_TRUE(ai.IsAiAvailable(FollowMaster));
+  group.ais.push_back({.state = FollowMaster, .limitCount = 0, .cd = 1});
+  const bool availableWhenBarred = ai.IsAiAvailable(FollowMaster);
+  group.ais.pop_back();
+  EXPECT_FALSE(availableWhenBarred);
+}
+
 // Each chapter's boss turns to its second phase at its health. The hall has no screens: the boss's entrance,
 // which shows its name, goes by without one.
 class BossPhases : public EnemyHall, public testing::WithParamInterface<std::pair<int, BossPhase>> {};
