@@ -270,6 +270,22 @@ TEST_F(AiChoice, ARestoredAiContinuesWhereItWas) {
   EXPECT_TRUE(restored.IsAiInCd(Wait));
 }
 
+// A save made before a monster's settings changed can hold the history of a state it no longer has.
+TEST_F(AiChoice, AHistoryWhoseStateLostItsSettingIsDroppedAsItAges) {
+  Start({Setting(Wait, 3, 1)});
+  auto saved = std::make_shared<AiStatusData>(Status());
+  saved->stateMachine = std::make_shared<AiStateMachine>(*Status().stateMachine);
+  saved->aiLastUse[MoveCurve] = {0};
+
+  BareAi restored;
+  restored.aiSettingList = {Setting(Wait, 3, 1)};
+  restored.InitStatuses(saved);
+  ASSERT_TRUE(restored.aiStatusData->aiLastUse.contains(MoveCurve));
+  EXPECT_NO_THROW(restored.UpdateAiCd());
+  EXPECT_FALSE(restored.aiStatusData->aiLastUse.contains(MoveCurve));
+  EXPECT_TRUE(restored.aiStatusData->aiLastUse.contains(Wait));
+}
+
 TEST_F(AiChoice, PickingFromAListOfStates) {
   Start({Setting(Wait), Setting(MoveCurve)});
   const std::array<AIState, 3> states{WalkToTarget, MoveCurve, Wait};
@@ -292,6 +308,7 @@ class AiAttacks : public testing::Test {
   class Fighter : public AiCommander {
    public:
     using AiCommander::Attack;
+    using AiCommander::ProcessAiWaitAttack;
   };
 
   AttackSettingPtr AddAttack(float range, float cd = 0, int count = 0) {
@@ -336,6 +353,18 @@ TEST_F(AiAttacks, AnAttackCountsItsUsesIntoItsCooldownOnce) {
   ai.OnAttackAnimationEnd();
   EXPECT_FALSE(ai.CheckAttackAvailable(1, nullptr, true));  // a count of 0 allows one
   EXPECT_EQ(ai.currentAttackSetting, nullptr);
+}
+
+// A walking attack goes after its target; one whose target has gone has nowhere to walk.
+TEST_F(AiAttacks, AWalkingAttackWithoutATargetStandsStill) {
+  const AttackSettingPtr walking = AddAttack(2);
+  walking->moveAttacking = true;
+  walking->speed = 4;
+  Start();
+  RoleEntity body;  // with no movement of its own: a walk would fail loudly
+  ai.role = &body;
+  ai.currentAttackSetting = walking;
+  EXPECT_NO_THROW(ai.ProcessAiWaitAttack());
 }
 
 TEST_F(AiAttacks, ConditionsAndReach) {

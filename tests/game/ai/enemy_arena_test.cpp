@@ -20,10 +20,16 @@
 #include "game/ai/core/state_machine.h"
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/coop/multiplayer_role_syncer.h"
+#include "game/coop/networking_main_game_processor.h"
 #include "game/data/data_manager.h"
+#include "game/data/registry/tables.h"
 #include "game/data/settings/combat_settings.h"
+#include "game/data/settings/difficulty_settings.h"
 #include "game/devtools/debug_settings.h"
+#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_session.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/language.h"
 #include "game/level/generation/map/map_data.h"
@@ -290,6 +296,19 @@ TEST_F(EnemyHall, TheCrowdKeepsTheRatsAttacksWithinTheirGroupLimit) {
   }
 }
 
+// A state that a monster may enter without a setting of its own still keeps to its kind's limit in a crowd.
+TEST_F(EnemyHall, TheCrowdsLimitHoldsAStateThatNeedsNoSetting) {
+  auto& group = const_cast<GroupAiSetting&>(Deref(DataManager::Instance().GetGroupAiSetting(kBilgeRat)));
+  EnemyEntity& rat = Spawn(kBilgeRat, {12, 6});
+  AiCommander& ai = Ai(rat);
+  ASSERT_FALSE(ai.HaveAiSetting(FollowMaster));
+  EXPECT_TRUE(ai.IsAiAvailable(FollowMaster));
+  group.ais.push_back({.state = FollowMaster, .limitCount = 0, .cd = 1});
+  const bool availableWhenBarred = ai.IsAiAvailable(FollowMaster);
+  group.ais.pop_back();
+  EXPECT_FALSE(availableWhenBarred);
+}
+
 // Each chapter's boss turns to its second phase at its health. The hall has no screens: the boss's entrance,
 // which shows its name, goes by without one.
 class BossPhases : public EnemyHall, public testing::WithParamInterface<std::pair<int, BossPhase>> {};
@@ -424,6 +443,55 @@ TEST_F(EnemyHall, ABlowAtABossThresholdStaggersAndFlashesItAndTheFirstHurtToLeav
     boss.DestroyThis(/*immediately=*/true);
     StepSeconds(1);
   }
+}
+
+// Whichever peer's monster picks a new target tells the others, master or not.
+TEST_F(EnemyHall, InASharedRunAMonsterTellsTheOtherPeersWhomItTargets) {
+  EnemyEntity& hero = Dummy({12, 4});
+  EnemyEntity& rat = Spawn(kBilgeRat, {12, 6});
+  AiCommander& ai = Ai(rat);
+  ai.awareAngle = 0;
+  ai.multiplayer = std::make_shared<MultiplayerRoleSyncer>(rat.id);
+  Game::IsMultiplayer = true;
+  NetworkingMainGameProcessor& processor = *NetworkingMainGameProcessor::Instance();
+  processor.TakeFrame();
+  ASSERT_EQ(ai.ControlState(), AiCommander::NetControlState::Free);
+  ai.FindTarget();
+  const MessageMainGame::Frame frame = processor.TakeFrame();
+  Game::IsMultiplayer = false;
+  ai.multiplayer = nullptr;
+  EXPECT_EQ(ai.Target(), &hero);
+  const auto told = std::ranges::find(frame.RoleActions, MessageMainGame::RoleActionType::Target,
+                                      &MessageMainGame::RoleAction::Type);
+  ASSERT_NE(told, frame.RoleActions.end());
+  EXPECT_EQ(told->Target, hero.id);
+}
+
+// A boss is to shed health potions worth 40 as it loses health, in a content that holds no health potion:
+// its blows land, and it sheds nothing rather than asking for potions without end.
+TEST_F(EnemyHall, ABossWithNoPotionToShedTakesItsBlowsAndShedsNothing) {
+  EnemyEntity& boss = Spawn(kLockKeeper, {10, 6});
+  RoleController& view = boss.PrefabInstance();
+  view.propertyInt[ObjectPropertyKey::BossHurtDropHpPotion] = 40;
+  std::vector<const ItemRandomData*>& pool = DataManager::Instance().tables->itemDropList;
+  const std::vector<const ItemRandomData*> allPotions = pool;
+  std::erase_if(pool, [](const ItemRandomData* row) {
+    return row->type == ItemType::Potion && row->usage == Usage::RecoverHp;
+  });
+  DifficultySettings generous;
+  generous.bossHurtPotionDropRatio = 1;
+  GameSession& session = *GameSession::Shared();
+  const DifficultySettings* before = std::exchange(session.CurrentDifficultySettings, &generous);
+  const int full = boss.Hp();
+  for (int blow = 0; blow < 3; ++blow) {
+    int damage = full / 10;
+    boss.TakeDamage(damage, {});
+  }
+  EXPECT_LT(boss.Hp(), full);
+  session.CurrentDifficultySettings = before;
+  pool = allPotions;
+  view.propertyInt.erase(ObjectPropertyKey::BossHurtDropHpPotion);
+  boss.DestroyThis(/*immediately=*/true);
 }
 
 engine::SkeletonAnimation& BodyOf(const EnemyEntity& role) {

@@ -123,7 +123,7 @@ class AiCommanderBoss : public AiCommander {
 
   // phases.cpp
   void DressForPhase(const BossPhaseSetting& setting);
-  Routine SetObjectsActiveInTime(std::vector<Ref<SceneObject>> objects, float time, bool active);
+  Routine SetObjectsActiveInTime(std::vector<Ref<SceneObject>> objects, float time, bool random, bool active);
   void CalcPhaseChangeHp();
   bool IsAtThreshold() const;
   bool TryChangePhase(const std::function<bool(const BossPhaseChange&)>& match);

@@ -73,16 +73,28 @@ void BossEntity::Init(const RenderObjectStatus* loadingStatus) {
   EnemyEntity::Init(loadingStatus);
 }
 
+void BossEntity::MountObj(RenderObject& view, bool applyStatus) {
+  obj = dynamic_cast<Boss*>(&view);
+  EnemyEntity::MountObj(view, applyStatus);
+}
+
+// The view goes back to its pool, so it is no longer this boss's to read.
+void BossEntity::UnMountObj(bool saveData) {
+  EnemyEntity::UnMountObj(saveData);
+  obj = nullptr;
+}
+
+void BossEntity::DestroyThis(bool immediately) { EnemyEntity::DestroyThis(immediately); }
+
 void BossEntity::OnStart() {
   EnemyEntity::OnStart();
-  const Boss& view = PrefabInstance();
   if (const Ref<ObjectSprite> sprite = GetSpriteController()) {
-    for (ObjectAnimation animation : view.defaultAnimations) {
+    for (ObjectAnimation animation : defaultAnimations()) {
       if (sprite->HaveAnimation(animation))
         PlayAnimation(animation, {.loop = AnimationLoop::Loop, .speed = 1});
     }
   }
-  for (int passive : view.passiveIds) AddEffect(passive, {.level = 0});
+  for (int passive : passiveIds()) AddEffect(passive, {.level = 0});
 }
 
 void BossEntity::Die(SceneObject* attacker, DeadEffectType effectType) {

@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "game/ai/boss/boss.h"
 #include "game/foundation/types/item_types.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {
 
 class AiCommanderBoss;
-class Boss;
 struct ItemData;
 
 // An enemy with phases, which the camera keeps in view. It shrugs off all but heavy knock-backs, and sheds
@@ -22,11 +22,17 @@ class BossEntity final : public EnemyEntity {
   BossEntity();
 
   Boss& PrefabInstance() const;
+  // What its view starts it with.
+  const std::vector<ObjectAnimation>& defaultAnimations() const { return PrefabInstance().defaultAnimations; }
+  const std::vector<int>& passiveIds() const { return PrefabInstance().passiveIds; }
   // Takes over about half of the potions that `from` has still to drop.
   void SetSplitFrom(BossEntity& from);
 
   void Init(const RenderObjectStatus* loadingStatus) override;
   void OnStart() override;
+  void MountObj(RenderObject& view, bool applyStatus) override;
+  void UnMountObj(bool saveData) override;
+  void DestroyThis(bool immediately = false) override;
   DamageResult TakeDamage(int& damage, const DamageInfo& hit) override;
   void ShowHurtFlash(int damage, const DamageInfo& hit) override;
   void Die(SceneObject* attacker, DeadEffectType effectType = DeadEffectType::Normal) override;
@@ -38,6 +44,7 @@ class BossEntity final : public EnemyEntity {
   const SkeletonAttackTrailFrames* GetCurrentAniTrailData(int num) const override;
   void ShowHpUI() override;
 
+  Ref<Boss> obj;                                     // the mounted view as a boss's, or null
   std::shared_ptr<AiCommanderBoss> aiCommanderBoss;  // the same as aiCommander
   bool ShouldBeFocus = true;
   bool ShouldBeFocusCenter = false;  // the camera looks at it alone

@@ -228,13 +228,13 @@ void AiCommanderBoss::Swallow(RoleEntity& victim) {
   }
 }
 
-// Spat out of the mouth of the attack under way, or of the last one when it has been interrupted.
+// Spat out at the attack's second shoot point; with no attack under way, at the boss's own.
 void AiCommanderBoss::TrySpitEatingTarget() {
   RoleEntity* victim = eatingTarget && !eatingTarget->IsTrash() ? eatingTarget.Get() : nullptr;
   eatingTarget = nullptr;
   if (!victim) return;
-  const AttackSetting* setting = currentAttackSetting ? currentAttackSetting.get() : lastAttackSetting.get();
-  const Vec2 spitPoint = setting ? GetShootPointPos(*setting, 1) : Position();
+  static const AttackSetting kNoAttack;
+  const Vec2 spitPoint = GetShootPointPos(currentAttackSetting ? *currentAttackSetting : kNoAttack, 1);
   victim->MoveTo(spitPoint);
   victim->Show(ShowPart::All);
   victim->BeenDragEnd();

@@ -234,9 +234,6 @@ void AiCommanderBoss::ShowArms(bool isShown) {
   for (const Ref<SceneObject>& arm : armsChain) {
     if (arm) arm->SetActive(isShown);
   }
-  for (const Ref<SceneObject>& shadow : hands.armShadows) {
-    if (shadow) shadow->SetActive(isShown);
-  }
 }
 
 Vec2 AiCommanderBoss::BonePosition(const std::string& bone) const {
@@ -263,11 +260,13 @@ void AiCommanderBoss::OnCollideWithWall(const Contact& collision) {
   role->AddEffect(EffectId::Boss1StunOnWall, {.level = 0});
 }
 
-// The template's chains are shared between bosses; the shadows are this boss's own, made once.
+// The template's chains are shared between bosses; the shadows are this boss's own, made once even when it
+// is set up again.
 void AiCommanderBoss::InitAttachmentsShadow() {
   if (!hands.armShadows.empty()) return;
   const GameSetting* setting = DataManager::IsLoaded() ? DataManager::Instance().gameSetting : nullptr;
-  for (const Ref<SceneObject>& arm : armsChain) {
+  const std::vector<Ref<SceneObject>> arms = armsChain;
+  for (const Ref<SceneObject>& arm : arms) {
     if (!arm) continue;
     SceneObject& shadow = Instantiate(*arm, {.parent = arm->GetTransform().Parent()});
     if (BonesChain* chain = shadow.GetComponent<BonesChain>()) chain->isShadow = true;
@@ -277,6 +276,7 @@ void AiCommanderBoss::InitAttachmentsShadow() {
       line->sortingLayer = "RoleShadow";
     }
     hands.armShadows.emplace_back(&shadow);
+    armsChain.emplace_back(&shadow);  // the arms are switched with their shadows
   }
 }
 

@@ -63,16 +63,18 @@ void AiCommanderBoss::DressForPhase(const BossPhaseSetting& setting) {
   if (skeleton && setting.material) skeleton->SetMaterial(setting.material);
   if (!role) return;
   for (int passive : setting.passives) role->AddEffect(passive, {.level = 0});
-  role->StartRoutine(SetObjectsActiveInTime(setting.showingObjs, setting.showingObjsInTime, true));
-  role->StartRoutine(SetObjectsActiveInTime(setting.hideingObjs, setting.showingObjsInTime, false));
+  role->StartRoutine(
+      SetObjectsActiveInTime(setting.showingObjs, setting.showingObjsInTime, /*random=*/true, true));
+  role->StartRoutine(
+      SetObjectsActiveInTime(setting.hideingObjs, setting.showingObjsInTime, /*random=*/true, false));
   if (setting.attackTrailAsset) role->InitAttackTrails({}, setting.attackTrailAsset);
   if (setting.isInvincible) role->RemoveAllNegativeEffects();
 }
 
-// Switched one by one, in random order, with random waits that add up to about the time. An empty list, the
-// usual case, is done at once.
+// Switched one by one, in random order with random waits that add up to about the time when asked. An empty
+// list, the usual case, is done at once.
 Routine AiCommanderBoss::SetObjectsActiveInTime(std::vector<Ref<SceneObject>> objects, float time,
-                                                bool active) {
+                                                bool random, bool active) {
   if (objects.empty()) co_return;
   if (objects.size() == 1) {
     if (objects.front()) objects.front()->SetActive(active);
@@ -81,10 +83,14 @@ Routine AiCommanderBoss::SetObjectsActiveInTime(std::vector<Ref<SceneObject>> ob
   const int waitCount = static_cast<int>(objects.size()) - 1;
   std::vector<float> waits;
   for (int index = 0; index < waitCount; ++index) {
-    const float scaleMax = index == waitCount - 1 ? kLastWaitScaleMax : kWaitScaleMax;
-    waits.push_back(time / static_cast<float>(waitCount) * Random::Range(kWaitScaleMin, scaleMax));
+    float wait = time / static_cast<float>(waitCount);
+    if (random) {
+      const float scaleMax = index == waitCount - 1 ? kLastWaitScaleMax : kWaitScaleMax;
+      wait *= Random::Range(kWaitScaleMin, scaleMax);
+    }
+    waits.push_back(wait);
   }
-  CommonFunctions::Shuffle(objects);
+  if (random) CommonFunctions::Shuffle(objects);
   for (size_t index = 0; index < objects.size(); ++index) {
     if (objects[index]) objects[index]->SetActive(active);
     if (index < waits.size()) co_await Seconds(waits[index]);

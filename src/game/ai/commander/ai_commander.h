@@ -108,6 +108,8 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
   void SetAsElite();
   // A copy of another role needs nothing further of its AI.
   void SetAsCopyRole() {}
+  // Ages the use histories and the walk's cooldown by a frame.
+  void UpdateAiCd();
   // The developer's check of the skill warnings; nothing in play.
   void DebugCheckSkillHintExist() {}
   void SetTeam(Team side);
@@ -367,7 +369,6 @@ class AiCommander : public Referable, public Described, public IRoleCommander {
 
   // choice.cpp
   void UpdateInitAI();
-  void UpdateAiCd();
   void ApplySteering(Steering steering);
   bool OnCheckAiAvailable(AIState state) { return IsAiAvailable(state); }
   bool IsAttackStateAvailable();

@@ -162,10 +162,8 @@ void AiCommander::EnterState(AIState state) {
 // Each state is listed, so that a new one cannot slip through without a behaviour.
 void AiCommander::RunState(AIState state, Steering& steering) {
   AiStatusData& status = *aiStatusData;
-  if (IsStartingState()) {
-    EnterState(state);
-    if (GetStatus() != state) return;  // The entry gave up on the state.
-  }
+  // An entry that gives up on its state (an attack that cannot start) still finishes this processing.
+  if (IsStartingState()) EnterState(state);
   switch (state) {
     case Idle:
       steering.setVelocity = false;

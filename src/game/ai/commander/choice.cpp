@@ -147,7 +147,8 @@ bool AiCommander::IsAiAvailable(AIState state) {
       role->HaveEffect(EffectTypeNew::Imprison)) {
     return false;
   }
-  if (!HaveAiSetting(state) || IsAiInCd(state)) return IsAlwaysAvailable(state, team);
+  // A state that needs no setting is still held to the crowd's limits below.
+  if ((!HaveAiSetting(state) || IsAiInCd(state)) && !IsAlwaysAvailable(state, team)) return false;
   if (state == AIState::Attack && !IsAttackStateAvailable()) return false;
   GlobalEnemyController* crowd = ai::Crowd();
   return !(crowd && enemy && !crowd->CheckCanActAi(enemy, state));

@@ -70,7 +70,7 @@ void AiCommander::FindTarget(Ref<BattleEntity>& target) {
     BattleEntity* found = FindMonsterTarget(target);
     if (found && found != target.Get()) {
       target = found;
-      if (IsNetworkMaster() && multiplayer) {
+      if (multiplayer) {
         const Vec2 at = found->Position2D();
         multiplayer->DoSomething(MessageMainGame::RoleActionType::Target, found->id, 0, 0, at.x, at.y);
       }
