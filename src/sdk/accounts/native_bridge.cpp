@@ -93,15 +93,16 @@ void AccountSdk::SubscribeNativeLogout() {
 }
 
 void AccountSdk::OnNativeLogout(SdkAgent*) {
-  AgentHub::Instance().Callback().onLogout.Unsubscribe(*nativeLogoutListener);
-  nativeLogoutListener.reset();
+  const std::string text =
+      Localization::Instance().GetNetLocalization("cloudsave/logout_success", "退出登录成功");
   // A guest or password sign-out also ends in the empty agent's answer; it has signed out already, and
   // the handler only lets go.
   AccountStateManager& manager = *AccountStateManager::Instance;
-  if (!manager.HasLoggedIn()) return;
-  const std::string text =
-      Localization::Instance().GetNetLocalization("cloudsave/logout_success", "退出登录成功");
-  manager.Logout();
+  const bool signedIn = manager.HasLoggedIn();
+  if (signedIn) manager.Logout();
+  AgentHub::Instance().Callback().onLogout.Unsubscribe(*nativeLogoutListener);
+  nativeLogoutListener.reset();
+  if (!signedIn) return;
   LogHelper::Instance().Log(fmt::format("Logout end (True, {})", text));
   const UiParent parent = AccountSdkController::ShowLoadingTransformParent();
   CommonUiUtil::ShowMsg(parent, text, kMessageSeconds);

@@ -67,16 +67,15 @@ LoginGenericResult FromServiceRefusal(UniversalSdkType type, const ApiException&
     UserAuthExtensions::HandleBanInfo(Manager().State.User, &failure.Details);
   }
   LogHelper::Instance().LogError(fmt::format(
-      "login failed, type: {}, e: {}, message: {}, error: {}, description: {}", NameOf(type), "ApiException",
-      error.Result.Msg.value_or(""), engine::EnumText(failure.Error), failure.Description));
+      "login failed, type: {}, e: {}, message: {}, error: {}, description: {}", NameOf(type),
+      ErrorText(cause), error.Result.Msg.value_or(""), engine::EnumText(failure.Error), failure.Description));
   return LoginGenericResult::Err(std::move(failure));
 }
 
 LoginGenericResult Unexpected(UniversalSdkType type, std::exception_ptr cause) {
   const std::string text = ErrorText(cause);
-  LogHelper::Instance().LogError(
-      fmt::format("login failed and got unknown exception, type: {}, e: {}, message: {}", NameOf(type),
-                  "exception", text));
+  LogHelper::Instance().LogError(fmt::format(
+      "login failed and got unknown exception, type: {}, e: {}, message: {}", NameOf(type), text, text));
   LogHelper::Instance().LogError(text);
   return Fail(LoginErrorCode::UnExpectError, LoginErrorCodeExtension::Localize(LoginErrorCode::InternalError),
               cause);

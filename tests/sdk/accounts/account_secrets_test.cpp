@@ -28,7 +28,8 @@ std::set<std::string> Folders() {
 }
 
 TEST_F(AccountFrontTest, AReplyWithoutItsUserPlayerOrSessionChangesNothing) {
-  ExpectError("login failed and got unknown exception");
+  // The line names the exception, and then the exception follows on its own.
+  ExpectError("login failed and got unknown exception, type: Guest, e: the sign-in reply lacks its user");
   ExpectError("the sign-in reply lacks its user, player or session");
   ExpectError("login request to ");
   const std::set<std::string> before = Folders();

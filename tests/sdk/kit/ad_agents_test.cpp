@@ -208,5 +208,18 @@ TEST_F(AdAgentsTest, AChannelIdThatNamesNoSubChannelIsAskedAgain) {
   EXPECT_EQ(ad.GetChannelName(), "OPPO");
 }
 
+// A channel id or a personalisation setting that is no decimal number fails the request that needed it.
+TEST_F(AdAgentsTest, ANumberThatDoesNotReadFailsTheShangYouRequest) {
+  engine::Host::Install(std::make_unique<DesktopHost>(engine::DesktopHostSettings{.channelId = 99}));
+  auto& ad = dynamic_cast<ShangYouAdAgent&>(Start("ShangYouAdAgent", "ShangYouAd"));
+  Host().ScriptAnswer("callGetChannelId",
+                      [](const HostCall&) { return engine::HostValue{std::string("oppo")}; });
+  EXPECT_THROW(ad.callLoadAd("Revive"), std::invalid_argument);
+  EXPECT_EQ(ad.ChannelName, "");
+  EXPECT_THAT(Host().CallsTo("callLoadAd"), IsEmpty());
+  EXPECT_THROW(ad.callSetAdPersonalized("off"), std::invalid_argument);
+  EXPECT_THAT(Host().CallsTo("callSetAdPersonalized"), IsEmpty());
+}
+
 }  // namespace
 }  // namespace sdk

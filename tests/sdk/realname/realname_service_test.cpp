@@ -506,6 +506,35 @@ TEST_F(RealNameServiceTest, ARepairedRecordKeepsItsReportedPlayAndIsRepairedOnce
   EXPECT_GE(ServiceGameTime(), 600);
 }
 
+// Play recorded while a report is on its way is kept when the report comes back.
+TEST_F(RealNameServiceTest, PlayRecordedWhileAReportTravelsIsKept) {
+  Region(false);
+  SeedVietnamIdentity("001090000123", UnixOf(1990, 1, 1));
+  StartAt(UnixOf(2024, 5, 10, 3));
+  ASSERT_TRUE(SignIn().IsOk());
+  Play(200);  // recorded at 180 s
+  ASSERT_TRUE(WaitFor([&] { return RequestsTo("/Idcheck/GameTimeReport") == 1; }));
+  Settle(100);
+  AntiAddictionPolicy_Vietnam policy;
+  auto entry = policy.GetCacheAntiAddictionCacheDataByUid(kUser);
+  ASSERT_TRUE(entry && entry->PlaytimeRecords.size() == 1);
+  const int64_t sent = entry->PlaytimeRecords[0].Playtime;
+  ASSERT_GE(sent, 180);
+
+  anti->UploadGameTime(*realName);
+  // The next update lands before the report's answer does.
+  entry->PlaytimeRecords[0].Playtime = sent + 60;
+  policy.SetCacheAntiAddictionDataByUid(kUser, *entry);
+  ASSERT_TRUE(WaitFor([&] { return RequestsTo("/Idcheck/GameTimeReport") == 2; }));
+  Settle(200);
+
+  entry = policy.GetCacheAntiAddictionCacheDataByUid(kUser);
+  ASSERT_TRUE(entry && entry->PlaytimeRecords.size() == 1);
+  EXPECT_EQ(entry->PlaytimeRecords[0].Playtime, sent + 60);
+  EXPECT_EQ(entry->PlaytimeRecords[0].HasReportedTimes, sent);
+  EXPECT_EQ(ServiceGameTime(), sent);
+}
+
 TEST_F(RealNameServiceTest, YesterdaysFigureStopsNobodyAfterMidnight) {
   Region(false);
   SeedVietnamIdentity("001090000123", UnixOf(1990, 1, 1));

@@ -1,6 +1,7 @@
 #include "sdk/kit/agents/ad_agents.h"
 
 #include <charconv>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/reflect/json.h"
@@ -73,8 +74,7 @@ std::string ShangYouAdAgent::GetChannelName() {
     int number = 0;
     const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), number);
     if (error != std::errc{} || end != answer.data() + answer.size()) {
-      engine::LogError("[MT] ShangYouAdAgent: the channel id \"{}\" is no number", answer);
-      return {};
+      throw std::invalid_argument(fmt::format("the channel id \"{}\" is no decimal number", answer));
     }
     if (number == static_cast<int>(channel)) {
       ChannelName = std::string(engine::EnumName(channel));
@@ -124,8 +124,8 @@ void ShangYouAdAgent::callSetAdPersonalized(const std::string& setting) {
   int number = 0;
   const auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), number);
   if (error != std::errc{} || end != setting.data() + setting.size()) {
-    engine::LogError("[MT] ShangYouAdAgent: the personalisation setting \"{}\" is no number", setting);
-    return;
+    throw std::invalid_argument(
+        fmt::format("the personalisation setting \"{}\" is no decimal number", setting));
   }
   Call("callSetAdPersonalized", {int64_t{number}});
 }

@@ -30,18 +30,26 @@ std::string LocalNow() {
   return text;
 }
 
-engine::HostValue CallCapture(std::string_view method, std::vector<engine::HostValue> args = {}) {
-  return engine::Host::Get().Call(engine::HostTarget::Class(std::string(LogcatListener::kNativeClass)),
-                                  method, std::move(args));
+engine::HostValue CallCapture(const engine::HostTarget& capture, std::string_view method,
+                              std::vector<engine::HostValue> args = {}) {
+  return engine::Host::Get().Call(capture, method, std::move(args));
 }
 
 }  // namespace
 
-LogcatListener::~LogcatListener() { Stop(); }
+LogcatListener::~LogcatListener() {
+  Stop();
+  nativeObject.reset();
+}
+
+engine::HostTarget& LogcatListener::NativeObject() {
+  if (!nativeObject) nativeObject = engine::HostTarget::Class(std::string(kNativeClass));
+  return *nativeObject;
+}
 
 bool LogcatListener::canReadFromLogcat() {
   try {
-    return engine::HostFlag(CallCapture("canReadFromLogcat"));
+    return engine::HostFlag(CallCapture(NativeObject(), "canReadFromLogcat"));
   } catch (const std::exception& error) {
     engine::LogWarning("[MT] the host's log capture: {}", engine::LogText(error));
     return false;
@@ -50,7 +58,7 @@ bool LogcatListener::canReadFromLogcat() {
 
 void LogcatListener::Start(std::vector<std::string> arguments) {
   try {
-    CallCapture("Start", {std::string(kListenerInterface), std::move(arguments)});
+    CallCapture(NativeObject(), "Start", {std::string(kListenerInterface), std::move(arguments)});
     started = true;
   } catch (const std::exception& error) {
     engine::LogWarning("[MT] starting the host's log capture: {}", engine::LogText(error));
@@ -58,9 +66,9 @@ void LogcatListener::Start(std::vector<std::string> arguments) {
 }
 
 void LogcatListener::Stop() {
-  if (!std::exchange(started, false)) return;
+  if (!nativeObject || !std::exchange(started, false)) return;
   try {
-    CallCapture("Stop");
+    CallCapture(*nativeObject, "Stop");
   } catch (const std::exception& error) {
     engine::LogWarning("[MT] stopping the host's log capture: {}", engine::LogText(error));
   }

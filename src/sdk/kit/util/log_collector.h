@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/host/host.h"
 #include "sdk/kit/util/log_utils.h"
 
 namespace sdk {
@@ -38,6 +39,10 @@ class LogcatListener {
   LogCallback logMessageReceivedThreaded;
 
  private:
+  // The host's capture, made on first use; this host reaches it through its class.
+  engine::HostTarget& NativeObject();
+
+  std::optional<engine::HostTarget> nativeObject;
   bool started = false;
 };
 

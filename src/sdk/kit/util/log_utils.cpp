@@ -21,9 +21,17 @@ struct Cache {
   std::atomic<bool> writerRunning = false;
   bool isLogCacheEnable = false;
 
-  std::mutex stateLock;  // Guards the writer's start and stop and the cancellation.
-  std::condition_variable cancelled;
-  bool cancelRequested = false;
+  std::mutex stateLock;  // Guards the writer's start and stop, the cancellation and the completion.
+  // Stops the writer; its wait between steps ends at once.
+  struct CancellationSource {
+    std::condition_variable signal;
+    bool requested = false;
+  } cts;
+  // Set by the writer whichever way it ends, and while none has started; a stop waits for it.
+  struct CompletionSignal {
+    std::condition_variable signal;
+    bool set = true;
+  } tcs;
   std::thread writer;
   engine::ListenerId listener{};
 };
@@ -39,6 +47,8 @@ std::mutex& ModuleLock() {
 }
 // Modules without an entry log.
 std::map<std::string, bool, std::less<>> moduleState;
+// The switch of the one-argument ShowLog; nothing turns it on.
+std::atomic<bool> _enabled = false;
 
 std::mutex& SecretLock() {
   static std::mutex lock;
@@ -85,8 +95,8 @@ void LogUtils::ShowLog(const std::string& moduleName, std::string_view msg) {
   engine::LogInfo("[MT] {} {}", moduleName, msg);
 }
 
-void LogUtils::ShowLog(std::string_view) {
-  // The kit's general switch is off in every build.
+void LogUtils::ShowLog(std::string_view msg) {
+  if (_enabled) engine::LogInfo("{}", msg);
 }
 
 void LogUtils::AddSecret(std::string value) {
@@ -142,7 +152,8 @@ void LogUtils::StartLogCache(int cacheInterval, int64_t cacheSize) {
     cache.listener = engine::OnLog().Subscribe([](engine::LogLevel level, std::string_view message) {
       HandleLog(message, "", LogMessageTypeOf(level));
     });
-    cache.cancelRequested = false;
+    cache.cts.requested = false;
+    cache.tcs.set = false;
     if (cache.writer.joinable()) cache.writer.join();
     cache.writerRunning = true;
     cache.writer = std::thread(&LogUtils::WriteLogToFile);
@@ -160,6 +171,11 @@ void LogUtils::WriteLogToFile() {
     ~Ended() {
       cache.isWriting = false;
       cache.writerRunning = false;
+      {
+        const std::scoped_lock locked(cache.stateLock);
+        cache.tcs.set = true;
+      }
+      cache.tcs.signal.notify_all();
     }
   } ended{cache};
   try {
@@ -174,7 +190,7 @@ void LogUtils::WriteLogToFile() {
         if (cache.hasCacheCount + n >= cache.MAX_LOG_SIZE) {
           {
             const std::scoped_lock locked(cache.stateLock);
-            cache.cancelRequested = true;
+            cache.cts.requested = true;
           }
           engine::LogInfo("[MT] Has Cache Limit.hasCacheCount:{}log.Length:{}MAX_LOG_SIZE:{}",
                           cache.hasCacheCount.load(), n, cache.MAX_LOG_SIZE.load());
@@ -190,8 +206,8 @@ void LogUtils::WriteLogToFile() {
         cache.isWriting = false;
       }
       std::unique_lock locked(cache.stateLock);
-      if (cache.cancelled.wait_for(locked, std::chrono::milliseconds(cache.cacheInterval.load()),
-                                   [&] { return cache.cancelRequested; })) {
+      if (cache.cts.signal.wait_for(locked, std::chrono::milliseconds(cache.cacheInterval.load()),
+                                    [&] { return cache.cts.requested; })) {
         engine::LogWarning("[MT] Waiting cancelled.");
         return;
       }
@@ -201,19 +217,25 @@ void LogUtils::WriteLogToFile() {
   }
 }
 
+void LogUtils::WaitForCompletion() {
+  Cache& cache = TheCache();
+  std::unique_lock locked(cache.stateLock);
+  cache.tcs.signal.wait(locked, [&] { return cache.tcs.set; });
+}
+
 void LogUtils::StopLogCache() {
   Cache& cache = TheCache();
   std::thread writer;
   {
     const std::scoped_lock locked(cache.stateLock);
     if (!cache.isLogCacheEnable) return;
-    cache.cancelRequested = true;
+    cache.cts.requested = true;
     engine::OnLog().Unsubscribe(cache.listener);
     cache.isLogCacheEnable = false;
     writer = std::move(cache.writer);
   }
-  cache.cancelled.notify_all();
-  // Only a writer that was started is waited for.
+  cache.cts.signal.notify_all();
+  WaitForCompletion();
   if (writer.joinable()) writer.join();
   const std::scoped_lock locked(cache.logLock);
   cache.logStr.clear();
@@ -221,6 +243,7 @@ void LogUtils::StopLogCache() {
 
 void LogUtils::ClearLogCache() {
   StopLogCache();
+  WaitForCompletion();
   std::error_code error;
   for (const engine::Path& path : {logPath(), backupPath()}) {
     std::filesystem::remove(path, error);

@@ -54,6 +54,8 @@ class LogUtils {
 
  private:
   static void WriteLogToFile();
+  // Until the writer has ended, or at once when none runs.
+  static void WaitForCompletion();
 };
 
 }  // namespace sdk

@@ -266,16 +266,12 @@ std::string PrivacySumWindow::CleanUrl(std::string url) {
   return url;
 }
 
-bool PrivacySumWindow::SameOrigin(const std::string& baseAddress, const std::string& url) {
-  const auto base = OriginOf(baseAddress), page = OriginOf(url);
-  return base && page && base->scheme == page->scheme && base->host == page->host;
-}
-
 Task<std::optional<std::string>> PrivacySumWindow::GetHTMLString(std::shared_ptr<engine::HttpClient> client,
                                                                  std::string url) {
   std::shared_ptr<engine::HttpClient> sender = client;
-  if (!client || !SameOrigin(client->BaseAddress(), url)) {
-    // A client of its own for that address, which carries no identity.
+  // The agreement client's defaults go to its own host alone, so a page elsewhere gets no identity from it.
+  if (!client) {
+    // Without the agreement client, one of its own for that address, which carries no identity.
     const auto origin = OriginOf(url);
     if (!origin) co_return std::nullopt;
     sender = std::make_shared<engine::HttpClient>(url.substr(0, url.find('/', url.find("://") + 3)) + "/");

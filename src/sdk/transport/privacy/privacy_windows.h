@@ -44,12 +44,10 @@ class PrivacySumWindow final : public engine::Component {
   // A page's address without the double quotes it may have been stored with.
   static std::string CleanUrl(std::string url);
 
-  // The page's text on 200, none otherwise. The identity headers and the session token go only to the
-  // agreement client's own scheme and host; any other page is fetched without them.
+  // The page's text on 200, none otherwise, fetched through the agreement client, whose identity headers
+  // and session token go to its own host alone.
   static Task<std::optional<std::string>> GetHTMLString(std::shared_ptr<engine::HttpClient> client,
                                                         std::string url);
-  // Whether url names the same scheme and host as the base address.
-  static bool SameOrigin(const std::string& baseAddress, const std::string& url);
 
   engine::Ref<engine::Label> m_title, m_itemText;
   engine::Ref<engine::Image> m_bg, m_itemImage, m_closeImage;
