@@ -132,10 +132,10 @@ void AiCommander::OnAnimationEvent(const AnimationEventInfo& event) {
     case AnimationEvent::Flash: OnAnimationEventFlash(); break;
     case AnimationEvent::FadeIn:
       Show(ShowPart::Renderer);
-      if (role) role->AddEffect(EffectId::FadeIn, {.level = 1});
+      if (role) role->AddEffect(EffectId::FadeIn, {.level = 1, .power = floatValue});
       break;
     case AnimationEvent::FadeOut:
-      if (role) role->AddEffect(EffectId::FadeOut, {.level = 1});
+      if (role) role->AddEffect(EffectId::FadeOut, {.level = 1, .power = floatValue});
       break;
     case AnimationEvent::FadeInStrong:
       Show(ShowPart::Renderer);
