@@ -1388,5 +1388,31 @@ TEST_F(Interactables, AHeartOnAStandIsTakenByTheKey) {
   EXPECT_TRUE(stand.isSelected);
 }
 
+// Hearts add up: a hero who has taken one takes the next, on a stand as on the floor.
+TEST_F(Interactables, AHeroWhoTookAHeartTakesTheNext) {
+  const std::shared_ptr<ItemData> potion = DataManager::Instance().GetItemOfUsage(Usage::RecoverHp);
+  Step(2);
+  const Vec3 start = Hero().Position();
+  for (int taken = 0; taken < 3; ++taken) {
+    SCOPED_TRACE(fmt::format("heart {}", taken + 1));
+    Hero().SetPosition(start + Vec3(-2.0f * taken, 0, 0));
+    auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
+    stand.InitFromItems({potion, DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart), potion});
+    ItemEntity* offered = nullptr;
+    for (const Ref<ItemEntity>& item : stand.itemSelect)
+      if (item && item->data->type == ItemType::ScrollHp) offered = item.Get();
+    ASSERT_TRUE(offered);
+    Step(2);
+    const int before = Hero().HpMax();
+    Use(*offered, {0, -1.1f});
+    StepSeconds(0.6f);
+    ASSERT_TRUE(GameController::Instance()->IsPause) << "the key did nothing";
+    Answer(true);
+    StepSeconds(0.5f);
+    EXPECT_GT(Hero().HpMax(), before);
+    EXPECT_TRUE(stand.isSelected);
+  }
+}
+
 }  // namespace
 }  // namespace game

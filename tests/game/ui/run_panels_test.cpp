@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
@@ -203,6 +204,47 @@ TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
     EXPECT_TRUE((Bounds{camera.GetTransform().Position2D(), half()}.Contains(hero)))
         << "after notch " << notch;
   }
+}
+
+// A portal's mark that the panned map has carried out of its frame is hidden there: it neither draws over the
+// caption nor takes the pointer.
+TEST_F(RunPanels, APortalsMarkPannedOutOfTheMapIsClippedByItsFrame) {
+  StartARun();
+  const Vec2 hero = GameController::MyPlayer()->Position2D();
+  GameController::Instance()->activePortals.emplace_back(-1, hero);
+  Tap(KeyCode::Escape);
+  ASSERT_EQ(Top(), PanelType::Pause);
+  Tap(KeyCode::E), Tap(KeyCode::E);
+  const std::vector<PanelPortalMap*> maps = Scenes::FindComponents<PanelPortalMap>();
+  ASSERT_EQ(maps.size(), 1u);
+  const auto rectOf = [&](std::string_view name) -> UIRect& {
+    for (UIRect* rect : maps[0]->GetComponentsInChildren<UIRect>())
+      if (rect->Object().name == name) return *rect;
+    throw std::runtime_error(std::string(name));
+  };
+  for (int notch = 0; notch < 8; ++notch) Tap(KeyCode::Equals);
+  // The map zoomed in and panned until the portal's point is a little past a side of the view, whichever side
+  // the level's edges let the view go.
+  Camera& camera = Deref(MapRenderController::Current()->overallMiniMapCamera.Get());
+  BigMiniMapCamera& panner = Deref(camera.GetComponent<BigMiniMapCamera>());
+  const Vec2 point = MapRenderController::Current()->GetMiniPointPos(hero);
+  const Bounds frame = rectOf("Frame").WorldBounds();
+  Bounds mark;
+  bool outside = false;
+  for (const Vec2& side : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+    const Vec2 half(camera.orthographicSize * frame.Size().x / frame.Size().y, camera.orthographicSize);
+    panner.SetToPos(Vec3(point + side * half * 1.2f, 0));
+    Step(2);
+    mark = rectOf("Mark").WorldBounds();
+    if (!frame.Contains(mark.center) &&
+        maps[0]->GetComponent<UIRect>()->WorldBounds().Contains(mark.center)) {
+      outside = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(outside) << "the map cannot be panned to carry the mark out of its frame";
+  const std::vector<SceneObject*> hits = UIEvents::HitTest(mark.center);
+  EXPECT_EQ(std::ranges::count(hits, &rectOf("Mark").Object()), 0) << "the mark is shown above the frame";
 }
 
 // The pause screen opens on its first page, whichever page it was left on.

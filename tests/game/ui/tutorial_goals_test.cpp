@@ -167,6 +167,24 @@ TEST_F(TutorialGoals, ASkillRefusedForWantOfMightTicksNothing) {
   EXPECT_TRUE(goals.IsDone(0)) << "a skill used ticks nothing";
 }
 
+// The goal ticks when the skill goes off, whatever the key is doing by then (a press kept through a swing
+// goes off once the key is up), and not on a later press, one that may be refused.
+TEST_F(TutorialGoals, TheSkillTicksWhenItGoesOffWithItsKeyUp) {
+  ASSERT_NO_FATAL_FAILURE(EnterTutorial());
+  const GuidanceController& tutorial = Deref(GuidanceController::Instance());
+  const auto taught = std::ranges::find_if(tutorial.lessons, [](const GuidanceLesson& lesson) {
+    return !lesson.goals.empty() && lesson.goals[0].key == "skill";
+  });
+  ASSERT_NE(taught, tutorial.lessons.end());
+  ASSERT_NO_FATAL_FAILURE(ReachLesson(static_cast<size_t>(taught - tutorial.lessons.begin())));
+  const GuidanceGoalList& goals = Deref(Deref(UIIndex::Instance()).guidanceGoalRect.Get());
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  hero.SetMp(100);
+  ASSERT_TRUE(hero.UseFirstSkill()) << "the skill did not go off";
+  StepSeconds(0.3f);
+  EXPECT_TRUE(goals.IsDone(0)) << "a skill that went off with its key up ticks nothing";
+}
+
 // Short of the skill's Might in a hall with nothing left to strike (24 of 30), a refused press is followed
 // by the Might it lacked, and the next press goes off and ticks the goal.
 TEST_F(TutorialGoals, TheSkillsHallLendsTheMightThatARefusedPressLacked) {

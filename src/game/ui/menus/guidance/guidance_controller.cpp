@@ -164,13 +164,13 @@ bool GuidanceController::IsReached(const GuidanceLesson::Goal& goal) const {
     if (!inReach || Distance(inReach->Position2D(), goal.place->Position2D()) >= kPlaceToItsThing)
       return false;
   }
+  // The skill's key counts where the skill went off, which may be frames after the press, the key up by then:
+  // a press kept through a swing goes off when the swing ends. A press refused for want of Might, or in its
+  // cooldown, used nothing. The skill is the one on the key's slot.
+  if (goal.cmd == InputCmd::Skill && !goal.place) return WasUsedSince(SkillOnSlot(goal.cmd), lessonBegan);
   // The record itself, because the hero has consumed the press by now.
   const ActionRecord* press = InputController::Instance()->CurrentStatus().Button(goal.cmd);
-  if (!press || !press->IsActive() || press->StayActiveTime() < goal.holdTime) return false;
-  // The skill's key counts only where the skill went off: a press refused for want of Might, or in its
-  // cooldown, used nothing. The skill is the one on the key's slot, used in the frame of the press.
-  if (goal.cmd == InputCmd::Skill) return WasUsedSince(SkillOnSlot(goal.cmd), lessonBegan);
-  return true;
+  return press && press->IsActive() && press->StayActiveTime() >= goal.holdTime;
 }
 
 void GuidanceController::SpawnEnemies(const GuidanceLesson& lesson) {
