@@ -98,8 +98,8 @@ Task<CheckRealNameStatus> RealNameClient::CheckStatus(DateTimeOffset serverTime)
 }
 
 Task<CheckRealNameStatus> RealNameClient::AttemptRealNameCheckWithRetry(RealNameClient* client) {
-  Links().showLoadingWindow(kLoadingSeconds);
   for (;;) {
+    Links().showLoadingWindow(kLoadingSeconds);
     const GetRealNameInfoResult found = co_await client->GetRealNameInfo(false);
     Links().hideLoadingWindow();
     if (found.IsOk()) {

@@ -681,6 +681,10 @@ TEST_F(RealNameServiceTest, AFailingServiceIsAskedAgainEachTimeTheRetryButtonIsP
     }
     return nullptr;
   };
+  std::vector<float> loading;
+  const std::shared_ptr<void> restore(
+      nullptr, [before = Links().showLoadingWindow](void*) { Links().showLoadingWindow = before; });
+  Links().showLoadingWindow = [&loading](float seconds) { loading.push_back(seconds); };
   const engine::Task<CheckRealNameStatus> check =
       realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
   for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -694,6 +698,8 @@ TEST_F(RealNameServiceTest, AFailingServiceIsAskedAgainEachTimeTheRetryButtonIsP
   ASSERT_TRUE(Finish(check));
   EXPECT_TRUE(check.Result().IsOk());
   EXPECT_EQ(RequestsTo("/Idcheck/GetIdentity"), 3);
+  // Shown for 30 s at every attempt, and again at every press of the retry button before its pause.
+  EXPECT_EQ(loading, std::vector<float>(5, 30.f));
   EXPECT_EQ(realName->GetCurrentRealNameInfo()->Name, "李小龙");
 }
 
