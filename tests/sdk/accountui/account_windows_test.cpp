@@ -127,6 +127,28 @@ TEST_F(AccountWindowsTest, BackLeavesAWindowByItsOwnWayOut) {
   facade->GetLoginView()->HideView();
 }
 
+// An action run when the phone form hides may open the form again with an action of its own: that one
+// waits for the next hiding and is not dropped with the actions already run.
+TEST_F(AccountWindowsTest, AnActionOfTheHiddenPhoneFormMayLeaveTheNextOne) {
+  CommonPhoneVerifyView* form = AccountSdkUIFacade::GetAccountSdkUIFacade()->PhoneVerifyView();
+  ASSERT_NE(form, nullptr);
+  int first = 0;
+  int next = 0;
+  form->AfterHideView.Subscribe([&] {
+    ++first;
+    form->ShowView();
+    form->AfterHideView.Subscribe([&] { ++next; });
+  });
+  form->ShowView();
+  form->HideView();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(next, 0);
+  EXPECT_TRUE(form->Active());
+  form->HideView();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(next, 1);
+}
+
 // Escape while a field is typed into leaves the window at once, as it does from any other control.
 TEST_F(AccountWindowsTest, OneEscapeLeavesTheWindowWhileAFieldIsTypedInto) {
   AccountLoginView* login = AccountSdkUIFacade::GetAccountSdkUIFacade()->LoginView();
