@@ -746,6 +746,15 @@ TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlay
   // The China flow hides its loading window without a line of its own; only the Vietnamese one says so.
   EXPECT_NE(std::ranges::find(lines, "[MT] Set RealName Info Success"), lines.end());
   EXPECT_EQ(std::ranges::find(lines, "[MT] Hide Loading Window"), lines.end());
+  // The policies in force are named by their classes' own names.
+  EXPECT_NE(std::ranges::find(lines,
+                              "[MT] Set RealNameInfoSourcePolicy RealNameInfoSourcePolicy_VelkaroServer, "
+                              "isForce:False"),
+            lines.end());
+  EXPECT_NE(std::ranges::find(lines,
+                              "[MT] Set SetRealNameVerificationPolicy "
+                              "RealNameVerificationPolicy_VelkaroServer, isForce:False"),
+            lines.end());
   const std::string birth = std::to_string(UnixOf(2011, 12, 31, 16));
   for (const std::string& line : lines) {
     for (const std::string& secret :
