@@ -289,10 +289,8 @@ void AccountInformationView::SetButtons() {
     ShowButton(LogOutBtn, logOut.ChannelAllowed);
     phoneRule(phone.ChannelAllowed);
   }
-  // A guest has no password to reset; the window is reused, so a password account gets the button back.
-  const bool guest = links::SessionLoginBy() == UniversalSdkType::Guest;
-  ShowButton(ChangePasswordBtn, !guest);
-  if (guest) {
+  // The password reset keeps the state the window's resource gives it.
+  if (links::SessionLoginBy() == UniversalSdkType::Guest) {
     ShowButton(ChangeEmailBtn, false);
     ShowButton(ChangePhoneBtn, false);
     ShowButton(BindPhoneBtn, false);

@@ -65,23 +65,38 @@ ENGINE_DESCRIBE(GetMailsResponse) {
     return false;
   });
 }
-ENGINE_DESCRIBE(MailBoxIdsRequest) { type.Field("mailBoxIds", &MailBoxIdsRequest::MailBoxIds); }
+ENGINE_DESCRIBE(ReadMailsRequest) { type.Field("mailBoxIds", &ReadMailsRequest::MailBoxIds); }
+ENGINE_DESCRIBE(AcceptAttachmentsRequest) { type.Field("mailBoxIds", &AcceptAttachmentsRequest::MailBoxIds); }
+ENGINE_DESCRIBE(DeleteMailsRequest) { type.Field("mailBoxIds", &DeleteMailsRequest::MailBoxIds); }
+ENGINE_DESCRIBE(UnTagMailsRequest) { type.Field("mailBoxIds", &UnTagMailsRequest::MailBoxIds); }
 ENGINE_DESCRIBE(TagMailsRequest) {
   type.Field("mailBoxIds", &TagMailsRequest::MailBoxIds);
   type.Field("tag", &TagMailsRequest::Tag);
 }
-ENGINE_DESCRIBE(MailBatchResponse) {
-  type.Field("errCode", &MailBatchResponse::ErrCode);
-  type.Field("failedMailBoxIds", &MailBatchResponse::FailedMailBoxIds);
+ENGINE_DESCRIBE(ReadMailsResponse) {
+  type.Field("errCode", &ReadMailsResponse::ErrCode);
+  type.Field("failedMailBoxIds", &ReadMailsResponse::FailedMailBoxIds);
+}
+ENGINE_DESCRIBE(AcceptAttachmentsResponse) {
+  type.Field("errCode", &AcceptAttachmentsResponse::ErrCode);
+  type.Field("failedMailBoxIds", &AcceptAttachmentsResponse::FailedMailBoxIds);
+}
+ENGINE_DESCRIBE(DeleteMailsResponse) {
+  type.Field("errCode", &DeleteMailsResponse::ErrCode);
+  type.Field("failedMailBoxIds", &DeleteMailsResponse::FailedMailBoxIds);
 }
 ENGINE_DESCRIBE(ApiMailUpdateResult) {
   type.Field("mail", &ApiMailUpdateResult::Mail);
   type.Field("errorCode", &ApiMailUpdateResult::ErrorCode);
   type.Field("errorMessage", &ApiMailUpdateResult::ErrorMessage);
 }
-ENGINE_DESCRIBE(MailUpdateResponse) {
-  type.Field("errCode", &MailUpdateResponse::ErrCode);
-  type.Field("updateResults", &MailUpdateResponse::UpdateResults);
+ENGINE_DESCRIBE(TagMailsResponse) {
+  type.Field("errCode", &TagMailsResponse::ErrCode);
+  type.Field("updateResults", &TagMailsResponse::UpdateResults);
+}
+ENGINE_DESCRIBE(UnTagMailsResponse) {
+  type.Field("errCode", &UnTagMailsResponse::ErrCode);
+  type.Field("updateResults", &UnTagMailsResponse::UpdateResults);
 }
 
 Task<GetMailsResponse> MailClient::GetMailsAsync(GetMailsRequest body, engine::CancellationToken token) {

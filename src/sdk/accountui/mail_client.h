@@ -67,15 +67,26 @@ struct GetMailsResponse {
   std::optional<std::vector<ApiMailResponse>> Mails;
 };
 
-// The body of every batch operation but the tagging.
-struct MailBoxIdsRequest {
-  ENGINE_RECORD(MailBoxIdsRequest)
+// The bodies of the batch operations but the tagging: the ids of the mails concerned.
+struct ReadMailsRequest {
+  ENGINE_RECORD(ReadMailsRequest)
   std::optional<std::vector<std::string>> MailBoxIds;
 };
-using ReadMailsRequest = MailBoxIdsRequest;
-using AcceptAttachmentsRequest = MailBoxIdsRequest;
-using DeleteMailsRequest = MailBoxIdsRequest;
-using UnTagMailsRequest = MailBoxIdsRequest;
+
+struct AcceptAttachmentsRequest {
+  ENGINE_RECORD(AcceptAttachmentsRequest)
+  std::optional<std::vector<std::string>> MailBoxIds;
+};
+
+struct DeleteMailsRequest {
+  ENGINE_RECORD(DeleteMailsRequest)
+  std::optional<std::vector<std::string>> MailBoxIds;
+};
+
+struct UnTagMailsRequest {
+  ENGINE_RECORD(UnTagMailsRequest)
+  std::optional<std::vector<std::string>> MailBoxIds;
+};
 
 struct TagMailsRequest {
   ENGINE_RECORD(TagMailsRequest)
@@ -83,15 +94,24 @@ struct TagMailsRequest {
   MailTag Tag = MailTag::DeleteWhenNotMatchFilterOrExpired;  // Always written, 0 included.
 };
 
-// The answer of a batch: how it went as a whole, and the ids of the request it did not take effect for.
-struct MailBatchResponse {
-  ENGINE_RECORD(MailBatchResponse)
+// The answers of a batch: how it went as a whole, and the ids of the request it did not take effect for.
+struct ReadMailsResponse {
+  ENGINE_RECORD(ReadMailsResponse)
   MailErrCode ErrCode = MailErrCode::Ok;
   std::optional<std::vector<std::string>> FailedMailBoxIds;
 };
-using ReadMailsResponse = MailBatchResponse;
-using AcceptAttachmentsResponse = MailBatchResponse;
-using DeleteMailsResponse = MailBatchResponse;
+
+struct AcceptAttachmentsResponse {
+  ENGINE_RECORD(AcceptAttachmentsResponse)
+  MailErrCode ErrCode = MailErrCode::Ok;
+  std::optional<std::vector<std::string>> FailedMailBoxIds;
+};
+
+struct DeleteMailsResponse {
+  ENGINE_RECORD(DeleteMailsResponse)
+  MailErrCode ErrCode = MailErrCode::Ok;
+  std::optional<std::vector<std::string>> FailedMailBoxIds;
+};
 
 struct ApiMailUpdateResult {
   ENGINE_RECORD(ApiMailUpdateResult)
@@ -100,13 +120,18 @@ struct ApiMailUpdateResult {
   std::optional<std::string> ErrorMessage;
 };
 
-struct MailUpdateResponse {
-  ENGINE_RECORD(MailUpdateResponse)
+// The answers of the tagging, with one result for each mail of the request.
+struct TagMailsResponse {
+  ENGINE_RECORD(TagMailsResponse)
   MailErrCode ErrCode = MailErrCode::Ok;
-  std::optional<std::vector<ApiMailUpdateResult>> UpdateResults;  // One for each mail of the request.
+  std::optional<std::vector<ApiMailUpdateResult>> UpdateResults;
 };
-using TagMailsResponse = MailUpdateResponse;
-using UnTagMailsResponse = MailUpdateResponse;
+
+struct UnTagMailsResponse {
+  ENGINE_RECORD(UnTagMailsResponse)
+  MailErrCode ErrCode = MailErrCode::Ok;
+  std::optional<std::vector<ApiMailUpdateResult>> UpdateResults;
+};
 
 // A core-family client: without a network nothing is sent and the call fails "Network Unreachable".
 class MailClient final : public ServiceClient {

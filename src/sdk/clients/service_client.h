@@ -102,6 +102,12 @@ class ServiceClient {
   }
   template <class E>
   static std::string ConvertToString(const std::vector<E>& values);
+  // A value that is absent is the empty text.
+  static std::string ConvertToString(std::nullopt_t) { return ""; }
+  template <class V>
+  static std::string ConvertToString(const std::optional<V>& value) {
+    return value ? ConvertToString(*value) : std::string();
+  }
 
   static std::vector<uint8_t> Compress(std::string_view uncompressedString);
   static bool ContentIsGzipEncoded(const HeaderMap& headers);

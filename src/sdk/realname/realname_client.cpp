@@ -1,5 +1,9 @@
 #include "sdk/realname/realname_client.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "sdk/kit/ui/common_ui_utils.h"
 #include "sdk/realname/account_links.h"
 #include "sdk/realname/realname_config_manager.h"
@@ -12,13 +16,16 @@ namespace {
 void Log(const std::string& text) { LogHelper::Instance().Log(text); }
 void LogErr(const std::string& text) { LogHelper::Instance().LogError(text); }
 
+// The class's own name, without its namespaces.
 template <class T>
 std::string TypeName(const T* policy) {
   if (!policy) return "null";
-  std::string name = typeid(*policy).name();
-  // The mangled name ends with the class's own name after its length.
-  const size_t at = name.rfind("RealName");
-  return at == std::string::npos ? name : name.substr(at);
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(*policy).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : typeid(*policy).name();
+  std::free(demangled);
+  const size_t colons = name.rfind("::");
+  return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
 }  // namespace
@@ -98,8 +105,8 @@ Task<CheckRealNameStatus> RealNameClient::CheckStatus(DateTimeOffset serverTime)
 }
 
 Task<CheckRealNameStatus> RealNameClient::AttemptRealNameCheckWithRetry(RealNameClient* client) {
-  Links().showLoadingWindow(kLoadingSeconds);
   for (;;) {
+    Links().showLoadingWindow(kLoadingSeconds);
     const GetRealNameInfoResult found = co_await client->GetRealNameInfo(false);
     Links().hideLoadingWindow();
     if (found.IsOk()) {

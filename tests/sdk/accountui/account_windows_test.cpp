@@ -112,6 +112,43 @@ TEST_F(AccountWindowsTest, BackHidesTheTopWindowAndTheStackForgetsIt) {
   EXPECT_FALSE(cloud->Object().ActiveSelf());
 }
 
+// Back leaves a window the way its close button does: the password reset of a signed-out player goes back to
+// the login, so the account canvas is never left standing with no window on it.
+TEST_F(AccountWindowsTest, BackLeavesAWindowByItsOwnWayOut) {
+  AccountSdkUIFacade* facade = AccountSdkUIFacade::GetAccountSdkUIFacade();
+  ASSERT_NE(facade, nullptr);
+  AccountChangePasswordView* reset = facade->ChangePasswordView();
+  reset->ShowView({.texts = {"someone@example.com"}});
+  Step(2);
+  EXPECT_TRUE(ViewManager::RunNavigationEvent(NavigationEvent::Back));
+  Step(2);
+  EXPECT_FALSE(reset->Active());
+  EXPECT_TRUE(facade->GetLoginView()->Active());
+  facade->GetLoginView()->HideView();
+}
+
+// An action run when the phone form hides may open the form again with an action of its own: that one
+// waits for the next hiding and is not dropped with the actions already run.
+TEST_F(AccountWindowsTest, AnActionOfTheHiddenPhoneFormMayLeaveTheNextOne) {
+  CommonPhoneVerifyView* form = AccountSdkUIFacade::GetAccountSdkUIFacade()->PhoneVerifyView();
+  ASSERT_NE(form, nullptr);
+  int first = 0;
+  int next = 0;
+  form->AfterHideView.Subscribe([&] {
+    ++first;
+    form->ShowView();
+    form->AfterHideView.Subscribe([&] { ++next; });
+  });
+  form->ShowView();
+  form->HideView();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(next, 0);
+  EXPECT_TRUE(form->Active());
+  form->HideView();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(next, 1);
+}
+
 // Escape while a field is typed into leaves the window at once, as it does from any other control.
 TEST_F(AccountWindowsTest, OneEscapeLeavesTheWindowWhileAFieldIsTypedInto) {
   AccountLoginView* login = AccountSdkUIFacade::GetAccountSdkUIFacade()->LoginView();

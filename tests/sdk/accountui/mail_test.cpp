@@ -127,8 +127,15 @@ TEST_F(MailTest, RepliesKeepAbsentMembersAtTheirDefaultsAndRefuseNulls) {
   }
   Peer().QueueFault("/Mail/GetMails", {.status = 200, .body = R"({"mails":{"isRead":true}})"});
   EXPECT_TRUE(FailureOf<ApiException>(mail->GetMailsAsync({}))) << "a list that is no list still fails";
+  // The failure names the reply the operation was reading, though the batches' replies look alike.
   Peer().QueueFault("/Mail/ReadMails", {.status = 200, .body = R"({"errCode":null})"});
-  EXPECT_TRUE(FailureOf<ApiException>(mail->ReadMailsAsync({})));
+  const auto unread = FailureOf<ApiException>(mail->ReadMailsAsync({}));
+  ASSERT_TRUE(unread);
+  EXPECT_THAT(unread->what(), testing::HasSubstr("::ReadMailsResponse."));
+  Peer().QueueFault("/Mail/UnTagMails", {.status = 200, .body = R"({"errCode":null})"});
+  const auto untagged = FailureOf<ApiException>(mail->UnTagMailsAsync({}));
+  ASSERT_TRUE(untagged);
+  EXPECT_THAT(untagged->what(), testing::HasSubstr("::UnTagMailsResponse."));
 }
 
 TEST_F(MailTest, FailuresComeAsTheClientRaisedThem) {

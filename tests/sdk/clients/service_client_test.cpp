@@ -339,6 +339,9 @@ TEST(ServiceClientUrl, JoinsTheBaseAndTheQueryValues) {
             "/Time/UtcNow");
   EXPECT_EQ(ServiceClient::ConvertToString(std::vector<int64_t>{1, 2, 3}), "1,2,3");
   EXPECT_EQ(ServiceClient::ConvertToString(true), "true");
+  EXPECT_EQ(ServiceClient::ConvertToString(std::nullopt), "");
+  EXPECT_EQ(ServiceClient::ConvertToString(std::optional<int64_t>()), "");
+  EXPECT_EQ(ServiceClient::ConvertToString(std::optional<int64_t>(7)), "7");
 }
 
 }  // namespace

@@ -710,6 +710,10 @@ TEST_F(RealNameServiceTest, AFailingServiceIsAskedAgainEachTimeTheRetryButtonIsP
     }
     return nullptr;
   };
+  std::vector<float> loading;
+  const std::shared_ptr<void> restore(
+      nullptr, [before = Links().showLoadingWindow](void*) { Links().showLoadingWindow = before; });
+  Links().showLoadingWindow = [&loading](float seconds) { loading.push_back(seconds); };
   const engine::Task<CheckRealNameStatus> check =
       realName->CheckStatus(ServerTimePoller::Instance().GetCurrentTime());
   for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -723,6 +727,8 @@ TEST_F(RealNameServiceTest, AFailingServiceIsAskedAgainEachTimeTheRetryButtonIsP
   ASSERT_TRUE(Finish(check));
   EXPECT_TRUE(check.Result().IsOk());
   EXPECT_EQ(RequestsTo("/Idcheck/GetIdentity"), 3);
+  // Shown for 30 s at every attempt, and again at every press of the retry button before its pause.
+  EXPECT_EQ(loading, std::vector<float>(5, 30.f));
   EXPECT_EQ(realName->GetCurrentRealNameInfo()->Name, "李小龙");
 }
 
@@ -769,6 +775,15 @@ TEST_F(RealNameServiceTest, TheChinaFormIsWalkedToItsEndAndNoLogLineNamesThePlay
   // The China flow hides its loading window without a line of its own; only the Vietnamese one says so.
   EXPECT_NE(std::ranges::find(lines, "[MT] Set RealName Info Success"), lines.end());
   EXPECT_EQ(std::ranges::find(lines, "[MT] Hide Loading Window"), lines.end());
+  // The policies in force are named by their classes' own names.
+  EXPECT_NE(std::ranges::find(lines,
+                              "[MT] Set RealNameInfoSourcePolicy RealNameInfoSourcePolicy_VelkaroServer, "
+                              "isForce:False"),
+            lines.end());
+  EXPECT_NE(std::ranges::find(lines,
+                              "[MT] Set SetRealNameVerificationPolicy "
+                              "RealNameVerificationPolicy_VelkaroServer, isForce:False"),
+            lines.end());
   const std::string birth = std::to_string(UnixOf(2011, 12, 31, 16));
   for (const std::string& line : lines) {
     for (const std::string& secret :
