@@ -8,7 +8,12 @@
 #include "game/data/records/role_data.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/obj_passive_controller.h"
+#include "game/effects/player_passive_controller.h"
+#include "game/flow/game_controller.h"
+#include "game/level/level_play.h"
+#include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/allocations.h"
 #include "support/engine_test.h"
@@ -425,6 +430,43 @@ TEST_F(EffectEngine, AModifierWhoseConditionReadsItsOwnAttributeLeavesItselfOutO
   definitions.back().attribute = AttributeType::Hp;
   ASSERT_TRUE(owner.CheckPassiveController().AddEffect(&low, {}));
   EXPECT_EQ(owner.HpMax(), 150);
+}
+
+// The back hero's damage batch also asks the lead's effects; what either makes a kill stays a kill.
+class HeroPairEffects : public LevelPlay {};
+
+TEST_F(HeroPairEffects, AKillByBothHeroesEffectsStaysAKill) {
+  ASSERT_TRUE(Generate(NormalLevels().front(), 1, {2, 4}));
+  ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+  PlayerShiftController& pair = Deref(GameController::Instance()->playerShifters.at(0).Get());
+  PlayerEntity& lead = Deref(pair.GetMainPlayer());
+  PlayerEntity& back = Deref(pair.GetBackPlayer());
+  EffectDataNew kill;
+  kill.id = 990199;
+  kill.type = EffectTypeNew::Kill;
+  kill.timing = EffectTiming::CalcDamage;
+  kill.target = EffectTargetType::Self;
+  kill.parameters = {{.key = Time, .value = 30}};
+  kill.Init();
+  DataManager::Instance().effectNew[kill.id] = &kill;
+
+  struct Case {
+    std::string_view what;
+    bool byLead, byBack;
+  };
+  for (const Case& each :
+       {Case{"the lead's", true, false}, Case{"her own", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(each.what);
+    EffectStatus* leads = each.byLead ? lead.Effects().AddEffectSimple(&kill, 1) : nullptr;
+    EffectStatus* own = each.byBack ? back.Effects().AddEffectSimple(&kill, 1) : nullptr;
+    float ratio = 1;
+    int value = 0;
+    back.Effects().ProcessEffects(EffectTiming::CalcDamage, ratio, value);
+    EXPECT_TRUE((EffectPower{ratio, value}.IsKill())) << ratio << " " << value;
+    if (leads) lead.Effects().RemoveEffect(leads);
+    if (own) back.Effects().RemoveEffect(own);
+  }
+  DataManager::Instance().effectNew.erase(kill.id);
 }
 
 }  // namespace

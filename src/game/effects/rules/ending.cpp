@@ -158,7 +158,8 @@ void ObjPassiveController::ProcessEffectRealEnd(EffectStatus& ending) {
 
 void ObjPassiveController::ProcessEffectRemovingBahaviours(EffectStatus& status) {
   if (std::exchange(status.pausedAnimation, false) && sprite) sprite->ResumeAnimation(&status);
-  if (status.data->timing == EffectTiming::CurrentEffectEnding) ProcessOneEffect(status);
+  if (status.data->timing == EffectTiming::CurrentEffectEnding)
+    ProcessOneEffect(status, EffectTiming::CurrentEffectEnding);
   if (status.data->type == EffectTypeNew::SoulAbsorb) TryReleaseSoulsAbsorbed(status);
   if (status.data->type == EffectTypeNew::EffectEnhance) ProcessEnhanceRemoving(status);
   RemoveEffectFromSource(EffectSourceType::Effect, status.uniqueID);
