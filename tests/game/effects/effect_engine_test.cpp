@@ -300,6 +300,24 @@ TEST_F(EffectEngine, DefensiveActionsBendTheHitThatIsTaken) {
   }
 }
 
+TEST_F(EffectEngine, WhatTheEffectsTakeOffABlowNeverHealsIt) {
+  EnemyEntity& owner = Make({0, 0}, Team::Enemy, /*hp=*/100);
+  Step(2);
+  ObjPassiveController& engine = owner.CheckPassiveController();
+  const auto taking = [](std::vector<EffectParameterFloat> parameters) {
+    return Definition{.type = EffectTypeNew::ResistDamage,
+                      .timing = EffectTiming::TakeDamage,
+                      .target = EffectTargetType::Self,
+                      .parameters = std::move(parameters)};
+  };
+  engine.AddEffectSimple(&Define(taking({{EffectRatio, 0.5f}})), 1);
+  engine.AddEffectSimple(&Define(taking({{EffectValue, 9}})), 1);
+  int damage = 10;
+  owner.TakeDamage(damage, DamageInfo{});
+  EXPECT_EQ(owner.Hp(), 100);
+  EXPECT_EQ(damage, 0);
+}
+
 TEST_F(EffectEngine, ActionsDealDamageAndAddWhatTheyLink) {
   EnemyEntity& owner = Make({0, 0}, Team::Player, 100, /*attack=*/20);
   EnemyEntity& target = Make({0, 1}, Team::Enemy, 1000);
