@@ -15,6 +15,7 @@
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/sprite/object_sprite.h"
 #include "support/allocations.h"
 #include "support/engine_test.h"
 
@@ -34,6 +35,7 @@ struct Definition {
   std::vector<LinkEffectNode> links = {};
   EffectStackType stackType = EffectStackType::Replace;
   std::vector<AttackActionType> actions = {};
+  EffectSubType subType = EffectSubType::None;
 };
 
 class EffectEngine : public EngineTest {
@@ -67,6 +69,7 @@ class EffectEngine : public EngineTest {
     data.conditions = std::move(definition.conditions);
     data.linkEffectNodes = std::move(definition.links);
     data.actions = std::move(definition.actions);
+    data.subType = definition.subType;
     data.Init();
     DataManager::Instance().effectNew[data.id] = &data;
     return data;
@@ -316,6 +319,30 @@ TEST_F(EffectEngine, WhatTheEffectsTakeOffABlowNeverHealsIt) {
   owner.TakeDamage(damage, DamageInfo{});
   EXPECT_EQ(owner.Hp(), 100);
   EXPECT_EQ(damage, 0);
+}
+
+// A fading effect leaves the sprite as faded as its time says, and never beyond clear or whole.
+TEST_F(EffectEngine, AFadeLeavesTheSpritesAlphaWithinClearAndWhole) {
+  EnemyEntity& owner = Make({0, 0});
+  Step(2);
+  ObjPassiveController& engine = owner.CheckPassiveController();
+  const EffectDataNew& fading = Define(
+      {.type = EffectTypeNew::Fading, .target = EffectTargetType::Self, .subType = EffectSubType::FadeOut});
+  const ObjectSprite& sprite = Deref(owner.GetSpriteController());
+  // Ending by its time, which the frame that ends it overshoots.
+  EffectStatus* timed = engine.AddEffectSimple(&fading, 1, /*timeOverride=*/0.05f);
+  ASSERT_TRUE(timed);
+  timed->time = 0.06f;
+  engine.FrameUpdate();
+  ASSERT_FALSE(engine.HaveEffectId(fading.id));
+  EXPECT_GE(sprite.GetColor().a, 0);
+  EXPECT_LE(sprite.GetColor().a, 0.01f);
+  // Untimed, taken away at once.
+  EffectStatus* untimed = engine.AddEffectSimple(&fading, 1, /*timeOverride=*/0);
+  ASSERT_TRUE(untimed);
+  engine.RemoveEffect(untimed);
+  EXPECT_GE(sprite.GetColor().a, 0);
+  EXPECT_LE(sprite.GetColor().a, 1);
 }
 
 TEST_F(EffectEngine, ActionsDealDamageAndAddWhatTheyLink) {
