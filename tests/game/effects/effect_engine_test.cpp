@@ -345,6 +345,27 @@ TEST_F(EffectEngine, AFadeLeavesTheSpritesAlphaWithinClearAndWhole) {
   EXPECT_LE(sprite.GetColor().a, 1);
 }
 
+// What shortens the cycles may itself run on a cycle: asking it how much it shortens its own does not ask
+// again without end.
+TEST_F(EffectEngine, ACycleShortenerOnACycleOfItsOwnIsAskedOnce) {
+  EnemyEntity& owner = Make({0, 0});
+  Step(2);
+  ObjPassiveController& engine = owner.CheckPassiveController();
+  const EffectConditionNode cycle{.type = Condition::Cycle, .value1 = 1};
+  EffectStatus* shortener = engine.AddEffectSimple(&Define({.type = EffectTypeNew::ReducePassiveCD,
+                                                            .target = EffectTargetType::Self,
+                                                            .parameters = {{EffectRatio, 0.5f}},
+                                                            .conditions = {cycle}}),
+                                                   1);
+  EffectStatus* cycling = engine.AddEffectSimple(&Define({.type = EffectTypeNew::Dodge,
+                                                          .timing = EffectTiming::TakeDamage,
+                                                          .target = EffectTargetType::Self,
+                                                          .conditions = {cycle}}),
+                                                 1);
+  ASSERT_TRUE(shortener && cycling);
+  EXPECT_GE(engine.TryTriggerEffect(*cycling, EffectTiming::TakeDamage), 0);
+}
+
 TEST_F(EffectEngine, ActionsDealDamageAndAddWhatTheyLink) {
   EnemyEntity& owner = Make({0, 0}, Team::Player, 100, /*attack=*/20);
   EnemyEntity& target = Make({0, 1}, Team::Enemy, 1000);
