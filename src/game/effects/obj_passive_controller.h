@@ -90,12 +90,16 @@ class ObjPassiveController : public Referable {
   void TryReduceStackValue(EffectStatus& status, EffectParameter parameter, float reduce);
   static EffectSource GenSourceFromEffect(const EffectStatus& status) { return EffectSource(status, 0); }
 
-  // Firing. Runs every effect of the timing whose conditions, chance and trigger limit allow it.
-  virtual EffectPower ProcessEffects(EffectTiming timing, const EffectContext& context = {});
+  // Firing. Runs every effect of the timing whose conditions, chance and trigger limit allow it; the ratio
+  // and the value start at 1 and 0 and come back as the batch left them.
+  virtual void ProcessEffects(EffectTiming timing, float& powerRatio, int& powerValue,
+                              const EffectContext& context = {});
+  // The same into the engine's scratch ratio and value, which callers that weigh the event read back.
+  EffectPower ProcessEffects(EffectTiming timing, const EffectContext& context = {});
   bool ProcessOneEffect(EffectStatus& status, EffectTiming timing, EffectPower& power,
                         const EffectContext& context = {}, bool isInProcessingBatch = false);
-  // Alone and without context, as when it ends.
-  bool ProcessOneEffect(EffectStatus& status);
+  // Alone and without context, as when it ends, whatever the timing given.
+  bool ProcessOneEffect(EffectStatus& status, EffectTiming timing);
   void AddLaterProcessStep(EffectStatus& status, const EffectDataNew* nextStep, float afterTime);
 
   // Triggering without acting. Answers the condition ratio, or 0; `checkOnly` rolls and counts nothing.
@@ -314,6 +318,11 @@ class ObjPassiveController : public Referable {
   std::vector<const EffectDataNew*> addingChain;  // The definitions being added further up the stack.
   Ref<BattleEntity> lastPassiveTarget;
   bool isReducingCycle = false;
+  float TmpProcessPassives1 = 1;
+  int TmpProcessPassives2 = 0;
+  // Kept from one lone processing to the next.
+  float _tmpPowerRatio = 1;
+  int _tmpPowerValue = 0;
 };
 
 }  // namespace game

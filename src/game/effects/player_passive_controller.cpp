@@ -125,12 +125,21 @@ EffectStatus* PlayerPassiveController::AddEffect(const EffectDataNew* data, cons
   return PassiveController::AddEffect(data, adding);
 }
 
-EffectPower PlayerPassiveController::ProcessEffects(EffectTiming timing, const EffectContext& context) {
-  const bool isShared = mainPassiveController && IsSharedWithBackHero(timing);
-  const EffectPower main = isShared ? mainPassiveController->ProcessEffects(timing, context) : EffectPower();
-  const EffectPower own = PassiveController::ProcessEffects(timing, context);
-  if (main.IsKill() || own.IsKill()) return {-1, -1};
-  return {own.ratio * main.ratio, own.value + main.value};
+void PlayerPassiveController::ProcessEffects(EffectTiming timing, float& powerRatio, int& powerValue,
+                                             const EffectContext& context) {
+  float mainRatio = 1;
+  int mainValue = 0;
+  if (mainPassiveController && IsSharedWithBackHero(timing))
+    mainPassiveController->ProcessEffects(timing, mainRatio, mainValue, context);
+  PassiveController::ProcessEffects(timing, powerRatio, powerValue, context);
+  // A blow that either hero's effects make a kill stays one: two kills multiplied would read as a hit.
+  if (EffectPower{mainRatio, mainValue}.IsKill() || EffectPower{powerRatio, powerValue}.IsKill()) {
+    powerRatio = -1;
+    powerValue = -1;
+    return;
+  }
+  powerRatio *= mainRatio;
+  powerValue += mainValue;
 }
 
 void PlayerPassiveController::ProcessEffectAddingBehaviours(EffectStatus& status) {

@@ -25,7 +25,9 @@ class PlayerPassiveController final : public PassiveController {
 
   void ImportData(const ObjPassiveControllerData& data) override;
   EffectStatus* AddEffect(const EffectDataNew* data, const EffectAdding& adding = {}) override;
-  EffectPower ProcessEffects(EffectTiming timing, const EffectContext& context = {}) override;
+  using PassiveController::ProcessEffects;
+  void ProcessEffects(EffectTiming timing, float& powerRatio, int& powerValue,
+                      const EffectContext& context = {}) override;
   bool GetAttributeAddAndMult(AttributeType type, float& addBefore, float& mult, float& addAfter) override;
   void ClearAction(int actionId) override;
   bool TryTriggerChance(EffectStatus& status) override;

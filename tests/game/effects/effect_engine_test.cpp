@@ -9,8 +9,14 @@
 #include "game/data/records/role_data.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/obj_passive_controller.h"
+#include "game/effects/player_passive_controller.h"
+#include "game/flow/game_controller.h"
+#include "game/level/level_play.h"
+#include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/world/manager/objects_manager.h"
+#include "game/world/sprite/object_sprite.h"
 #include "support/allocations.h"
 #include "support/engine_test.h"
 
@@ -30,6 +36,7 @@ struct Definition {
   std::vector<LinkEffectNode> links = {};
   EffectStackType stackType = EffectStackType::Replace;
   std::vector<AttackActionType> actions = {};
+  EffectSubType subType = EffectSubType::None;
 };
 
 class EffectEngine : public EngineTest {
@@ -63,6 +70,7 @@ class EffectEngine : public EngineTest {
     data.conditions = std::move(definition.conditions);
     data.linkEffectNodes = std::move(definition.links);
     data.actions = std::move(definition.actions);
+    data.subType = definition.subType;
     data.Init();
     DataManager::Instance().effectNew[data.id] = &data;
     return data;
@@ -296,6 +304,69 @@ TEST_F(EffectEngine, DefensiveActionsBendTheHitThatIsTaken) {
   }
 }
 
+TEST_F(EffectEngine, WhatTheEffectsTakeOffABlowNeverHealsIt) {
+  EnemyEntity& owner = Make({0, 0}, Team::Enemy, /*hp=*/100);
+  Step(2);
+  ObjPassiveController& engine = owner.CheckPassiveController();
+  const auto taking = [](std::vector<EffectParameterFloat> parameters) {
+    return Definition{.type = EffectTypeNew::ResistDamage,
+                      .timing = EffectTiming::TakeDamage,
+                      .target = EffectTargetType::Self,
+                      .parameters = std::move(parameters)};
+  };
+  engine.AddEffectSimple(&Define(taking({{EffectRatio, 0.5f}})), 1);
+  engine.AddEffectSimple(&Define(taking({{EffectValue, 9}})), 1);
+  int damage = 10;
+  owner.TakeDamage(damage, DamageInfo{});
+  EXPECT_EQ(owner.Hp(), 100);
+  EXPECT_EQ(damage, 0);
+}
+
+// A fading effect leaves the sprite as faded as its time says, and never beyond clear or whole.
+TEST_F(EffectEngine, AFadeLeavesTheSpritesAlphaWithinClearAndWhole) {
+  EnemyEntity& owner = Make({0, 0});
+  Step(2);
+  ObjPassiveController& engine = owner.CheckPassiveController();
+  const EffectDataNew& fading = Define(
+      {.type = EffectTypeNew::Fading, .target = EffectTargetType::Self, .subType = EffectSubType::FadeOut});
+  const ObjectSprite& sprite = Deref(owner.GetSpriteController());
+  // Ending by its time, which the frame that ends it overshoots.
+  EffectStatus* timed = engine.AddEffectSimple(&fading, 1, /*timeOverride=*/0.05f);
+  ASSERT_TRUE(timed);
+  timed->time = 0.06f;
+  engine.FrameUpdate();
+  ASSERT_FALSE(engine.HaveEffectId(fading.id));
+  EXPECT_GE(sprite.GetColor().a, 0);
+  EXPECT_LE(sprite.GetColor().a, 0.01f);
+  // Untimed, taken away at once.
+  EffectStatus* untimed = engine.AddEffectSimple(&fading, 1, /*timeOverride=*/0);
+  ASSERT_TRUE(untimed);
+  engine.RemoveEffect(untimed);
+  EXPECT_GE(sprite.GetColor().a, 0);
+  EXPECT_LE(sprite.GetColor().a, 1);
+}
+
+// What shortens the cycles may itself run on a cycle: asking it how much it shortens its own does not ask
+// again without end.
+TEST_F(EffectEngine, ACycleShortenerOnACycleOfItsOwnIsAskedOnce) {
+  EnemyEntity& owner = Make({0, 0});
+  Step(2);
+  ObjPassiveController& engine = owner.CheckPassiveController();
+  const EffectConditionNode cycle{.type = Condition::Cycle, .value1 = 1};
+  EffectStatus* shortener = engine.AddEffectSimple(&Define({.type = EffectTypeNew::ReducePassiveCD,
+                                                            .target = EffectTargetType::Self,
+                                                            .parameters = {{EffectRatio, 0.5f}},
+                                                            .conditions = {cycle}}),
+                                                   1);
+  EffectStatus* cycling = engine.AddEffectSimple(&Define({.type = EffectTypeNew::Dodge,
+                                                          .timing = EffectTiming::TakeDamage,
+                                                          .target = EffectTargetType::Self,
+                                                          .conditions = {cycle}}),
+                                                 1);
+  ASSERT_TRUE(shortener && cycling);
+  EXPECT_GE(engine.TryTriggerEffect(*cycling, EffectTiming::TakeDamage), 0);
+}
+
 TEST_F(EffectEngine, ActionsDealDamageAndAddWhatTheyLink) {
   EnemyEntity& owner = Make({0, 0}, Team::Player, 100, /*attack=*/20);
   EnemyEntity& target = Make({0, 1}, Team::Enemy, 1000);
@@ -447,6 +518,43 @@ TEST_F(EffectEngine, ALoadedRoleKeepsTheHpThatItsMaximumsEffectsGaveIt) {
   loaded.rolePassiveController = data.rolePassiveController;
   EXPECT_EQ(loaded.HpMax(), 150);
   EXPECT_EQ(loaded.Hp(), 120);
+}
+
+// The back hero's damage batch also asks the lead's effects; what either makes a kill stays a kill.
+class HeroPairEffects : public LevelPlay {};
+
+TEST_F(HeroPairEffects, AKillByBothHeroesEffectsStaysAKill) {
+  ASSERT_TRUE(Generate(NormalLevels().front(), 1, {2, 4}));
+  ASSERT_TRUE(StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }));
+  PlayerShiftController& pair = Deref(GameController::Instance()->playerShifters.at(0).Get());
+  PlayerEntity& lead = Deref(pair.GetMainPlayer());
+  PlayerEntity& back = Deref(pair.GetBackPlayer());
+  EffectDataNew kill;
+  kill.id = 990199;
+  kill.type = EffectTypeNew::Kill;
+  kill.timing = EffectTiming::CalcDamage;
+  kill.target = EffectTargetType::Self;
+  kill.parameters = {{.key = Time, .value = 30}};
+  kill.Init();
+  DataManager::Instance().effectNew[kill.id] = &kill;
+
+  struct Case {
+    std::string_view what;
+    bool byLead, byBack;
+  };
+  for (const Case& each :
+       {Case{"the lead's", true, false}, Case{"her own", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(each.what);
+    EffectStatus* leads = each.byLead ? lead.Effects().AddEffectSimple(&kill, 1) : nullptr;
+    EffectStatus* own = each.byBack ? back.Effects().AddEffectSimple(&kill, 1) : nullptr;
+    float ratio = 1;
+    int value = 0;
+    back.Effects().ProcessEffects(EffectTiming::CalcDamage, ratio, value);
+    EXPECT_TRUE((EffectPower{ratio, value}.IsKill())) << ratio << " " << value;
+    if (leads) lead.Effects().RemoveEffect(leads);
+    if (own) back.Effects().RemoveEffect(own);
+  }
+  DataManager::Instance().effectNew.erase(kill.id);
 }
 
 }  // namespace

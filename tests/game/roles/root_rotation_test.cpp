@@ -52,5 +52,22 @@ TEST_F(RootRotation, ATurnRunsAtOneSpeedAndEndsOnItsAngle) {
   }
 }
 
+// A request to face no direction at all, as a speed controller at rest may make, leaves the role as it was.
+TEST_F(RootRotation, FacingNoDirectionKeepsTheFacing) {
+  ObjectsManager::TryCreateInstance();
+  RenderObject* view =
+      ObjectsManager::Instance()->CreateObject(ResType::Monster, "Chapter1/Monster101", Vec3(0));
+  EnemyEntity& role = Deref(Deref(view).entity.As<EnemyEntity>());
+  Step(2);
+  for (const bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate);
+    role.FaceDirection({1, 0}, {.immediate = true});
+    role.FaceDirection({0, 0}, {.immediate = immediate});
+    EXPECT_FALSE(role.isDoingRotate);
+    EXPECT_NEAR(role.Direction().x, 1, 1e-5f);
+    EXPECT_NEAR(role.Direction().y, 0, 1e-5f);
+  }
+}
+
 }  // namespace
 }  // namespace game

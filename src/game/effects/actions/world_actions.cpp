@@ -140,9 +140,7 @@ void ObjPassiveController::Summon(const Action& action) {
   const auto& [status, target, context, strength, power] = action;
   if (!battleObject->IsBattleActive()) return;
   status.ForgetLostSummons();
-  if (status.HasParam(CountMax) && !status.summons.empty() &&
-      std::ssize(status.summons) >= status.GetInt(CountMax))
-    return;
+  if (status.HasParam(CountMax) && std::ssize(status.summons) >= status.GetInt(CountMax)) return;
 
   const AssetRef<Template> prefab = status.data->GetPrefab(EffectPrefabType::Summon);
   EnemyEntity* unit = nullptr;

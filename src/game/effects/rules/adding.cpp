@@ -149,7 +149,9 @@ bool ObjPassiveController::StartTime(EffectStatus& status, const EffectAdding& a
   const float length = adding.timeOverride >= 0 ? adding.timeOverride : status.GetFloat(Time);
   status.time = adding.timeStart;
   status.timeMax = adding.timeMult >= 0 ? adding.timeMult * length : length;
-  const float ratio = ProcessEffects(EffectTiming::AddEffect, {.fromEffect = &status}).ratio;
+  float ratio = 1;
+  int value = 0;
+  ProcessEffects(EffectTiming::AddEffect, ratio, value, {.fromEffect = &status});
   status.timeMax *= ratio;
   return ratio != 0;
 }
@@ -251,7 +253,8 @@ void ObjPassiveController::ProcessEffectAddingBehaviours(EffectStatus& status) {
     default: break;
   }
   for (EffectStatus* sub : AddSubEffects(status)) status.AddSubEffect(*sub);
-  if (status.data->timing == EffectTiming::CurrentEffectAdding) ProcessOneEffect(status);
+  if (status.data->timing == EffectTiming::CurrentEffectAdding)
+    ProcessOneEffect(status, EffectTiming::CurrentEffectEnding);
   if (OnEffectAdding) OnEffectAdding(status);
 }
 

@@ -52,6 +52,7 @@ void ObjPassiveController::FrameUpdate() {
 }
 
 void ObjPassiveController::UpdatePassiveStatus() {
+  tobeRemove.clear();
   // A copy, since the statuses may change under the walk; borrowed, so that a frame allocates nothing.
   PoolListHandle<Ref<EffectStatus>> walked;
   walked.AddRange(effectStatuses);
@@ -62,6 +63,7 @@ void ObjPassiveController::UpdatePassiveStatus() {
     UpdateConditionTimers(*status);
     if (status->data->HasParam(VfxStrengthByCondition)) UpdateVfxStrength(*status);
   }
+  CheckToBeRemoveList();
 }
 
 void ObjPassiveController::UpdateConditionTimers(EffectStatus& status) {
@@ -158,7 +160,8 @@ void ObjPassiveController::ProcessEffectRealEnd(EffectStatus& ending) {
 
 void ObjPassiveController::ProcessEffectRemovingBahaviours(EffectStatus& status) {
   if (std::exchange(status.pausedAnimation, false) && sprite) sprite->ResumeAnimation(&status);
-  if (status.data->timing == EffectTiming::CurrentEffectEnding) ProcessOneEffect(status);
+  if (status.data->timing == EffectTiming::CurrentEffectEnding)
+    ProcessOneEffect(status, EffectTiming::CurrentEffectEnding);
   if (status.data->type == EffectTypeNew::SoulAbsorb) TryReleaseSoulsAbsorbed(status);
   if (status.data->type == EffectTypeNew::EffectEnhance) ProcessEnhanceRemoving(status);
   RemoveEffectFromSource(EffectSourceType::Effect, status.uniqueID);
@@ -210,10 +213,10 @@ void ObjPassiveController::RemoveEffectStatusFromSource(EffectStatus& status, Ef
 }
 
 void ObjPassiveController::RemoveAllNegativeEffects() {
-  tobeRemove = Select([](const EffectStatus& status) {
-    return status.data->HasMetaTag(EffectMetaTag::TempNegative) && !status.IsEnd;
-  });
-  CheckToBeRemoveList();
+  for (EffectStatus* status : EffectList(effectStatuses)) {
+    if (status->data->HasMetaTag(EffectMetaTag::TempNegative) && !status->IsEnd)
+      RemoveEffect(status->data->id);
+  }
 }
 
 void ObjPassiveController::TryFadeOutEffectOrEnd(EffectStatus& status) {

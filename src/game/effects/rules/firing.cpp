@@ -35,13 +35,17 @@ EffectContext CausedBy(EffectStatus& status, EffectContext context) {
 
 }  // namespace
 
-EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const EffectContext& context) {
+void ObjPassiveController::ProcessEffects(EffectTiming timing, float& powerRatio, int& powerValue,
+                                          const EffectContext& context) {
+  powerRatio = 1;
+  powerValue = 0;
   if (timing == EffectTiming::AttackEnd || timing == EffectTiming::SkillEnd) ReleaseAttack(context.reserved);
   if (timing == EffectTiming::TriggeredEffect &&
       (!context.fromEffect || context.fromEffect->data->timing == EffectTiming::TriggeredEffect)) {
-    return {};
+    return;
   }
 
+  // Written back only at the end: the batches nested below use the same scratch fields.
   EffectPower power;
   // Borrowed, and a nested batch borrows its own.
   PoolListHandle<EffectStatus*> batch;
@@ -59,7 +63,13 @@ EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const Effe
   echo.attackBullet = nullptr;
   for (EffectStatus* status : triggered)
     ProcessEffects(EffectTiming::TriggeredEffect, CausedBy(*status, echo));
-  return power;
+  powerRatio = power.ratio;
+  powerValue = power.value;
+}
+
+EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const EffectContext& context) {
+  ProcessEffects(timing, TmpProcessPassives1, TmpProcessPassives2, context);
+  return {TmpProcessPassives1, TmpProcessPassives2};
 }
 
 void ObjPassiveController::GatherBatch(EffectTiming timing, const EffectContext& context,
@@ -133,9 +143,12 @@ bool ObjPassiveController::ProcessOneEffect(EffectStatus& status, EffectTiming t
   return true;
 }
 
-bool ObjPassiveController::ProcessOneEffect(EffectStatus& status) {
-  EffectPower ignored;
-  return ProcessOneEffect(status, EffectTiming::CurrentEffectEnding, ignored);
+bool ObjPassiveController::ProcessOneEffect(EffectStatus& status, EffectTiming /*timing*/) {
+  EffectPower power{_tmpPowerRatio, _tmpPowerValue};
+  const bool triggered = ProcessOneEffect(status, EffectTiming::CurrentEffectEnding, power);
+  _tmpPowerRatio = power.ratio;
+  _tmpPowerValue = power.value;
+  return triggered;
 }
 
 void ObjPassiveController::TellCasters(EffectStatus& status, BattleEntity& target, EffectPower power) {
@@ -248,7 +261,8 @@ void ObjPassiveController::CheckWaitingSteps() {
       continue;
     }
     const EffectNextStepStatus due = step;
-    ProcessOneEffect(EffectStatusManager::Instance().Create(*due.nextStep, due.status->level));
+    ProcessOneEffect(EffectStatusManager::Instance().Create(*due.nextStep, due.status->level),
+                     EffectTiming::CurrentEffectEnding);
     // Processing only ever adds steps, behind this one.
     effectNextStep.erase(effectNextStep.begin() + static_cast<std::ptrdiff_t>(i));
   }

@@ -126,7 +126,7 @@ void EnemyEntity::OnAfterAcrossLevel() {
   } else {
     GotoIdle();
   }
-  if (!IsActive()) SetActive(true);
+  SetActive(true, false);
 }
 
 }  // namespace game

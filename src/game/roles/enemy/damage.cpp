@@ -133,10 +133,14 @@ int EnemyEntity::ReduceByArmour(int damage, DamageType type, float armorIgnore) 
 
 // Either may change the damage, or refuse the hit by answering anything but Receive.
 DamageResult EnemyEntity::AskEffectsAndAi(int& damage, const DamageInfo& hit) {
-  const EffectPower power = CheckPassiveController().ProcessEffects(
-      EffectTiming::TakeDamage, {.attacker = hit.attacker, .attackArea = hit.attackArea, .reserved = damage});
-  if (power.ratio < 0) return DamageResult::Pass;
-  damage = std::max(0, CeilToInt(power.ratio * damage - power.value));
+  float powerRatio = 1;
+  int powerValue = 0;
+  CheckPassiveController().ProcessEffects(
+      EffectTiming::TakeDamage, powerRatio, powerValue,
+      {.attacker = hit.attacker, .attackArea = hit.attackArea, .reserved = damage});
+  if (powerRatio < 0) return DamageResult::Pass;
+  // What the effects take off never turns the blow into healing.
+  damage = std::max(0, CeilToInt(powerRatio * damage - powerValue));
 
   const DamageResult verdict = usingAiCommander
                                    ? usingAiCommander->OnCalcTakingDamage(hit.attackingBattleObject, damage)

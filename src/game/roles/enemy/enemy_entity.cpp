@@ -118,12 +118,7 @@ void EnemyEntity::CheckAttackSettings() {
   if (attackSettings.size() < fromView.size()) attackSettings.resize(fromView.size());
   for (size_t index = 0; index < fromView.size(); ++index) {
     const AttackSetting& setting = *fromView[index];
-    const bool isPlain = setting.type == AttackType::Attack || setting.type == AttackType::Shoot;
     attackSettings[index] = fromView[index];
-    if (isPlain && IsElite() && !HaveProperty(Key::DontSetEliteCd)) {
-      attackSettings[index] = std::make_shared<AttackSetting>(setting);
-      attackSettings[index]->cd = 0;
-    }
     isRangeAttackIgnoreWall |= setting.isIgnoreWall;
     haveRangedAttack |= setting.type == AttackType::Shoot;
     haveNearAttack |= setting.type == AttackType::Attack;
@@ -296,7 +291,11 @@ void EnemyEntity::SetAsElite() {
   AddDynamicFlag(ObjectDynamicFlag::Elite);
   SetPoolLevel(PoolLevel::None);
   SetNameSuffix("Elite");
-  CheckAttackSettings();
+  if (!HaveProperty(Key::DontSetEliteCd)) {
+    for (const std::shared_ptr<AttackSetting>& setting : PrefabInstance().attackSettings) {
+      if (setting->type == AttackType::Attack || setting->type == AttackType::Shoot) setting->cd = 0;
+    }
+  }
   if (usingAiCommander) usingAiCommander->SetAsElite();
   CheckEliteEffect();
 }

@@ -70,8 +70,6 @@ void RoleEntity::TryRecordUnstuckingPosTo(Vec2 position, float recordDis, std::v
 
 void RoleEntity::AvoidStuckingInWall(CheckLevel checkLevel) {
   if (!IsActive() || !IsBattleActive() || HaveStaticFlag(ObjectStaticFlag::OnWall)) return;
-  // A hero switched out slides back without a body, out of play, and comes in again on the partner.
-  if (GetStatus() == RoleState::ShiftOut) return;
   const StuckCheck check{
       .checkRay = true, .setToLastUnstuckingPos = true, .SetToPos = true, .checkLevel = checkLevel};
   if (!CheckPosStucking(Position2D(), check)) TryRecordUnstuckingPos();

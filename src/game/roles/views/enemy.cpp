@@ -30,6 +30,8 @@ void Enemy::KillThis() {
 
 void Enemy::OnCreate() {
   RoleController::OnCreate();
+  // Once more: the lists filled from rows hold their entries twice, a created hurt area stays single.
+  InitProperties();
   if (const auto* circle = (hurtArea ? *hurtArea : Object()).GetComponent<CircleCollider>())
     radius = circle->Radius();
   if (size > 0) radius = size;
