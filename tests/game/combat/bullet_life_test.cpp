@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -15,7 +16,9 @@
 #include "game/combat/bullets/bullet.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/combat/fight_support.h"
+#include "game/data/data_manager.h"
 #include "game/data/records/role_data.h"
+#include "game/data/settings/common_settings.h"
 #include "game/effects/rules/surroundings.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/skill_effect_entity.h"
@@ -184,7 +187,9 @@ TEST_F(BulletLife, ABulletAnswersEveryKeyAsItsViewDoes) {
       SCOPED_TRACE(EnumText(key));
       const int* number = view.FindNumber(key);
       EXPECT_EQ(bullet->TryGetPropertyInt(key), number ? std::optional(*number) : std::nullopt);
-      EXPECT_EQ(bullet->HaveProperty(key), view.FindProperty(key) != nullptr);
+      const float* fraction = view.PropertyFloat().Find(key);
+      EXPECT_EQ(bullet->TryGetPropertyFloat(key), fraction ? std::optional(*fraction) : std::nullopt);
+      EXPECT_EQ(bullet->HaveProperty(key), view.PropertyKeys().contains(key));
     }
     EXPECT_EQ(bullet->HaveStaticFlag(BulletStaticFlag::Trace),
               HasAllFlags(view.bulletStaticFlags, BulletStaticFlag::Trace));
@@ -322,6 +327,31 @@ class BulletEnd : public BulletLife {
     return fight::ShootUp(archer);
   }
 };
+
+// What every bullet shares comes first and a template's own rows after: its number stands over the shared one
+// of its key, read whole and in hundredths, and the shared rows it does not set stay with it.
+TEST_F(BulletEnd, ATemplatesOwnPropertiesStandOverTheSharedOnes) {
+  using Key = BulletPropertyKey;
+  CommonBulletSetting shared;
+  shared.numberProperties = {{.key = Key::Speed, .value = 500}, {.key = Key::LimitTime, .value = 300}};
+  const CommonBulletSetting* usual = std::exchange(DataManager::Instance().commonBulletSettings, &shared);
+  BulletEntity* bullet = Shoot("OverShared", "", R"({"type": "Bullet", "numberProperties": [["Speed", 800]],
+    "gameobjectProperties": [["GameObjectTipPos", "Tip"]]})",
+                               R"([{"name": "Tip", "position": [0, 0.3]}])");
+  DataManager::Instance().commonBulletSettings = usual;
+  ASSERT_TRUE(bullet);
+  const Bullet& view = bullet->View();
+  EXPECT_EQ(view.PropertyInt().GetOr(Key::Speed), 800);
+  EXPECT_EQ(view.PropertyFloat().GetOr(Key::Speed), 8.0f);
+  EXPECT_EQ(bullet->GetPropertyFloat(Key::LimitTime), 3.0f);
+  const auto* tips = view.PropertyGameObject().Find(Key::GameObjectTipPos);
+  ASSERT_TRUE(tips && tips->size() == 1);
+  EXPECT_EQ((*tips)[0]->name, "Tip");
+  const std::vector<Key> keys(view.PropertyKeys().begin(), view.PropertyKeys().end());
+  EXPECT_EQ(keys, (std::vector{Key::Speed, Key::LimitTime, Key::GameObjectTipPos}));
+  EXPECT_TRUE(bullet->HaveProperty(Key::GameObjectTipPos));
+  EXPECT_FALSE(bullet->HaveProperty(Key::FadeOutTime));
+}
 
 // Ending an ending shot once more tells of the change to the ending state again and starts its fade anew,
 // but its maker is asked about the explosion only the first time.
