@@ -124,7 +124,7 @@ void SwordTrailAutoEntity::GenStab() {
   GenParticle();
   GenSparksParticle();
   if (!isCheckCollide) return;
-  if (!pivotTrans) return CheckCollide();
+  if (!pivotTrans) return CheckCollide(Clock::DeltaTime());
 
   std::array<Vec2, 5> polygon = BuildThrustPolygon(frame);
   for (Vec2& point : polygon) {
@@ -174,10 +174,10 @@ void SwordTrailAutoEntity::HitWithPolygon(std::span<const Vec2> polygon) {
   View().polygonCol->SetPoints(polygon);
   View().polygonCol->SetEnabled(!isCollisionHeld);
   Physics::SyncTransforms();
-  CheckCollide();
+  CheckCollide(Clock::DeltaTime());
 }
 
-void SwordTrailAutoEntity::CheckCollide() {
+void SwordTrailAutoEntity::CheckCollide(float /*deltaTime*/) {
   if (!isRenderring || !isCheckCollide || !View().polygonCol) return;
   if (triggerResults.empty()) triggerResults.reserve(kFirstTriggerResults);
   // Taken out while the hits run, since a hit may lead back here.
@@ -210,14 +210,16 @@ void SwordTrailAutoEntity::GenParticle() {
   const SwordTrailAuto& view = View();
   if (!view.particle) return;
   const bool isSweep = !view.IsStabOrPunch();
-  if (isSweep && view.meshRenderer) view.meshRenderer->SetEnabled(false);
+  if (isSweep) {
+    if (view.meshRenderer) view.meshRenderer->SetEnabled(false);
+    for (ParticleSystem* system :
+         view.particle->GetComponentsInChildren<ParticleSystem>(/*includeInactive=*/true)) {
+      if (system->look == ParticleLook::Mesh) system->mesh = mesh;
+    }
+  }
   if (view.particle->Object().ActiveSelf()) return;
   view.particle->Object().SetActive(true);
   if (!isSweep) return;
-  for (ParticleSystem* system :
-       view.particle->GetComponentsInChildren<ParticleSystem>(/*includeInactive=*/true)) {
-    if (system->look == ParticleLook::Mesh) system->mesh = mesh;
-  }
   SetAllActive(view.particleToShowC, IsClockwise() || Shape == SwordTrailShape::Bezier);
   SetAllActive(view.particleToShowCC, IsCounterClockwise());
 }
