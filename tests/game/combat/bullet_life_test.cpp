@@ -353,6 +353,23 @@ TEST_F(BulletEnd, ATemplatesOwnPropertiesStandOverTheSharedOnes) {
   EXPECT_FALSE(bullet->HaveProperty(Key::FadeOutTime));
 }
 
+// A weapon thrown at a spot on the floor comes back to the hand that threw it, even when that hand has moved
+// away: the spot it was thrown at says where it goes out, not where it returns.
+TEST_F(BulletEnd, AWeaponThrownAtASpotComesBackToItsThrowerWhoHasMoved) {
+  BulletEntity* weapon = Shoot("ThrownAtSpot", "", R"({"type": "Bullet", "bulletStaticFlags": ["FlyBack"],
+    "numberProperties": [["Speed", 500], ["LimitTime", 40], ["FadeOutTime", 0]]})");
+  ASSERT_TRUE(weapon);
+  const Ref<BulletEntity> kept(weapon);
+  weapon->SetTargetPos({0, 2, 0});
+  ASSERT_TRUE(StepUntil([&] { return !kept || kept->State == BulletState::FlyBack; }, 2));
+  ASSERT_TRUE(kept);
+  BattleEntity& thrower = Deref(kept->Caster.Get());
+  thrower.MoveTo({2.5f, -1, 0});
+  EXPECT_TRUE(StepUntil([&] { return !kept || kept->State != BulletState::FlyBack; }, 4));
+  ASSERT_TRUE(kept);
+  EXPECT_LT(Distance(kept->Position2D(), thrower.Position2D()), 1.0f);
+}
+
 // Ending an ending shot once more tells of the change to the ending state again and starts its fade anew,
 // but its maker is asked about the explosion only the first time.
 TEST_F(BulletEnd, AnEndingShotEndedAgainChangesStateAgainButAsksItsMakerOnce) {

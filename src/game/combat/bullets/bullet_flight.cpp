@@ -235,6 +235,8 @@ void BulletEntity::CheckSpeed() {
     speedController->SetFollowTarget(Caster->mountedTransform, GetPropertyFloat(Key::FollowCasterDis),
                                      GetPropertyFloat(Key::FollowCasterRotate));
   } else if (StatusData().hasFixedTargetPos && State != BulletState::FlyBack) {
+    // The spot it was thrown at is where it goes out to; coming back it seeks the thrower, wherever they
+    // went.
     return;
   } else if (Target && (CanTrace() || State == BulletState::FlyBack)) {
     StatusData().targetPos = Target->GetNearestHurtPos(Position());
