@@ -370,6 +370,26 @@ TEST_F(BulletEnd, AWeaponThrownAtASpotComesBackToItsThrowerWhoHasMoved) {
   EXPECT_LT(Distance(kept->Position2D(), thrower.Position2D()), 1.0f);
 }
 
+// A blast that still hurts while it fades counts whom it hits then, but stays ending: it is not sent on
+// through its victim as a flying shot would be.
+TEST_F(BulletEnd, AFadingBlastThatHitsStaysEnding) {
+  BulletEntity* blast =
+      Shoot("FadingBlast", "", R"({"type": "Bullet", "bulletStaticFlags": ["AttackInDestroying"],
+    "numberProperties": [["Speed", 0], ["FadeOutTime", 150]]})");
+  ASSERT_TRUE(blast);
+  const Ref<BulletEntity> kept(blast);
+  blast->DestroyBullet();
+  ASSERT_EQ(kept->State, BulletState::Destroying);
+  EnemyEntity& foe = Make("Chapter1/Monster101", kept->Position());
+  foe.SetTeam(Team::Player);
+  const int hpBefore = foe.Hp();
+  ASSERT_TRUE(StepUntil([&] { return !kept || kept->IsTrash() || foe.Hp() < hpBefore; }, 1));
+  ASSERT_TRUE(kept && !kept->IsTrash());
+  EXPECT_EQ(kept->StatusData().hitCount, 1);
+  EXPECT_EQ(kept->State, BulletState::Destroying);
+  EXPECT_TRUE(StepUntil([&] { return !kept || kept->IsTrash(); }, 3));
+}
+
 // Ending an ending shot once more tells of the change to the ending state again and starts its fade anew,
 // but its maker is asked about the explosion only the first time.
 TEST_F(BulletEnd, AnEndingShotEndedAgainChangesStateAgainButAsksItsMakerOnce) {

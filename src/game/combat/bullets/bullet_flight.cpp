@@ -112,8 +112,6 @@ void BulletEntity::BeginFlight(bool dontReset) {
 }
 
 void BulletEntity::Launch() {
-  // Bullets made by other bullets come here without Init.
-  if (GetDirection() == Vec2(0)) StatusData().direction = Up();
   if (Type() != BulletType::Ray && Type() != BulletType::Laser) {
     if (StatusData().currentSpeed > 0 && !HaveStaticFlag(Flag::PlayerControl) && PhysicsBody()) LaunchBody();
     speedController->Active = true;
