@@ -578,22 +578,25 @@ TEST_F(BulletLife, ATimedShowerStrewsCountAndOneMoreOverItsSpan) {
     return all;
   };
 
+  // A span of none strews them all at the delay.
   const struct {
     int limitTime;  // hundredths of a second
+    int span;
     std::vector<float> expected;
-  } cases[] = {{300, {0.5f, 0.75f, 1, 1.25f, 1.5f}}, {0, {0}}};
-  for (const auto& [limitTime, expected] : cases) {
-    SCOPED_TRACE(limitTime);
-    const std::string address = fmt::format("Test/Shower{}.prefab", limitTime);
+  } cases[] = {
+      {300, 100, {0.5f, 0.75f, 1, 1.25f, 1.5f}}, {0, 100, {0}}, {300, 0, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f}}};
+  for (const auto& [limitTime, span, expected] : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", limitTime, span));
+    const std::string address = fmt::format("Test/Shower{}_{}.prefab", limitTime, span);
     Assets::Add(address,
                 Template::FromJson(fmt::format(R"({{
       "name": "Shower", "base": "{0}",
       "components": [{{"type": "Bullet", "bulletStaticFlags": ["DontRotate"],
         "numberProperties": [["Speed", 100], ["LimitTime", {1}], ["SubBulletGenDelay", {2}],
-                             ["SubBulletGenTime", 100], ["SubBulletGenCount", 4], ["SubBulletGenRadius", 50]],
+                             ["SubBulletGenTime", {3}], ["SubBulletGenCount", 4], ["SubBulletGenRadius", 50]],
         "assetRefProperties": [["GameObjectSubBulletPrefab", "Test/Bomb.prefab"]]}}]
     }})",
-                                               arrow.Address(), limitTime, limitTime > 0 ? 50 : 0)),
+                                               arrow.Address(), limitTime, limitTime > 0 ? 50 : 0, span)),
                 {"L_Dung", "L_GO"});
     (*shot)->bullet = AssetRef<Template>(address);
     std::set<BulletEntity*> seen = bullets();

@@ -265,7 +265,7 @@ class BulletEntity final : public BattleEntity {
   // Shapes
   void StretchLink(Vec2 from);
   void CheckRayCast();
-  void SetLine(Vec2 start, Vec2 end);
+  void SetLine(Vec2 start, Vec2 end, float fade = 1);  // the stretched particles' fade; a line has none
   void CheckLaser();
   void HitTargetAtOnce();
 
