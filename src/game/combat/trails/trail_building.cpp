@@ -16,7 +16,6 @@ namespace game {
 namespace {
 
 constexpr float kFillHeadroom = 1.1f;
-constexpr float kLeastFill = 0.001f;
 constexpr float kMeshOpacity = 0.7f;
 constexpr float kCurveHitScale = 1.1f;
 constexpr float kLeastSparkSweep = 1;  // degrees
@@ -137,8 +136,7 @@ void SwordTrailAutoEntity::GenStab() {
 void SwordTrailAutoEntity::UploadStrip(size_t startFrame, bool flipWinding) {
   SwordTrailAuto& view = View();
   view.subSectorNum += view.subSectorNum % 2;  // So that one row of vertices lies on the tips.
-  BuildStrip(vertsBound, {view.subSectorNum, 1 / std::max(fill, kLeastFill), localCenter, flipWinding},
-             *mesh);
+  BuildStrip(vertsBound, {view.subSectorNum, 1 / fill, localCenter, flipWinding}, *mesh);
   const size_t half = mesh->vertices.size() / 2;
   if (half == 0) {
     TrailCenter = Position();
