@@ -114,7 +114,7 @@ void SwordTrailAutoEntity::GenBezier() {
 void SwordTrailAutoEntity::GenStab() {
   if (!isRenderring || frames.empty() || frames.back().points.size() < 3) return;
   const SwordTrailFrame& frame = frames.back();
-  if (!isWaitingEnd && !haveRemovedFromParent) mountedTransform->SetLocalPosition(frame.First());
+  if (!isWaitingEnd) mountedTransform->SetLocalPosition(frame.First());
   CheckWave();
   if (isWaitingEnd) return;
   const Vec3 direction = ThrustDirection(frame);
