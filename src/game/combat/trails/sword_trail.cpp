@@ -38,7 +38,8 @@ float FindStretch(Vec2 startTip, Vec2 endTip, Vec2 middle) {
 }
 
 // From a's direction to b, on the ellipse whose radius is b's length along b and a's length across it.
-std::vector<Vec2> GenCurve(Vec2 a, Vec2 b, int sectorNum) {
+// In the centre's own space, as are `a` and `b`.
+std::vector<Vec2> GenCurve(const Transform& /*centre*/, Vec2 a, Vec2 b, int sectorNum) {
   const Vec2 along = Normalized(b);
   std::vector<Vec2> curve;
   for (int i = sectorNum; i >= 0; --i) {
@@ -160,23 +161,25 @@ void SwordTrail::GenNew() {
     TrailCenter = center.TransformPoint(ToVec3(Lerp(middle.inner, middle.outer, kCenterOnBlade)));
     const float firstFill = fill > joint ? 1 : fill > 0 ? fill / joint : 0;
     const float secondFill = fill > joint ? (fill - joint) / (1 - joint) : 0;
-    GenPart(mesh, CeilToInt(joint * kCurveSectors), start, middle, 0, joint / fill, firstFill);
-    GenPart(mesh, CeilToInt((1 - joint) * kCurveSectors), end, middle, 1 / fill, joint / fill, secondFill);
+    GenPart(center, CeilToInt(joint * kCurveSectors), mesh, start.inner, start.outer, middle.inner,
+            middle.outer, 0, joint / fill, firstFill);
+    GenPart(center, CeilToInt((1 - joint) * kCurveSectors), mesh, end.inner, end.outer, middle.inner,
+            middle.outer, 1 / fill, joint / fill, secondFill);
   } else {
-    GenPart(mesh, kCurveSectors, end, start, 1 / fill, 0, fill);
+    GenPart(center, kCurveSectors, mesh, end.inner, end.outer, start.inner, start.outer, 1 / fill, 0, fill);
     if (!mesh.vertices.empty()) TrailCenter = GetTransform().TransformPoint(MiddleOf(mesh));
   }
   Present(std::move(mesh));
 }
 
-void SwordTrail::GenPart(Mesh& mesh, int sectorNum, Blade from, Blade to, float u1, float u2,
-                         float partFill) const {
+void SwordTrail::GenPart(const Transform& centre, int sectorNum, Mesh& mesh, Vec2 a1, Vec2 a2, Vec2 b1,
+                         Vec2 b2, float u1, float u2, float partFill) const {
   if (partFill == 0 || sectorNum < 1) return;
   const auto toOwnSpace = [&](Vec2 point) {
-    return GetTransform().InverseTransformPoint(points[kCenter]->TransformPoint(ToVec3(point)));
+    return GetTransform().InverseTransformPoint(centre.TransformPoint(ToVec3(point)));
   };
-  const std::vector<Vec2> inner = GenCurve(from.inner, to.inner, sectorNum);
-  const std::vector<Vec2> outer = GenCurve(from.outer, to.outer, sectorNum);
+  const std::vector<Vec2> inner = GenCurve(centre, a1, b1, sectorNum);
+  const std::vector<Vec2> outer = GenCurve(centre, a2, b2, sectorNum);
   AddStripCells(mesh, mesh.VertexCount(), sectorNum, kFoldSteps, /*flipWinding=*/false);
   for (int sector = 0; sector <= sectorNum; ++sector) {
     for (int step = 0; step <= kFoldSteps; ++step) {

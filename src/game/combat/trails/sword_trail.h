@@ -52,7 +52,9 @@ class SwordTrail final : public Component {
   bool HasMiddle() const;
   void GenFan();
   // `partFill` of none draws nothing of the part.
-  void GenPart(Mesh& mesh, int sectorNum, Blade from, Blade to, float u1, float u2, float partFill) const;
+  // From the blade (a1 hilt, a2 tip) to the blade (b1, b2), about the centre marker and in its space.
+  void GenPart(const Transform& centre, int sectorNum, Mesh& mesh, Vec2 a1, Vec2 a2, Vec2 b1, Vec2 b2,
+               float u1, float u2, float partFill) const;
   void Present(Mesh mesh);
   void GenParticle();
 
