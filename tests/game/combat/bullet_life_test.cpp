@@ -390,6 +390,32 @@ TEST_F(BulletEnd, AFadingBlastThatHitsStaysEnding) {
   EXPECT_TRUE(StepUntil([&] { return !kept || kept->IsTrash(); }, 3));
 }
 
+// A link laid from a point to the same point still has a body of its own: it is stretched to a sliver, never
+// to nothing, so its box keeps a size the physics can hold.
+TEST_F(BulletEnd, ALinkToItsOwnStartKeepsAFiniteBox) {
+  BulletEntity* link =
+      Shoot("PointLink", "Bullet/Base.prefab",
+            R"({"type": "Bullet", "bulletType": "Link", "numberProperties": [["LimitDistance", 300]]},
+    {"type": "BoxCollider", "size": [0.5, 1]})",
+            R"([{"name": "joint1"}, {"name": "joint2", "position": [0, 1]}])");
+  ASSERT_TRUE(link);
+  const Vec3 at(1, 1, 0);
+  link->Init({.position = at, .team = Team::Enemy, .targetPos = at});
+  const auto* box = link->GetViewComponentInChildren<BoxCollider>();
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(std::isfinite(box->Size().x) && std::isfinite(box->Size().y)) << box->Size().y;
+  EXPECT_TRUE(std::isfinite(link->LocalScale().y));
+
+  // A template that lacks the joints to lay it by is left as it is drawn.
+  BulletEntity* jointless =
+      Shoot("JointlessLink", "Bullet/Base.prefab",
+            R"({"type": "Bullet", "bulletType": "Link", "numberProperties": [["LimitDistance", 300]]})");
+  ASSERT_TRUE(jointless);
+  const Vec3 scale = jointless->LocalScale();
+  jointless->Init({.position = at, .team = Team::Enemy, .targetPos = at + Vec3(0, 2, 0)});
+  EXPECT_EQ(jointless->LocalScale(), scale);
+}
+
 // Ending an ending shot once more tells of the change to the ending state again and starts its fade anew,
 // but its maker is asked about the explosion only the first time.
 TEST_F(BulletEnd, AnEndingShotEndedAgainChangesStateAgainButAsksItsMakerOnce) {
