@@ -406,7 +406,8 @@ TEST_F(BulletEnd, ALinkToItsOwnStartKeepsAFiniteBox) {
   EXPECT_TRUE(std::isfinite(box->Size().x) && std::isfinite(box->Size().y)) << box->Size().y;
   EXPECT_TRUE(std::isfinite(link->LocalScale().y));
 
-  // A template that lacks the joints to lay it by is left as it is drawn.
+  // A template that lacks the joints to lay it by is left as it is drawn, and says so.
+  ExpectError("needs the children joint1 and joint2");
   BulletEntity* jointless =
       Shoot("JointlessLink", "Bullet/Base.prefab",
             R"({"type": "Bullet", "bulletType": "Link", "numberProperties": [["LimitDistance", 300]]})");
