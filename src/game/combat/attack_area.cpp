@@ -79,7 +79,7 @@ void AttackArea::Touch(Collider& collider, bool isEnter) {
   BattleEntity* target = GetRepresentObjectOfCol(collider);
   const float* lastHitTime = target ? lastHitObj.Find(target) : nullptr;
   if (lastHitTime && !MayHitAgain(collider, *lastHitTime, isEnter)) return;
-  if (HitCollider(collider) != DamageResult::None && target) lastHitObj[target] = Clock::FixedTime();
+  if (HitCollider(collider, isEnter) != DamageResult::None && target) lastHitObj[target] = Clock::FixedTime();
 }
 
 bool AttackArea::MayHitAgain(Collider& collider, float lastHitTime, bool isEnter) const {
@@ -92,7 +92,7 @@ bool AttackArea::MayHitAgain(Collider& collider, float lastHitTime, bool isEnter
   return role && role->IsCounteringAttack();
 }
 
-DamageResult AttackArea::HitCollider(Collider& collider) {
+DamageResult AttackArea::HitCollider(Collider& collider, bool /*isEnter*/) {
   // A copy, because the owner may let go of the area from inside the call.
   const auto callback = OnHitCollider;
   return callback ? callback(*this, collider) : DamageResult::None;

@@ -52,7 +52,7 @@ class AttackArea final : public Component {
   // Offers a collider to the owner, unless its entity was hit too recently.
   void Touch(Collider& collider, bool isEnter);
   // Calls the owner whatever the intervals say.
-  DamageResult HitCollider(Collider& collider);
+  DamageResult HitCollider(Collider& collider, bool isEnter);  // the owner does not ask which contact it is
   // The entity under which hits on the collider are remembered, if any.
   static BattleEntity* GetRepresentObjectOfCol(Collider& collider);
 

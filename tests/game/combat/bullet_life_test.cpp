@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -15,7 +16,9 @@
 #include "game/combat/bullets/bullet.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/combat/fight_support.h"
+#include "game/data/data_manager.h"
 #include "game/data/records/role_data.h"
+#include "game/data/settings/common_settings.h"
 #include "game/effects/rules/surroundings.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/skill_effect_entity.h"
@@ -184,7 +187,9 @@ TEST_F(BulletLife, ABulletAnswersEveryKeyAsItsViewDoes) {
       SCOPED_TRACE(EnumText(key));
       const int* number = view.FindNumber(key);
       EXPECT_EQ(bullet->TryGetPropertyInt(key), number ? std::optional(*number) : std::nullopt);
-      EXPECT_EQ(bullet->HaveProperty(key), view.FindProperty(key) != nullptr);
+      const float* fraction = view.PropertyFloat().Find(key);
+      EXPECT_EQ(bullet->TryGetPropertyFloat(key), fraction ? std::optional(*fraction) : std::nullopt);
+      EXPECT_EQ(bullet->HaveProperty(key), view.PropertyKeys().contains(key));
     }
     EXPECT_EQ(bullet->HaveStaticFlag(BulletStaticFlag::Trace),
               HasAllFlags(view.bulletStaticFlags, BulletStaticFlag::Trace));
@@ -322,6 +327,95 @@ class BulletEnd : public BulletLife {
     return fight::ShootUp(archer);
   }
 };
+
+// What every bullet shares comes first and a template's own rows after: its number stands over the shared one
+// of its key, read whole and in hundredths, and the shared rows it does not set stay with it.
+TEST_F(BulletEnd, ATemplatesOwnPropertiesStandOverTheSharedOnes) {
+  using Key = BulletPropertyKey;
+  CommonBulletSetting shared;
+  shared.numberProperties = {{.key = Key::Speed, .value = 500}, {.key = Key::LimitTime, .value = 300}};
+  const CommonBulletSetting* usual = std::exchange(DataManager::Instance().commonBulletSettings, &shared);
+  BulletEntity* bullet = Shoot("OverShared", "", R"({"type": "Bullet", "numberProperties": [["Speed", 800]],
+    "gameobjectProperties": [["GameObjectTipPos", "Tip"]]})",
+                               R"([{"name": "Tip", "position": [0, 0.3]}])");
+  DataManager::Instance().commonBulletSettings = usual;
+  ASSERT_TRUE(bullet);
+  const Bullet& view = bullet->View();
+  EXPECT_EQ(view.PropertyInt().GetOr(Key::Speed), 800);
+  EXPECT_EQ(view.PropertyFloat().GetOr(Key::Speed), 8.0f);
+  EXPECT_EQ(bullet->GetPropertyFloat(Key::LimitTime), 3.0f);
+  const auto* tips = view.PropertyGameObject().Find(Key::GameObjectTipPos);
+  ASSERT_TRUE(tips && tips->size() == 1);
+  EXPECT_EQ((*tips)[0]->name, "Tip");
+  const std::vector<Key> keys(view.PropertyKeys().begin(), view.PropertyKeys().end());
+  EXPECT_EQ(keys, (std::vector{Key::Speed, Key::LimitTime, Key::GameObjectTipPos}));
+  EXPECT_TRUE(bullet->HaveProperty(Key::GameObjectTipPos));
+  EXPECT_FALSE(bullet->HaveProperty(Key::FadeOutTime));
+}
+
+// A weapon thrown at a spot on the floor comes back to the hand that threw it, even when that hand has moved
+// away: the spot it was thrown at says where it goes out, not where it returns.
+TEST_F(BulletEnd, AWeaponThrownAtASpotComesBackToItsThrowerWhoHasMoved) {
+  BulletEntity* weapon = Shoot("ThrownAtSpot", "", R"({"type": "Bullet", "bulletStaticFlags": ["FlyBack"],
+    "numberProperties": [["Speed", 500], ["LimitTime", 40], ["FadeOutTime", 0]]})");
+  ASSERT_TRUE(weapon);
+  const Ref<BulletEntity> kept(weapon);
+  weapon->SetTargetPos({0, 2, 0});
+  ASSERT_TRUE(StepUntil([&] { return !kept || kept->State == BulletState::FlyBack; }, 2));
+  ASSERT_TRUE(kept);
+  BattleEntity& thrower = Deref(kept->Caster.Get());
+  thrower.MoveTo({2.5f, -1, 0});
+  EXPECT_TRUE(StepUntil([&] { return !kept || kept->State != BulletState::FlyBack; }, 4));
+  ASSERT_TRUE(kept);
+  EXPECT_LT(Distance(kept->Position2D(), thrower.Position2D()), 1.0f);
+}
+
+// A blast that still hurts while it fades counts whom it hits then, but stays ending: it is not sent on
+// through its victim as a flying shot would be.
+TEST_F(BulletEnd, AFadingBlastThatHitsStaysEnding) {
+  BulletEntity* blast =
+      Shoot("FadingBlast", "", R"({"type": "Bullet", "bulletStaticFlags": ["AttackInDestroying"],
+    "numberProperties": [["Speed", 0], ["FadeOutTime", 150]]})");
+  ASSERT_TRUE(blast);
+  const Ref<BulletEntity> kept(blast);
+  blast->DestroyBullet();
+  ASSERT_EQ(kept->State, BulletState::Destroying);
+  EnemyEntity& foe = Make("Chapter1/Monster101", kept->Position());
+  foe.SetTeam(Team::Player);
+  const int hpBefore = foe.Hp();
+  ASSERT_TRUE(StepUntil([&] { return !kept || kept->IsTrash() || foe.Hp() < hpBefore; }, 1));
+  ASSERT_TRUE(kept && !kept->IsTrash());
+  EXPECT_EQ(kept->StatusData().hitCount, 1);
+  EXPECT_EQ(kept->State, BulletState::Destroying);
+  EXPECT_TRUE(StepUntil([&] { return !kept || kept->IsTrash(); }, 3));
+}
+
+// A link laid from a point to the same point still has a body of its own: it is stretched to a sliver, never
+// to nothing, so its box keeps a size the physics can hold.
+TEST_F(BulletEnd, ALinkToItsOwnStartKeepsAFiniteBox) {
+  BulletEntity* link =
+      Shoot("PointLink", "Bullet/Base.prefab",
+            R"({"type": "Bullet", "bulletType": "Link", "numberProperties": [["LimitDistance", 300]]},
+    {"type": "BoxCollider", "size": [0.5, 1]})",
+            R"([{"name": "joint1"}, {"name": "joint2", "position": [0, 1]}])");
+  ASSERT_TRUE(link);
+  const Vec3 at(1, 1, 0);
+  link->Init({.position = at, .team = Team::Enemy, .targetPos = at});
+  const auto* box = link->GetViewComponentInChildren<BoxCollider>();
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(std::isfinite(box->Size().x) && std::isfinite(box->Size().y)) << box->Size().y;
+  EXPECT_TRUE(std::isfinite(link->LocalScale().y));
+
+  // A template that lacks the joints to lay it by is left as it is drawn, and says so.
+  ExpectError("needs the children joint1 and joint2");
+  BulletEntity* jointless =
+      Shoot("JointlessLink", "Bullet/Base.prefab",
+            R"({"type": "Bullet", "bulletType": "Link", "numberProperties": [["LimitDistance", 300]]})");
+  ASSERT_TRUE(jointless);
+  const Vec3 scale = jointless->LocalScale();
+  jointless->Init({.position = at, .team = Team::Enemy, .targetPos = at + Vec3(0, 2, 0)});
+  EXPECT_EQ(jointless->LocalScale(), scale);
+}
 
 // Ending an ending shot once more tells of the change to the ending state again and starts its fade anew,
 // but its maker is asked about the explosion only the first time.
@@ -511,22 +605,25 @@ TEST_F(BulletLife, ATimedShowerStrewsCountAndOneMoreOverItsSpan) {
     return all;
   };
 
+  // A span of none strews them all at the delay.
   const struct {
     int limitTime;  // hundredths of a second
+    int span;
     std::vector<float> expected;
-  } cases[] = {{300, {0.5f, 0.75f, 1, 1.25f, 1.5f}}, {0, {0}}};
-  for (const auto& [limitTime, expected] : cases) {
-    SCOPED_TRACE(limitTime);
-    const std::string address = fmt::format("Test/Shower{}.prefab", limitTime);
+  } cases[] = {
+      {300, 100, {0.5f, 0.75f, 1, 1.25f, 1.5f}}, {0, 100, {0}}, {300, 0, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f}}};
+  for (const auto& [limitTime, span, expected] : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", limitTime, span));
+    const std::string address = fmt::format("Test/Shower{}_{}.prefab", limitTime, span);
     Assets::Add(address,
                 Template::FromJson(fmt::format(R"({{
       "name": "Shower", "base": "{0}",
       "components": [{{"type": "Bullet", "bulletStaticFlags": ["DontRotate"],
         "numberProperties": [["Speed", 100], ["LimitTime", {1}], ["SubBulletGenDelay", {2}],
-                             ["SubBulletGenTime", 100], ["SubBulletGenCount", 4], ["SubBulletGenRadius", 50]],
+                             ["SubBulletGenTime", {3}], ["SubBulletGenCount", 4], ["SubBulletGenRadius", 50]],
         "assetRefProperties": [["GameObjectSubBulletPrefab", "Test/Bomb.prefab"]]}}]
     }})",
-                                               arrow.Address(), limitTime, limitTime > 0 ? 50 : 0)),
+                                               arrow.Address(), limitTime, limitTime > 0 ? 50 : 0, span)),
                 {"L_Dung", "L_GO"});
     (*shot)->bullet = AssetRef<Template>(address);
     std::set<BulletEntity*> seen = bullets();

@@ -30,6 +30,7 @@ ENGINE_DESCRIBE(Bullet) {
 
 void Bullet::OnCreate() {
   BattleObject::OnCreate();
+  InitProperties();
   attackArea = GetComponent<AttackArea>();
   laser = GetComponent<LaserBeam2d>();
   line = GetComponent<LineRenderer>();
@@ -83,58 +84,35 @@ std::vector<AssetRef<Template>> Bullet::GetAssetReferences() const {
   return references;
 }
 
-const Bullet::Property* Bullet::FindProperty(BulletPropertyKey key) const {
-  if (!properties) InitProperties();
-  const std::optional<size_t> index = properties->IndexOf(key);
-  return index ? &properties->At(*index) : nullptr;
-}
-
-const int* Bullet::FindNumber(BulletPropertyKey key) const {
-  if (!properties) InitProperties();
-  const std::optional<size_t> index = properties->IndexOf(key);
-  return index ? &properties->NumberAt(*index) : nullptr;
-}
-
-Bullet::PropertyTable::PropertyTable() = default;
-
-// Keys beyond the index, or past the most that it can number, are looked for in the list.
-std::optional<size_t> Bullet::PropertyTable::IndexOf(BulletPropertyKey key) const {
-  const auto index = static_cast<size_t>(key);
-  if (index < kIndexedKeys && (slots[index] != 0 || entries.size() < kMostIndexed)) {
-    if (slots[index] == 0) return std::nullopt;
-    return slots[index] - 1;
-  }
-  const auto found = std::ranges::find(entries, key, &std::pair<BulletPropertyKey, Property>::first);
-  if (found == entries.end()) return std::nullopt;
-  return static_cast<size_t>(found - entries.begin());
-}
-
-size_t Bullet::PropertyTable::Add(BulletPropertyKey key) {
-  if (const std::optional<size_t> found = IndexOf(key)) return *found;
-  const auto index = static_cast<size_t>(key);
-  if (index < kIndexedKeys && entries.size() < kMostIndexed)
-    slots[index] = static_cast<uint8_t>(entries.size() + 1);
-  entries.emplace_back(key, Property());
-  numbers.push_back(0);
-  return entries.size() - 1;
-}
-
 void Bullet::InitProperties() const {
-  properties.emplace();
+  propertiesBuilt = true;
+  propertyInt.clear();
+  propertyFloat.clear();
+  propertyGameObject.clear();
+  propertyAssetReference.clear();
+  propertyKeys.clear();
   LoadCommonProperties();
-  for (const auto& row : numberProperties) properties->NumberAt(properties->Add(row.key)) = row.value;
-  for (const auto& row : gameobjectProperties)
-    properties->At(properties->Add(row.key)).objects.push_back(row.go);
-  for (const auto& row : assetRefProperties)
-    properties->At(properties->Add(row.key)).assets.push_back(row.assetRef);
+  for (const auto& row : numberProperties) {
+    propertyInt[row.key] = row.value;
+    propertyFloat[row.key] = static_cast<float>(row.value) / 100;
+  }
+  for (const auto& row : gameobjectProperties) propertyGameObject[row.key].push_back(row.go);
+  for (const auto& row : assetRefProperties) propertyAssetReference[row.key].push_back(row.assetRef);
+  for (const auto& [key, value] : propertyInt) propertyKeys.insert(key);
+  for (const auto& [key, value] : propertyFloat) propertyKeys.insert(key);
+  for (const auto& [key, objects] : propertyGameObject) propertyKeys.insert(key);
+  for (const auto& [key, assets] : propertyAssetReference) propertyKeys.insert(key);
 }
 
+// The shared settings have no asset rows, and their flags are not a bullet's.
 void Bullet::LoadCommonProperties() const {
   const CommonBulletSetting* common = DataManager::Instance().commonBulletSettings;
   if (!common) return;
-  for (const auto& row : common->numberProperties) properties->NumberAt(properties->Add(row.key)) = row.value;
-  for (const auto& row : common->gameobjectProperties)
-    properties->At(properties->Add(row.key)).objects.push_back(row.go);
+  for (const auto& row : common->numberProperties) {
+    propertyInt[row.key] = row.value;
+    propertyFloat[row.key] = static_cast<float>(row.value) / 100;
+  }
+  for (const auto& row : common->gameobjectProperties) propertyGameObject[row.key].push_back(row.go);
 }
 
 }  // namespace game

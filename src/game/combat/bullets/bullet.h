@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ordered_map.h"
 #include "engine/core/shared_callback.h"
 #include "engine/render/line_renderer.h"
 #include "game/combat/attack_range_warning.h"
@@ -28,22 +29,27 @@ class LaserBeam2d;
 class Bullet final : public BattleObject {
   ENGINE_CLASS(Bullet)
 
-  // The objects and assets of one key: the shared settings' rows, then the template's own.
-  struct Property {
-    std::vector<Ref<SceneObject>> objects;
-    std::vector<AssetRef<Template>> assets;
-  };
+  template <class Value>
+  using Table = OrderedMap<BulletPropertyKey, Value>;
 
   struct SpritePart {
     Ref<SpriteRenderer> sprite;
     float alpha;  // as authored
   };
 
-  // Both answer null for a key that is not set, and also answer for a template that was never instantiated.
-  const Property* FindProperty(BulletPropertyKey key) const;
-  // In hundredths, as the rows give it; 0 for a key that has only objects or assets.
-  const int* FindNumber(BulletPropertyKey key) const;
-  static float NumberAsFloat(int hundredths) { return static_cast<float>(hundredths) / 100; }
+  // The properties of its template: the shared settings' rows, then the template's own. A template that was
+  // never instantiated builds them at its first read.
+  const Table<int>& PropertyInt() const { return Built().propertyInt; }
+  const Table<float>& PropertyFloat() const { return Built().propertyFloat; }
+  const Table<std::vector<Ref<SceneObject>>>& PropertyGameObject() const {
+    return Built().propertyGameObject;
+  }
+  const Table<std::vector<AssetRef<Template>>>& PropertyAssetReference() const {
+    return Built().propertyAssetReference;
+  }
+  const OrderedSet<BulletPropertyKey>& PropertyKeys() const { return Built().propertyKeys; }
+  // Null for a key that is not set.
+  const int* FindNumber(BulletPropertyKey key) const { return PropertyInt().Find(key); }
   BulletEntity* Entity() const;
   // Marks its own object's colliders unheard or heard; they are looked for again only when the object's
   // components change, and written only when the mark does.
@@ -80,28 +86,10 @@ class Bullet final : public BattleObject {
   SharedCallback<DamageResult(AttackArea&, Collider&)> areaHit;
 
  private:
-  // The properties by key: a flat index, so that a flying bullet's many lookups stay cheap. The numbers lie
-  // apart from the rest, packed, since a flight reads many of them at every step and little else.
-  class PropertyTable {
-   public:
-    PropertyTable();
-    // The place of the key, added when it is not set yet.
-    size_t Add(BulletPropertyKey key);
-    std::optional<size_t> IndexOf(BulletPropertyKey key) const;
-    Property& At(size_t index) { return entries[index].second; }
-    const Property& At(size_t index) const { return entries[index].second; }
-    int& NumberAt(size_t index) { return numbers[index]; }
-    const int& NumberAt(size_t index) const { return numbers[index]; }
-
-   private:
-    static constexpr size_t kIndexedKeys = 256;
-    static constexpr size_t kMostIndexed = 255;
-
-    std::vector<std::pair<BulletPropertyKey, Property>> entries;
-    std::vector<int> numbers;                   // in the entries' order
-    std::array<uint8_t, kIndexedKeys> slots{};  // one past the entry's place; 0 for a key that is not set
-  };
-
+  const Bullet& Built() const {
+    if (!propertiesBuilt) InitProperties();
+    return *this;
+  }
   void InitProperties() const;
 
   std::vector<Ref<Collider>> ownColliders;
@@ -109,7 +97,12 @@ class Bullet final : public BattleObject {
   std::optional<bool> collidersUnheard;
   void LoadCommonProperties() const;
 
-  mutable std::optional<PropertyTable> properties;
+  mutable bool propertiesBuilt = false;
+  mutable Table<int> propertyInt;
+  mutable Table<float> propertyFloat;  // the same rows, in hundredths
+  mutable Table<std::vector<Ref<SceneObject>>> propertyGameObject;
+  mutable Table<std::vector<AssetRef<Template>>> propertyAssetReference;
+  mutable OrderedSet<BulletPropertyKey> propertyKeys;
 };
 
 }  // namespace game

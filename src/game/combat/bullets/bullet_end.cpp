@@ -161,9 +161,8 @@ void BulletEntity::Split() {
 // Only fragments that strike or link to somebody need targets.
 std::vector<BattleEntity*> BulletEntity::FindSplitTargets(const Bullet* fragment, int count) const {
   if (!fragment || (fragment->type != BulletType::Link && fragment->type != BulletType::Point)) return {};
-  const int* reach = fragment->FindNumber(Key::LimitDistance);
   std::vector<BattleEntity*> targets =
-      effects::EnemiesNear(*this, Position(), reach ? Bullet::NumberAsFloat(*reach) : 0);
+      effects::EnemiesNear(*this, Position(), fragment->PropertyFloat().GetOr(Key::LimitDistance));
   std::erase(targets, lastHitObj.Get());
   return std::ssize(targets) > count ? CommonFunctions::RandomElements(targets, count) : targets;
 }

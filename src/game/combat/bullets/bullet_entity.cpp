@@ -5,6 +5,7 @@
 #include "engine/reflect/type.h"
 #include "game/combat/bullets/bullet_support.h"
 #include "game/effects/obj_passive_controller.h"
+#include "game/fx/beams/laser_beam_2d.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -212,9 +213,12 @@ const int* BulletEntity::FindNumber(Key key) const {
 }
 
 bool BulletEntity::HaveStaticFlag(Flag flag) const { return HasAllFlags(Settle().flags, flag); }
+BulletStaticFlag BulletEntity::BulletStaticFlags() const { return Settle().flags; }
+LaserBeam2d* BulletEntity::Laser() const { return View().laser; }
+LineRenderer* BulletEntity::Line() const { return View().line; }
 
 bool BulletEntity::HaveProperty(Key key) const {
-  return SettledSlot(key) != 0 ? FindNumber(key) != nullptr : View().FindProperty(key) != nullptr;
+  return SettledSlot(key) != 0 ? FindNumber(key) != nullptr : View().PropertyKeys().contains(key);
 }
 
 int BulletEntity::GetPropertyInt(Key key) const { return TryGetPropertyInt(key).value_or(0); }
@@ -226,8 +230,12 @@ std::optional<int> BulletEntity::TryGetPropertyInt(Key key) const {
 }
 
 std::optional<float> BulletEntity::TryGetPropertyFloat(Key key) const {
+  if (SettledSlot(key) == 0) {
+    const float* number = View().PropertyFloat().Find(key);
+    return number ? std::optional(*number) : std::nullopt;
+  }
   const int* number = FindNumber(key);
-  return number ? std::optional(Bullet::NumberAsFloat(*number)) : std::nullopt;
+  return number ? std::optional(static_cast<float>(*number) / 100) : std::nullopt;
 }
 
 SceneObject* BulletEntity::GetPropertyGameObject(Key key) const {
@@ -236,8 +244,8 @@ SceneObject* BulletEntity::GetPropertyGameObject(Key key) const {
 }
 
 std::span<const Ref<SceneObject>> BulletEntity::GetPropertyGameObjects(Key key) const {
-  const Bullet::Property* property = View().FindProperty(key);
-  return property ? property->objects : std::span<const Ref<SceneObject>>();
+  const auto* objects = View().PropertyGameObject().Find(key);
+  return objects ? *objects : std::span<const Ref<SceneObject>>();
 }
 
 AssetRef<Template> BulletEntity::GetPropertyAssetReference(Key key) const {
@@ -246,8 +254,8 @@ AssetRef<Template> BulletEntity::GetPropertyAssetReference(Key key) const {
 }
 
 std::span<const AssetRef<Template>> BulletEntity::GetPropertyAssetReferences(Key key) const {
-  const Bullet::Property* property = View().FindProperty(key);
-  return property ? property->assets : std::span<const AssetRef<Template>>();
+  const auto* assets = View().PropertyAssetReference().Find(key);
+  return assets ? *assets : std::span<const AssetRef<Template>>();
 }
 
 AttackArea* BulletEntity::GetAttackArea() const { return IsMounted() ? View().attackArea.Get() : nullptr; }

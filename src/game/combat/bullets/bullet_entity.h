@@ -2,6 +2,7 @@
 
 #include "engine/core/curve.h"
 #include "game/combat/attack_area.h"
+#include "game/combat/bullets/bullet.h"
 #include "game/combat/bullets/bullet_status_data.h"
 #include "game/fx/audio/playing_sound.h"
 #include "game/world/battle/battle_entity.h"
@@ -49,6 +50,21 @@ class BulletEntity final : public BattleEntity {
   Bullet& View() const;
   BulletType Type() const;
   BulletHitType HitType() const;
+  BulletStaticFlag BulletStaticFlags() const;
+  const Bullet::Table<int>& PropertyInt() const { return View().PropertyInt(); }
+  const Bullet::Table<float>& PropertyFloat() const { return View().PropertyFloat(); }
+  const Bullet::Table<std::vector<Ref<SceneObject>>>& PropertyGameObject() const {
+    return View().PropertyGameObject();
+  }
+  const Bullet::Table<std::vector<AssetRef<Template>>>& PropertyAssetReference() const {
+    return View().PropertyAssetReference();
+  }
+  const OrderedSet<BulletPropertyKey>& PropertyKeys() const { return View().PropertyKeys(); }
+  const std::optional<game::AttackRangeWarning>& AttackRangeWarning() const {
+    return View().attackRangeWarning;
+  }
+  LaserBeam2d* Laser() const;
+  LineRenderer* Line() const;
   using BattleEntity::HaveStaticFlag;
   bool HaveStaticFlag(BulletStaticFlag flag) const;
   bool HaveProperty(BulletPropertyKey key) const;
@@ -249,7 +265,7 @@ class BulletEntity final : public BattleEntity {
   // Shapes
   void StretchLink(Vec2 from);
   void CheckRayCast();
-  void SetLine(Vec2 start, Vec2 end);
+  void SetLine(Vec2 start, Vec2 end, float fade = 1);  // the stretched particles' fade; a line has none
   void CheckLaser();
   void HitTargetAtOnce();
 

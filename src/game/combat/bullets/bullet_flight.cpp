@@ -112,8 +112,6 @@ void BulletEntity::BeginFlight(bool dontReset) {
 }
 
 void BulletEntity::Launch() {
-  // Bullets made by other bullets come here without Init.
-  if (GetDirection() == Vec2(0)) StatusData().direction = Up();
   if (Type() != BulletType::Ray && Type() != BulletType::Laser) {
     if (StatusData().currentSpeed > 0 && !HaveStaticFlag(Flag::PlayerControl) && PhysicsBody()) LaunchBody();
     speedController->Active = true;
@@ -235,6 +233,8 @@ void BulletEntity::CheckSpeed() {
     speedController->SetFollowTarget(Caster->mountedTransform, GetPropertyFloat(Key::FollowCasterDis),
                                      GetPropertyFloat(Key::FollowCasterRotate));
   } else if (StatusData().hasFixedTargetPos && State != BulletState::FlyBack) {
+    // The spot it was thrown at is where it goes out to; coming back it seeks the thrower, wherever they
+    // went.
     return;
   } else if (Target && (CanTrace() || State == BulletState::FlyBack)) {
     StatusData().targetPos = Target->GetNearestHurtPos(Position());

@@ -246,7 +246,7 @@ void BulletEntity::StopLoopAudio() {
 
 bool BulletEntity::ShouldWarn() const {
   if (!Settle().mayWarn || team == Team::Player || !IsMounted()) return false;
-  const std::optional<AttackRangeWarning>& warning = View().attackRangeWarning;
+  const std::optional<game::AttackRangeWarning>& warning = View().attackRangeWarning;
   if (warning->warningOnReady) return State == BulletState::Ready;
   if (State != BulletState::Fly) return false;
   if (warning->warningLessSpeed > 0) return Length(GetVelocity()) < warning->warningLessSpeed;
@@ -266,7 +266,7 @@ void BulletEntity::CheckCreateOrDestroyWarning() {
 }
 
 void BulletEntity::UpdateWarning() {
-  const AttackRangeWarning& warning = *View().attackRangeWarning;
+  const game::AttackRangeWarning& warning = *View().attackRangeWarning;
   const Vec3 center = warning.pivotType == SkillPivotType::Caster && Caster ? Caster->Position() : Position();
   skillHint->IsReverseColor = team == Team::Player;
   skillHint->InitShape(warning.shapeType, warning.pivotType, warning.range1, warning.range2, warning.offset,

@@ -75,16 +75,16 @@ void BulletEntity::CheckRayCast() {
 
   StatusData().hasHitPosition = true;
   StatusData().hitPosition = rayEnd;
-  SetLine(rayStart, rayEnd);
+  SetLine(rayStart, rayEnd, 1);
   DestroyBullet();
 }
 
-void BulletEntity::SetLine(Vec2 start, Vec2 end) {
+void BulletEntity::SetLine(Vec2 start, Vec2 end, float fade) {
   if (!IsMounted()) return;
   if (View().line) {
     View().line->positions = {ToVec3(end + kRayOvershoot * (end - start)), ToVec3(end), ToVec3(start)};
   } else if (auto* particles = GetViewComponent<ParticleStretchLine>()) {
-    particles->SetLine(start, end);
+    particles->SetLine(start, end, fade);
   }
 }
 

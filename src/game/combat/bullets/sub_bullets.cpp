@@ -73,10 +73,7 @@ void BulletEntity::CheckTimedSubBullets() {
   if (elapsed < 0) return;
   const float span = GetPropertyFloat(Key::SubBulletGenTime);
   const int count = GetPropertyInt(Key::SubBulletGenCount);
-  // A span of none strews them all at once rather than dividing by zero.
-  const int due = span > 0 && count > 0
-                      ? std::min(TruncateToInt(elapsed / (span / static_cast<float>(count))), count)
-                      : count;
+  const int due = std::min(TruncateToInt(elapsed / (span / static_cast<float>(count))), count);
   for (int i = std::exchange(lastSubBulletIndex, due); i < due; ++i) GenSubBulletByTime();
 }
 

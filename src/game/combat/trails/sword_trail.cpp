@@ -38,7 +38,8 @@ float FindStretch(Vec2 startTip, Vec2 endTip, Vec2 middle) {
 }
 
 // From a's direction to b, on the ellipse whose radius is b's length along b and a's length across it.
-std::vector<Vec2> GenCurve(Vec2 a, Vec2 b, int sectorNum) {
+// In the centre's own space, as are `a` and `b`.
+std::vector<Vec2> GenCurve(const Transform& /*centre*/, Vec2 a, Vec2 b, int sectorNum) {
   const Vec2 along = Normalized(b);
   std::vector<Vec2> curve;
   for (int i = sectorNum; i >= 0; --i) {
@@ -65,6 +66,8 @@ ENGINE_DESCRIBE(SwordTrail) {
 }
 
 void SwordTrail::OnCreate() {
+  meshFilter = GetComponent<MeshFilter>();
+  meshRenderer = GetComponent<MeshRenderer>();
   if (particle) particle->Object().SetActive(false);
 }
 
@@ -74,13 +77,13 @@ void SwordTrail::OnLateFrame() {
 
 void SwordTrail::Show() {
   if (particle && !IsShowing) particle->Object().SetActive(false);
-  if (auto* renderer = GetComponent<MeshRenderer>(); renderer && !particle) renderer->SetEnabled(true);
+  if (meshRenderer && !particle) meshRenderer->SetEnabled(true);
   IsShowing = true;
 }
 
 void SwordTrail::Hide() {
   IsShowing = false;
-  if (auto* renderer = GetComponent<MeshRenderer>(); renderer && !particle) renderer->SetEnabled(false);
+  if (meshRenderer && !particle) meshRenderer->SetEnabled(false);
 }
 
 Vec2 SwordTrail::At(Marker marker) const { return points[marker]->Position2D(); }
@@ -99,10 +102,11 @@ void SwordTrail::Gen() {
 }
 
 void SwordTrail::GenFan() {
-  if (!HasOwnPlace(kStartOuter)) return;
   const Vec2 center =
       CommonFunctions::CrossPos(points[kStartInner]->Position(), points[kStartOuter]->Position(),
                                 points[kEndInner]->Position(), points[kEndOuter]->Position());
+  this->center = ToVec3(center);
+  if (!HasOwnPlace(kStartOuter)) return;
   const Vec2 axis = HasMiddle() ? Normalized(At(kMiddle) - center) : Vec2(0);
   const float stretch =
       HasMiddle() ? FindStretch(At(kStartOuter) - center, At(kEndOuter) - center, At(kMiddle) - center) : 1;
@@ -137,8 +141,8 @@ void SwordTrail::GenFan() {
 void SwordTrail::GenNew() {
   if (std::ssize(points) <= kCenter) return;
   const Transform& center = *points[kCenter];
-  TrailCenter = center.Position();
-  if (!HasOwnPlace(kStartOuter) || fill <= 0) return;
+  this->center = TrailCenter = center.Position();
+  if (!HasOwnPlace(kStartOuter)) return;
   const auto local = [&](Marker marker) { return center.InverseTransformPoint(At(marker)); };
   const auto bladeOf = [&](Marker inner, Marker outer) {
     return Blade{Normalized(local(outer)) * Length(local(inner)), local(outer)};
@@ -155,23 +159,27 @@ void SwordTrail::GenNew() {
         Lerp(Length(start.inner) / Length(start.outer), Length(end.inner) / Length(end.outer), joint);
     const Blade middle{tip * hiltShare, tip};
     TrailCenter = center.TransformPoint(ToVec3(Lerp(middle.inner, middle.outer, kCenterOnBlade)));
-    GenPart(mesh, CeilToInt(joint * kCurveSectors), start, middle, 0, joint / fill);
-    if (fill > joint)
-      GenPart(mesh, CeilToInt((1 - joint) * kCurveSectors), end, middle, 1 / fill, joint / fill);
+    const float firstFill = fill > joint ? 1 : fill > 0 ? fill / joint : 0;
+    const float secondFill = fill > joint ? (fill - joint) / (1 - joint) : 0;
+    GenPart(center, CeilToInt(joint * kCurveSectors), mesh, start.inner, start.outer, middle.inner,
+            middle.outer, 0, joint / fill, firstFill);
+    GenPart(center, CeilToInt((1 - joint) * kCurveSectors), mesh, end.inner, end.outer, middle.inner,
+            middle.outer, 1 / fill, joint / fill, secondFill);
   } else {
-    GenPart(mesh, kCurveSectors, end, start, 1 / fill, 0);
-    TrailCenter = GetTransform().TransformPoint(MiddleOf(mesh));
+    GenPart(center, kCurveSectors, mesh, end.inner, end.outer, start.inner, start.outer, 1 / fill, 0, fill);
+    if (!mesh.vertices.empty()) TrailCenter = GetTransform().TransformPoint(MiddleOf(mesh));
   }
   Present(std::move(mesh));
 }
 
-void SwordTrail::GenPart(Mesh& mesh, int sectorNum, Blade from, Blade to, float u1, float u2) const {
-  if (sectorNum < 1) return;
+void SwordTrail::GenPart(const Transform& centre, int sectorNum, Mesh& mesh, Vec2 a1, Vec2 a2, Vec2 b1,
+                         Vec2 b2, float u1, float u2, float partFill) const {
+  if (partFill == 0 || sectorNum < 1) return;
   const auto toOwnSpace = [&](Vec2 point) {
-    return GetTransform().InverseTransformPoint(points[kCenter]->TransformPoint(ToVec3(point)));
+    return GetTransform().InverseTransformPoint(centre.TransformPoint(ToVec3(point)));
   };
-  const std::vector<Vec2> inner = GenCurve(from.inner, to.inner, sectorNum);
-  const std::vector<Vec2> outer = GenCurve(from.outer, to.outer, sectorNum);
+  const std::vector<Vec2> inner = GenCurve(centre, a1, b1, sectorNum);
+  const std::vector<Vec2> outer = GenCurve(centre, a2, b2, sectorNum);
   AddStripCells(mesh, mesh.VertexCount(), sectorNum, kFoldSteps, /*flipWinding=*/false);
   for (int sector = 0; sector <= sectorNum; ++sector) {
     for (int step = 0; step <= kFoldSteps; ++step) {
@@ -184,17 +192,17 @@ void SwordTrail::GenPart(Mesh& mesh, int sectorNum, Blade from, Blade to, float 
 
 void SwordTrail::Present(Mesh mesh) {
   mesh.RecalculateBounds();
-  const auto shared = std::make_shared<Mesh>(std::move(mesh));
-  Object().GetOrAddComponent<MeshFilter>().mesh = shared;
+  if (!meshFilter) meshFilter = &Object().GetOrAddComponent<MeshFilter>();
+  meshFilter->mesh = std::make_shared<Mesh>(std::move(mesh));
   TrailDirection = RotationZ(BearingOf(At(kStartInner) - At(kEndInner)));
-  GenParticle(shared);
+  GenParticle();
 }
 
-void SwordTrail::GenParticle(const std::shared_ptr<Mesh>& mesh) {
+void SwordTrail::GenParticle() {
   if (!particle) return;
-  if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetEnabled(false);
+  if (meshRenderer) meshRenderer->SetEnabled(false);
   for (ParticleSystem* system : particle->GetComponentsInChildren<ParticleSystem>(/*includeInactive=*/true)) {
-    if (system->look == ParticleLook::Mesh) system->mesh = mesh;
+    if (system->look == ParticleLook::Mesh && meshFilter) system->mesh = meshFilter->mesh;
   }
   particle->Object().SetActive(true);
 }

@@ -5,6 +5,8 @@
 
 namespace engine {
 class Material;
+class MeshFilter;
+class MeshRenderer;
 class ParticleSystem;
 }  // namespace engine
 
@@ -33,6 +35,9 @@ class SwordTrail final : public Component {
   std::vector<Ref<Transform>> points;
   Ref<ParticleSystem> particle;  // Its mesh particles draw the slash in place of the renderer.
   float fill = 1;
+  Ref<MeshFilter> meshFilter;  // both found on creation
+  Ref<MeshRenderer> meshRenderer;
+  Vec3 center{0};  // the fan's centre, in the world
   bool IsShowing = false;
 
  private:
@@ -46,9 +51,12 @@ class SwordTrail final : public Component {
   bool HasOwnPlace(Marker marker) const;
   bool HasMiddle() const;
   void GenFan();
-  void GenPart(Mesh& mesh, int sectorNum, Blade from, Blade to, float u1, float u2) const;
+  // `partFill` of none draws nothing of the part.
+  // From the blade (a1 hilt, a2 tip) to the blade (b1, b2), about the centre marker and in its space.
+  void GenPart(const Transform& centre, int sectorNum, Mesh& mesh, Vec2 a1, Vec2 a2, Vec2 b1, Vec2 b2,
+               float u1, float u2, float partFill) const;
   void Present(Mesh mesh);
-  void GenParticle(const std::shared_ptr<Mesh>& mesh);
+  void GenParticle();
 
   Vec3 TrailCenter{0};
   Quat TrailDirection{1, 0, 0, 0};

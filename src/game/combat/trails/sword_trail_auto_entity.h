@@ -92,7 +92,7 @@ class SwordTrailAutoEntity final : public RenderEntity {
   void OnDeactivated() override;
   void DestroyThis(bool immediately = false) override;
   void LateFrameUpdate() override;
-  void FixedStepUpdate() override { CheckCollide(); }
+  void FixedStepUpdate() override { CheckCollide(Clock::FixedStep()); }
 
   SwordTrailShape Shape = SwordTrailShape::None;
   HitEffectActionType HitType = HitEffectActionType::Default;
@@ -125,7 +125,7 @@ class SwordTrailAutoEntity final : public RenderEntity {
   bool DrawLine();
   void HitWithRays(float tipScale);
   void HitWithPolygon(std::span<const Vec2> polygon);
-  void CheckCollide();
+  void CheckCollide(float deltaTime);  // at each step and after each build; the overlap needs no time
 
   // Particles
   void HideParticles();

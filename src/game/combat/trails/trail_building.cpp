@@ -16,7 +16,6 @@ namespace game {
 namespace {
 
 constexpr float kFillHeadroom = 1.1f;
-constexpr float kLeastFill = 0.001f;
 constexpr float kMeshOpacity = 0.7f;
 constexpr float kCurveHitScale = 1.1f;
 constexpr float kLeastSparkSweep = 1;  // degrees
@@ -115,7 +114,7 @@ void SwordTrailAutoEntity::GenBezier() {
 void SwordTrailAutoEntity::GenStab() {
   if (!isRenderring || frames.empty() || frames.back().points.size() < 3) return;
   const SwordTrailFrame& frame = frames.back();
-  if (!isWaitingEnd && !haveRemovedFromParent) mountedTransform->SetLocalPosition(frame.First());
+  if (!isWaitingEnd) mountedTransform->SetLocalPosition(frame.First());
   CheckWave();
   if (isWaitingEnd) return;
   const Vec3 direction = ThrustDirection(frame);
@@ -124,7 +123,7 @@ void SwordTrailAutoEntity::GenStab() {
   GenParticle();
   GenSparksParticle();
   if (!isCheckCollide) return;
-  if (!pivotTrans) return CheckCollide();
+  if (!pivotTrans) return CheckCollide(Clock::DeltaTime());
 
   std::array<Vec2, 5> polygon = BuildThrustPolygon(frame);
   for (Vec2& point : polygon) {
@@ -137,8 +136,7 @@ void SwordTrailAutoEntity::GenStab() {
 void SwordTrailAutoEntity::UploadStrip(size_t startFrame, bool flipWinding) {
   SwordTrailAuto& view = View();
   view.subSectorNum += view.subSectorNum % 2;  // So that one row of vertices lies on the tips.
-  BuildStrip(vertsBound, {view.subSectorNum, 1 / std::max(fill, kLeastFill), localCenter, flipWinding},
-             *mesh);
+  BuildStrip(vertsBound, {view.subSectorNum, 1 / fill, localCenter, flipWinding}, *mesh);
   const size_t half = mesh->vertices.size() / 2;
   if (half == 0) {
     TrailCenter = Position();
@@ -174,10 +172,10 @@ void SwordTrailAutoEntity::HitWithPolygon(std::span<const Vec2> polygon) {
   View().polygonCol->SetPoints(polygon);
   View().polygonCol->SetEnabled(!isCollisionHeld);
   Physics::SyncTransforms();
-  CheckCollide();
+  CheckCollide(Clock::DeltaTime());
 }
 
-void SwordTrailAutoEntity::CheckCollide() {
+void SwordTrailAutoEntity::CheckCollide(float /*deltaTime*/) {
   if (!isRenderring || !isCheckCollide || !View().polygonCol) return;
   if (triggerResults.empty()) triggerResults.reserve(kFirstTriggerResults);
   // Taken out while the hits run, since a hit may lead back here.
@@ -210,14 +208,16 @@ void SwordTrailAutoEntity::GenParticle() {
   const SwordTrailAuto& view = View();
   if (!view.particle) return;
   const bool isSweep = !view.IsStabOrPunch();
-  if (isSweep && view.meshRenderer) view.meshRenderer->SetEnabled(false);
+  if (isSweep) {
+    if (view.meshRenderer) view.meshRenderer->SetEnabled(false);
+    for (ParticleSystem* system :
+         view.particle->GetComponentsInChildren<ParticleSystem>(/*includeInactive=*/true)) {
+      if (system->look == ParticleLook::Mesh) system->mesh = mesh;
+    }
+  }
   if (view.particle->Object().ActiveSelf()) return;
   view.particle->Object().SetActive(true);
   if (!isSweep) return;
-  for (ParticleSystem* system :
-       view.particle->GetComponentsInChildren<ParticleSystem>(/*includeInactive=*/true)) {
-    if (system->look == ParticleLook::Mesh) system->mesh = mesh;
-  }
   SetAllActive(view.particleToShowC, IsClockwise() || Shape == SwordTrailShape::Bezier);
   SetAllActive(view.particleToShowCC, IsCounterClockwise());
 }
