@@ -141,6 +141,8 @@ class LevelGeneratorNew final : public Component {
   // An elite in the middle of an exit room.
   EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
   TreasureBoxEntity* GenOneTreasure(TreasureSpawn spawn);
+  // Puts one item of the usage into the group when it takes one, and takes it off num.
+  static bool TryAddUsageToItemGroup(ItemGroup& itemGroup, bool isFraction, Usage usage, float& num);
   // The run controller tells where a battle room's reward box was moved to; the mini map draws no boxes.
   void SetTreasureMinimap(TreasureBoxEntity& /*box*/, IntVector2 /*point*/) {}
   // Plans a group by strength in place of by rating.
