@@ -289,7 +289,7 @@ class LevelGeneratorNew final : public Component {
   void GenTileFlagsFromBoss();
 
   // pipeline/test_drops_level.cpp
-  void GenTestDropsMap();
+  Routine GenTestDropsMap();
   void GenTreasuresItemForTestDrops();
 
   // layout/main_floor.cpp
@@ -530,6 +530,7 @@ class LevelGeneratorNew final : public Component {
   OrderedMap<int, ItemGroupList> testDropsGroups;
   std::vector<std::vector<CellList>> testDropsPointsForItem;
   std::vector<CellList> testDropsPointsForGap;
+  IntVector2 testDropsStartPoint;
   IntVector2 testDropsExitPoint;
 };
 
