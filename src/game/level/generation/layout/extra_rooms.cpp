@@ -273,7 +273,7 @@ Routine LevelGeneratorNew::FixHiddenRoom() {
     Ref<DestroyableEntity> wall =
         hadWall ? ObjectsManager::Instance()->GetActiveObject<DestroyableEntity>(room->breakableWallId)
                 : nullptr;
-    if (hadWall ? !wall || wall->IsTrash() || wall->IsDead() : room->linkAdjacent1Points.empty()) continue;
+    if (hadWall && (!wall || wall->IsTrash() || wall->IsDead())) continue;
 
     const int part = levelMap->ManualGenPart(kLayer);
     levelMap->SetManualPartActive(kLayer, part, true);
