@@ -304,7 +304,7 @@ class LevelGeneratorNew final : public Component {
   void CheckExtraRoom(const ExtraRoomSettingForGen& setting, const std::shared_ptr<ExtraRoomData>& room);
   void GetExitDoorPoints(ExtraRoomData& room);
   void SetExtraRoomUsedPoints();
-  void MoveObjs(IntVector2 shift, float scale = 0);
+  void MoveObjs(IntVector2 shift, Vec2 scale = {});
   Routine GenHiddenRoomPaths();
   Routine FixHiddenRoom();
   DestroyableEntity* GenBreakableWall(const CellList& firstRow, const CellList& twoRows);
