@@ -234,19 +234,21 @@ void LevelGeneratorNew::SetExtraRoomUsedPoints() {
   }
 }
 
-// A scale of 0 leaves the positions unscaled.
-void LevelGeneratorNew::MoveObjs(IntVector2 shift, float scale) {
-  if (shift == IntVector2{} && scale == 0) return;
+// A scale of (0, 0) leaves the positions unscaled.
+void LevelGeneratorNew::MoveObjs(IntVector2 shift, Vec2 scale) {
+  constexpr float kNoScale = 9.99999944e-11f;
+  const bool isScaled = LengthSquared(scale) >= kNoScale;
+  if (shift == IntVector2{} && !isScaled) return;
   for (const auto& [layer, entities] : entitiesByObjectLayer) {
     for (const Ref<RenderEntity>& entity : entities) {
       entity->EnsureMounted();
       const Vec2 offset = map->PointDisToFloatDis(shift);
       const Vec2 old = entity->Position2D();
       entity->MoveTo(old + offset);
-      if (scale != 0) entity->MoveTo(ToVec3(entity->Position2D() * scale));
+      if (isScaled) entity->MoveTo(ToVec3(entity->Position2D() * scale));
       const Vec2 now = entity->Position2D();
-      LogInfo("MoveObj {} {} ({}, {}) {} ({}, {}) ({}, {})", entity->id, entity->Name(), offset.x, offset.y,
-              scale, old.x, old.y, now.x, now.y);
+      LogInfo("MoveObj {} {} ({}, {}) ({}, {}) ({}, {}) ({}, {})", entity->id, entity->Name(), offset.x,
+              offset.y, scale.x, scale.y, old.x, old.y, now.x, now.y);
       entity->UpdatePooling();
     }
   }
@@ -273,7 +275,7 @@ Routine LevelGeneratorNew::FixHiddenRoom() {
     Ref<DestroyableEntity> wall =
         hadWall ? ObjectsManager::Instance()->GetActiveObject<DestroyableEntity>(room->breakableWallId)
                 : nullptr;
-    if (hadWall ? !wall || wall->IsTrash() || wall->IsDead() : room->linkAdjacent1Points.empty()) continue;
+    if (hadWall && (!wall || wall->IsTrash() || wall->IsDead())) continue;
 
     const int part = levelMap->ManualGenPart(kLayer);
     levelMap->SetManualPartActive(kLayer, part, true);

@@ -197,7 +197,7 @@ void LevelGeneratorNew::ExpandWithBasicSize(CellList& listOrigin) {
     ExpandPointsWithBasicSize(room->listPoints, basicSize);
     room->points = {room->listPoints.begin(), room->listPoints.end()};
   }
-  MoveObjs({0, 0}, static_cast<float>(basicSize));
+  MoveObjs({0, 0}, Vec2(static_cast<float>(basicSize)));
 }
 
 }  // namespace game

@@ -141,6 +141,8 @@ class LevelGeneratorNew final : public Component {
   // An elite in the middle of an exit room.
   EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
   TreasureBoxEntity* GenOneTreasure(TreasureSpawn spawn);
+  // Puts one item of the usage into the group when it takes one, and takes it off num.
+  static bool TryAddUsageToItemGroup(ItemGroup& itemGroup, bool isFraction, Usage usage, float& num);
   // The run controller tells where a battle room's reward box was moved to; the mini map draws no boxes.
   void SetTreasureMinimap(TreasureBoxEntity& /*box*/, IntVector2 /*point*/) {}
   // Plans a group by strength in place of by rating.
@@ -287,7 +289,7 @@ class LevelGeneratorNew final : public Component {
   void GenTileFlagsFromBoss();
 
   // pipeline/test_drops_level.cpp
-  void GenTestDropsMap();
+  Routine GenTestDropsMap();
   void GenTreasuresItemForTestDrops();
 
   // layout/main_floor.cpp
@@ -302,7 +304,7 @@ class LevelGeneratorNew final : public Component {
   void CheckExtraRoom(const ExtraRoomSettingForGen& setting, const std::shared_ptr<ExtraRoomData>& room);
   void GetExitDoorPoints(ExtraRoomData& room);
   void SetExtraRoomUsedPoints();
-  void MoveObjs(IntVector2 shift, float scale = 0);
+  void MoveObjs(IntVector2 shift, Vec2 scale = {});
   Routine GenHiddenRoomPaths();
   Routine FixHiddenRoom();
   DestroyableEntity* GenBreakableWall(const CellList& firstRow, const CellList& twoRows);
@@ -528,6 +530,7 @@ class LevelGeneratorNew final : public Component {
   OrderedMap<int, ItemGroupList> testDropsGroups;
   std::vector<std::vector<CellList>> testDropsPointsForItem;
   std::vector<CellList> testDropsPointsForGap;
+  IntVector2 testDropsStartPoint;
   IntVector2 testDropsExitPoint;
 };
 

@@ -19,7 +19,7 @@
 namespace game {
 namespace {
 
-constexpr IntVector2 testDropsStartPoint{6, 8};
+constexpr IntVector2 kStartCell{6, 8};
 constexpr int kBorder = 4;
 constexpr int kRowHeight = 12;
 constexpr int kEmptyRowLength = 20;
@@ -39,7 +39,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   co_await EndStage();
 
   genStartPoint = {0, 0};
-  GenTestDropsMap();
+  co_await GenTestDropsMap();
   LogTime();
   co_await EndStage();
 
@@ -78,7 +78,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   co_await EndStage();
 }
 
-void LevelGeneratorNew::GenTestDropsMap() {
+Routine LevelGeneratorNew::GenTestDropsMap() {
   floorPointsList.clear();
   testDropsPointsForItem.clear();
   testDropsPointsForGap.clear();
@@ -111,6 +111,7 @@ void LevelGeneratorNew::GenTestDropsMap() {
   size.x = std::max(size.x, rowLengths.empty() ? 0 : std::ranges::max(rowLengths));
   size.y += kRowHeight * rows + kBorder;
   map->size = size;
+  testDropsStartPoint = kStartCell;
 
   CellSet floor;
   for (int index = 0; index < rows; ++index) {
@@ -143,6 +144,7 @@ void LevelGeneratorNew::GenTestDropsMap() {
   }
   floorPointsList.assign(floor.begin(), floor.end());
   TryResetFloorPointsSet();
+  co_await NextFrame{};
 }
 
 OrderedMap<int, ItemGroupList> LevelGeneratorNew::ToolGetDropsToLevel(int toLevelId) {

@@ -10,6 +10,7 @@
 #include "game/flow/game_session.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/roles/role/role_status_data.h"
 
 namespace game {
@@ -17,8 +18,6 @@ namespace {
 
 using Items = std::vector<std::shared_ptr<ItemData>>;
 
-// A shop or a stand shows this many items, of which the player is expected to take one.
-constexpr int kChoices = 3;
 constexpr int kShopSpacing = 2;
 
 void Append(Items& items, const Items& more) { items.insert(items.end(), more.begin(), more.end()); }
@@ -120,7 +119,7 @@ void ItemDistribution::PlaceCoreItems(float UsageNum::* amount) {
     for (UsageNum& entry : budget) {
       if (!UsageExtensions::IsCore(entry.usage) || entry.*amount <= 0) continue;
       const auto accepts = [&](const auto& group) {
-        return TryAddUsageToItemGroup(*group, isFraction, entry.usage, entry.*amount);
+        return LevelGeneratorNew::TryAddUsageToItemGroup(*group, isFraction, entry.usage, entry.*amount);
       };
       CommonFunctions::Shuffle(groups);
       if (std::ranges::any_of(groups, accepts)) {
@@ -133,35 +132,6 @@ void ItemDistribution::PlaceCoreItems(float UsageNum::* amount) {
       }
     }
   }
-}
-
-// Whole items go where the player gets them for sure; fractions go where they are one choice of three.
-bool ItemDistribution::TryAddUsageToItemGroup(ItemGroup& group, bool isFraction, Usage usage,
-                                              float& num) const {
-  DataManager& data = DataManager::Instance();
-  const Usage alternative = usage == Usage::PowerUpScroll ? Usage::PowerUpSpecific : Usage::None;
-  const Usage chosen =
-      alternative == Usage::None ? usage : data.RandomSelectUsage(group.dropId, usage, alternative);
-  const auto same = std::ranges::count_if(
-      group.datas, [&](const auto& item) { return item->usage == usage || item->usage == alternative; });
-
-  int capacity = 0;
-  if (isFraction) {
-    if (group.type == ItemGroupType::SelectOfThree || group.type == ItemGroupType::Shop) capacity = kChoices;
-  } else if (group.type == ItemGroupType::TreasureRoom) {
-    capacity = 1;
-  } else if (group.type == ItemGroupType::TreasureBox) {
-    capacity = data.CheckDropMaxCoreCount(group.dropId);
-  }
-  if (std::ssize(group.datas) >= capacity ||
-      same >= data.CheckDropMaxUsageCount(group.dropId, usage, alternative))
-    return false;
-
-  std::shared_ptr<ItemData> item = data.GetItemOfUsage(chosen);
-  if (!item) return false;
-  group.datas.push_back(std::move(item));
-  num -= isFraction ? 1.0f / kChoices : 1;
-  return true;
 }
 
 void ItemDistribution::AddMissingBoxes() {
@@ -179,8 +149,8 @@ void ItemDistribution::RollContents(ItemGroup& group) {
     items = data.GetDropItemsNotCore(group.dropId);
     if (!items.empty()) items.resize(1);
   } else if ((group.type == ItemGroupType::SelectOfThree || group.type == ItemGroupType::Shop) &&
-             held < kChoices) {
-    Append(items, data.GetDropItemsNotCore(group.dropId, 0, kChoices - held, &items));
+             held < kStandChoices) {
+    Append(items, data.GetDropItemsNotCore(group.dropId, 0, kStandChoices - held, &items));
   }
 }
 
@@ -190,7 +160,7 @@ void ItemDistribution::DeductContents(UsageNum& entry) {
     if (group->isBonus) continue;
     if (entry.usage == Usage::Rune && entry.num < 1)
       std::erase_if(group->datas, [](const auto& item) { return item->usage == Usage::Rune; });
-    const int choices = group->type == ItemGroupType::SelectOfThree ? kChoices : 1;
+    const int choices = group->type == ItemGroupType::SelectOfThree ? kStandChoices : 1;
     for (const auto& item : group->datas) {
       if (item->usage == entry.usage) {
         entry.num -= AmountOf(*item) / static_cast<float>(choices);

@@ -11,6 +11,8 @@ struct LevelPresetData;
 
 inline constexpr int kTriggerRoomBoxLevel = 2;
 inline constexpr int kBossBoxLevel = 3;
+// A shop or a stand shows this many items, of which the player is expected to take one.
+inline constexpr int kStandChoices = 3;
 
 // A group for a box of that level which does not stand anywhere yet.
 std::shared_ptr<ItemGroup> NewBoxGroup(int boxLevel);
@@ -32,7 +34,6 @@ class ItemDistribution {
  private:
   void FillContainers();
   void PlaceCoreItems(float UsageNum::* amount);
-  bool TryAddUsageToItemGroup(ItemGroup& group, bool isFraction, Usage usage, float& num) const;
   void AddMissingBoxes();
   static void RollContents(ItemGroup& group);
   void DeductContents(UsageNum& entry);

@@ -123,6 +123,35 @@ int LevelGeneratorNew::BossTreasureDropId() const {
   return dropId != 0 ? dropId : difficultySettings->bossTreasureDropId;
 }
 
+// Whole items go where the player gets them for sure; fractions go where they are one choice of three.
+bool LevelGeneratorNew::TryAddUsageToItemGroup(ItemGroup& group, bool isFraction, Usage usage, float& num) {
+  DataManager& data = DataManager::Instance();
+  const Usage alternative = usage == Usage::PowerUpScroll ? Usage::PowerUpSpecific : Usage::None;
+  const Usage chosen =
+      alternative == Usage::None ? usage : data.RandomSelectUsage(group.dropId, usage, alternative);
+  const auto same = std::ranges::count_if(
+      group.datas, [&](const auto& item) { return item->usage == usage || item->usage == alternative; });
+
+  int capacity = 0;
+  if (isFraction) {
+    if (group.type == ItemGroupType::SelectOfThree || group.type == ItemGroupType::Shop)
+      capacity = kStandChoices;
+  } else if (group.type == ItemGroupType::TreasureRoom) {
+    capacity = 1;
+  } else if (group.type == ItemGroupType::TreasureBox) {
+    capacity = data.CheckDropMaxCoreCount(group.dropId);
+  }
+  if (std::ssize(group.datas) >= capacity ||
+      same >= data.CheckDropMaxUsageCount(group.dropId, usage, alternative))
+    return false;
+
+  std::shared_ptr<ItemData> item = data.GetItemOfUsage(chosen);
+  if (!item) return false;
+  group.datas.push_back(std::move(item));
+  num -= isFraction ? 1.0f / kStandChoices : 1;
+  return true;
+}
+
 void LevelGeneratorNew::RandomTreasuresData(ItemGroupList* itemGroups, int levelId,
                                             ItemGroupList* itemGroupsEnemy, bool noEnemy) {
   ItemGroupList& groups = itemGroups ? *itemGroups : itemGroupGenning;
