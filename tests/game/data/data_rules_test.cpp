@@ -270,6 +270,13 @@ TEST_F(DataRules, AnEnhancementThatCannotBePaidChangesNothing) {
   weapon.level = 1;
   weapon.equipData = std::make_shared<EquipData>();
   weapon.equipData->attributes = {{AttributeType::Atk, 10}};
+  // A row for the next level, which an enhancement that was paid for would take.
+  EquipRandomData next;
+  next.type = weapon.equipData->type;
+  next.weaponType = weapon.equipData->weaponType;
+  next.level = 2;
+  registry.tables->equipRandomDict[{static_cast<int>(next.type), static_cast<int>(next.weaponType), 2}] =
+      &next;
   EXPECT_FALSE(registry.EnhanceEquip(weapon, false, true));
   EXPECT_EQ(weapon.level, 1);
   EXPECT_FALSE(weapon.equipData->hasEnhanced);
