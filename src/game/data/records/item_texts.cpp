@@ -162,7 +162,7 @@ std::vector<std::string> EquipData::GetStatLines(const EquipData* compare) const
   return std::move(lines.lines);
 }
 
-std::vector<std::string> EquipData::GetPassivesDesc() const {
+std::vector<std::string> EquipData::GetPassivesDesc(const EquipData* /*compare*/) const {
   std::vector<std::string> lines;
   if (std::string element = GetDamageTypeDesc(); !element.empty()) lines.push_back(std::move(element));
   for (const EffectDataNew* passive : passives) {
