@@ -283,6 +283,19 @@ TEST_F(DataRules, AnEnhancementThatCannotBePaidChangesNothing) {
   EXPECT_EQ(weapon.equipData->AttributeValue(AttributeType::Atk), 10);
 }
 
+// With nothing left to offer (every power-up at its highest level or banished) a specific scroll stays
+// unfixed.
+TEST_F(DataRules, ASpecificScrollThatNothingCanBeOfferedForStaysUnfixed) {
+  ItemData scroll;
+  scroll.type = ItemType::ScrollSpecific;
+  scroll.value1 = -1;
+  scroll.value2 = -1;
+  scroll.SolidScrollSpecific();
+  EXPECT_EQ(scroll.value1, -1);
+  EXPECT_EQ(scroll.value2, -1);
+  EXPECT_EQ(scroll.GetName(), "ScrollSpecific(Unknown)");
+}
+
 TEST_F(DataRules, ACopiedWeaponHasASkillRecordOfItsOwn) {
   ItemData weapon;
   weapon.type = ItemType::Equipment;
