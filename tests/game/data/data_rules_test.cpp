@@ -270,10 +270,30 @@ TEST_F(DataRules, AnEnhancementThatCannotBePaidChangesNothing) {
   weapon.level = 1;
   weapon.equipData = std::make_shared<EquipData>();
   weapon.equipData->attributes = {{AttributeType::Atk, 10}};
+  // A row for the next level, which an enhancement that was paid for would take.
+  EquipRandomData next;
+  next.type = weapon.equipData->type;
+  next.weaponType = weapon.equipData->weaponType;
+  next.level = 2;
+  registry.tables->equipRandomDict[{static_cast<int>(next.type), static_cast<int>(next.weaponType), 2}] =
+      &next;
   EXPECT_FALSE(registry.EnhanceEquip(weapon, false, true));
   EXPECT_EQ(weapon.level, 1);
   EXPECT_FALSE(weapon.equipData->hasEnhanced);
   EXPECT_EQ(weapon.equipData->AttributeValue(AttributeType::Atk), 10);
+}
+
+// With nothing left to offer (every power-up at its highest level or banished) a specific scroll stays
+// unfixed.
+TEST_F(DataRules, ASpecificScrollThatNothingCanBeOfferedForStaysUnfixed) {
+  ItemData scroll;
+  scroll.type = ItemType::ScrollSpecific;
+  scroll.value1 = -1;
+  scroll.value2 = -1;
+  scroll.SolidScrollSpecific();
+  EXPECT_EQ(scroll.value1, -1);
+  EXPECT_EQ(scroll.value2, -1);
+  EXPECT_EQ(scroll.GetName(), "ScrollSpecific(Unknown)");
 }
 
 TEST_F(DataRules, ACopiedWeaponHasASkillRecordOfItsOwn) {

@@ -76,6 +76,23 @@ TEST_F(Registry, LoadsThePackagedContent) {
   EXPECT_EQ(data.RunesLimit(), 100);
 }
 
+// A copy of a skill is made again from the design data's lists, not from the tables the load adjusted (an
+// ultra's cost, a switch's cooldown); so the packaged lists must already hold what the load sets, or an
+// enhanced skill would cost the player other than the skill it was made from.
+TEST_F(Registry, ACopyOfAPackagedSkillCostsAndCoolsDownAsItsDefinition) {
+  const DataManager& data = DataManager::Instance();
+  ASSERT_FALSE(data.skillList.empty());
+  for (const SkillDataNew* skill : data.skillList) {
+    const std::shared_ptr<SkillDataNew> copy = skill->Clone();
+    for (const int level : {1, 3, 5}) {
+      for (const SkillParameter key :
+           {SkillParameter::MpConsume, SkillParameter::MpTimeConsume, SkillParameter::Cd})
+        EXPECT_EQ(copy->GetFloat(key, level), skill->GetFloat(key, level))
+            << "skill " << skill->id << " parameter " << static_cast<int>(key) << " level " << level;
+    }
+  }
+}
+
 TEST_F(Registry, ReloadingBuildsTheSamePools) {
   DataManager& data = DataManager::Instance();
   const size_t powerUps = data.powerUpList.size();

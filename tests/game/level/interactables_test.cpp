@@ -761,9 +761,10 @@ TEST_F(Interactables, APotionsDescriptionSaysWhatDrinkingItGives) {
       if (usage == Usage::RecoverHp) {
         const int percent =
             TruncateToInt(100.f * static_cast<float>(Hero().Hp() - 1) / Hero().HpMax() + 0.5f);
-        EXPECT_NE(desc.find(fmt::format(">{}%<", percent)), std::string::npos) << desc;
+        EXPECT_NE(desc.find(fmt::format("(<color=orange>{}%</color>)", percent)), std::string::npos) << desc;
       } else {
-        EXPECT_NE(desc.find(fmt::format(">{}<", Hero().Mp())), std::string::npos) << desc;
+        EXPECT_NE(desc.find(fmt::format("(<color=orange>{}</color>)", Hero().Mp())), std::string::npos)
+            << desc;
         EXPECT_EQ(desc.find('%'), std::string::npos) << desc;
       }
     }

@@ -59,7 +59,8 @@ struct EquipData {
   std::vector<std::string> GetStatsDesc(const EquipData* compare = nullptr) const;
   // As GetStatsDesc, with the attributes named in the player's language.
   std::vector<std::string> GetStatLines(const EquipData* compare = nullptr) const;
-  std::vector<std::string> GetPassivesDesc() const;
+  // The equipment compared with changes nothing in the passives' lines.
+  std::vector<std::string> GetPassivesDesc(const EquipData* compare = nullptr) const;
   std::string GetDesc(const EquipData* compare = nullptr) const;
 
   void OnBeforeSerialize();

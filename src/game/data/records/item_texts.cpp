@@ -162,7 +162,7 @@ std::vector<std::string> EquipData::GetStatLines(const EquipData* compare) const
   return std::move(lines.lines);
 }
 
-std::vector<std::string> EquipData::GetPassivesDesc() const {
+std::vector<std::string> EquipData::GetPassivesDesc(const EquipData* /*compare*/) const {
   std::vector<std::string> lines;
   if (std::string element = GetDamageTypeDesc(); !element.empty()) lines.push_back(std::move(element));
   for (const EffectDataNew* passive : passives) {
@@ -221,18 +221,16 @@ std::string ItemData::GetDesc(const ItemData* compare) const {
       return powerUp->GetDesc(level, LocalCharacter(value2));
     }
     case ItemType::Potion: {
-      // What drinking gives the hero in the lead: a health potion a share of the maximum, a Might potion
-      // points, as its choose-one stand says.
+      // A Might potion gives points, not a share of the maximum: its number is shown as it stands.
       MLKey key = MLKey::none;
       if (usage == Usage::RecoverMp) key = MLKey::game_item_mpPotion;
       if (usage == Usage::RecoverHp) key = MLKey::game_item_hpPotion;
       if (key == MLKey::none) return {};
-      PlayerEntity* lead = GameController::MyPlayer();
-      const int amount = lead ? lead->PotionAmount(*this) : value1;
       const std::string shown = usage == Usage::RecoverHp ? CommonFunctions::FloatToPercentString(
-                                                                static_cast<float>(amount) / kHundredths, 0)
-                                                          : std::to_string(amount);
-      return FormatText(MLKeyExtension::GetValue(key), fmt::format("<color={}>{}</color>", ColorNum, shown));
+                                                                static_cast<float>(value1) / kHundredths, 0)
+                                                          : std::to_string(value1);
+      return MultiLanguageExtension::MLConnect(MLKeyExtension::GetValue(key),
+                                               fmt::format("(<color={}>{}</color>)", ColorNum, shown));
     }
     default: return GetShortDesc();
   }

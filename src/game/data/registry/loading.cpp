@@ -16,6 +16,7 @@
 #include "game/data/settings/game_setting.h"
 #include "game/data/settings/progression_settings.h"
 #include "game/data/settings/rich_text_settings.h"
+#include "game/flow/game.h"
 #include "game/fx/audio/audios_setting.h"
 #include "game/input/bindings/input_origin_settings.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
@@ -88,7 +89,8 @@ void DataLoader::Run() {
   data.InitRuneNormalPassivesPool(false);
   LoadGachaRates();
   GenProcessedDatasAfterLoadAll();
-  // The platform, which the start-up creates first, is told by the start-up itself.
+  // A reload, or a first use after the start-up made the platform, finds it there already.
+  if (Game::PlatformIfMade()) data.InitAfterLoadAndPlatformCreated();
   LogInfo("DataManager Inited.");
 }
 

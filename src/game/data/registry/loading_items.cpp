@@ -32,8 +32,10 @@ void DataLoader::LoadItems() {
 void DataLoader::LoadDrops() {
   data.drops.clear();
   Drops* current = nullptr;
+  std::vector<int> created;  // The groups in the order they were opened, which their checks follow.
   for (DropRow& row : DataManager::LoadDataFromFile<DropRow>("Excel/DropsNew")) {
     if (row.id >= 1) {
+      if (!data.drops.contains(row.id)) created.push_back(row.id);
       current = &data.drops[row.id];
       current->id = row.id;
     }
@@ -44,7 +46,7 @@ void DataLoader::LoadDrops() {
   data.tables->dropUsages.clear();
   data.tables->dropUsageRate.clear();
   data.tables->basicDropOfUsage.clear();
-  for (const auto& [id, drop] : data.drops) CheckDropUsage(id);
+  for (const int id : created) CheckDropUsage(id);
 }
 
 void DataLoader::LoadDropsLevel() {

@@ -61,7 +61,8 @@ GameCompositePropertyItem GameProgressionSettings::GetCompositeLevelUpAward(int 
   return GameCompositePropertyItem::FromItems(awards);
 }
 
-float GameProgressionSettings::GetMonsterBaseExp(int monsterId) const {
+// An elite gives what its plain monster gives.
+float GameProgressionSettings::GetMonsterBaseExp(int monsterId, bool /*isElite*/) const {
   const MonsterData* monster = ValueOr(DataManager::Instance().monsters, monsterId);
   return monster ? monster->exp : 0;
 }

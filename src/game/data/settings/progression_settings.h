@@ -37,7 +37,7 @@ struct GameProgressionSettings : Asset {
   // For leaving this level behind.
   GamePropertyItem GetLevelUpAward(int level) const;
   GameCompositePropertyItem GetCompositeLevelUpAward(int level) const;
-  float GetMonsterBaseExp(int monsterId) const;
+  float GetMonsterBaseExp(int monsterId, bool isElite) const;
   float GetLevelExpMulti(int levelId) const;
   float GetPassLevelExp(int levelId) const {
     return GetLevelExpMulti(levelId) * static_cast<float>(expPassLevel);

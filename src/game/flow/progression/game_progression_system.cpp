@@ -41,7 +41,7 @@ void GameProgressionSystem::OnPlayerKillEnemy(const EnemyEntity& enemy) {
 }
 
 void GameProgressionSystem::OnPlayerKillEnemy(int monsterId) {
-  Game::Session().AddExperience(Settings().GetMonsterBaseExp(monsterId));
+  Game::Session().AddExperience(Settings().GetMonsterBaseExp(monsterId, false));
 }
 
 void GameProgressionSystem::OnFinishedTriggerRoom(const TriggerRoom& /*room*/) {

@@ -44,18 +44,20 @@ ENGINE_DESCRIBE(ImageFlash) {
 
 void ImageFlash::SetFlash(bool flash) {
   isFlash = flash;
-  if (!flash && image) image->color = originColor;
+  if (!flash && _started && image) image->color = originColor;
 }
 
 void ImageFlash::OnStart() {
   image = GetComponent<Image>();
-  if (image) originColor = image->color;
+  if (image) color = originColor = image->color;
   startTime = Clock::UnscaledTime();
+  _started = true;
 }
 
 void ImageFlash::OnFrame() {
   if (!isFlash || !image) return;
-  image->color = originColor.WithAlpha(originColor.a * AlphaAt(Clock::UnscaledTime() - startTime));
+  color = originColor.WithAlpha(originColor.a * AlphaAt(Clock::UnscaledTime() - startTime));
+  image->color = color;
 }
 
 ENGINE_DESCRIBE(SpriteFlash) { type.Base<Flash>(); }

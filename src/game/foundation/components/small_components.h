@@ -47,7 +47,9 @@ class ImageFlash final : public Flash {
   void OnFrame() override;
 
   Ref<Image> image;
-  Color originColor;
+  Color originColor;  // As the image had it at the start.
+  Color color;        // As it is shown now.
+  bool _started = false;
 };
 
 // Blinks the sprite on its object, up to full opacity.
