@@ -34,8 +34,6 @@ void PanelReadableItems<T, TTab>::OnInit() {
     }
   });
   UINavigationLayer& layer = CreateBaseLayer("readable items");
-  // The bar names the way back, the only one that a mouse or a finger has on these pages.
-  layer.ManualShowHint = true;
   layer.InheritLowerLayerCmd = true;
   layer.BindExitLayerCmd(InputCmd::Cancel);
   if (contentScrollRect && contentScrollRect->verticalBar)
@@ -91,7 +89,6 @@ void PanelReadableItems<T, TTab>::InitTab(TTab& tab, const T& item) {
 template <class T, class TTab>
 void PanelReadableItems<T, TTab>::Present(T&) {
   Show(contentRootObj.Get(), true);
-  Show(titleRule.Get(), true);
 }
 
 template <class T, class TTab>
