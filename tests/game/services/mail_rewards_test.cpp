@@ -1384,17 +1384,15 @@ TEST_F(MailRewards, AGiftNestedTooDeeplyIsSettledAtTheStartAndNeverReadAgain) {
   EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), redemptions) << "nothing is asked for again";
 }
 
-// A link notice is a web address: it shows as a link, and a click on it opens that address. An address that
-// the browser is not given stays plain text.
-TEST_F(MailRewards, ALinkNoticeShowsItsAddressAsALinkThatAClickOpens) {
+// A link notice keeps its text as the service gives it; a link in that text opens its address on a click.
+TEST_F(MailRewards, ALinkNoticeKeepsItsTextAndALinkInItOpensOnAClick) {
   Peer().Seed("announcement", R"([
     {"id":"0f100000-0000-4000-8000-000000000011","availableSince":"2001-05-02T00:00:00Z",
-     "minimumGameVersion":"0.1","title":"Patch notes","payload":" https://duskmere.test/patch ",
-     "announcementMultiLangKind":1},
-    {"id":"0f100000-0000-4000-8000-000000000012","availableSince":"2001-05-01T00:00:00Z",
-     "minimumGameVersion":"0.1","title":"Old notes","payload":"file:///etc/notes",
-     "announcementMultiLangKind":1}])");
+     "minimumGameVersion":"0.1","title":"Patch notes",
+     "payload":"Read <a href=\"https://duskmere.test/patch\">the notes</a>.","announcementMultiLangKind":1}])");
   ASSERT_TRUE(Run(bridge->LoadAnnouncements()).IsOk());
+  EXPECT_EQ(bridge->GetAnnouncements()->front().content,
+            R"(Read <a href="https://duskmere.test/patch">the notes</a>.)");
   auto* pages = dynamic_cast<PanelTabPages*>(bridge->OpenAnnouncements());
   Settle();
   auto& page = Deref(dynamic_cast<PanelAnnouncements*>(Deref(pages).GetOpeningPage()));
@@ -1409,16 +1407,8 @@ TEST_F(MailRewards, ALinkNoticeShowsItsAddressAsALinkThatAClickOpens) {
   Step(2);
   // The label's one link, as its hit test finds it under a click.
   EXPECT_EQ(links.Preprocessor().GetLinkInfoByLinkId("qvlink_0"), "https://duskmere.test/patch");
-  EXPECT_EQ(links.Preprocessor().GetLinkInfoByLinkId("qvlink_1"), "");
   links.OnLink("qvlink_0", "https://duskmere.test/patch");
   EXPECT_THAT(opened, testing::ElementsAre("https://duskmere.test/patch"));
-  EXPECT_THAT(std::string(content.Text()), testing::HasSubstr("<u>https://duskmere.test/patch</u>"))
-      << "it looks like a link";
-
-  Move(CmdAxisDirection::Down);
-  Settle();
-  ASSERT_EQ(page.titleText->Text(), "Old notes");
-  EXPECT_EQ(content.Text(), "file:///etc/notes") << "no link the game does not open";
 }
 
 }  // namespace

@@ -26,13 +26,6 @@ void PanelReadableItems<T, TTab>::OnInit() {
         [this](const sdk::HyperLinkRichText::HyperlinkInfoRichText& link) { OnClickHyperLink(link.linkUrl); },
         nullptr);
   }
-  // The dates are written by code, so they are written again in a new language.
-  MultiLanguage::Instance()->onLanguageChanged.Subscribe(this, [this] {
-    if (!contentRootObj || !contentRootObj->ActiveSelf()) return;
-    for (T& item : *items) {
-      if (item.id == lastTabId) return Present(item);
-    }
-  });
   UINavigationLayer& layer = CreateBaseLayer("readable items");
   layer.InheritLowerLayerCmd = true;
   layer.BindExitLayerCmd(InputCmd::Cancel);
