@@ -1196,7 +1196,8 @@ TEST_F(MailRewards, ANoticePublishedWhileTheGameRunsShowsWhenTheNoticesOpenOnceA
   const int fetchedAtStart = RequestsTo("/Announcement/Announcements");
   Peer().Seed("announcement",
               R"({"id":"0f200000-0000-4000-8000-000000000021","availableSince":"2020-01-01T00:00:00Z",
-    "title":"The east wing is open","payload":"Come and see.","announcementMultiLangKind":0})");
+    "minimumGameVersion":"0.1","title":"The east wing is open","payload":"Come and see.",
+    "announcementMultiLangKind":0})");
   const auto open = [this] {
     auto& pages = Deref(dynamic_cast<PanelTabPages*>(bridge->OpenAnnouncements()));
     Settle();
@@ -1227,32 +1228,33 @@ TEST_F(MailRewards, ANoticePublishedWhileTheGameRunsShowsWhenTheNoticesOpenOnceA
   EXPECT_EQ(RequestsTo("/Announcement/Announcements"), fetchedAtStart + 1) << "and not fetched again";
 }
 
-// Notices that leave out what they may leave out are shown; one the game cannot read is left out alone, and
-// neither keeps the others from the player nor fails the load that the start waits on.
-TEST_F(MailRewards, ANoticeThatCannotBeReadIsLeftOutAndTheOthersAreShown) {
-  Peer().Seed("announcement", R"([
-    {"id":"0f100000-0000-4000-8000-000000000001","title":"Undated","payload":"Lamps are lit",
-     "announcementMultiLangKind":0},
-    {"id":"0f100000-0000-4000-8000-000000000002","availableSince":"2001-05-01T00:00:00Z",
-     "title":"Broken page","payload":"not an object","announcementMultiLangKind":2},
-    {"id":"0f100000-0000-4000-8000-000000000003","availableSince":"2001-05-02T00:00:00Z",
-     "title":"Versionless","payload":"For every version","announcementMultiLangKind":0}])");
-  const auto loaded = Run(bridge->LoadAnnouncements());
-  ASSERT_TRUE(loaded.IsOk()) << "no failure, so no modal at the start";
-  std::vector<std::string> titles;
-  for (const AnnouncementInfo& each : *bridge->GetAnnouncements()) titles.push_back(each.title);
-  EXPECT_THAT(titles, testing::ElementsAre("Versionless", "Undated"));
-  EXPECT_EQ(bridge->GetAnnouncements()->front().versionStart, Version()) << "meant for every version";
-
-  auto* pages = dynamic_cast<PanelTabPages*>(bridge->OpenAnnouncements());
-  Settle();
-  auto& page = Deref(dynamic_cast<PanelAnnouncements*>(Deref(pages).GetOpeningPage()));
-  EXPECT_TRUE(page.dateText->Object().ActiveSelf());
-  EXPECT_EQ(page.contentText->Text(), "For every version");
-  Move(CmdAxisDirection::Down);
-  Settle();
-  EXPECT_FALSE(page.dateText->Object().ActiveSelf()) << "no first day of the calendar";
-  EXPECT_EQ(page.contentText->Text(), "Lamps are lit");
+// A notice the game cannot read (a page that is not an object, no lowest version) fails the load with the
+// feature's code; the notices read before it stay, unsorted, and no stamps are set, so the next look fetches.
+TEST_F(MailRewards, ANoticeThatCannotBeReadFailsTheLoadKeepingTheOnesBeforeIt) {
+  AllowError("拉取公告失败");
+  const auto seed = [](std::string_view broken) {
+    Peer().Seed("announcement", fmt::format(R"([
+    {{"id":"0f100000-0000-4000-8000-000000000001","availableSince":"2001-05-01T00:00:00Z","title":"Early",
+     "payload":"Lamps are lit","minimumGameVersion":"0.1","announcementMultiLangKind":0}},
+    {{"id":"0f100000-0000-4000-8000-000000000002","availableSince":"2001-05-03T00:00:00Z","title":"Late",
+     "payload":"Doors open","minimumGameVersion":"0.1","announcementMultiLangKind":0}},
+    {{"id":"0f100000-0000-4000-8000-000000000003","availableSince":"2001-05-02T00:00:00Z","title":"Broken",
+     {}}}])",
+                                            broken));
+  };
+  for (const std::string_view broken :
+       {R"("payload":"not an object","minimumGameVersion":"0.1","announcementMultiLangKind":2)",
+        R"("payload":"For every version","announcementMultiLangKind":0)"}) {
+    seed(broken);
+    bridge->announcementsLanguage = nullptr;
+    const auto loaded = Run(bridge->LoadAnnouncements());
+    ASSERT_FALSE(loaded.IsOk()) << broken;
+    EXPECT_EQ(loaded.Error()->Code, AffairErrorCode::Announcements) << broken;
+    std::vector<std::string> titles;
+    for (const AnnouncementInfo& each : *bridge->GetAnnouncements()) titles.push_back(each.title);
+    EXPECT_THAT(titles, testing::ElementsAre("Early", "Late")) << "as received, unsorted: " << broken;
+    EXPECT_TRUE(bridge->ShouldUpdateAnnouncements()) << broken;
+  }
 }
 
 // Amounts that no wallet holds: less than nothing, past a balance's range, past 2^32, past 2^63.
@@ -1333,21 +1335,26 @@ TEST_F(MailRewards, AStatusOfABalanceNoWalletHoldsLeavesTheWalletAndIsToldOnce) 
 // A value nested this deep overflows the stack of a recursive writer or copy.
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
-// A notice whose page holds JSON nested far deeper than any page needs is left out like any other notice
-// that does not read; the start that lists it goes on.
-TEST_F(MailRewards, ANoticeNestedTooDeeplyIsLeftOutAndTheStartGoesOn) {
+// A notice whose page holds JSON nested far deeper than any page needs does not read, like any other such
+// notice: the load fails with the feature's code, and the notice read before it stays.
+TEST_F(MailRewards, ANoticeNestedTooDeeplyFailsTheLoadKeepingTheOneBeforeIt) {
+  AllowError("拉取公告失败");
   Peer().Seed("announcement", nlohmann::json::array({{{"id", "0f100000-0000-4000-8000-000000000011"},
-                                                      {"availableSince", "2001-05-01T00:00:00Z"},
-                                                      {"title", "Deep"},
-                                                      {"payload", R"({"meshPro":)" + Nested(100'000) + "}"},
-                                                      {"announcementMultiLangKind", 2}},
-                                                     {{"id", "0f100000-0000-4000-8000-000000000012"},
                                                       {"availableSince", "2001-05-02T00:00:00Z"},
+                                                      {"minimumGameVersion", "0.1"},
                                                       {"title", "Shallow"},
                                                       {"payload", R"({"meshPro":)" + Nested(150) + "}"},
+                                                      {"announcementMultiLangKind", 2}},
+                                                     {{"id", "0f100000-0000-4000-8000-000000000012"},
+                                                      {"availableSince", "2001-05-01T00:00:00Z"},
+                                                      {"minimumGameVersion", "0.1"},
+                                                      {"title", "Deep"},
+                                                      {"payload", R"({"meshPro":)" + Nested(100'000) + "}"},
                                                       {"announcementMultiLangKind", 2}}})
                                   .dump());
-  ASSERT_TRUE(Run(bridge->LoadAnnouncements()).IsOk());
+  const auto loaded = Run(bridge->LoadAnnouncements());
+  ASSERT_FALSE(loaded.IsOk());
+  EXPECT_EQ(loaded.Error()->Code, AffairErrorCode::Announcements);
   std::vector<std::string> titles;
   for (const AnnouncementInfo& each : *bridge->GetAnnouncements()) titles.push_back(each.title);
   EXPECT_THAT(titles, testing::ElementsAre("Shallow"));
@@ -1377,15 +1384,15 @@ TEST_F(MailRewards, AGiftNestedTooDeeplyIsSettledAtTheStartAndNeverReadAgain) {
   EXPECT_EQ(RequestsTo("/v1/GiftCode/Exchange"), redemptions) << "nothing is asked for again";
 }
 
-// A link notice is a web address: it shows as a link, and a click on it opens that address. An address that
-// the browser is not given stays plain text.
-TEST_F(MailRewards, ALinkNoticeShowsItsAddressAsALinkThatAClickOpens) {
+// A link notice keeps its text as the service gives it; a link in that text opens its address on a click.
+TEST_F(MailRewards, ALinkNoticeKeepsItsTextAndALinkInItOpensOnAClick) {
   Peer().Seed("announcement", R"([
     {"id":"0f100000-0000-4000-8000-000000000011","availableSince":"2001-05-02T00:00:00Z",
-     "title":"Patch notes","payload":" https://duskmere.test/patch ","announcementMultiLangKind":1},
-    {"id":"0f100000-0000-4000-8000-000000000012","availableSince":"2001-05-01T00:00:00Z",
-     "title":"Old notes","payload":"file:///etc/notes","announcementMultiLangKind":1}])");
+     "minimumGameVersion":"0.1","title":"Patch notes",
+     "payload":"Read <a href=\"https://duskmere.test/patch\">the notes</a>.","announcementMultiLangKind":1}])");
   ASSERT_TRUE(Run(bridge->LoadAnnouncements()).IsOk());
+  EXPECT_EQ(bridge->GetAnnouncements()->front().content,
+            R"(Read <a href="https://duskmere.test/patch">the notes</a>.)");
   auto* pages = dynamic_cast<PanelTabPages*>(bridge->OpenAnnouncements());
   Settle();
   auto& page = Deref(dynamic_cast<PanelAnnouncements*>(Deref(pages).GetOpeningPage()));
@@ -1400,16 +1407,8 @@ TEST_F(MailRewards, ALinkNoticeShowsItsAddressAsALinkThatAClickOpens) {
   Step(2);
   // The label's one link, as its hit test finds it under a click.
   EXPECT_EQ(links.Preprocessor().GetLinkInfoByLinkId("qvlink_0"), "https://duskmere.test/patch");
-  EXPECT_EQ(links.Preprocessor().GetLinkInfoByLinkId("qvlink_1"), "");
   links.OnLink("qvlink_0", "https://duskmere.test/patch");
   EXPECT_THAT(opened, testing::ElementsAre("https://duskmere.test/patch"));
-  EXPECT_THAT(std::string(content.Text()), testing::HasSubstr("<u>https://duskmere.test/patch</u>"))
-      << "it looks like a link";
-
-  Move(CmdAxisDirection::Down);
-  Settle();
-  ASSERT_EQ(page.titleText->Text(), "Old notes");
-  EXPECT_EQ(content.Text(), "file:///etc/notes") << "no link the game does not open";
 }
 
 }  // namespace

@@ -163,9 +163,8 @@ TEST_F(MovieScreens, ClosingAPlayingMovieLetsItGoWithoutItsEndAction) {
   EXPECT_FALSE(ended);
 }
 
-// Asked for again while it plays, as a level that starts again would, a movie goes on where it is in the one
-// panel; and a hitch of seconds as it opens shows no more than its first moments.
-TEST_F(MovieScreens, AMovieAskedForAgainGoesOnWhereItIs) {
+// A hitch of seconds as a movie opens shows no more than its first moments.
+TEST_F(MovieScreens, AHitchAsAMovieOpensSkipsNothing) {
   int ends = 0;
   PanelMovie* movie = PanelMovie::PlayCharacterMovie("Halden", [&](PanelMovie* shown) {
     ++ends;
@@ -178,16 +177,6 @@ TEST_F(MovieScreens, AMovieAskedForAgainGoesOnWhereItIs) {
   engine::Clock::Simulate(1.0 / 60);
   EXPECT_LT(movie->videoPlayer->Time(), 0.5) << "a long frame skips nothing";
   StepSeconds(2);
-  const double shown = movie->videoPlayer->Time();
-  EXPECT_EQ(PanelMovie::PlayCharacterMovie("Halden",
-                                           [&](PanelMovie* again) {
-                                             ends += 10;
-                                             again->Pop();
-                                           }),
-            movie);
-  StepSeconds(0.5f);
-  EXPECT_GT(movie->videoPlayer->Time(), shown) << "it did not start over";
-  EXPECT_EQ(std::ranges::count(UI().OpenPanels(), Ref<UIPanel>(movie)), 1);
   movie->OnSkip();
   Settle();
   EXPECT_EQ(ends, 1);
@@ -249,19 +238,14 @@ TEST_F(MovieScreens, TheGalleryAnswersALockedPickAndPlaysAnOpenOne) {
   gallery->PresentElement(&locked);
   Settle();
   EXPECT_EQ(Top(), PanelType::Gallery);
-  const SceneObject& version = Deref(UIIndex::Instance()->appVersionText.Get()).Object();
-  ASSERT_TRUE(version.IsActive());
   gallery->PresentElement(&open);
   Settle();
   EXPECT_EQ(Top(), PanelType::Movie);
   auto* movie = UI().GetOpeningPanel<PanelMovie>(PanelType::Movie);
   ASSERT_TRUE(movie);
   EXPECT_EQ(movie->videoPlayer->Clip()->address, "Videos/CharacterMovies/Vessa.mp4");
-  EXPECT_FALSE(version.IsActive()) << "the build label over the movie";
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Gallery; }, 25))
       << "the movie closes itself at its end";
-  Settle();
-  EXPECT_TRUE(version.IsActive());
 }
 
 // A movie without its pictures shows a black card; a locked one keeps its lock and no play mark.

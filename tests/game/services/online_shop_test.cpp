@@ -1618,8 +1618,8 @@ TEST_F(OnlineShop, EscClosesTheAccountWindowAloneAndNotTheMenuUnderIt) {
 }
 
 // The account pages in a real web view: binding a guest's address and deleting the account both reach the
-// peer's pages with the session, the page closes by Esc or the pad's back button and gives the menu back, and
-// the deletion is asked in the game's words first. Without a display these are skipped.
+// peer's pages with the session, and the page closes by Esc or the pad's back button and gives the menu back.
+// Without a display these are skipped.
 class DisplayedAccountPages : public engine::OnDisplay<OnlineShop> {
  protected:
   static std::optional<service_peer::RecordedRequest> Request(std::string_view path) {
@@ -1666,19 +1666,8 @@ TEST_F(DisplayedAccountPages, TheBindingAndDeletionPagesReachThePeerAndCloseByKe
   Step(10);
   EXPECT_EQ(Top(), PanelType::MenuOthers);
 
-  // Deleting the account asks first; No opens nothing.
+  // Deleting the account opens the service's page, which asks there, and which the pad's back button closes.
   Deref(Game::QVPlatform()).OpenPage(IPlatformAPI::Page::LogOff);
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ConfirmLarge; }));
-  EXPECT_FALSE(PageShows());
-  Tap(KeyCode::Escape);
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::MenuOthers; }));
-  Step(30);
-  EXPECT_FALSE(PageShows());
-  EXPECT_FALSE(Request("/new-logoff-account").has_value());
-  // Yes opens the service's page, which the pad's back button closes.
-  Deref(Game::QVPlatform()).OpenPage(IPlatformAPI::Page::LogOff);
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ConfirmLarge; }));
-  Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).Close(true);
   ASSERT_TRUE(WaitFor([] { return Request("/new-logoff-account").has_value(); }, 60));
   EXPECT_TRUE(PageShows());
   pad->values[GamepadControl::Action2] = 1;
@@ -1735,8 +1724,6 @@ TEST_F(DisplayedAccountPages, ADeletedAccountIsRefusedItsSignInUntilThePlayerRea
     dialogs.clear();
     Peer().ClearRequests();
     bridge.OpenPage(IPlatformAPI::Page::LogOff);
-    ASSERT_TRUE(WaitFor([] { return Top() == PanelType::ConfirmLarge; }));
-    Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).Close(true);
     ASSERT_TRUE(WaitFor(
         [&] {
           return PageShows() && Request("/new-logoff-account").has_value() &&

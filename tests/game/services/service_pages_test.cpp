@@ -162,7 +162,7 @@ TEST_F(ServicePages, MailsListNewestFirstWithTheirDotsAndClaimButtons) {
   EXPECT_EQ(TabTitles(page).front(), "Lamp oil");
 }
 
-TEST_F(ServicePages, AFingerOpensAMailAndAnotherPage) {
+TEST_F(ServicePages, AFingerOpensAMailAndAnotherPageAndLeavesByTheCloseButton) {
   bridge->mails = std::make_shared<std::vector<MailInfo>>(
       std::vector<MailInfo>{Mail("0b000000-0000-4000-8000-000000000012", "Newer", 12),
                             Mail("0b000000-0000-4000-8000-000000000011", "Older", 11)});
@@ -187,6 +187,9 @@ TEST_F(ServicePages, AFingerOpensAMailAndAnotherPage) {
   EXPECT_EQ(page.titleText->Text(), "Older");
   tap(Deref(pages.tabs->GetTab(0)->GetComponent<UIRect>()));
   EXPECT_TRUE(dynamic_cast<PanelAnnouncements*>(pages.GetOpeningPage()));
+  // The pages show no bar of hints, so their close button is the way back for a finger or a mouse.
+  tap(Deref(pages.exitButton->GetComponent<UIRect>()));
+  EXPECT_EQ(UIController::Instance()->GetOpeningPanel(PanelType::ServicePages), nullptr);
 }
 
 TEST_F(ServicePages, MailsWaitForTheirFirstLoad) {
@@ -235,7 +238,6 @@ TEST_F(ServicePages, AnnouncementsAreMarkedReadInTheSaveWhenShown) {
 
   PanelAnnouncements& page = OpenedPage<PanelAnnouncements>(bridge->OpenAnnouncements());
   EXPECT_THAT(TabTitles(page), testing::ElementsAre("A new wing", "Lamps relit", "Welcome"));
-  EXPECT_TRUE(Deref(page.titleRule.Get()).ActiveSelf()) << "a notice shown has no line under its title";
   const SaveData& save = UserDataManager::UserData();
   EXPECT_TRUE(save.IsAnnouncementRead((*bridge->announcements)[0].id));
   EXPECT_FALSE(save.IsAnnouncementRead((*bridge->announcements)[1].id));

@@ -186,14 +186,8 @@ void QVSDKPlatform::OpenCustomerServiceWindow() {
     ui->ShowMessageDialog(MLString(MLKey::ui_service_helpText).Value());
 }
 
-// Deleting the account is asked in the game's own words before the service's page opens.
 void QVSDKPlatform::OpenLogOffWindow() {
-  [](QVSDKPlatform* self) -> Task<> {
-    UIController* ui = UIController::Instance();
-    if (!ui || !self->QVSDK) co_return;
-    if (!co_await ui->ShowConfirmDialogAsync(MLString(MLKey::ui_account_deleteAsk), false, true)) co_return;
-    if (self->QVSDK) links::LogOff(*self->QVSDK);
-  }(this);
+  if (QVSDK) links::LogOff(*QVSDK);
 }
 
 void QVSDKPlatform::OpenAppStore(const std::string& link) {

@@ -1,7 +1,6 @@
 // The publisher's announcements: fetched at most every ten minutes for each language, newest first. Their
 // read marks live in the player's save, so they last across starts and follow the cloud save.
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
@@ -23,7 +22,7 @@ namespace {
 
 constexpr double kRefreshMinutes = 10;
 
-// Throws for a notice that cannot be shown; the others are shown without it.
+// Throws for a notice that cannot be read: the load fails, keeping the notices read before it.
 AnnouncementInfo ToAnnouncement(const sdk::AnnouncementOpenAPIModel& row) {
   AnnouncementInfo info;
   info.guid = row.Id;
@@ -33,8 +32,8 @@ AnnouncementInfo ToAnnouncement(const sdk::AnnouncementOpenAPIModel& row) {
   info.content = row.Payload.value_or("");
   info.timeStart = row.AvailableSince.Utc();
   info.timeEnd = row.AvailableUntil ? row.AvailableUntil->Utc() : kLatestDateTime;
-  // The lowest version is optional: a notice that names none is meant for every version.
-  if (row.MinimumGameVersion) info.versionStart = Version(*row.MinimumGameVersion);
+  if (!row.MinimumGameVersion) throw std::invalid_argument("an announcement names no lowest game version");
+  info.versionStart = Version(*row.MinimumGameVersion);
   if (row.AnnouncementMultiLangKind == sdk::AnnouncementMultiLangKind::Html) {
     const nlohmann::json payload = engine::ReadOutsideJson(info.content);
     if (!payload.is_object()) throw std::invalid_argument("an announcement's page is not an object");
@@ -61,15 +60,7 @@ Task<Result<AffairFailure>> QVSDKPlatform::LoadAnnouncements() {
     announcements = std::make_shared<std::vector<AnnouncementInfo>>();
     announcements->reserve(fetched.Data.size());
     for (const sdk::AnnouncementOpenAPIModel& row : fetched.Data) {
-      try {
-        announcements->push_back(ToAnnouncement(row));
-      } catch (const std::exception& unreadable) {
-        // One notice the game cannot read is left out; it never keeps the others from the player.
-        static std::set<std::string> told;  // each once, not at every fetch
-        if (told.insert(row.Id).second)
-          engine::LogWarning("An announcement {} is left out: {}", row.Id, unreadable.what());
-        continue;
-      }
+      announcements->push_back(ToAnnouncement(row));
       engine::LogInfo("Announcement: {}", announcements->back().title);
     }
     std::stable_sort(announcements->begin(), announcements->end(), &QVSDKPlatform::AnouncementsCompare);

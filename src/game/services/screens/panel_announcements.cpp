@@ -37,7 +37,6 @@ Task<> PanelAnnouncements::TryUpdateAnnouncements(Ref<PanelAnnouncements> self) 
   if (!bridge) co_return;
   std::shared_ptr<std::vector<AnnouncementInfo>> list;
   if (bridge->ShouldUpdateAnnouncements()) {
-    self->InitLoading();
     const auto loaded = co_await bridge->LoadAnnouncements();
     if (!self) co_return;  // The page went with its scene.
     // A failed fetch shows nothing for this opening, even when an older list is held.
@@ -50,24 +49,6 @@ Task<> PanelAnnouncements::TryUpdateAnnouncements(Ref<PanelAnnouncements> self) 
   self->InitTabs();
 }
 
-namespace {
-
-constexpr std::string_view kLinkColour = "#7fb2ff";
-
-// A notice that is a web address alone (a link notice) shows it as a link, which a click opens in the
-// browser. Only addresses the browser is given are made links: anything else stays plain text.
-std::string LinkedContent(const std::string& content) {
-  const std::string address(engine::Trim(content));
-  const bool web = address.starts_with("https://") || address.starts_with("http://");
-  if (!web || std::ranges::any_of(address, [](char c) {
-        return std::isspace(static_cast<unsigned char>(c)) || c == '<' || c == '>' || c == '"';
-      }))
-    return content;
-  return fmt::format("<a href=\"{0}\"><color={1}><u>{0}</u></color></a>", address, kLinkColour);
-}
-
-}  // namespace
-
 void PanelAnnouncements::InitTab(NoticeTab& tab, const AnnouncementInfo& item) {
   tab.Init(item.id);
   tab.SetText(item.title);
@@ -77,15 +58,11 @@ void PanelAnnouncements::InitTab(NoticeTab& tab, const AnnouncementInfo& item) {
 void PanelAnnouncements::Present(AnnouncementInfo& item) {
   PanelReadableItems::Present(item);
   if (titleText) titleText->SetText(RichTextConverter::Convert(item.title));
-  // A notice that gives no start has no date to show, rather than the first day of the calendar.
-  const bool dated = item.timeStart.ticks > 0;
-  Show(dateText.Get(), dated);
-  if (dateText && dated)
+  if (dateText)
     dateText->SetText(FormatText(MLKeyExtension::GetValue(MLKey::ui_announcements_timeStart),
                                  GeneralDateTimeText(engine::Clock::ToLocal(item.timeStart))));
   Show(dateEndText.Get(), false);
-  if (contentText) contentText->SetText(RichTextConverter::Convert(LinkedContent(item.content)));
-  if (contentScrollRect) contentScrollRect->SetNormalizedPosition(1, 1);
+  if (contentText) contentText->SetText(RichTextConverter::Convert(item.content));
   if (IsUnread(item)) SetItemRead(item);
   presetting = &item;
 }

@@ -59,13 +59,13 @@ void PanelMails::OnOpen() {
 }
 
 void PanelMails::OnClose() {
+  PanelReadableItems::OnClose();
   presettingMail = nullptr;
   if (mailsSubscription) {
     if (QVSDKPlatform* bridge = Game::GetPlatformAPI<QVSDKPlatform>())
       bridge->onMailsUpdated.Unsubscribe(*mailsSubscription);
     mailsSubscription.reset();
   }
-  PanelReadableItems::OnClose();
 }
 
 void PanelMails::OnMailsLoaded(std::shared_ptr<std::vector<MailInfo>> mails) {
@@ -104,7 +104,6 @@ void PanelMails::Present(MailInfo& mail) {
   presettingMail = &mail;
   if (titleText) titleText->SetText(RichTextConverter::Convert(mail.title));
   if (contentText) contentText->SetText(RichTextConverter::Convert(mail.content));
-  if (contentScrollRect) contentScrollRect->SetNormalizedPosition(1, 1);
   if (dateText)
     dateText->SetText(
         FormatText(MLKeyExtension::GetValue(MLKey::ui_mails_timeStart), LocalDate(mail.timeStart)));

@@ -40,10 +40,6 @@ PanelMovie* PanelMovie::PlayMovie(const std::string& fileName, EndAction onEnd) 
   const VideoClip* clip = ResourceManager::GetMovieAndSubtitle(fileName, subtitle);
   if (!clip) return nullptr;
   UIController* ui = UIController::Instance();
-  // Asked for again while it plays, as when its level starts again, the movie goes on where it is.
-  if (auto* playing = ui ? ui->GetOpeningPanel<PanelMovie>(PanelType::Movie) : nullptr;
-      playing && !playing->isFinished && playing->videoPlayer && playing->videoPlayer->Clip() == clip)
-    return playing;
   auto* panel = ui ? ui->GetNewPanel<PanelMovie>(PanelType::Movie) : nullptr;
   if (!panel) return nullptr;
   panel->Push();
@@ -168,22 +164,12 @@ void PanelMovie::Resume() {
   if (videoPlayer) videoPlayer->Resume();
 }
 
-namespace {
-
-// The corner's build label stays off the picture while a movie shows.
-void ShowVersionLabel(bool shown) {
-  if (UIIndex* index = UIIndex::Instance()) Show(index->appVersionText.Get(), shown);
-}
-
-}  // namespace
-
 void PanelMovie::BindHeldSkip() {
   BaseLayer().BindHoldCmd(InputCmd::Confirm, UIAction([this] { OnSkip(); }), {}, MLString(MLKey::ctrl_skip));
 }
 
 void PanelMovie::OnVisible(bool isOpen) {
   UIPanel::OnVisible(isOpen);
-  ShowVersionLabel(false);
   if (GameHostComponent* host = GameHostComponent::Instance(); host && !isPreUpdateAttached) {
     host->OnBeforeUpdateCallback.Subscribe(this, [this](float frameTime) { OnPreUpdate(frameTime); });
     isPreUpdateAttached = true;
@@ -195,7 +181,6 @@ void PanelMovie::OnVisible(bool isOpen) {
 
 void PanelMovie::OnInvisible(bool isClose) {
   UIPanel::OnInvisible(isClose);
-  ShowVersionLabel(true);
   if (GameHostComponent* host = GameHostComponent::Instance()) host->OnBeforeUpdateCallback.Unsubscribe(this);
   isPreUpdateAttached = false;
   if (isClose) {

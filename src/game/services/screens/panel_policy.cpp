@@ -181,7 +181,6 @@ Routine PanelPolicy::PresentLate(std::string text) {
   size_t blockLimit = kFirstBlockLimit;
   if (lineTextPool) lineTextPool->LazyReset();
   shownBlocks.clear();
-  if (scrollRect) scrollRect->SetNormalizedPosition(1, 1);
   co_await NextFrame();
   size_t length = 0;  // in characters as the texts count them, not in bytes
   for (size_t i = 0; i < lines.size(); ++i) {

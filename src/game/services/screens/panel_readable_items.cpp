@@ -26,16 +26,7 @@ void PanelReadableItems<T, TTab>::OnInit() {
         [this](const sdk::HyperLinkRichText::HyperlinkInfoRichText& link) { OnClickHyperLink(link.linkUrl); },
         nullptr);
   }
-  // The dates are written by code, so they are written again in a new language.
-  MultiLanguage::Instance()->onLanguageChanged.Subscribe(this, [this] {
-    if (!contentRootObj || !contentRootObj->ActiveSelf()) return;
-    for (T& item : *items) {
-      if (item.id == lastTabId) return Present(item);
-    }
-  });
   UINavigationLayer& layer = CreateBaseLayer("readable items");
-  // The bar names the way back, the only one that a mouse or a finger has on these pages.
-  layer.ManualShowHint = true;
   layer.InheritLowerLayerCmd = true;
   layer.BindExitLayerCmd(InputCmd::Cancel);
   if (contentScrollRect && contentScrollRect->verticalBar)
@@ -91,7 +82,6 @@ void PanelReadableItems<T, TTab>::InitTab(TTab& tab, const T& item) {
 template <class T, class TTab>
 void PanelReadableItems<T, TTab>::Present(T&) {
   Show(contentRootObj.Get(), true);
-  Show(titleRule.Get(), true);
 }
 
 template <class T, class TTab>

@@ -35,7 +35,6 @@ class PanelReadableItems : public UIPanel {
   Ref<Label> titleText, dateText, dateEndText;
   Ref<Label> contentText;
   Ref<SceneObject> loadingObject;
-  Ref<SceneObject> titleRule;  // the line under the title
   bool autoSelectFirstTab = false;
 
  protected:

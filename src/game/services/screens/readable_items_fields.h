@@ -19,7 +19,6 @@ void DescribeReadableItems(engine::Type<Page>& type) {
   type.Field("dateEndText", &Page::dateEndText);
   type.Field("contentText", &Page::contentText);
   type.Field("loadingObject", &Page::loadingObject);
-  type.Field("titleRule", &Page::titleRule);
   type.Field("autoSelectFirstTab", &Page::autoSelectFirstTab);
 }
 
