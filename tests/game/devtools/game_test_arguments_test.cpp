@@ -32,9 +32,9 @@ TEST_F(GameTestTools, ArgumentsComeFromAFileBeforeTheCommandLine) {
 TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
   using Choice = GameTestArguments::ArgumentDefine::Choice;
   const auto& list = GameTestArguments::ArgDefineList();
-  ASSERT_EQ(list.size(), 33u);
+  ASSERT_EQ(list.size(), 35u);
   EXPECT_EQ(list.front().name, "batch_guid");
-  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 33u);
+  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 35u);
   const auto define = [](const char* name) { return *GameTestArguments::ArgDefineDict().at(name); };
   EXPECT_EQ(define("test_game_save").options, (std::vector<Choice>{{"True", true}, {"False", false}}));
   EXPECT_EQ(define("test_game_save").defaultValue, "true");
@@ -42,7 +42,8 @@ TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
   EXPECT_EQ(define("take_special_road").defaultValue, "false")
       << "a run ends where a player's first one does";
   EXPECT_EQ(define("keep_range").defaultValue, "false") << "every hero closes in, as the bot always has";
-  for (const char* plain : {"play_the_pair", "clear_the_way", "report_boss_fights"})
+  for (const char* plain :
+       {"play_the_pair", "clear_the_way", "report_boss_fights", "report_gold", "settle_before_quit"})
     EXPECT_EQ(define(plain).defaultValue, "false") << "the bot plays its plain way unless asked";
   for (const char* hyper : {"loop_times", "screen_width", "start_level_id"}) {
     EXPECT_TRUE(define(hyper).isHyper && !define(hyper).isSystem) << hyper;

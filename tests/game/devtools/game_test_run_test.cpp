@@ -79,7 +79,12 @@ TEST_F(GameTestRun, BeginsOnTheTitleAndPublishesWhatGoesWrong) {
             log.npos);
 }
 
-TEST_F(GameTestRun, EndsAsStuckWhenNothingIsPlayedForTenMinutes) {
+// As the scripts run it, to read how the test went from its exit status.
+class GameTestForAScript : public GameTestRun {
+  std::string Members() const override { return R"("test_game_save": false, "settle_before_quit": true)"; }
+};
+
+TEST_F(GameTestForAScript, EndsAsStuckWhenNothingIsPlayedForTenMinutes) {
   StartUntilPlaying();
   StepSeconds(1);
   GameController::Instance()->TryPauseGame(/*dontResume=*/true, /*showPlayingUI=*/false);

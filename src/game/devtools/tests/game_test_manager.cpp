@@ -377,7 +377,7 @@ void GameTestManager::Update(float deltaTime) {
     std::exchange(gameController, nullptr)->TestSaveAndLoadGame();
     return;
   }
-  if (characterController) Guarded("the bot", [&] { characterController->Update(); });
+  if (characterController) characterController->Update();
   if (gameController && gameController->LevelTime > kStuckSeconds) EndAsStuck();
 }
 
@@ -398,7 +398,7 @@ void GameTestManager::ReportGoldAndShop() const {
 }
 
 bool GameTestManager::OnLevelEnd() {
-  if (gameController) Guarded("the gold report", [this] { ReportGoldAndShop(); });
+  if (gameController && arguments.report_gold) Guarded("the gold report", [this] { ReportGoldAndShop(); });
   gameController = nullptr;
   reloadedInBattle = false;
   const bool endsRun = arguments.end_level_id != kAny && Game::Session().LevelId >= arguments.end_level_id;
@@ -441,6 +441,7 @@ void GameTestManager::WriteResult() const {
 
 void GameTestManager::OnTestEnd() {
   if (!sharedMemoryFile || std::exchange(ending, true)) return;
+  if (!arguments.settle_before_quit) return FinishTest();
   Game::Host().StartRoutine(EndOnceSettled());
 }
 
@@ -469,7 +470,7 @@ void GameTestManager::FinishTest() {
   sharedMemoryStream = {};
   sharedMemoryFile.reset();
   BugTracing::SaveStorage();
-  Application::Quit(status.errorCount == 0 ? 0 : 1);
+  if (arguments.settle_before_quit) Application::Quit(status.errorCount == 0 ? 0 : 1);
   Game::Quit(AppQuitType::Unknown);
 }
 
