@@ -646,11 +646,10 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
   });
   Button(type, "DebugFunction_AddNextGuideBookSection", "添加下一个引导手册条目", {},
          [](DebugSettings&) { GuidanceManager::Instance()->TestAddNextSection(); });
+  // "Warrior" is no hero of ours: its movie is there for this button.
   Button(type, "DebugFunction_OpenPanelMovie", "测试播放角色短片", {}, [](DebugSettings&) {
-    const auto& heroes = DataManager::Instance().characterDataList;
-    const std::string hero = heroes.empty() ? std::string() : heroes.front()->file;
-    if (!PanelMovie::PlayCharacterMovie(hero))
-      LogWarning("DebugFunction_OpenPanelMovie: there is no movie for \"{}\"", hero);
+    if (!PanelMovie::PlayCharacterMovie("Warrior"))
+      LogWarning("DebugFunction_OpenPanelMovie: there is no movie for \"Warrior\"");
   });
   Button(type, "DebugFunction_OpenPanelMovieEnding", "测试播放结局短片", {}, [](DebugSettings&) {
     if (!PanelMovie::PlayEndingMovie("Ending1"))

@@ -588,7 +588,7 @@ std::vector<Row> InALevel() {
          t.Press("DebugFunction_OpenPanelMovie");
          auto* movie = UIController::Instance()->GetOpeningPanel<PanelMovie>(PanelType::Movie);
          ASSERT_TRUE(movie);
-         EXPECT_EQ(Deref(movie->videoPlayer->Clip()).address, "Videos/CharacterMovies/Halden.mp4");
+         EXPECT_EQ(Deref(movie->videoPlayer->Clip()).address, "Videos/CharacterMovies/Warrior.mp4");
          movie->OnSkip();
        }},
       {"DebugFunction_OpenPanelMovieEnding",
