@@ -522,9 +522,6 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
          [](DebugSettings&) { OpenLink("file://" + GameFilePath::GetSaveDataRootPath().string()); });
   Button(type, "DebugFunction_OpenDebugSettingsFile", "打开DebugSettings文件", {},
          &DebugSettings::OpenDebugSettingsFile);
-  // The inspector's sample object, every kind of member and layout it can draw, in a window of its own.
-  Button(type, "DebugFunction_OpenTestEditableObject", "打开TestEditableObject", {},
-         [](DebugSettings&) { DebugInspector::ToggleSample(); });
   Button(type, "DebugFunction_ReloadDebugSettingsFile", "重载DebugSettings文件", {},
          [](DebugSettings&) { ReloadDebugSettingsFile(); });
   Button(type, "DebugFunction_ResetDebugSettingsFile", "重置DebugSettings文件", {},

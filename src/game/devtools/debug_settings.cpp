@@ -539,10 +539,9 @@ EditableObject::Arrangement DebugSettings::InspectorArrangement() {
       .Members({"DebugFunction_UploadQVCloudSave", "DebugFunction_ClearQVCloudSave",
                 "DebugFunction_ClearBugTracing", "DebugFunction_ReloadDataManager",
                 "DebugFunction_ExportStatisticsManager", "DebugFunction_OpenSaveFolder",
-                "DebugFunction_OpenDebugSettingsFile", "DebugFunction_OpenTestEditableObject",
-                "DebugFunction_ReloadDebugSettingsFile", "DebugFunction_ResetDebugSettingsFile",
-                "DebugFunction_ServerDebug1", "DebugFunction_ServerDebug2", "DebugFunction_TempFunction1",
-                "DebugFunction_TempFunction2"})
+                "DebugFunction_OpenDebugSettingsFile", "DebugFunction_ReloadDebugSettingsFile",
+                "DebugFunction_ResetDebugSettingsFile", "DebugFunction_ServerDebug1",
+                "DebugFunction_ServerDebug2", "DebugFunction_TempFunction1", "DebugFunction_TempFunction2"})
       .EndGroup();
 
   a.Group("角色信息")
