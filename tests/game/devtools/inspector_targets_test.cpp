@@ -102,6 +102,17 @@ ENGINE_DESCRIBE(Filtered) {
       .Annotate(LayoutAttribute(Layout::BeginGroup, "open"));
 }
 
+// Only a nested record, which always holds a value.
+struct Holder final : EditableObject {
+  ENGINE_CLASS(Holder)
+  Bench::Nested nested;
+};
+
+ENGINE_DESCRIBE(Holder) {
+  type.Base<EditableObject>();
+  ENGINE_FIELD(nested).Annotate(PropertyAttribute{"Nested"});
+}
+
 namespace {
 
 // Counts the elements of that name in a tree.
@@ -353,6 +364,23 @@ TEST_F(InspectorTargets, EachValueGetsTheDrawerOfItsKind) {
   EXPECT_TRUE(dynamic_cast<EditablePropertyDrawer_EngineObject*>(
       Drawer::GetEditablePropertyDrawer(Member("prefab")).get()));
   EXPECT_EQ(ValueTypeName(Member("bad").ValueType()), "Double");
+}
+
+// A record member cannot be none: a "Delete" would leave its fields undrawn over a value still there.
+TEST_F(InspectorTargets, ANestedRecordOffersNeitherNewNorDelete) {
+  Holder holder;
+  EditableObjectGUILayoutDrawer drawer(holder, true);
+  ImmediateGui::AddWindow("holder", [&] {
+    if (ImmediateGui::Begin("holder", Rect{0, 0, 420, 600})) {
+      drawer.Collect();
+      drawer.Layout({0, 0, 400, 5000});
+      EXPECT_EQ(Count(*drawer.Root(), "ToolButton"), 0);
+      EXPECT_GT(Count(*drawer.Root(), "Foldout"), 0) << "the record is drawn";
+    }
+    ImmediateGui::End();
+  });
+  Step();
+  ImmediateGui::RemoveWindow("holder");
 }
 
 TEST_F(InspectorTargets, TheDrawerFitsItsWindowAndMakesRoomForAScrollBar) {
