@@ -24,7 +24,7 @@ for ((run = 1; run <= runs; ++run)); do
   hero=$(((run - 1) % 4 + 1))
   data=$work/run-$run/data
   timeout -k 5 600 "$game" --headless --seed $((run + 10)) --data-dir "$data" \
-    "testArgs:{\"working_directory\":\"$work/run-$run/test\",\"character_id\":$hero,\"clear_the_way\":true,\"play_the_pair\":true}" >/dev/null 2>&1 &
+    "testArgs:{\"working_directory\":\"$work/run-$run/test\",\"character_id\":$hero,\"clear_the_way\":true,\"play_the_pair\":true,\"settle_before_quit\":true}" >/dev/null 2>&1 &
   pid=$!
   for ((moment = 1; ; ++moment)); do
     sleep "$every"

@@ -42,7 +42,7 @@ launch() {
   dir=$out/start-$starts
   mkdir -p "$dir"
   "$game" --headless --seed $((seed + starts)) --data-dir "$data" \
-    "testArgs:{\"working_directory\":\"$dir/test\",\"enable_game_load\":$1,\"clear_the_way\":true,\"play_the_pair\":true,$extra}" >"$dir/stdout" 2>"$dir/stderr" &
+    "testArgs:{\"working_directory\":\"$dir/test\",\"enable_game_load\":$1,\"clear_the_way\":true,\"play_the_pair\":true,\"settle_before_quit\":true,$extra}" >"$dir/stdout" 2>"$dir/stderr" &
   pid=$!
 }
 

@@ -93,7 +93,7 @@ args_file() {
   echo "{\"working_directory\":\"$out/$1/test\",$arguments${2:+,$2}}" >"$out/$1.json"
 }
 # The bot wins a run at the last keeper, with the first hero; the second device plays the same run.
-arguments='"character_id":1,"partner_id":0,"difficulty_id":100,"start_level_id":304,"test_game_save":false,"clear_the_way":true,"play_the_pair":true'
+arguments='"character_id":1,"partner_id":0,"difficulty_id":100,"start_level_id":304,"test_game_save":false,"clear_the_way":true,"play_the_pair":true,"settle_before_quit":true'
 umask 077
 args_file first
 play first "$out/first.json"

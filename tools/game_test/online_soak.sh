@@ -51,7 +51,7 @@ start() {
   local dir=$out/game-$1 name=$2 kill=${3:-}
   mkdir -p "$dir"
   echo "{\"working_directory\":\"$dir/test-$name\",\"character_id\":1,\"partner_id\":0,\"difficulty_id\":100,\
-\"start_level_id\":304,\"test_game_save\":false,\"clear_the_way\":true,\"play_the_pair\":true}" >"$dir/$name.json"
+\"start_level_id\":304,\"test_game_save\":false,\"clear_the_way\":true,\"play_the_pair\":true,\"settle_before_quit\":true}" >"$dir/$name.json"
   local status=0
   if [[ $kill == write:* ]]; then
     DUSKMERE_END_AT_PAYMENT_WRITE=${kill#write:} DUSKMERE_VERBOSE=1 timeout -k 5 300 "$game" --headless --seed "$1" \

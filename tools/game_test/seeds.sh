@@ -28,7 +28,7 @@ play() {
   [[ -z $profile ]] || cp -r "$profile" "$dir/data"
   start=$(date +%s)
   timeout -k 5 "$limit" "$game" --headless --seed "$seed" --data-dir "$dir/data" \
-    "testArgs:{\"working_directory\":\"$dir/test\",\"clear_the_way\":true,\"play_the_pair\":true$extra}" >"$dir/stdout" 2>&1 || status=$?
+    "testArgs:{\"working_directory\":\"$dir/test\",\"clear_the_way\":true,\"play_the_pair\":true,\"settle_before_quit\":true$extra}" >"$dir/stdout" 2>&1 || status=$?
   if ((status == 0)); then
     # With enable_hurt a run may also end in defeat, which ends the test as cleanly.
     outcome=victory

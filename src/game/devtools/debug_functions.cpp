@@ -522,9 +522,6 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
          [](DebugSettings&) { OpenLink("file://" + GameFilePath::GetSaveDataRootPath().string()); });
   Button(type, "DebugFunction_OpenDebugSettingsFile", "打开DebugSettings文件", {},
          &DebugSettings::OpenDebugSettingsFile);
-  // The inspector's sample object, every kind of member and layout it can draw, in a window of its own.
-  Button(type, "DebugFunction_OpenTestEditableObject", "打开TestEditableObject", {},
-         [](DebugSettings&) { DebugInspector::ToggleSample(); });
   Button(type, "DebugFunction_ReloadDebugSettingsFile", "重载DebugSettings文件", {},
          [](DebugSettings&) { ReloadDebugSettingsFile(); });
   Button(type, "DebugFunction_ResetDebugSettingsFile", "重置DebugSettings文件", {},
@@ -646,11 +643,10 @@ void DebugSettings::DescribeFunctions(Type<DebugSettings>& type) {
   });
   Button(type, "DebugFunction_AddNextGuideBookSection", "添加下一个引导手册条目", {},
          [](DebugSettings&) { GuidanceManager::Instance()->TestAddNextSection(); });
+  // "Warrior" is no hero of ours: its movie is there for this button.
   Button(type, "DebugFunction_OpenPanelMovie", "测试播放角色短片", {}, [](DebugSettings&) {
-    const auto& heroes = DataManager::Instance().characterDataList;
-    const std::string hero = heroes.empty() ? std::string() : heroes.front()->file;
-    if (!PanelMovie::PlayCharacterMovie(hero))
-      LogWarning("DebugFunction_OpenPanelMovie: there is no movie for \"{}\"", hero);
+    if (!PanelMovie::PlayCharacterMovie("Warrior"))
+      LogWarning("DebugFunction_OpenPanelMovie: there is no movie for \"Warrior\"");
   });
   Button(type, "DebugFunction_OpenPanelMovieEnding", "测试播放结局短片", {}, [](DebugSettings&) {
     if (!PanelMovie::PlayEndingMovie("Ending1"))

@@ -1,6 +1,9 @@
 #include "game/devtools/debug_settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/window.h"
+#include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
 #include "game/devtools/inspector/editable_object_handler.h"
 #include "game/devtools/inspector/my_gui_layout.h"
@@ -11,6 +14,17 @@
 #include "game/player/player_entity.h"
 
 namespace game {
+
+bool EngineObjectJsonConverter::CanConvert(const ValueInfo& info) {
+  return info.kind == ValueKind::SceneRef || info.kind == ValueKind::AssetRef ||
+         info.kind == ValueKind::AssetPointer;
+}
+
+Json EngineObjectJsonConverter::WriteJson(const void*, const ValueInfo&) { return nullptr; }
+
+void EngineObjectJsonConverter::ReadJson(const Json&, void* value, const ValueInfo& info) {
+  ReadJsonValue(Json(nullptr), value, info, {});
+}
 ENGINE_DESCRIBE(DebugSettings::JumpLevelButtons) {
   type.Annotate(ICustomDrawer{[](void*, EditableTarget& target) { JumpLevelButtons::OnDraw(target); }});
 }
@@ -539,10 +553,9 @@ EditableObject::Arrangement DebugSettings::InspectorArrangement() {
       .Members({"DebugFunction_UploadQVCloudSave", "DebugFunction_ClearQVCloudSave",
                 "DebugFunction_ClearBugTracing", "DebugFunction_ReloadDataManager",
                 "DebugFunction_ExportStatisticsManager", "DebugFunction_OpenSaveFolder",
-                "DebugFunction_OpenDebugSettingsFile", "DebugFunction_OpenTestEditableObject",
-                "DebugFunction_ReloadDebugSettingsFile", "DebugFunction_ResetDebugSettingsFile",
-                "DebugFunction_ServerDebug1", "DebugFunction_ServerDebug2", "DebugFunction_TempFunction1",
-                "DebugFunction_TempFunction2"})
+                "DebugFunction_OpenDebugSettingsFile", "DebugFunction_ReloadDebugSettingsFile",
+                "DebugFunction_ResetDebugSettingsFile", "DebugFunction_ServerDebug1",
+                "DebugFunction_ServerDebug2", "DebugFunction_TempFunction1", "DebugFunction_TempFunction2"})
       .EndGroup();
 
   a.Group("角色信息")

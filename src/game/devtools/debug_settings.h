@@ -333,4 +333,12 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   static EditableObject::Arrangement InspectorArrangement();
 };
 
+// For a text form of the settings: a reference to an engine object (a map, a sprite) is written as null and
+// every one is read back as none, since what it points at belongs to the running game only.
+struct EngineObjectJsonConverter {
+  static bool CanConvert(const ValueInfo& info);
+  static Json WriteJson(const void* value, const ValueInfo& info);
+  static void ReadJson(const Json& json, void* value, const ValueInfo& info);
+};
+
 }  // namespace game

@@ -57,12 +57,7 @@ class EditableObject : public Described {
     void SetLargeButton(bool large) { ButtonHeight = large ? 2 : 1; }
   };
   // The function is called in both passes of the inspector and draws its own controls.
-  struct InstantGUIFunctionAttribute {
-    std::string_view Label;
-    int Order = NextOrder();
-    bool StartWithVerticalLayout = true;
-    std::string_view Path;
-  };
+  struct InstantGUIFunctionAttribute;
   // Calls "OnValueChanged_" + the name (the member's own when empty) after each change of the member.
   struct OnValueChangedAttribute {
     std::string_view Name;
@@ -93,10 +88,17 @@ class EditableObject : public Described {
   struct ConstraintAttribute {
     std::string_view Path;
   };
+  // A constraint too, so it has a path.
+  struct InstantGUIFunctionAttribute : ConstraintAttribute {
+    std::string_view Label;
+    int Order = NextOrder();
+    bool StartWithVerticalLayout = true;
+  };
   struct SpecialAttribute : ConstraintAttribute {
-    explicit SpecialAttribute(Special value) : Value(value) {}
-    SpecialAttribute(std::string_view path, Special value) : ConstraintAttribute{path}, Value(value) {}
-    Special Value;
+    explicit SpecialAttribute(EditableObject::Special value) : Special(value) {}
+    SpecialAttribute(std::string_view path, EditableObject::Special value)
+        : ConstraintAttribute{path}, Special(value) {}
+    EditableObject::Special Special;
     bool CanCache = false;
   };
   // The value is picked from the options of "GetOptions_" + the short name (the member's own when empty).

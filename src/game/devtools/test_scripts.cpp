@@ -95,9 +95,13 @@ Routine Test3SceneController::Preload(bool menu, int levelId) {
 
 // The catalogue is open before any scene, so the asset system is ready as the logger is made.
 void AssetKeysLogger::OnCreate() {
-  const std::span<const AssetEntry> keys = Assets::All();
-  LogInfo("{} {} keys", Clock::Time(), keys.size());
-  for (const AssetEntry& entry : keys) LogInfo("Key:{}", entry.address);
+  std::vector<std::string_view> keys;
+  for (const AssetEntry& entry : Assets::All()) keys.push_back(entry.address);
+  LogInfo("{} [{}]", Clock::Time(), fmt::join(keys, ", "));
+  // The whole catalogue on one line, each key after a blank.
+  std::string line = "Key:";
+  for (const std::string_view key : keys) line.append(" ").append(key);
+  LogInfo("{}", line);
 }
 
 // The effects come from the preset, so they are made before they are started.

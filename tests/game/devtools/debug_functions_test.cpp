@@ -392,16 +392,6 @@ std::vector<Row> InALevel() {
       {"DebugFunction_OpenSaveFolder", [](DebugFunctions& t) { t.Press("DebugFunction_OpenSaveFolder"); }},
       {"DebugFunction_OpenDebugSettingsFile",
        [](DebugFunctions& t) { t.Press("DebugFunction_OpenDebugSettingsFile"); }},
-      {"DebugFunction_OpenTestEditableObject",
-       [](DebugFunctions& t) {
-         t.Press("DebugFunction_OpenTestEditableObject");
-         t.Step(2);
-         EXPECT_TRUE(DebugInspector::IsSampleOpen());
-         ASSERT_NE(DebugInspector::SampleDrawer(), nullptr) << "drawn";
-         EXPECT_EQ(&DebugInspector::SampleDrawer()->Handler().Object(), &TestEditableObject::Instance());
-         t.Press("DebugFunction_OpenTestEditableObject");
-         EXPECT_FALSE(DebugInspector::IsSampleOpen());
-       }},
       {"DebugFunction_ReloadDebugSettingsFile",
        [](DebugFunctions& t) {
          t.Press("DebugFunction_ReloadDebugSettingsFile");
@@ -588,7 +578,7 @@ std::vector<Row> InALevel() {
          t.Press("DebugFunction_OpenPanelMovie");
          auto* movie = UIController::Instance()->GetOpeningPanel<PanelMovie>(PanelType::Movie);
          ASSERT_TRUE(movie);
-         EXPECT_EQ(Deref(movie->videoPlayer->Clip()).address, "Videos/CharacterMovies/Halden.mp4");
+         EXPECT_EQ(Deref(movie->videoPlayer->Clip()).address, "Videos/CharacterMovies/Warrior.mp4");
          movie->OnSkip();
        }},
       {"DebugFunction_OpenPanelMovieEnding",

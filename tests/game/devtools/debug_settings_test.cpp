@@ -78,6 +78,17 @@ TEST_F(DebugSettingsTest, InspectorEditsRunTheirHooksAndLeaveNoTraceOnDisk) {
   EXPECT_FALSE(std::filesystem::exists(DebugSettings::FilePath.GetPath()));
 }
 
+TEST_F(DebugSettingsTest, AnEngineObjectIsWrittenAsNullAndReadBackAsNone) {
+  DebugSettings settings;
+  settings.customTestMap = AssetRef<Template>("L_Test/Maps/Hall.prefab.json");
+  const ValueInfo& map = kValueOf<AssetRef<Template>>;
+  ASSERT_TRUE(EngineObjectJsonConverter::CanConvert(map));
+  EXPECT_FALSE(EngineObjectJsonConverter::CanConvert(kValueOf<int>));
+  EXPECT_TRUE(EngineObjectJsonConverter::WriteJson(&settings.customTestMap, map).is_null());
+  EngineObjectJsonConverter::ReadJson(Json("L_Test/Maps/Hall.prefab.json"), &settings.customTestMap, map);
+  EXPECT_FALSE(settings.customTestMap);
+}
+
 TEST_F(DebugSettingsTest, ResettingTheFileDeletesItAndAsksForAReload) {
   const Path file = DebugSettings::FilePath.GetPath();
   std::filesystem::create_directories(file.parent_path());

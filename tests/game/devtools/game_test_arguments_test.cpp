@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include "engine/reflect/record.h"
 #include "game/devtools/tests/easy_log_writer.h"
+#include "game/devtools/tests/game_test_manager.h"
 #include "game/devtools/tests/game_test_status.h"
 #include "support/engine_test.h"
 
@@ -30,9 +32,9 @@ TEST_F(GameTestTools, ArgumentsComeFromAFileBeforeTheCommandLine) {
 TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
   using Choice = GameTestArguments::ArgumentDefine::Choice;
   const auto& list = GameTestArguments::ArgDefineList();
-  ASSERT_EQ(list.size(), 33u);
+  ASSERT_EQ(list.size(), 35u);
   EXPECT_EQ(list.front().name, "batch_guid");
-  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 33u);
+  EXPECT_EQ(GameTestArguments::ArgDefineDict().size(), 35u);
   const auto define = [](const char* name) { return *GameTestArguments::ArgDefineDict().at(name); };
   EXPECT_EQ(define("test_game_save").options, (std::vector<Choice>{{"True", true}, {"False", false}}));
   EXPECT_EQ(define("test_game_save").defaultValue, "true");
@@ -40,7 +42,8 @@ TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
   EXPECT_EQ(define("take_special_road").defaultValue, "false")
       << "a run ends where a player's first one does";
   EXPECT_EQ(define("keep_range").defaultValue, "false") << "every hero closes in, as the bot always has";
-  for (const char* plain : {"play_the_pair", "clear_the_way", "report_boss_fights"})
+  for (const char* plain :
+       {"play_the_pair", "clear_the_way", "report_boss_fights", "report_gold", "settle_before_quit"})
     EXPECT_EQ(define(plain).defaultValue, "false") << "the bot plays its plain way unless asked";
   for (const char* hyper : {"loop_times", "screen_width", "start_level_id"}) {
     EXPECT_TRUE(define(hyper).isHyper && !define(hyper).isSystem) << hyper;
@@ -59,14 +62,31 @@ TEST_F(GameTestTools, TheCatalogueOffersEachArgumentWithItsChoices) {
 }
 
 TEST_F(GameTestTools, TheStatusCanBeReadWhileItsBlockLasts) {
+  const std::string name = GameTestManager::GetMemoryFileName(getpid());
+  EXPECT_EQ(name, fmt::format("VKMR_tester_status_memory_{}", getpid()));
+  EXPECT_EQ(GameTestManager::GetMutexName(7), "Global\\VKMR_tester_mutex_7");
+  const auto read = [&](std::optional<Bytes>& buffer) {
+    const auto block = SharedMemoryBlock::OpenForReading(name);
+    return GameTestManager::ReadStatus(block.value().View(), "", buffer);
+  };
   {
-    const SharedTestStatus shared;
-    EXPECT_FALSE(SharedTestStatus::ReadStatus(getpid()));
-    shared.Publish({.currentLevelId = 101, .errorCount = 300});
-    shared.Publish({.currentLevelId = 102, .errorCount = 1});
-    EXPECT_EQ(SharedTestStatus::ReadStatus(getpid()).value().currentLevelId, 102);
+    const SharedMemoryBlock shared = SharedMemoryBlock::Create(name, GameTestManager::MemoryFileCapacity);
+    EXPECT_THROW(SharedMemoryBlock::Create(name, GameTestManager::MemoryFileCapacity), std::system_error);
+    std::optional<Bytes> buffer;
+    EXPECT_FALSE(read(buffer));  // nothing published yet
+    EXPECT_EQ(buffer.value().size(), GameTestManager::MemoryFileCapacity);
+
+    // A longer record first: the shorter one over it still reads whole.
+    for (const GameTestStatus& status : {GameTestStatus{.currentLevelId = 101, .errorCount = 300},
+                                         GameTestStatus{.currentLevelId = 102, .errorCount = 1}}) {
+      std::ranges::copy(EncodeRecord(status), shared.View().begin());
+    }
+    EXPECT_EQ(read(buffer).value().currentLevelId, 102);
+    // A buffer that holds only part of the record, as a reader that caught it half written sees it.
+    std::optional<Bytes> shortBuffer(Bytes(EncodeRecord(GameTestStatus{.currentLevelId = 102}).size() - 1));
+    EXPECT_FALSE(read(shortBuffer));
   }
-  EXPECT_FALSE(SharedTestStatus::ReadStatus(getpid()));
+  EXPECT_FALSE(SharedMemoryBlock::OpenForReading(name));
 }
 
 TEST_F(GameTestTools, StructuredValuesAreFlattened) {

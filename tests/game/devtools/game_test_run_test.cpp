@@ -7,6 +7,7 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_launcher.h"
+#include "game/devtools/tests/game_test_manager.h"
 #include "game/devtools/tests/game_test_status.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
@@ -21,6 +22,14 @@
 
 namespace game {
 namespace {
+
+// What this process has published, read as a runner reads it.
+std::optional<GameTestStatus> Published() {
+  const auto block = SharedMemoryBlock::OpenForReading(GameTestManager::GetMemoryFileName(getpid()));
+  if (!block) return std::nullopt;
+  std::optional<Bytes> buffer;
+  return GameTestManager::ReadStatus(block->View(), GameTestManager::GetMutexName(getpid()), buffer);
+}
 
 class GameTestRun : public EngineTest {
  protected:
@@ -53,7 +62,7 @@ class GameTestRun : public EngineTest {
 TEST_F(GameTestRun, BeginsOnTheTitleAndPublishesWhatGoesWrong) {
   EXPECT_EQ(StartUntilPlaying(), (std::vector{PanelType::Start, PanelType::Loading}));
   ASSERT_TRUE(Game::Tester);
-  GameTestStatus status = SharedTestStatus::ReadStatus(getpid()).value();
+  GameTestStatus status = Published().value();
   EXPECT_EQ(status.loopedTimes, 1);
   EXPECT_EQ(status.currentLevelId, Game::Session().LevelId);
   EXPECT_EQ(status.characterId, Game::Session().playerInfos.at(0)->characterIds.at(0));
@@ -62,7 +71,7 @@ TEST_F(GameTestRun, BeginsOnTheTitleAndPublishesWhatGoesWrong) {
   // The game's own log prints its errors to the engine's as well, so each is counted twice.
   ExpectError("a fault of the test's own");
   QuarnLog::Error("Test", "a fault of the test's own");
-  EXPECT_EQ(SharedTestStatus::ReadStatus(getpid()).value().errorCount, 2);
+  EXPECT_EQ(Published().value().errorCount, 2);
   const std::string log = Read("log.txt");
   EXPECT_NE(log.find("@type: Error\n@tag: Test\n@message: a fault of the test's own\n@file: "), log.npos);
   EXPECT_NE(log.find("\n@line: "), log.npos);
@@ -70,7 +79,12 @@ TEST_F(GameTestRun, BeginsOnTheTitleAndPublishesWhatGoesWrong) {
             log.npos);
 }
 
-TEST_F(GameTestRun, EndsAsStuckWhenNothingIsPlayedForTenMinutes) {
+// As the scripts run it, to read how the test went from its exit status.
+class GameTestForAScript : public GameTestRun {
+  std::string Members() const override { return R"("test_game_save": false, "settle_before_quit": true)"; }
+};
+
+TEST_F(GameTestForAScript, EndsAsStuckWhenNothingIsPlayedForTenMinutes) {
   StartUntilPlaying();
   StepSeconds(1);
   GameController::Instance()->TryPauseGame(/*dontResume=*/true, /*showPlayingUI=*/false);
@@ -112,7 +126,7 @@ TEST_F(GameTestToTheFirstExit, EndsTheRunThereAndQuitsWithAResult) {
   ASSERT_TRUE(StepUntil([] { return Application::HasQuit(); }, 600));
   EXPECT_EQ(Game::Session().LevelId, firstLevel);  // The exit took the run no further.
   EXPECT_EQ(Application::ExitStatus(), 0);
-  EXPECT_FALSE(SharedTestStatus::ReadStatus(getpid()));
+  EXPECT_FALSE(Published());
   const std::string result = Read("result.json");
   for (const char* member : {R"("errorCount": 0,)", R"("uniqueErrorCount": 0,)", R"("uniqueMessages": [],)",
                              R"("originalMessages": [])"}) {

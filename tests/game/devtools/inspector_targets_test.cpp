@@ -25,6 +25,7 @@ struct Bench final : EditableObject {
   void OnValueChanged(std::string_view member) override { changed.emplace_back(member); }
 
   std::vector<int> numbers{1, 2, 3};
+  std::array<int, 3> slots{1, 2, 3};
   OrderedMap<int, std::string> names;
   std::vector<std::pair<int, float>> pairs;
   std::pair<int, float> pair{};
@@ -57,6 +58,7 @@ ENGINE_DESCRIBE(Bench) {
       .Annotate(ElementNameAttribute("/0", "first"))
       .Annotate(OnValueChangedAttribute{"numbers"});
   ENGINE_FIELD(nested).Annotate(PropertyAttribute{"Nested"});
+  ENGINE_FIELD(slots).Annotate(PropertyAttribute{"Slots"});
   ENGINE_FIELD(bad).Annotate(PropertyAttribute{"Bad"}).Annotate(SpecialAttribute(Special::Default));
   type.Property("total", [](Bench& self) { return static_cast<int>(self.numbers.size()); })
       .Annotate(PropertyAttribute{"Total"});
@@ -98,6 +100,17 @@ ENGINE_DESCRIBE(Filtered) {
   ENGINE_FIELD(after)
       .Annotate(PropertyAttribute{"After"})
       .Annotate(LayoutAttribute(Layout::BeginGroup, "open"));
+}
+
+// Only a nested record, which always holds a value.
+struct Holder final : EditableObject {
+  ENGINE_CLASS(Holder)
+  Bench::Nested nested;
+};
+
+ENGINE_DESCRIBE(Holder) {
+  type.Base<EditableObject>();
+  ENGINE_FIELD(nested).Annotate(PropertyAttribute{"Nested"});
 }
 
 namespace {
@@ -150,10 +163,10 @@ TEST_F(InspectorTargets, TheScanOrdersMembersAndTokensAndKnowsWhatEachMayDo) {
     const auto* token = std::get_if<std::unique_ptr<EditableLayout>>(&info.drawObj);
     entries.push_back(token ? (*token)->Path() : *info.name);
   }
-  EXPECT_EQ(entries,
-            (std::vector<std::string>{"numbers", "Condition_Shown/BeginDynamicContent",
-                                      "Condition_Shown/Section", "names", "pairs", "pairs/EndDynamicContent",
-                                      "pair", "nested", "bad", "total", "counts", "icon", "prefab"}));
+  EXPECT_EQ(entries, (std::vector<std::string>{"numbers", "Condition_Shown/BeginDynamicContent",
+                                               "Condition_Shown/Section", "names", "pairs",
+                                               "pairs/EndDynamicContent", "pair", "nested", "slots", "bad",
+                                               "total", "counts", "icon", "prefab"}));
   EXPECT_EQ(handler->IdentityFullName(), "Game/Bench");
   EXPECT_TRUE(Member("numbers").Editable()) << "a field";
   EXPECT_FALSE(Member("total").Editable()) << "a property without a setter";
@@ -286,6 +299,19 @@ TEST_F(InspectorTargets, ListEditsKeepOneSubTargetPerElement) {
   EXPECT_TRUE(bench.changed.empty()) << "clearing an empty list announces nothing";
 }
 
+// An array here has its number of elements in its type: a fourth would not fit, nor could one go.
+TEST_F(InspectorTargets, AnArrayKeepsItsElementsWhole) {
+  auto& slots = CollectionOf<EditableListCollection>("slots");
+  ASSERT_TRUE(slots.IsArray());
+  slots.InsertSubElement(1, 9);
+  slots.RemoveSubElement(0);
+  EXPECT_EQ(bench.slots, (std::array{1, 2, 3}));
+  EXPECT_EQ(slots.ElementCount(), 3);
+  EXPECT_EQ(warnings, std::vector<std::string>(2, "slots has a fixed number of elements"));
+  slots.SwapSubElement(0, 2);
+  EXPECT_EQ(bench.slots, (std::array{3, 2, 1}));
+}
+
 // One key leaving while another comes keeps the count: the entries must still be rebuilt, or a sub-target
 // reads a key that is gone.
 TEST_F(InspectorTargets, DictionaryEntriesFollowTheirKeysAndRefuseDuplicates) {
@@ -338,6 +364,23 @@ TEST_F(InspectorTargets, EachValueGetsTheDrawerOfItsKind) {
   EXPECT_TRUE(dynamic_cast<EditablePropertyDrawer_EngineObject*>(
       Drawer::GetEditablePropertyDrawer(Member("prefab")).get()));
   EXPECT_EQ(ValueTypeName(Member("bad").ValueType()), "Double");
+}
+
+// A record member cannot be none: a "Delete" would leave its fields undrawn over a value still there.
+TEST_F(InspectorTargets, ANestedRecordOffersNeitherNewNorDelete) {
+  Holder holder;
+  EditableObjectGUILayoutDrawer drawer(holder, true);
+  ImmediateGui::AddWindow("holder", [&] {
+    if (ImmediateGui::Begin("holder", Rect{0, 0, 420, 600})) {
+      drawer.Collect();
+      drawer.Layout({0, 0, 400, 5000});
+      EXPECT_EQ(Count(*drawer.Root(), "ToolButton"), 0);
+      EXPECT_GT(Count(*drawer.Root(), "Foldout"), 0) << "the record is drawn";
+    }
+    ImmediateGui::End();
+  });
+  Step();
+  ImmediateGui::RemoveWindow("holder");
 }
 
 TEST_F(InspectorTargets, TheDrawerFitsItsWindowAndMakesRoomForAScrollBar) {

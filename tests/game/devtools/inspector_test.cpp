@@ -257,6 +257,16 @@ TEST_F(Inspector, AFoldedGroupStaysFoldedWhenTheWindowOpensAgain) {
   EXPECT_EQ(laidOut(), folded);
 }
 
+TEST_F(Inspector, TheSampleOpensInAWindowOfItsOwnAndCloses) {
+  DebugInspector::ToggleSample();
+  Step(2);
+  EXPECT_TRUE(DebugInspector::IsSampleOpen());
+  ASSERT_NE(DebugInspector::SampleDrawer(), nullptr) << "drawn";
+  EXPECT_EQ(&DebugInspector::SampleDrawer()->Handler().Object(), &TestEditableObject::Instance());
+  DebugInspector::ToggleSample();
+  EXPECT_FALSE(DebugInspector::IsSampleOpen());
+}
+
 // Each monster of the test stands in a row under the names of its two columns.
 TEST_F(Inspector, TheTestMonstersComeUnderTheirColumnNames) {
   DebugSettings settings;

@@ -1,6 +1,7 @@
 // The pieces that developers place in their test scenes.
 #include "game/devtools/test_scripts.h"
 
+#include "engine/assets/assets.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/tile_map_collider.h"
 #include "engine/platform/devices.h"
@@ -51,6 +52,20 @@ TEST_F(TestScripts, TheLightMoverDoesNothingWithoutItsLightAndMovesItWithTheArro
   StepSeconds(0.5f);
   InjectInput::Key(KeyCode::RightArrow, false);
   EXPECT_GT(light.GetTransform().Position().x, 10);
+}
+
+TEST_F(TestScripts, TheKeyLoggerWritesTheCatalogueAndThenOneLineOfItsKeys) {
+  std::vector<std::string> logged;
+  const ListenerId listener =
+      OnLog().Subscribe([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
+  Spawn(R"({"components": [{"type": "AssetKeysLogger"}]})");
+  OnLog().Unsubscribe(listener);
+  ASSERT_EQ(logged.size(), 2u);
+  const std::string first(Assets::All().front().address);
+  EXPECT_NE(logged[0].find(" [" + first + ", "), std::string::npos) << logged[0];
+  EXPECT_EQ(logged[1].rfind("Key: " + first + " ", 0), 0u) << logged[1].substr(0, 80);
+  EXPECT_TRUE(logged[1].ends_with(" " + std::string(Assets::All().back().address)));
+  EXPECT_EQ(logged[1].find('\n'), std::string::npos);
 }
 
 TEST_F(TestScripts, AQuadHasFourBoundaryEdgesAndItsSharedEdgeIsInside) {

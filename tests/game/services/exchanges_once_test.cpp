@@ -329,7 +329,8 @@ class ExchangesOnce : public OnlineGame, public testing::WithParamInterface<Cell
                                 .character_id = 1,
                                 .partner_id = 0,
                                 .difficulty_id = 100,
-                                .clear_the_way = true};
+                                .clear_the_way = true,
+                                .settle_before_quit = true};
     for (const Exchange exchange : exchanges) {
       if (exchange == Exchange::MailClaim) arguments.claim_mails = true;
       if (exchange == Exchange::GiftCode) arguments.redeem_code = "LANTERN-9";

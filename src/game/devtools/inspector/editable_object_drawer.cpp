@@ -296,7 +296,7 @@ std::unique_ptr<EditablePropertyDrawer> EditableObjectGUILayoutDrawer::GetEditab
     EditableTarget& target) {
   const ValueInfo& type = target.ValueType();
   if (const auto* special = target.GetConstraintAttribute<EditableObject::SpecialAttribute>();
-      special && special->Value == EditableObject::Special::Ignore)
+      special && special->Special == EditableObject::Special::Ignore)
     return nullptr;
   if (type.kind == ValueKind::Record && type.type().Annotation<EditableObject::ICustomDrawer>())
     return std::make_unique<EditablePropertyDrawer_CustomDrawer>();

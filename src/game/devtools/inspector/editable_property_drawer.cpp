@@ -38,14 +38,14 @@ void EditablePropertyDrawer_Warning::OnGUI(Rect, EditableTarget& target) {
 }
 
 void EditablePropertyDrawer_String::OnGUI(Rect, EditableTarget& target) {
-  const std::string text = target.GetText().value_or("");
+  const std::string text = target.GetValue<std::optional<std::string>>().value_or("");
   if (!target.Editable()) return L::Label(text);
   std::string edited;
   if (L::TextField(text, edited)) target.SetValue(edited);
 }
 
 void EditablePropertyDrawer_Bool::OnGUI(Rect, EditableTarget& target) {
-  const bool value = target.GetBool();
+  const bool value = target.GetValue<bool>();
   if (!target.Editable()) return L::Label(value ? "True" : "False");
   bool edited = value;
   const bool changed = target.GetConstraintAttribute<EditableObject::SimpleToggleAttribute>()
@@ -55,7 +55,7 @@ void EditablePropertyDrawer_Bool::OnGUI(Rect, EditableTarget& target) {
 }
 
 void EditablePropertyDrawer_Int::OnGUI(Rect, EditableTarget& target) {
-  const int value = target.GetInt();
+  const int value = target.GetValue<int>();
   if (!target.Editable()) return L::Label(std::to_string(value));
   const auto* range = target.GetConstraintAttribute<EditableObject::IntRangeAttribute>();
   int edited = value;
@@ -63,7 +63,7 @@ void EditablePropertyDrawer_Int::OnGUI(Rect, EditableTarget& target) {
 }
 
 void EditablePropertyDrawer_Float::OnGUI(Rect, EditableTarget& target) {
-  const float value = target.GetFloat();
+  const float value = target.GetValue<float>();
   if (!target.Editable()) return L::Label(fmt::format("{}", value));
   const auto* range = target.GetConstraintAttribute<EditableObject::FloatRangeAttribute>();
   float edited = value;
@@ -90,7 +90,7 @@ void EditablePropertyDrawer_OptionsInt::OnGUI(Rect, EditableTarget& target) {
   } catch (const std::exception& error) {
     return L::HelpBox(error.what());
   }
-  const int value = target.GetInt();
+  const int value = target.GetValue<int>();
   if (!target.Editable()) {
     return L::Label(value >= 0 && value < std::ssize(texts) ? texts[static_cast<size_t>(value)] : "");
   }
@@ -148,7 +148,7 @@ void EditablePropertyDrawer_IList::OnGUI(Rect, EditableTarget& target) {
   L::BeginVerticalBox(true, 2, 2, L::Current().indentWidth, 2, 2);
   if (list.ElementCount() > 0) {
     const auto* special = target.GetConstraintAttribute<EditableObject::SpecialAttribute>();
-    const bool labels = !(special && special->Value == EditableObject::Special::HideCollectionLabel);
+    const bool labels = !(special && special->Special == EditableObject::Special::HideCollectionLabel);
     const float width = list.ElementCount() > 9 ? 32 : 16;
     if (inEditingMode) {
       static const std::vector<std::string> tools{"+", "-", "↑", "↓"};
@@ -208,7 +208,7 @@ void EditablePropertyDrawer_IDictionary::OnGUI(Rect, EditableTarget& target) {
   L::BeginVerticalBox(true, 2, 2, L::Current().indentWidth, 2, 2);
   const auto* special = target.GetConstraintAttribute<EditableObject::SpecialAttribute>();
   const auto* labels = target.GetConstraintAttribute<EditableObject::ElementLabelsAttribute>();
-  if (special && special->Value != EditableObject::Special::HideCollectionLabel) {
+  if (special && special->Special != EditableObject::Special::HideCollectionLabel) {
     L::BeginHorizontal();
     L::Label(ValueTypeName(dictionary.DictionaryKeyType()));
     L::Label(ValueTypeName(dictionary.DictionaryValueType()));

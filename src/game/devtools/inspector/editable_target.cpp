@@ -75,22 +75,26 @@ EditableTarget::EditableTarget(EditableObject& owner, EditableObjectHandler& han
 
 EditableTarget::~EditableTarget() = default;
 
-bool EditableTarget::GetBool() const {
+template <>
+bool EditableTarget::GetValue<bool>() const {
   const Json value = GetValue();
   if (!value.is_boolean()) throw std::runtime_error(fmt::format("{} is no truth value", GetPath()));
   return value.get<bool>();
 }
-int EditableTarget::GetInt() const {
+template <>
+int EditableTarget::GetValue<int>() const {
   const Json value = GetValue();
   if (!value.is_number()) throw std::runtime_error(fmt::format("{} is no integer", GetPath()));
   return value.get<int>();
 }
-float EditableTarget::GetFloat() const {
+template <>
+float EditableTarget::GetValue<float>() const {
   const Json value = GetValue();
   if (!value.is_number()) throw std::runtime_error(fmt::format("{} is no number", GetPath()));
   return value.get<float>();
 }
-std::optional<std::string> EditableTarget::GetText() const {
+template <>
+std::optional<std::string> EditableTarget::GetValue<std::optional<std::string>>() const {
   const Json value = GetValue();
   if (value.is_null()) return std::nullopt;
   if (!value.is_string()) throw std::runtime_error(fmt::format("{} is no text", GetPath()));

@@ -72,11 +72,10 @@ class EditableTarget {
   bool IsCollection() const { return collection != nullptr; }
 
   void NotifyValueChanged();
-  // The value as a truth value, an integer, a number or a text; throws for none or another kind.
-  bool GetBool() const;
-  int GetInt() const;
-  float GetFloat() const;
-  std::optional<std::string> GetText() const;
+  // The value as a truth value, an integer, a number, or a text (none for null); throws for none or another
+  // kind.
+  template <class T>
+  T GetValue() const;
 
   template <class A>
   const A* GetAttribute() const {
@@ -133,6 +132,7 @@ class EditableRootProperty final : public EditableTarget {
                        const EditableObject::PropertyAttribute& attribute);
 
   bool Editable() const override { return canWrite; }
+  using EditableTarget::GetValue;
   Json GetValue() const override;
   void SetValue(const Json& value) override;
   void OnValueChanged(const Json& value) override;
@@ -151,6 +151,7 @@ class EditableRootField final : public EditableTarget {
                     const EditableObject::PropertyAttribute& attribute);
 
   bool Editable() const override { return true; }
+  using EditableTarget::GetValue;
   Json GetValue() const override;
   void SetValue(const Json& value) override;
   void OnValueChanged(const Json& value) override;
@@ -170,6 +171,7 @@ class EditableSubTarget final : public EditableTarget {
   ~EditableSubTarget() override;
 
   bool Editable() const override;
+  using EditableTarget::GetValue;
   Json GetValue() const override;
   void SetValue(const Json& value) override;
   void OnValueChanged(const Json& value) override;
@@ -185,6 +187,15 @@ class EditableSubTarget final : public EditableTarget {
   std::unique_ptr<Json> elementKey;  // held apart, so that this header needs no JSON library
   bool isNonRef;
 };
+
+template <>
+bool EditableTarget::GetValue<bool>() const;
+template <>
+int EditableTarget::GetValue<int>() const;
+template <>
+float EditableTarget::GetValue<float>() const;
+template <>
+std::optional<std::string> EditableTarget::GetValue<std::optional<std::string>>() const;
 
 // A key's text form: a text as it is, anything else as JSON.
 std::string KeyText(const Json& key);

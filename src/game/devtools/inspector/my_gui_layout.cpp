@@ -583,11 +583,6 @@ PopupSearchStatus::PopupSearchStatus(std::vector<std::string> givenOptions, cons
   position.y = fieldRect.y + fieldRect.height;
   const float screenHeight = Gui::DisplaySize().y;
   if (position.y + size.y > screenHeight) position.y = screenHeight - size.y;
-  // A window taller than the screen keeps its search field on the screen, and its list scrolls.
-  if (position.y < 0) {
-    position.y = 0;
-    size.y = screenHeight;
-  }
 }
 
 namespace {

@@ -100,6 +100,8 @@ ENGINE_DESCRIBE(GameTestArguments) {
   ENGINE_FIELD(play_the_pair).Label("双人配合");
   ENGINE_FIELD(clear_the_way).Label("自行开路");
   ENGINE_FIELD(report_boss_fights).Label("记录Boss战");
+  ENGINE_FIELD(report_gold).Label("记录金币");
+  ENGINE_FIELD(settle_before_quit).Label("等待服务后退出");
   ENGINE_FIELD(sign_in_account).Label("登录账号");
   ENGINE_FIELD(sign_in_password).Label("登录密码");
   ENGINE_FIELD(claim_mails).Label("领取邮件");

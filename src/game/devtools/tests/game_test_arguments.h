@@ -102,6 +102,12 @@ struct GameTestArguments {
   bool clear_the_way = false;
   // Logs each boss fight's time, phases and damage, for tools/game_test/bosses.sh.
   bool report_boss_fights = false;
+  // Logs the gold that the hero leaves each level with, and what a shop on it asked.
+  bool report_gold = false;
+  // At the test's end, waits up to a minute for the replies still due from the services (a won run's report,
+  // the upload of its saves) before the result, and quits with 1 when errors were counted, for scripts that
+  // read the exit status.
+  bool settle_before_quit = false;
   // Online, the account that the bot signs into by its password, as a player does on a second device; with
   // none it plays as a guest. Give them in a file (testArgsPath), since the command line is logged.
   std::optional<std::string> sign_in_account;

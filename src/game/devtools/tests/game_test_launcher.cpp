@@ -104,12 +104,14 @@ void GameTestLauncher::OnFrame() {
 }
 
 void GameTestLauncher::OnDestroy() {
-  if (manager) Game::Tester = nullptr;
+  if (!manager) return;
+  Game::Tester = nullptr;
+  manager->StopListening();
 }
 
 void GameTestLauncher::StartTest() {
   try {
-    manager = std::make_unique<GameTestManager>(arguments);
+    manager = std::make_shared<GameTestManager>(arguments);
     Game::Tester = manager.get();
     manager->OnTestStart();
   } catch (const std::exception& error) {

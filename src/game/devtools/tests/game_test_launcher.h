@@ -35,7 +35,7 @@ class GameTestLauncher final : public Component {
   void WatchForStall();
 
   GameTestArguments arguments;
-  std::unique_ptr<GameTestManager> manager;
+  std::shared_ptr<GameTestManager> manager;  // The statistics hold it too, as a report handle.
   Ref<Component> waitingPanel;
   float panelWaited = 0;
   int answersGiven = 0;

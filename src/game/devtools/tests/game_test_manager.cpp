@@ -1,9 +1,12 @@
 #include "game/devtools/tests/game_test_manager.h"
 
+#include <unistd.h>
+
 #include "engine/core/application.h"
 #include "engine/net/http.h"
 #include "engine/platform/window.h"
 #include "engine/reflect/json.h"
+#include "engine/reflect/record.h"
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/text_field.h"
 #include "game/data/data_manager.h"
@@ -13,7 +16,6 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_character_controller.h"
-#include "game/devtools/tests/game_test_recorder.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_host_component.h"
@@ -89,26 +91,43 @@ bool GameTestManager::IsRequested() { return !Application::Config().arguments.em
 GameTestManager::GameTestManager(GameTestArguments testArguments) : arguments(std::move(testArguments)) {
   LogInfo("CommandLineArgs: {}", Join(Application::Config().commandLine, " "));
   std::filesystem::create_directories(arguments.WorkingDirectory());
-  sharedStatus.emplace();
+  sharedMemoryFile.emplace(SharedMemoryBlock::Create(GetMemoryFileName(getpid()), MemoryFileCapacity));
+  sharedMemoryStream = sharedMemoryFile->View();
   UpdateStatus();
 }
 
-GameTestManager::~GameTestManager() {
-  if (recorder) recorder->Close();
+GameTestManager::~GameTestManager() { StopListening(); }
+
+std::optional<GameTestStatus> GameTestManager::ReadStatus(std::span<const uint8_t> accessor,
+                                                          std::string_view /*mutex*/,
+                                                          std::optional<Bytes>& buffer) {
+  if (!buffer) buffer.emplace(MemoryFileCapacity);
+  const size_t length = std::min(buffer->size(), accessor.size());
+  std::copy_n(accessor.begin(), length, buffer->begin());
+  try {
+    return DecodeRecord<std::optional<GameTestStatus>>(std::span<const uint8_t>(buffer->data(), length));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
+// From the start of the block; what lies beyond the record is left as it was.
 void GameTestManager::UpdateStatus() {
-  if (sharedStatus) sharedStatus->Publish(status);
+  if (!sharedMemoryFile) return;
+  const Bytes bytes = EncodeRecord(status);
+  if (bytes.size() > sharedMemoryStream.size()) return LogWarning("the test's status does not fit its block");
+  std::ranges::copy(bytes, sharedMemoryStream.begin());
+  sharedMemoryFile->Flush();
 }
 
 void GameTestManager::OnTestStart() {
-  recorder = std::make_shared<GameTestRecorder>(arguments, [this] {
-    ++status.errorCount;
-    UpdateStatus();
-  });
+  statEasyWriter.emplace(arguments.StatFilePath());
+  logEasyWriter.emplace(arguments.LogFilePath());
   BugTracing::EnableScreenshot = true;
-  Game::Statistics().AddReportHandle(recorder);
-  recorder->Listen();
+  Game::Statistics().AddReportHandle(shared_from_this());
+  OnLog().Subscribe(this,
+                    [this](LogLevel level, std::string_view message) { OnReceiveEngineLog(level, message); });
+  QuarnLog::callback.Subscribe(this, [this](const QuarnLog::Entry& entry) { OnLogCallback(entry); });
   Game::Host().OnBeforeUpdateCallback.Subscribe(this, [this](float deltaTime) { Update(deltaTime); });
   ApplySettings();
   if (HasErrands()) {
@@ -116,6 +135,52 @@ void GameTestManager::OnTestStart() {
   } else {
     StartSession();
   }
+}
+
+void GameTestManager::StopListening() {
+  ExpireRefs();  // Ends every subscription.
+  statEasyWriter.reset();
+  logEasyWriter.reset();
+}
+
+void GameTestManager::CountError() {
+  ++status.errorCount;
+  UpdateStatus();
+}
+
+void GameTestManager::RecordEvent(const std::string& eventName, const ReportProperties& properties) {
+  if (!statEasyWriter) return;
+  statEasyWriter->WritePropertyRaw("event", eventName);
+  statEasyWriter->WritePropertyRaw("record_time", StatisticsManager::GetDateTimeString(Clock::UtcNow()));
+  statEasyWriter->WriteProperty("properties", properties);
+  statEasyWriter->WriteElementEnd();
+}
+
+void GameTestManager::OnReceiveEngineLog(LogLevel level, std::string_view message) {
+  static constexpr std::array kNames{"Log", "Warning", "Error"};
+  if (level == LogLevel::Error) CountError();
+  if (!logEasyWriter) return;
+  logEasyWriter->WriteData({{"type", std::string(kNames[static_cast<int>(level)])},
+                            {"message", std::string(message)},
+                            {"stackTrace", std::string()}});
+}
+
+void GameTestManager::OnLogCallback(const QuarnLog::Entry& entry) {
+  using enum QuarnLog::LogType;
+  static constexpr std::array kNames{"Log",       "Warning",       "Error",    "Assert",
+                                     "Exception", "HighlightInfo", "DebugInfo"};
+  if (entry.type == Error || entry.type == Assert || entry.type == Exception) CountError();
+  if (!logEasyWriter) return;
+  ReportProperties properties{{"type", std::string(kNames[static_cast<int>(entry.type)])},
+                              {"tag", std::string(entry.tag)},
+                              {"message", std::string(entry.message)},
+                              {"file", std::string(entry.place.file_name())}};
+  // A place that the compiler could not name has neither.
+  if (*entry.place.function_name() || entry.place.line() != 0) {
+    properties["member"] = std::string(entry.place.function_name());
+    properties["line"] = static_cast<int>(entry.place.line());
+  }
+  logEasyWriter->WriteData(properties);
 }
 
 void GameTestManager::ApplySettings() const {
@@ -312,7 +377,7 @@ void GameTestManager::Update(float deltaTime) {
     std::exchange(gameController, nullptr)->TestSaveAndLoadGame();
     return;
   }
-  if (characterController) Guarded("the bot", [&] { characterController->Update(); });
+  if (characterController) characterController->Update();
   if (gameController && gameController->LevelTime > kStuckSeconds) EndAsStuck();
 }
 
@@ -333,7 +398,7 @@ void GameTestManager::ReportGoldAndShop() const {
 }
 
 bool GameTestManager::OnLevelEnd() {
-  if (gameController) Guarded("the gold report", [this] { ReportGoldAndShop(); });
+  if (gameController && arguments.report_gold) Guarded("the gold report", [this] { ReportGoldAndShop(); });
   gameController = nullptr;
   reloadedInBattle = false;
   const bool endsRun = arguments.end_level_id != kAny && Game::Session().LevelId >= arguments.end_level_id;
@@ -348,7 +413,7 @@ void GameTestManager::OnSessionEnd() {
 }
 
 void GameTestManager::EndAsStuck() {
-  if (!sharedStatus || ending) return;
+  if (!sharedMemoryFile || ending) return;
   LogError("Player Stuck. Game Test Terminated Early!");
   OnTestEnd();
 }
@@ -375,7 +440,8 @@ void GameTestManager::WriteResult() const {
 }
 
 void GameTestManager::OnTestEnd() {
-  if (!sharedStatus || std::exchange(ending, true)) return;
+  if (!sharedMemoryFile || std::exchange(ending, true)) return;
+  if (!arguments.settle_before_quit) return FinishTest();
   Game::Host().StartRoutine(EndOnceSettled());
 }
 
@@ -397,13 +463,14 @@ Routine GameTestManager::EndOnceSettled() {
 }
 
 void GameTestManager::FinishTest() {
-  if (!sharedStatus) return;
+  if (!sharedMemoryFile) return;
   WriteResult();
   Game::Host().OnBeforeUpdateCallback.Unsubscribe(this);
-  if (recorder) recorder->Close();
-  sharedStatus.reset();
+  StopListening();
+  sharedMemoryStream = {};
+  sharedMemoryFile.reset();
   BugTracing::SaveStorage();
-  Application::Quit(status.errorCount == 0 ? 0 : 1);
+  if (arguments.settle_before_quit) Application::Quit(status.errorCount == 0 ? 0 : 1);
   Game::Quit(AppQuitType::Unknown);
 }
 

@@ -2,68 +2,66 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/reflect/record.h"
 #include "engine/reflect/type.h"
 
 namespace game {
-namespace {
-
-std::string BlockName(int processId) { return "/" + SharedTestStatus::GetMemoryFileName(processId); }
-
-}  // namespace
 
 ENGINE_DESCRIBE(GameTestStatus) {
   type.NamedKeys();
   ENGINE_FIELDS(currentLevelId, characterId, difficultyId, loopedTimes, errorCount);
 }
 
-std::optional<GameTestStatus> SharedTestStatus::ReadStatus(int processId) {
-  const int other = shm_open(BlockName(processId).c_str(), O_RDONLY, 0);
-  if (other < 0) return std::nullopt;
-  Bytes buffer(MemoryFileCapacity);
-  buffer.resize(std::max<ssize_t>(read(other, buffer.data(), buffer.size()), 0));
-  close(other);
-  try {
-    return DecodeRecord<std::optional<GameTestStatus>>(buffer);
-  } catch (const RecordError&) {
+SharedMemoryBlock SharedMemoryBlock::Create(const std::string& name, size_t capacity) {
+  const std::string path = "/" + name;
+  const int handle = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  if (handle < 0) throw std::system_error(errno, std::generic_category(), name);
+  void* mapped = MAP_FAILED;
+  if (ftruncate(handle, static_cast<off_t>(capacity)) == 0) {
+    mapped = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, handle, 0);
+  }
+  if (mapped == MAP_FAILED) {
+    const int error = errno;
+    close(handle);
+    shm_unlink(path.c_str());
+    throw std::system_error(error, std::generic_category(), name);
+  }
+  return SharedMemoryBlock(path, handle, {static_cast<uint8_t*>(mapped), capacity}, /*owned=*/true);
+}
+
+std::optional<SharedMemoryBlock> SharedMemoryBlock::OpenForReading(const std::string& name) {
+  const std::string path = "/" + name;
+  const int handle = shm_open(path.c_str(), O_RDONLY, 0);
+  if (handle < 0) return std::nullopt;
+  struct stat info{};
+  void* mapped = MAP_FAILED;
+  if (fstat(handle, &info) == 0 && info.st_size > 0) {
+    mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_SHARED, handle, 0);
+  }
+  if (mapped == MAP_FAILED) {
+    close(handle);
     return std::nullopt;
   }
+  return SharedMemoryBlock(path, handle, {static_cast<uint8_t*>(mapped), static_cast<size_t>(info.st_size)},
+                           /*owned=*/false);
 }
 
-SharedTestStatus::SharedTestStatus() {
-  const std::string name = BlockName(getpid());
-  shm_unlink(name.c_str());  // A killed process that had this id may have left its block behind.
-  sharedMemoryFile = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-  if (sharedMemoryFile < 0 || ftruncate(sharedMemoryFile, MemoryFileCapacity) != 0) {
-    const int error = errno;
-    if (sharedMemoryFile >= 0) close(sharedMemoryFile);
-    shm_unlink(name.c_str());
-    throw std::system_error(error, std::generic_category(), name);
-  }
-  void* view = mmap(nullptr, MemoryFileCapacity, PROT_READ | PROT_WRITE, MAP_SHARED, sharedMemoryFile, 0);
-  if (view == MAP_FAILED) {
-    const int error = errno;
-    close(sharedMemoryFile);
-    shm_unlink(name.c_str());
-    throw std::system_error(error, std::generic_category(), name);
-  }
-  sharedMemoryStream = {static_cast<uint8_t*>(view), MemoryFileCapacity};
+SharedMemoryBlock::SharedMemoryBlock(SharedMemoryBlock&& other) noexcept
+    : name(std::move(other.name)),
+      handle(std::exchange(other.handle, -1)),
+      view(std::exchange(other.view, {})),
+      owned(std::exchange(other.owned, false)) {}
+
+SharedMemoryBlock::~SharedMemoryBlock() {
+  if (handle < 0) return;
+  munmap(view.data(), view.size());
+  close(handle);
+  if (owned) shm_unlink(name.c_str());
 }
 
-SharedTestStatus::~SharedTestStatus() {
-  munmap(sharedMemoryStream.data(), sharedMemoryStream.size());
-  close(sharedMemoryFile);
-  shm_unlink(BlockName(getpid()).c_str());
-}
-
-// From the start of the block; what lies beyond the record is left as it was.
-void SharedTestStatus::Publish(const GameTestStatus& status) const {
-  const Bytes bytes = EncodeRecord(status);
-  if (bytes.size() > sharedMemoryStream.size()) return LogWarning("the test's status does not fit its block");
-  std::ranges::copy(bytes, sharedMemoryStream.begin());
-  msync(sharedMemoryStream.data(), sharedMemoryStream.size(), MS_ASYNC);
-}
+void SharedMemoryBlock::Flush() const { msync(view.data(), view.size(), MS_ASYNC); }
 
 }  // namespace game

@@ -18,30 +18,30 @@ struct GameTestStatus {
   int errorCount = 0;
 };
 
-// The named block of shared memory that this process publishes its status in, without a lock: a reader that
-// catches it half written tries again. It is removed with this object.
-class SharedTestStatus {
+// A named block of memory that other processes can map. The one that made it removes it.
+class SharedMemoryBlock {
  public:
-  static constexpr const char* MemoryFileNameFormat = "VKMR_tester_status_memory_{0}";
-  static constexpr const char* MutexNameFormat = "Global\\VKMR_tester_mutex_{0}";
-  static constexpr size_t MemoryFileCapacity = 4096;
+  // Throws when a block of that name already exists or cannot be made.
+  static SharedMemoryBlock Create(const std::string& name, size_t capacity);
+  // Mapped for reading; none when there is no such block.
+  static std::optional<SharedMemoryBlock> OpenForReading(const std::string& name);
 
-  static std::string GetMemoryFileName(int processId) { return FormatText(MemoryFileNameFormat, processId); }
-  // For runners that want to take turns. The game never touches it.
-  static std::string GetMutexName(int processId) { return FormatText(MutexNameFormat, processId); }
-  // None while that process has no valid status.
-  static std::optional<GameTestStatus> ReadStatus(int processId);
+  SharedMemoryBlock(SharedMemoryBlock&& other) noexcept;
+  SharedMemoryBlock& operator=(SharedMemoryBlock&&) = delete;
+  ~SharedMemoryBlock();
 
-  // Throws when the block cannot be made.
-  SharedTestStatus();
-  SharedTestStatus(const SharedTestStatus&) = delete;
-  ~SharedTestStatus();
-
-  void Publish(const GameTestStatus& status) const;
+  // The whole block.
+  std::span<uint8_t> View() const { return view; }
+  void Flush() const;
 
  private:
-  int sharedMemoryFile;
-  std::span<uint8_t> sharedMemoryStream;  // a writable view over the whole block
+  SharedMemoryBlock(std::string name, int handle, std::span<uint8_t> view, bool owned)
+      : name(std::move(name)), handle(handle), view(view), owned(owned) {}
+
+  std::string name;
+  int handle = -1;
+  std::span<uint8_t> view;
+  bool owned = false;
 };
 
 }  // namespace game
