@@ -110,13 +110,6 @@ ItemDefine Slider(Item item, MLKey name, ValueStruct defaultValue, ValueStruct m
   return define;
 }
 
-// A row that is no slider may still hold only a range.
-ItemDefine WithRange(ItemDefine define, ValueStruct minValue, ValueStruct maxValue) {
-  define.minValue = std::move(minValue);
-  define.maxValue = std::move(maxValue);
-  return define;
-}
-
 ItemDefine Bool(Item item, MLKey name, bool defaultValue, Getter get = nullptr, Setter set = nullptr,
                 MLString onText = {}, MLString offText = {}) {
   ItemDefine define = Define(item, name, RowType::Toggles, defaultValue, get, set);
@@ -248,7 +241,7 @@ std::vector<ItemDefine> CreateDefines() {
       Bool(Item::Fog, ui_options_fog, false),
       Simple(Item::HaveCheckedGraphicsPerformance, false),
       Simple(Item::MiniMapLevel, 1),
-      WithRange(Simple(Item::CameraScale, 1.5f), GameController::ZoomMin, GameController::ZoomMax),
+      Simple(Item::CameraScale, 1.5f),
       Simple(Item::CharacterSelectShowRune, false),
       Bool(Item::AutoSwapWeapons, ui_options_autoSwapWeapon, false),
 
