@@ -24,7 +24,7 @@ ENGINE_DESCRIBE(DevilHand) {
 }
 
 void DevilHand::OnStart() {
-  if (!IsShowing) Hide();
+  Hide();
 }
 
 void DevilHand::OnLateFrame() {
