@@ -35,6 +35,8 @@ void ApplyBloodColor() {
   if (GameController* level = GameController::Instance()) level->DebugCheckSetBloodColor();
 }
 
+}  // namespace
+
 // The items that act as they change.
 void SetAudio(const ItemDefine& define, const ValueStruct& value) {
   StoreThen<AudioManager::LoadOptions>(define, value);
@@ -59,9 +61,13 @@ void SetMobileRefreshRate(const ItemDefine& define, const ValueStruct& value) {
   StoreThen<ApplyMobileRefreshRate>(define, value);
 }
 
+namespace {
+
 bool DisplayOffers(Vec2i size) {
   return std::ranges::count(StandaloneHelper::ResolutionOptions(), size, &ResolutionOption::resolution) > 0;
 }
+
+}  // namespace
 
 // The language in use, which need not be the one that was asked for.
 ValueStruct GetLanguage(const ItemDefine&) {
@@ -79,6 +85,8 @@ ValueStruct GetCloudSave(const ItemDefine& define) {
 void SetCloudSave(const ItemDefine&, const ValueStruct& value) {
   UserDataManager::SetPrefsBool(StoragePrefsKey::EnableCloudSave, value.BoolValue());
 }
+
+namespace {
 
 // Until the player chooses, the game is a window, and its row says so.
 ValueStruct GetWindowMode(const ItemDefine& define) {
