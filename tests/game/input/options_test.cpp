@@ -79,10 +79,8 @@ TEST_F(OptionsTable, AValueOutsideItsRangeInTheFileIsForgottenAtTheStart) {
   EXPECT_EQ(Options::GetValue(Item::UIItemPopup), ValueStruct::FromEnum(Options::UIItemPopupType::Hide));
   EXPECT_THAT(logged, testing::Contains(testing::HasSubstr("CameraScale")));
 
-  for (const float scale : {1.f, 1.25f, 1.5f})
-    EXPECT_TRUE(Options::IsInRange(*Options::GetDefine(Item::CameraScale), scale));
-  for (const float scale : {0.99f, 1.51f, std::numeric_limits<float>::infinity()})
-    EXPECT_FALSE(Options::IsInRange(*Options::GetDefine(Item::CameraScale), scale)) << scale;
+  EXPECT_FALSE(Options::IsInRange(*Options::GetDefine(Item::CameraScale),
+                                  ValueStruct(std::numeric_limits<float>::infinity())));
   options.values.clear();
   EXPECT_THAT(Logged(UserDataManager::LoadEssentialData),
               testing::Not(testing::Contains(testing::HasSubstr("CameraScale"))))

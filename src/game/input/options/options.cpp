@@ -35,6 +35,8 @@ void ApplyBloodColor() {
   if (GameController* level = GameController::Instance()) level->DebugCheckSetBloodColor();
 }
 
+}  // namespace
+
 // The items that act as they change.
 void SetAudio(const ItemDefine& define, const ValueStruct& value) {
   StoreThen<AudioManager::LoadOptions>(define, value);
@@ -59,9 +61,13 @@ void SetMobileRefreshRate(const ItemDefine& define, const ValueStruct& value) {
   StoreThen<ApplyMobileRefreshRate>(define, value);
 }
 
+namespace {
+
 bool DisplayOffers(Vec2i size) {
   return std::ranges::count(StandaloneHelper::ResolutionOptions(), size, &ResolutionOption::resolution) > 0;
 }
+
+}  // namespace
 
 // The language in use, which need not be the one that was asked for.
 ValueStruct GetLanguage(const ItemDefine&) {
@@ -79,6 +85,8 @@ ValueStruct GetCloudSave(const ItemDefine& define) {
 void SetCloudSave(const ItemDefine&, const ValueStruct& value) {
   UserDataManager::SetPrefsBool(StoragePrefsKey::EnableCloudSave, value.BoolValue());
 }
+
+namespace {
 
 // Until the player chooses, the game is a window, and its row says so.
 ValueStruct GetWindowMode(const ItemDefine& define) {
@@ -105,13 +113,6 @@ ItemDefine Simple(Item item, ValueStruct defaultValue, Getter get = nullptr, Set
 ItemDefine Slider(Item item, MLKey name, ValueStruct defaultValue, ValueStruct minValue, ValueStruct maxValue,
                   Getter get = nullptr, Setter set = nullptr) {
   ItemDefine define = Define(item, name, RowType::Slider, std::move(defaultValue), get, set);
-  define.minValue = std::move(minValue);
-  define.maxValue = std::move(maxValue);
-  return define;
-}
-
-// A row that is no slider may still hold only a range.
-ItemDefine WithRange(ItemDefine define, ValueStruct minValue, ValueStruct maxValue) {
   define.minValue = std::move(minValue);
   define.maxValue = std::move(maxValue);
   return define;
@@ -248,7 +249,7 @@ std::vector<ItemDefine> CreateDefines() {
       Bool(Item::Fog, ui_options_fog, false),
       Simple(Item::HaveCheckedGraphicsPerformance, false),
       Simple(Item::MiniMapLevel, 1),
-      WithRange(Simple(Item::CameraScale, 1.5f), GameController::ZoomMin, GameController::ZoomMax),
+      Simple(Item::CameraScale, 1.5f),
       Simple(Item::CharacterSelectShowRune, false),
       Bool(Item::AutoSwapWeapons, ui_options_autoSwapWeapon, false),
 

@@ -67,6 +67,21 @@ void ForgetValuesOutOfRange(OptionsData& options);
 ValueStruct DefaultGetValue(const ItemDefine& define);
 void DefaultSetValue(const ItemDefine& define, const ValueStruct& value);
 
+// The items' own getters and setters, which the table hands to their definitions. Each setter stores first
+// and then acts, but for the language, which is switched first, and cloud saving, which lives only in the
+// preferences.
+void SetAudio(const ItemDefine& define, const ValueStruct& value);
+ValueStruct GetLanguage(const ItemDefine& define);
+void SetLanguage(const ItemDefine& define, const ValueStruct& value);
+ValueStruct GetCloudSave(const ItemDefine& define);
+void SetCloudSave(const ItemDefine& define, const ValueStruct& value);
+void SetWindowMode(const ItemDefine& define, const ValueStruct& value);
+void SetResolution(const ItemDefine& define, const ValueStruct& value);
+void SetRefreshRate(const ItemDefine& define, const ValueStruct& value);
+void SetVSync(const ItemDefine& define, const ValueStruct& value);
+void SetBloodColor(const ItemDefine& define, const ValueStruct& value);
+void SetMobileRefreshRate(const ItemDefine& define, const ValueStruct& value);
+
 // On a desktop: lists the display's resolutions, then applies the stored resolution, window mode and vertical
 // sync. Until one is chosen the game is a window of its own size.
 void ApplyScreenSettings();

@@ -23,9 +23,7 @@ ENGINE_DESCRIBE(DevilHand) {
                 colRadius, lineShadow, lineOffset, audioCatched);
 }
 
-void DevilHand::OnStart() {
-  if (!IsShowing) Hide();
-}
+void DevilHand::OnStart() { Hide(); }
 
 void DevilHand::OnLateFrame() {
   time += Clock::DeltaTime();

@@ -83,7 +83,6 @@ void UIController::AddTransition(UIPanel& panel, Transition::ActionType actionTy
 
 void UIController::ForgetTransitions(const UIPanel& panel) {
   std::erase_if(transitions, [&](const Transition& running) { return running.panel == &panel; });
-  if (postingTransition && postingTransition->panel == &panel) postingTransition.reset();
 }
 
 void UIController::StartTransition(const Transition& transition) {
