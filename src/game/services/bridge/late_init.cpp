@@ -119,7 +119,11 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
     request.Data = sdk::duskmere::GameSaveCreateInput{.DateTimeUtcOffsetOfMinutes = LocalOffsetMinutes()};
     const sdk::duskmere::PlayerSaveStatusResult status =
         co_await QVSDK->GameSave->FetchPlayerStatusV2Async(request);
+    const Bytes before = EncodeRecord(UserDataManager::IAP());
     ApplyPlayerSaveStatus(&status);
+    // The wallet on the disk is the service's too: a game that ends next, or starts offline, shows that. A
+    // wallet the service left as it was is not written again.
+    if (EncodeRecord(UserDataManager::IAP()) != before) UserDataManager::SaveIAP();
     co_return InWallet(status);
   } catch (const sdk::tamsett::ApiException& error) {
     if (error.Result) code = error.Result->Error;
