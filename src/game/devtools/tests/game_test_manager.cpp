@@ -1,5 +1,6 @@
 #include "game/devtools/tests/game_test_manager.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "engine/core/application.h"
@@ -91,6 +92,9 @@ bool GameTestManager::IsRequested() { return !Application::Config().arguments.em
 GameTestManager::GameTestManager(GameTestArguments testArguments) : arguments(std::move(testArguments)) {
   LogInfo("CommandLineArgs: {}", Join(Application::Config().commandLine, " "));
   std::filesystem::create_directories(arguments.WorkingDirectory());
+  // No living process shares this id, so a block under it was left by a killed one that had it before:
+  // ids come round again, and such a leftover would keep every later test under that id from starting.
+  shm_unlink(("/" + GetMemoryFileName(getpid())).c_str());
   sharedMemoryFile.emplace(SharedMemoryBlock::Create(GetMemoryFileName(getpid()), MemoryFileCapacity));
   sharedMemoryStream = sharedMemoryFile->View();
   UpdateStatus();
