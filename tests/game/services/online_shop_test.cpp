@@ -1724,12 +1724,13 @@ TEST_F(DisplayedAccountPages, ADeletedAccountIsRefusedItsSignInUntilThePlayerRea
     dialogs.clear();
     Peer().ClearRequests();
     bridge.OpenPage(IPlatformAPI::Page::LogOff);
+    // The sanitizers' build on a loaded machine may take over a minute to bring the page up.
     ASSERT_TRUE(WaitFor(
         [&] {
           return PageShows() && Request("/new-logoff-account").has_value() &&
                  run("document.getElementById('go') ? 'ready' : ''").find("ready") != std::string::npos;
         },
-        60));
+        180));
     run("document.getElementById('go').click()");
     // The page asks the peer and writes its answer; a busy machine may take a while over both. The page
     // speaks the web view's own language, which the game's choice does not set: either answer will do.
