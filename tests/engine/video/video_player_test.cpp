@@ -38,7 +38,7 @@ TEST_F(Movies, PackagedMoviesAreWholeAndHaveTheirSound) {
     EXPECT_LE(clip.length, 30) << entry.address;
     EXPECT_TRUE(clip.hasSound) << entry.address;
   }
-  EXPECT_EQ(movies, 6);
+  EXPECT_EQ(movies, 7);
 
   const auto decoder = MovieDecoder::Open(Assets::PackagedPath(Movie(kEnding).file));
   ASSERT_TRUE(decoder);
