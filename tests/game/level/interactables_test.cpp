@@ -1366,30 +1366,7 @@ namespace game {
 namespace {
 
 // A heart on a choose-one stand is taken like the others beside it: the key asks the stand's question, and
-// yes raises the hero's health.
-TEST_F(Interactables, AHeartOnAStandIsTakenByTheKey) {
-  auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
-  const std::shared_ptr<ItemData> heart = DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart);
-  const std::shared_ptr<ItemData> potion = DataManager::Instance().GetItemOfUsage(Usage::RecoverHp);
-  ASSERT_TRUE(heart && heart->type == ItemType::ScrollHp && potion);
-  stand.InitFromItems({potion, heart, potion});
-  ASSERT_GE(stand.itemSelect.size(), 2u);
-  ItemEntity* offered = nullptr;
-  for (const Ref<ItemEntity>& item : stand.itemSelect)
-    if (item && item->data->type == ItemType::ScrollHp) offered = item.Get();
-  ASSERT_TRUE(offered);
-  Step(2);
-  const int before = Hero().HpMax();
-  Use(*offered, {0, -1.1f});
-  StepSeconds(0.6f);
-  ASSERT_TRUE(GameController::Instance()->IsPause) << "the key did nothing";
-  Answer(true);
-  StepSeconds(0.5f);
-  EXPECT_GT(Hero().HpMax(), before);
-  EXPECT_TRUE(stand.isSelected);
-}
-
-// Hearts add up: a hero who has taken one takes the next, on a stand as on the floor.
+// yes raises the hero's health. Hearts add up: a hero who has taken one takes the next.
 TEST_F(Interactables, AHeroWhoTookAHeartTakesTheNext) {
   const std::shared_ptr<ItemData> potion = DataManager::Instance().GetItemOfUsage(Usage::RecoverHp);
   Step(2);
@@ -1398,7 +1375,10 @@ TEST_F(Interactables, AHeroWhoTookAHeartTakesTheNext) {
     SCOPED_TRACE(fmt::format("heart {}", taken + 1));
     Hero().SetPosition(start + Vec3(-2.0f * taken, 0, 0));
     auto& stand = Make<SelectFromTwoEntity>(ResType::PrefabInteractable, "SelectFromTwo", {0, 3});
-    stand.InitFromItems({potion, DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart), potion});
+    const std::shared_ptr<ItemData> heart = DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart);
+    ASSERT_TRUE(heart && heart->type == ItemType::ScrollHp && potion);
+    stand.InitFromItems({potion, heart, potion});
+    ASSERT_GE(stand.itemSelect.size(), 2u);
     ItemEntity* offered = nullptr;
     for (const Ref<ItemEntity>& item : stand.itemSelect)
       if (item && item->data->type == ItemType::ScrollHp) offered = item.Get();
