@@ -69,7 +69,7 @@ TEST_F(SkeletonLooks, AFadeIsSampledByItsShareOfTheTime) {
                            Case{false, false, 2, 0.5f, 0.75f, {}}}) {
     SCOPED_TRACE(each.at);
     sprite.ClearFade();
-    sprite.GetPropertyBlock() = {};
+    sprite.SetPropertyBlock({});
     if (each.in)
       sprite.FadeIn(each.seconds, each.strong);
     else
@@ -77,8 +77,8 @@ TEST_F(SkeletonLooks, AFadeIsSampledByItsShareOfTheTime) {
     const int frames = static_cast<int>(std::lround(each.at / frame));
     for (int i = 0; i < frames; ++i) sprite.CheckFade();
     const float tolerance = 2 * frame / each.seconds;
-    EXPECT_NEAR(sprite.GetPropertyBlock().GetFloat("_Alpha"), each.alpha, tolerance);
-    if (each.fill) EXPECT_NEAR(sprite.GetPropertyBlock().GetFloat("_FillPhase"), *each.fill, tolerance);
+    EXPECT_NEAR(sprite.GetPropertyBlock()->GetFloat("_Alpha"), each.alpha, tolerance);
+    if (each.fill) EXPECT_NEAR(sprite.GetPropertyBlock()->GetFloat("_FillPhase"), *each.fill, tolerance);
   }
 }
 

@@ -18,6 +18,20 @@ Renderer* SkeletonSprite::ShadowRenderer() const { return GetShadowMeshRenderer(
 
 Renderer& SkeletonSprite::GetMeshRenderer() const { return Animation(); }
 
+std::shared_ptr<PropertyBlock> SkeletonSprite::GetPropertyBlock() {
+  return std::make_shared<PropertyBlock>(GetMeshRenderer().properties);
+}
+
+std::shared_ptr<PropertyBlock> SkeletonSprite::GetShadowPropertyBlock() {
+  return std::make_shared<PropertyBlock>();
+}
+
+void SkeletonSprite::SetPropertyBlock(const PropertyBlock& value) { GetMeshRenderer().properties = value; }
+
+void SkeletonSprite::SetShadowPropertyBlock(const PropertyBlock& value) {
+  if (Renderer* shadow = GetShadowMeshRenderer()) shadow->properties = value;
+}
+
 Renderer* SkeletonSprite::GetShadowMeshRenderer() const {
   SkeletonShadow* shadow = shadowController.Get();
   if (!shadow) return nullptr;
@@ -84,15 +98,16 @@ void SkeletonSprite::SetSkin(const Skin* skin) {
 void SkeletonSprite::SetSortingOrderAdd(int add) { Animation().sortingOrder += add; }
 
 void SkeletonSprite::ClearFade() {
-  if (IsStrongFade()) GetPropertyBlock().SetFloat("_FillPhase", 0);
-  GetPropertyBlock().SetFloat("_Alpha", 1);
+  PropertyBlock& block = GetMeshRenderer().properties;
+  if (IsStrongFade()) block.SetFloat("_FillPhase", 0);
+  block.SetFloat("_Alpha", 1);
   ObjectSprite::ClearFade();
 }
 
 void SkeletonSprite::CheckFade() {
   const std::optional<FadeLook> look = AdvanceFade();
   if (!look) return;
-  PropertyBlock& block = GetPropertyBlock();
+  PropertyBlock& block = GetMeshRenderer().properties;
   block.SetFloat("_Alpha", look->alpha);
   if (look->fill) {
     block.SetColor("_FillColor", Color::White().WithAlpha(*look->fill));

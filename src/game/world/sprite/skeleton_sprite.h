@@ -101,6 +101,11 @@ class SkeletonSprite : public ObjectSprite {
 
   Renderer& MainRenderer() const override;
   Renderer* ShadowRenderer() const override;
+  // A new block filled from the skeleton's renderer; the shadow's comes empty.
+  std::shared_ptr<PropertyBlock> GetPropertyBlock() override;
+  std::shared_ptr<PropertyBlock> GetShadowPropertyBlock() override;
+  void SetPropertyBlock(const PropertyBlock& value) override;
+  void SetShadowPropertyBlock(const PropertyBlock& value) override;
   void SetShader(const AssetRef<Shader>& shader) override;
   void ClearShader() override;
   // An empty reference gives it back the template's.

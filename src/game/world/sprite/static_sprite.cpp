@@ -60,6 +60,27 @@ void StaticSprite::OnAnimatorStateEnd(const AnimatorState& state) {
 
 Renderer& StaticSprite::MainRenderer() const { return Picture(); }
 Renderer* StaticSprite::ShadowRenderer() const { return shadow.Get(); }
+
+std::shared_ptr<PropertyBlock> StaticSprite::GetPropertyBlock() {
+  if (!originBlock) originBlock = std::make_shared<PropertyBlock>();
+  *originBlock = Picture().properties;
+  return originBlock;
+}
+
+std::shared_ptr<PropertyBlock> StaticSprite::GetShadowPropertyBlock() {
+  auto made = std::make_shared<PropertyBlock>();
+  if (shadow) *made = shadow->properties;
+  return made;
+}
+
+void StaticSprite::SetPropertyBlock(const PropertyBlock& value) {
+  block = value;
+  Picture().properties = value;
+}
+
+void StaticSprite::SetShadowPropertyBlock(const PropertyBlock& value) {
+  if (shadow) shadow->properties = value;
+}
 Color StaticSprite::GetColor() const { return Picture().color; }
 void StaticSprite::SetColor(Color value) { Picture().color = value; }
 void StaticSprite::SetSortingOrder(int order) { Picture().sortingOrder = order; }
@@ -92,7 +113,11 @@ void StaticSprite::ClearFade() {
 void StaticSprite::CheckFade() {
   const std::optional<FadeLook> look = AdvanceFade();
   if (!look) return;
-  if (look->fill) GetPropertyBlock().SetColor("_AddColor", Color::White().WithAlpha(*look->fill));
+  if (look->fill) {
+    const std::shared_ptr<PropertyBlock> shown = GetPropertyBlock();
+    shown->SetColor("_AddColor", Color::White().WithAlpha(*look->fill));
+    SetPropertyBlock(*shown);
+  }
   Picture().color.a = look->alpha;
 }
 
