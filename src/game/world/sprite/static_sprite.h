@@ -51,7 +51,8 @@ class StaticSprite final : public ObjectSprite {
   Ref<SpriteRenderer> spriteRenderer;  // Default: the nearest at or below its object.
   Ref<SpriteRenderer> shadow;          // optional
   Ref<Animator> animator;
-  PropertyBlock block;  // the last one set
+  PropertyBlock block;      // the last one set
+  AssetRef<Sprite> sprite;  // The picture shown; the renderer's at creation unless one is set.
 
  private:
   SpriteRenderer& Picture() const;
