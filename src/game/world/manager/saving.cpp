@@ -84,7 +84,8 @@ void ObjectsManager::OnBeforeAcrossLevel() {
   parkedIdKeys.clear();
   for (EntitySet& set : activeObjectsByType) set.Clear();
   sleepObjects.clear();
-  for (Cell& cell : cells) cell = {.active = cell.active};
+  for (CellList& sleeping : sleepObjectsByCell) sleeping.clear();
+  for (CellList& large : savedLargeObjectsRef) large.clear();
   destroyingObjects.clear();
   uiObjects.clear();
 }
