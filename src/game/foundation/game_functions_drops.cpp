@@ -4,6 +4,7 @@
 #include "game/coop/messages.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_host_component.h"
 #include "game/flow/managers.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
@@ -168,9 +169,8 @@ std::vector<ItemEntity*> DropGoldsRandomPieces(Vec3 position, int goldAmount) {
 RoutineHandle DropSpecificItemsForTime(Vec3 pos, ItemList items, float forceMult, float interval,
                                        std::function<void(ItemEntity&)> onDropCallBack) {
   if (items.empty()) return {};
-  ObjectsManager* level = ObjectsManager::Instance();
-  if (!level) return {};
-  return level->StartRoutine(
+  // The host lasts the program, so the items still to come follow the heroes out of the scene.
+  return GameHostComponent::TryCreateInstance()->StartRoutine(
       DropOneAfterAnother(pos, std::move(items), forceMult, interval, std::move(onDropCallBack)));
 }
 
@@ -190,10 +190,8 @@ ShopItemEntity* GenShopItem(Vec3 pos, int dropId, ShopPriceType priceType,
                             std::shared_ptr<ItemData> itemData) {
   if (!itemData) {
     const ItemList rolled = DataManager::Instance().TryGetDropItems(dropId);
-    if (rolled.empty() || !rolled.front()) {
-      LogError("Shop drop {} gave no item", dropId);
-      return nullptr;
-    }
+    // A drop whose chance can fail may leave the counter empty.
+    if (rolled.empty() || !rolled.front()) return nullptr;
     itemData = rolled.front();
   }
   ObjectsManager* manager = ObjectsManager::Instance();

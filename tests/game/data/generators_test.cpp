@@ -416,6 +416,10 @@ TEST_F(Generators, RunesSurviveARoundTripAndOldSavesConvert) {
   EXPECT_FALSE(placeholder.IsStick());
   EXPECT_EQ(placeholder.GetShopPrice(), placeholder.GetShopPrice());
   EXPECT_EQ(RuneData(RuneType::None, 0, 1).GetShopPrice(), -1);
+  // A placeholder in a save still reads back; it owns nothing until it is drawn.
+  const RuneData reread = DecodeRecord<RuneData>(EncodeRecord(placeholder));
+  EXPECT_TRUE(reread.IsRandom());
+  EXPECT_TRUE(reread.powerUpStatuses.empty());
 }
 
 }  // namespace

@@ -435,17 +435,17 @@ TEST(RoleStats, RecoverableHpFallsFiveSecondsAfterAHit) {
   FreezeData freeze;
   player.Init(100, 10, 1, 1, 0, 0, 0, 1, 0, &freeze);
   player.SetHp(60);
-  EXPECT_EQ(player.HpToRecover, 100);
+  EXPECT_EQ(player.HpToRecover(), 100);
   EXPECT_EQ(player.HpLast(), 100);
   player.Update(5);
-  EXPECT_EQ(player.HpToRecover, 100);
+  EXPECT_EQ(player.HpToRecover(), 100);
   player.Update(1);
-  EXPECT_EQ(player.HpToRecover, 90);
+  EXPECT_EQ(player.HpToRecover(), 90);
   player.Update(3.5f);
-  EXPECT_EQ(player.HpToRecover, 60);
+  EXPECT_EQ(player.HpToRecover(), 60);
 
   player.SetHp(70);  // A heal moves the mark up with it, but never past the maximum.
-  EXPECT_EQ(player.HpToRecover, 70);
+  EXPECT_EQ(player.HpToRecover(), 70);
 
   player.SetMp(0);
   player.RecoverMp(0.4f);
@@ -462,7 +462,7 @@ TEST(RoleStats, RestingRecoversTowardsTheMark) {
   player.SetRest(true);
   player.Update(7);
   EXPECT_EQ(player.Hp(), 50);
-  EXPECT_EQ(player.HpToRecover, 100);
+  EXPECT_EQ(player.HpToRecover(), 100);
 }
 
 // A hero set resting by writing the flag would skip noting the HP the rest climbs from, and climb from 0.

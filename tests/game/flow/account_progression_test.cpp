@@ -19,7 +19,7 @@ TEST_F(AccountProgression, AStartPaysWhatTheLevelsReachedOweLessWhatWasReceivedA
   SaveData& account = UserDataManager::UserData();
   // Level 4: owed the awards for leaving levels 1 to 3, 20 and 40 diamonds and a talent point.
   account.SetExperience(ExperienceInfo(600));
-  ASSERT_EQ(GameProgressionSystem::CurrentExp().Level().Value, 4);
+  ASSERT_EQ(GameProgressionSystem::CurrentExp().Level().Value(), 4);
   account.gotLevelUpAward =
       GameCompositePropertyItem::FromItems(std::vector<GamePropertyItem>{{Type::Diamond, 20}});
   const int diamonds = account.m_diamond;

@@ -484,9 +484,8 @@ TEST_F(Interactables, ThePromptStaysOverTheKeeperInReach) {
   EXPECT_FALSE(prompt.Object().IsActive()) << "the prompt stayed once the hero walked away";
 }
 
-// Items still to come out one after another stay behind when the level is left: none of them turns up,
-// nor is announced, in the level that follows.
-TEST_F(Interactables, ItemsStillToDropAreLeftWithTheirLevel) {
+// Items still to come out one after another keep coming once the scene is left, each of them once.
+TEST_F(Interactables, ItemsStillToDropComeOnceEachAfterTheSceneIsLeft) {
   DataManager& data = DataManager::Instance();
   ItemList items;
   for (const Usage usage : {Usage::RecoverHp, Usage::RecoverMp, Usage::Gold}) {
@@ -500,11 +499,9 @@ TEST_F(Interactables, ItemsStillToDropAreLeftWithTheirLevel) {
   EXPECT_EQ(dropped, 1);
   SaveAndResume();
   const int atResume = dropped;
-  const size_t lying = Count(RenderObjectType::PickItem);
+  ASSERT_LT(atResume, 3);
   StepSeconds(70);
-  EXPECT_EQ(dropped, atResume) << "the old level's drop went on in the new one";
-  EXPECT_EQ(Count(RenderObjectType::PickItem), lying);
-  EXPECT_LT(atResume, 3);
+  EXPECT_EQ(dropped, 3) << "the drop stopped with the scene it began in";
 }
 
 // A crate breaks into pieces that lie where they fell, also in a resumed run.

@@ -378,7 +378,7 @@ TEST_F(PairInLevel, AHeroSwitchedOutHurtLosesNothingAndRestsBackTowardsHerMark) 
   PlayerEntity& leaving = Lead();
   leaving.RemoveDynamicFlag(ObjectDynamicFlag::Invincible);
   leaving.data->SetHp(leaving.HpMax() / 2);  // A hurt she may still win back.
-  ASSERT_GT(leaving.data->HpToRecover, leaving.Hp());
+  ASSERT_GT(leaving.data->HpToRecover(), leaving.Hp());
   ASSERT_TRUE(Switch());
   const int atSwitch = leaving.Hp();
   int lowest = atSwitch;
@@ -393,7 +393,7 @@ TEST_F(PairInLevel, AHeroSwitchedOutHurtLosesNothingAndRestsBackTowardsHerMark) 
   EXPECT_EQ(lowest, atSwitch) << "she lost health out of play";
   // Five seconds before the rest starts to heal, then five a second.
   EXPECT_GE(leaving.Hp(), atSwitch + 30);
-  EXPECT_LE(leaving.Hp(), leaving.data->HpToRecover);
+  EXPECT_LE(leaving.Hp(), leaving.data->HpToRecover());
 }
 
 // A second weapon that the lead can wield sends the partner away: the lead goes on alone, and the support key

@@ -237,7 +237,7 @@ TEST_F(RunEndLayout, ReachingALevelNamesTheAwardThatItGave) {
   ASSERT_NE(given.GetDescription(), level.NextLevel().GetAward().GetDescription());
   // Past the next level, and not as far as the one after.
   Game::Session().AddExperienceDontMult(
-      static_cast<float>(level.MaxExpValue() - start.Value + level.NextLevel().SegmentExpValue() / 2));
+      static_cast<float>(level.MaxExpValue() - start.Value() + level.NextLevel().SegmentExpValue() / 2));
   Deref(GameController::MyPlayer()).Die(nullptr);
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Lose; }, 10));
   const GameProgressionPopup& popup =

@@ -4,12 +4,14 @@
 
 #include "engine/animation/frame_animator.h"
 #include "engine/assets/assets.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
 #include "game/world/sprite/old_sprite.h"
 #include "game/world/sprite/sprite_status.h"
+#include "game/world/sprite/static_sprite.h"
 #include "support/engine_test.h"
 #include "support/screen_pictures.h"
 
@@ -46,6 +48,51 @@ TEST_F(FrameSprites, CandlesFlickerThroughTheirFrames) {
   sprite.SetSprite(0);
   sprite.SetSpriteStatus(status.get());
   EXPECT_EQ(Deref(sprite.sprite.Get()).SpriteId(), 2);
+}
+
+// A frame sprite hands out empty blocks, so a block set replaces the renderer's whole; a picture sprite hands
+// out one block, filled anew from its renderer each time, and its shadow's block is a new one.
+TEST_F(FrameSprites, EachKindOfSpriteHandsOutItsOwnKindOfBlock) {
+  const AssetEntry* entry = nullptr;
+  for (const AssetEntry& each : Assets::All()) {
+    if (each.address.ends_with("Dung/Candles.prefab")) entry = &each;
+  }
+  ASSERT_TRUE(entry);
+  OldSprite& frames = Deref(Instantiate(dynamic_cast<Template&>(Assets::Require(entry->address)))
+                                .GetComponentInChildren<OldSprite>());
+  PropertyBlock glow;
+  glow.SetFloat("_Glow", 1);
+  frames.SetPropertyBlock(glow);
+  EXPECT_TRUE(frames.GetPropertyBlock()->IsEmpty());
+  EXPECT_NE(frames.GetPropertyBlock(), frames.GetPropertyBlock());
+  PropertyBlock tint;
+  tint.SetColor("_AddColor", Color::White());
+  frames.SetPropertyBlock(tint);
+  EXPECT_FALSE(frames.MainRenderer().properties.Has("_Glow"));
+
+  SceneObject& made = Spawn(R"({"components": [{"type": "StaticSprite"},
+                                              {"type": "SpriteRenderer", "color": [1, 1, 1, 0.8]}],
+      "children": [{"name": "shadow", "components": [{"type": "SpriteRenderer"}]}]})");
+  StaticSprite& picture = Deref(made.GetComponent<StaticSprite>());
+  picture.shadow = made.GetComponentsInChildren<SpriteRenderer>(true).back();
+  picture.SetPropertyBlock(glow);
+  const std::shared_ptr<PropertyBlock> first = picture.GetPropertyBlock();
+  EXPECT_FLOAT_EQ(first->GetFloat("_Glow"), 1);
+  first->SetFloat("_Glow", 2);  // Not shown until it is set back.
+  EXPECT_FLOAT_EQ(picture.MainRenderer().properties.GetFloat("_Glow"), 1);
+  EXPECT_EQ(picture.GetPropertyBlock(), first);
+  EXPECT_FLOAT_EQ(first->GetFloat("_Glow"), 1);
+  picture.SetShadowPropertyBlock(tint);
+  EXPECT_TRUE(picture.GetShadowPropertyBlock()->Has("_AddColor"));
+  EXPECT_NE(picture.GetShadowPropertyBlock(), picture.GetShadowPropertyBlock());
+
+  // A strong fade in of a second from an alpha of 0.8.
+  picture.FadeIn(1, /*isStrong=*/true);
+  Step(15);
+  EXPECT_NEAR(picture.GetColor().a, 0.5f, 0.05f);
+  EXPECT_FLOAT_EQ(picture.MainRenderer().properties.GetColor("_AddColor").a, 1);
+  picture.ClearFade();
+  EXPECT_FLOAT_EQ(picture.GetColor().a, 0.8f);
 }
 
 class CandlePictures : public ScreenPictures {

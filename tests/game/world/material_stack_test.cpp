@@ -134,9 +134,9 @@ TEST_F(MaterialEffects, TheFillGoesIntoTheMeshAndNotTheBlock) {
   processor.SetMaterialColor("_FillColor", fill, &owners[0], 0, 1);
   processor.SetMaterialFloat("_FillPhase", 0.7f, &owners[0], 0, 1);
   processor.SetMaterialFloat("_Alpha", 0.5f, &owners[0], 0, 1);
-  EXPECT_FALSE(sprite.GetPropertyBlock().Has("_FillColor"));
-  EXPECT_FALSE(sprite.GetPropertyBlock().Has("_FillPhase"));
-  EXPECT_FLOAT_EQ(sprite.GetPropertyBlock().GetFloat("_Alpha"), 0.5f);
+  EXPECT_FALSE(sprite.GetPropertyBlock()->Has("_FillColor"));
+  EXPECT_FALSE(sprite.GetPropertyBlock()->Has("_FillPhase"));
+  EXPECT_FLOAT_EQ(sprite.GetPropertyBlock()->GetFloat("_Alpha"), 0.5f);
 
   std::vector<Vec2> channel1, channel2;
   int vertices = 0;
@@ -175,10 +175,12 @@ TEST_F(MaterialEffects, AStackWriteLeavesTheSpritesOtherPropertiesAlone) {
   MaterialEffectProcessor processor;
   processor.Init(&sprite);
   processor.SetMaterialFloat("_Glow", 1, &owners[0], 0, 1);
-  sprite.GetPropertyBlock().SetColor("_AddColor", kRed);
+  const std::shared_ptr<PropertyBlock> other = sprite.GetPropertyBlock();
+  other->SetColor("_AddColor", kRed);
+  sprite.SetPropertyBlock(*other);
   processor.SetMaterialFloat("_Glow", 2, &owners[0], 0, 1);
-  EXPECT_FLOAT_EQ(sprite.GetPropertyBlock().GetFloat("_Glow"), 2);
-  ExpectColor(sprite.GetPropertyBlock().GetColor("_AddColor"), kRed);
+  EXPECT_FLOAT_EQ(sprite.GetPropertyBlock()->GetFloat("_Glow"), 2);
+  ExpectColor(sprite.GetPropertyBlock()->GetColor("_AddColor"), kRed);
   processor.Revoking();
 }
 

@@ -5,6 +5,8 @@
 #include "engine/animation/skeleton_animation.h"
 #include "engine/animation/skeleton_shadow.h"
 #include "engine/assets/assets.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/template.h"
 #include "game/world/sprite/skeleton_sprite.h"
 #include "support/engine_test.h"
@@ -32,12 +34,37 @@ TEST_F(SkeletonLooks, AHiddenShadowPartMovesTenTimesAsFar) {
   SkeletonShadow& shadow = Deref(sprite.shadowController.Get());
   shadow.parts.resize(2);
   shadow.parts[0].enabled = false;
+  shadow.parts[1].enabled = false;
+  EXPECT_EQ(sprite.GetShadowMeshRenderer(), nullptr) << "no part shows";
+  shadow.parts[1].enabled = true;
   sprite.SetShadowOffset(0.5f);
   EXPECT_EQ(shadow.parts[1].offset, Vec3(0, -0.5f, 0));
   EXPECT_EQ(shadow.parts[0].offset, Vec3(0, -5, 0));
   EXPECT_EQ(sprite.GetShadowMeshRenderer(), &shadow);
   shadow.parts[1].enabled = false;
-  EXPECT_EQ(sprite.GetShadowMeshRenderer(), nullptr) << "no part shows";
+  EXPECT_EQ(sprite.GetShadowMeshRenderer(), &shadow) << "once found it is kept";
+}
+
+// Renderers named to take the blocks take them whole, the skeleton's own is left alone, and the frame's check
+// does not put the block on it either.
+TEST_F(SkeletonLooks, BlocksGoToTheNamedRenderersAlone) {
+  SkeletonSprite& sprite = MakeSprite();
+  SceneObject& named = Spawn(R"({"components": [{"type": "SpriteRenderer"}],
+      "children": [{"name": "second", "components": [{"type": "SpriteRenderer"}]}]})");
+  for (Renderer* each : named.GetComponentsInChildren<Renderer>(true))
+    sprite.renderersToSetProperty.emplace_back(each);
+  ASSERT_EQ(sprite.renderersToSetProperty.size(), 2u);
+  PropertyBlock glow;
+  glow.SetFloat("_Glow", 1);
+  sprite.SetPropertyBlock(glow);
+  Step(2);
+  for (const Ref<Renderer>& each : sprite.renderersToSetProperty)
+    EXPECT_FLOAT_EQ(each->properties.GetFloat("_Glow"), 1);
+  EXPECT_FALSE(sprite.GetMeshRenderer().properties.Has("_Glow"));
+
+  SkeletonSprite& plain = MakeSprite();
+  plain.SetPropertyBlock(glow);
+  EXPECT_FLOAT_EQ(plain.GetPropertyBlock()->GetFloat("_Glow"), 1);
 }
 
 // A shader goes on a copy of the material the skeleton had at the start, whatever was put on since.
@@ -69,7 +96,7 @@ TEST_F(SkeletonLooks, AFadeIsSampledByItsShareOfTheTime) {
                            Case{false, false, 2, 0.5f, 0.75f, {}}}) {
     SCOPED_TRACE(each.at);
     sprite.ClearFade();
-    sprite.GetPropertyBlock() = {};
+    sprite.SetPropertyBlock({});
     if (each.in)
       sprite.FadeIn(each.seconds, each.strong);
     else
@@ -77,8 +104,8 @@ TEST_F(SkeletonLooks, AFadeIsSampledByItsShareOfTheTime) {
     const int frames = static_cast<int>(std::lround(each.at / frame));
     for (int i = 0; i < frames; ++i) sprite.CheckFade();
     const float tolerance = 2 * frame / each.seconds;
-    EXPECT_NEAR(sprite.GetPropertyBlock().GetFloat("_Alpha"), each.alpha, tolerance);
-    if (each.fill) EXPECT_NEAR(sprite.GetPropertyBlock().GetFloat("_FillPhase"), *each.fill, tolerance);
+    EXPECT_NEAR(sprite.GetPropertyBlock()->GetFloat("_Alpha"), each.alpha, tolerance);
+    if (each.fill) EXPECT_NEAR(sprite.GetPropertyBlock()->GetFloat("_FillPhase"), *each.fill, tolerance);
   }
 }
 

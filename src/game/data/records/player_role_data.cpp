@@ -24,12 +24,15 @@ ENGINE_DESCRIBE(PlayerRoleData) {
   ENGINE_FIELD(basicMpRecovery).Key(35);
   ENGINE_FIELD(basicLuck).Key(36);
   ENGINE_FIELD(basicEpRecovery).Key(37);
-  ENGINE_FIELD(PowerUpHpScale).Key(40);
-  ENGINE_FIELD(PowerUpSharedHpScale).Key(41);
+  type.Property("PowerUpHpScale", &PlayerRoleData::PowerUpHpScale, &PlayerRoleData::SetPowerUpHpScale)
+      .Key(40);
+  type.Property("PowerUpSharedHpScale", &PlayerRoleData::PowerUpSharedHpScale,
+                &PlayerRoleData::SetPowerUpSharedHpScale)
+      .Key(41);
   type.Property("Equipping", &PlayerRoleData::Equipping, &PlayerRoleData::SetEquipping).Key(42);
   // The role sets it again when it takes its place.
   type.Field("IsRest", &PlayerRoleData::isRest).Key(45).WriteOnly();
-  ENGINE_FIELD(HpToRecover).Key(47);
+  type.Property("HpToRecover", &PlayerRoleData::HpToRecover, &PlayerRoleData::SetHpToRecover).Key(47);
   ENGINE_FIELD(bulletsInfo).Key(48);
   ENGINE_FIELD(attributeIntAddAfter).Key(49);
   type.AfterRead(&PlayerRoleData::OnAfterDeserialize);
@@ -45,7 +48,7 @@ void PlayerRoleData::Init(int hp, int mp, int attack, float moveSpeed, int def, 
   SetHp(HpMax());
   SetMp(MpMax());
   SetFreezePoint(0);
-  HpToRecover = Hp();
+  hpToRecover = Hp();
   SetBulletRecoverySpeed(kBulletRecoverySpeed);
   SetBulletExtraCapacity(0);
   SetBulletOverrideConsume(0);
@@ -123,11 +126,11 @@ void PlayerRoleData::SetHp(int value, int hpMax) {
   if (to < from) {
     lastHurtHp = from;
     lastHurtTime = 0;
-    maxRecoverHp = static_cast<float>(HpToRecover);
+    maxRecoverHp = static_cast<float>(hpToRecover);
     return;
   }
   const int gain = to - from;
-  HpToRecover = std::clamp(HpToRecover + gain, to, std::max(max, to));
+  hpToRecover = std::clamp(hpToRecover + gain, to, std::max(max, to));
   maxRecoverHp = std::clamp(maxRecoverHp + static_cast<float>(gain), static_cast<float>(to),
                             static_cast<float>(std::max(max, to)));
 }
@@ -140,22 +143,22 @@ void PlayerRoleData::SetHpIgnoreRecover(int value) {
 
 void PlayerRoleData::Update(float deltaTime) {
   lastHurtTime += deltaTime;
-  if (Hp() >= HpToRecover) return;
+  if (Hp() >= hpToRecover) return;
   if (isRest) {
     restTime += deltaTime;
     if (restTime > HpRestRecoverStartTime) {
       const int rested =
           TruncateToInt(startRestHp + (restTime - HpRestRecoverStartTime) * HpRestRecoverSpeed);
-      SetHpIgnoreRecover(std::min(HpToRecover, rested));
+      SetHpIgnoreRecover(std::min(hpToRecover, rested));
     }
     return;
   }
   if (lastHurtTime <= HpCanRecoverLastTime) return;
   const float mark = maxRecoverHp - (lastHurtTime - HpCanRecoverLastTime) * HpCanRecoverDropSpeed;
   if (mark > static_cast<float>(Hp())) {
-    HpToRecover = TruncateToInt(mark);
+    hpToRecover = TruncateToInt(mark);
   } else {
-    HpToRecover = Hp();
+    hpToRecover = Hp();
     lastHurtTime = 0;
   }
 }
@@ -284,7 +287,7 @@ int PlayerRoleData::GetPowerUpNum() const {
 }
 
 void PlayerRoleData::UpdatePowerUpHpScale() {
-  PowerUpHpScale = DataManager::Instance().GetCharacterPowerUpHpScale(_cid, GetPowerUpNum(), false);
+  powerUpHpScale = DataManager::Instance().GetCharacterPowerUpHpScale(_cid, GetPowerUpNum(), false);
 }
 
 std::shared_ptr<PlayerRoleData> PlayerRoleData::Clone() {

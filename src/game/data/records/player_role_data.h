@@ -38,9 +38,14 @@ class PlayerRoleData final : public RoleData {
   int basicLuck = 0;
   float basicEpRecovery = 0;
   float hpRate = 0;
-  float PowerUpHpScale = 1;
-  float PowerUpSharedHpScale = 1;
-  int HpToRecover = 0;
+  // HP multipliers from the number of power-ups, own and shared; and the recoverable-HP mark, the HP that
+  // heal-back effects may still restore after a hit.
+  float PowerUpHpScale() const { return powerUpHpScale; }
+  void SetPowerUpHpScale(float value) { powerUpHpScale = value; }
+  float PowerUpSharedHpScale() const { return powerUpSharedHpScale; }
+  void SetPowerUpSharedHpScale(float value) { powerUpSharedHpScale = value; }
+  int HpToRecover() const { return hpToRecover; }
+  void SetHpToRecover(int value) { hpToRecover = value; }
   float lastHurtTime = 0;  // Seconds since the last loss.
   int lastHurtHp = 0;      // HP just before it.
   std::vector<BulletInfoSaveData> bulletsInfo;
@@ -109,6 +114,9 @@ class PlayerRoleData final : public RoleData {
   void OnAfterDeserialize();
 
  private:
+  float powerUpHpScale = 1;
+  float powerUpSharedHpScale = 1;
+  int hpToRecover = 0;
   void ApplyEquipAttribute(const EquipData::EquipAttribute& attribute);
   void UpdatePowerUpHpScale();
 

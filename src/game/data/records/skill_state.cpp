@@ -182,10 +182,10 @@ void SkillSubState::CDForward(float time) {
       slot.cd = 0;
       continue;
     }
-    const float shown = slot.cdMax > 0 ? slot.cd / slot.cdMax : 1;
+    const float shown = slot.cd / slot.cdMax;
     slot.cd -= time;
     // Rescaled so that the shown share does not jump.
-    slot.cdMax = shown > 0 ? slot.cd / shown : slot.cdMax;
+    slot.cdMax = slot.cd / shown;
     return;
   }
 }

@@ -23,40 +23,38 @@ void EliteEnhanceSetting::Enhance(EnemyEntity& enemy, const Options& options) co
   if (!monster || !monster->eliteData) return;
   const MonsterEliteData& elite = *monster->eliteData;
   if (!options.isLoadGame) {
-    if (enemy.data) enemy.data->freezeScale = 0;
+    Deref(enemy.data).freezeScale = 0;
     enemy.SetAttrAsElite(&elite);
     for (int effectId : elite.passivesArray) enemy.AddEffect(effectId);
   }
-  AiCommander* ai = enemy.aiCommander.get();
-  if (ai) {
-    for (AIState state : elite.aisArray) {
-      const auto found = std::ranges::find_if(
-          aiSettingList, [&](const auto& setting) { return setting && setting->state == state; });
-      if (found != aiSettingList.end()) ai->AddAi(*found);
-    }
-    if (!options.noSkill) {
-      for (int skillId : elite.skillsArray) {
-        const SkillDataNew* skill = DataManager::Instance().GetSkill(skillId);
-        if (!skill || !HasAnyFlag(skill->skillActionFlag, kEliteSkillActions)) continue;
-        auto setting = std::make_shared<AiSetting>();
-        setting->state = AIState::UseBuffSkill;
-        setting->interval = skill->GetFloat(SkillParameter::Cd);
-        setting->count = 1;
-        setting->enable = true;
-        setting->context1 = skillId;
-        setting->minDuration = setting->maxDuration = kEliteSkillDuration;
-        ai->AddAi(setting);
-      }
+  for (AIState state : elite.aisArray) {
+    const auto found = std::ranges::find_if(
+        aiSettingList, [&](const auto& setting) { return setting && setting->state == state; });
+    if (found != aiSettingList.end()) Deref(enemy.aiCommander).AddAi(*found);
+  }
+  if (!options.noSkill) {
+    for (int skillId : elite.skillsArray) {
+      const SkillDataNew* skill = DataManager::Instance().GetSkill(skillId);
+      if (!skill || !HasAnyFlag(skill->skillActionFlag, kEliteSkillActions)) continue;
+      auto setting = std::make_shared<AiSetting>();
+      setting->state = AIState::UseBuffSkill;
+      setting->interval = skill->GetFloat(SkillParameter::Cd);
+      setting->count = 1;
+      setting->enable = true;
+      setting->context1 = skillId;
+      setting->minDuration = setting->maxDuration = kEliteSkillDuration;
+      Deref(enemy.aiCommander).AddAi(setting);
     }
   }
   enemy.SetAsElite();
   if (!options.noExtraAttack) {
     const std::vector<int>& indices = options.copyFrom >= 0 ? elite.copyAttacksArray : elite.attacksArray;
+    // The indices come from the design table: one below 0 would read outside the list.
     for (int index : indices)
       if (index >= 0 && index < std::ssize(attackSettingList))
         enemy.attackSettings.push_back(attackSettingList[index]);
   }
-  if (!options.isLoadGame && ai) ai->ResetAttackStatuses();
+  if (!options.isLoadGame) Deref(enemy.aiCommander).ResetAttackStatuses();
 }
 
 void EliteEnhanceSetting::EnhanceOnLoadGame(EnemyEntity& enemy, Options options) const {

@@ -88,25 +88,26 @@ ExperienceInfo ExperienceInfo::Max() {
 }
 
 int ExperienceInfo::LevelValue() const {
-  return GameProgressionSystem::Settings().CalculatePlayerLevelByExp(Value);
+  if (level < 0) level = GameProgressionSystem::Settings().CalculatePlayerLevelByExp(value);
+  return level;
 }
 
 LevelInfo ExperienceInfo::Level() const { return LevelInfo(LevelValue()); }
 
 LevelInfo LevelInfo::Max() { return LevelInfo(GameProgressionSystem::Settings().MaxLevel); }
 
-int LevelInfo::SegmentExpValue() const { return GameProgressionSystem::Settings().GetLevelUpExp(Value); }
+int LevelInfo::SegmentExpValue() const { return GameProgressionSystem::Settings().GetLevelUpExp(level); }
 
-int LevelInfo::MinExpValue() const { return GameProgressionSystem::Settings().GetTotalLevelUpExp(Value - 1); }
+int LevelInfo::MinExpValue() const { return GameProgressionSystem::Settings().GetTotalLevelUpExp(level - 1); }
 
-int LevelInfo::MaxExpValue() const { return GameProgressionSystem::Settings().GetTotalLevelUpExp(Value); }
+int LevelInfo::MaxExpValue() const { return GameProgressionSystem::Settings().GetTotalLevelUpExp(level); }
 
 GamePropertyItem LevelInfo::GetAward() const {
-  return GameProgressionSystem::Settings().GetLevelUpAward(Value);
+  return GameProgressionSystem::Settings().GetLevelUpAward(level);
 }
 
-std::string ExperienceInfo::ToString() const { return fmt::format("Exp.{}", Value); }
+std::string ExperienceInfo::ToString() const { return fmt::format("Exp.{}", value); }
 
-std::string LevelInfo::Name() const { return fmt::format("Lv.{}{}", Value, HasNextLevel() ? "" : " (Max)"); }
+std::string LevelInfo::Name() const { return fmt::format("Lv.{}{}", level, HasNextLevel() ? "" : " (Max)"); }
 
 }  // namespace game

@@ -49,27 +49,32 @@ struct LevelInfo;
 
 // A total of the account's experience.
 struct ExperienceInfo {
-  int Value = 0;
-
-  ExperienceInfo(int exp = 0) : Value(exp) {}
+  ExperienceInfo(int exp = 0) : value(exp) {}
   // What the top level takes.
   static ExperienceInfo Max();
 
+  int Value() const { return value; }
+  // Worked out on the first call and kept.
   int LevelValue() const;
   LevelInfo Level() const;
   std::string ToString() const;
-  auto operator<=>(const ExperienceInfo&) const = default;
+  // Totals compare by their experience alone.
+  auto operator<=>(const ExperienceInfo& other) const { return value <=> other.value; }
+  bool operator==(const ExperienceInfo& other) const { return value == other.value; }
+
+ private:
+  int value = 0;
+  mutable int level = -1;
 };
 
 // A level of the account.
 struct LevelInfo {
-  int Value = 0;
-
-  explicit LevelInfo(int level = 0) : Value(level) {}
+  explicit LevelInfo(int level = 0) : level(level) {}
   static LevelInfo Max();
 
-  bool HasNextLevel() const { return Value < Max().Value; }
-  LevelInfo NextLevel() const { return LevelInfo(Value + HasNextLevel()); }
+  int Value() const { return level; }
+  bool HasNextLevel() const { return level < Max().level; }
+  LevelInfo NextLevel() const { return LevelInfo(level + HasNextLevel()); }
   int SegmentExpValue() const;
   // The totals at which it begins and ends.
   int MinExpValue() const;
@@ -79,6 +84,9 @@ struct LevelInfo {
   GamePropertyItem GetAward() const;
   std::string Name() const;
   auto operator<=>(const LevelInfo&) const = default;
+
+ private:
+  int level = 0;
 };
 
 }  // namespace game

@@ -56,11 +56,12 @@ void GameProgressionSystem::CountSessionExperience() { CountExperience(Game::Ses
 
 void GameProgressionSystem::CountExperience(float incExp) {
   const ExperienceInfo before = CurrentExp();
-  lastDisplayExp = before.Value;
+  lastDisplayExp = before.Value();
   if (incExp == 0) return;
-  const ExperienceInfo after(before.Value + TruncateToInt(incExp));
+  const ExperienceInfo after(before.Value() + TruncateToInt(incExp));
   UserDataManager::UserData().SetExperience(after);
-  for (int level = before.Level().Value; level < after.Level().Value; ++level) OnLevelUp(LevelInfo(level));
+  for (int level = before.Level().Value(); level < after.Level().Value(); ++level)
+    OnLevelUp(LevelInfo(level));
   UserDataManager::SaveUserData();
   StatisticsManager::Instance().OnExperienceUpdate(after);
 }
@@ -73,7 +74,7 @@ void GameProgressionSystem::OnLevelUp(LevelInfo level) {
 
 void GameProgressionSystem::CheckMissingAward() {
   const GameCompositePropertyItem expected =
-      Settings().GetCompositeLevelUpAward(CurrentExp().Level().Value - 1);
+      Settings().GetCompositeLevelUpAward(CurrentExp().Level().Value() - 1);
   GameCompositePropertyItem& received = UserDataManager::UserData().gotLevelUpAward;
   const std::vector<GamePropertyItem> receivedBefore = received.ToItems();
   for (const GamePropertyItem& item : received.CountMissingItems(expected)) {
@@ -97,7 +98,7 @@ void GameProgressionSystem::ShowProgressionAnimation(GameProgressionPopup& ui, b
   const ExperienceInfo current = CurrentExp();
   if (last == ExperienceInfo::Max() || last != current) {
     ui.Show(last, current, isWin, [this, onAnimationFinished] {
-      lastDisplayExp = CurrentExp().Value;
+      lastDisplayExp = CurrentExp().Value();
       if (onAnimationFinished) onAnimationFinished();
     });
     return;

@@ -121,8 +121,8 @@ void SessionPlayerInfo::OnPowerUpsChanged() {
 void SessionPlayerInfo::CheckHpScale() {
   const int count = GetPowerUpNum();
   for (PlayerRoleData* role : Roles()) {
-    role->PowerUpSharedHpScale =
-        DataManager::Instance().GetCharacterPowerUpHpScale(role->characterId(), count, true);
+    role->SetPowerUpSharedHpScale(
+        DataManager::Instance().GetCharacterPowerUpHpScale(role->characterId(), count, true));
   }
 }
 

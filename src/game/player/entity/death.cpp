@@ -57,7 +57,7 @@ void PlayerEntity::Die(SceneObject* attacker, DeadEffectType type) {
     return;
   }
   SetHp(0);
-  data->HpToRecover = 0;
+  data->SetHpToRecover(0);
   data->SetMp(0);
   // Without an attacker (a developer's suicide, being chewed) nobody is to blame.
   killerObj = nullptr;
@@ -138,7 +138,7 @@ int PlayerEntity::RecoverHpRatio(float ratio, bool showEffect) {
 }
 
 int PlayerEntity::RecoverHpToRecent(float ratio) {
-  const int amount = TruncateToInt((data->HpToRecover - data->Hp()) * ratio);
+  const int amount = TruncateToInt((data->HpToRecover() - data->Hp()) * ratio);
   if (amount <= 0) return 0;
   RecoverHp(amount, true);
   return amount;

@@ -136,7 +136,7 @@ ENGINE_DESCRIBE(SaveData) {
 ExperienceInfo SaveData::Experience() const { return m_experience; }
 
 void SaveData::SetExperience(ExperienceInfo experience) {
-  m_experience = experience.Value;
+  m_experience = experience.Value();
   m_playerLevel = experience.LevelValue();
   m_experienceInLevel = m_experience - experience.Level().MinExpValue();
 }

@@ -151,7 +151,7 @@ void StatisticsManager::RecordGameEnd(GameEndType type, const BattleEntity* kill
 }
 
 void StatisticsManager::OnExperienceUpdate(const ExperienceInfo& experience) {
-  SetUserProperties({{"experience", experience.Value}, {"player_level", experience.LevelValue()}});
+  SetUserProperties({{"experience", experience.Value()}, {"player_level", experience.LevelValue()}});
 }
 
 void StatisticsManager::RecordLogEvent(const std::string& message) {

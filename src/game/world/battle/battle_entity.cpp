@@ -56,7 +56,6 @@ void BattleObject::OnCreate() {
   physicsBody = GetComponent<RigidBody>();
   if (!spriteController) return;
   backupShadowOffset = spriteController->ShadowOffset();
-  spriteDepth = spriteController->GetTransform().LocalPosition().z;
 }
 
 BattleEntity::BattleEntity() : BattleEntity(std::make_shared<BattleObjectStatusData>()) {}
@@ -77,7 +76,9 @@ bool BattleEntity::HaveStatus(ObjectStatusKey key) const {
 }
 
 void BattleEntity::Init(const RenderObjectStatus* loadingStatus) {
-  if (!GetObjOrPrefabInstance<BattleObject>()) throw std::logic_error(ToString() + " has no battle view");
+  const BattleObject* view = GetObjOrPrefabInstance<BattleObject>();
+  if (!view) throw std::logic_error(ToString() + " has no battle view");
+  if (view->spriteController) startZ = view->spriteController->GetTransform().LocalPosition().z;
   const auto* saved = dynamic_cast<const BattleObjectStatus*>(loadingStatus);
   // A record of another class, from an old or damaged save, is of no use.
   if (saved && saved->statusData && &saved->statusData->GetType() == &CreateStatusData()->GetType()) {
@@ -131,7 +132,11 @@ void BattleEntity::RememberMotion() {
   statusData->drag = body->drag;
 }
 
-void BattleEntity::OnStart() { timeScale = relativeTimeScale = 1; }
+void BattleEntity::OnStart() {
+  if (const Ref<ObjectSprite> sprite = GetSpriteController())
+    startZ = sprite->GetTransform().LocalPosition().z;
+  timeScale = relativeTimeScale = 1;
+}
 
 void BattleEntity::MountObj(RenderObject& view, bool applyStatus) {
   const bool firstMount = !IsStarted();
@@ -401,7 +406,7 @@ void BattleEntity::SpriteLive() {
   sprite->SetShadowSortingLayer(onWall ? "Wall" : "RoleShadow");
   Transform& transform = sprite->GetTransform();
   Tweens::Complete(transform);
-  transform.SetLocalPosition(ToVec3(transform.LocalPosition2D(), ObjOrPrefabInstance().spriteDepth));
+  transform.SetLocalPosition(ToVec3(transform.LocalPosition2D(), startZ));
   SpriteShadowLive();
 }
 

@@ -189,6 +189,7 @@ class BattleEntity : public RenderEntity {
   float WorldFixedDeltaTime = 0.02f;
   float timeScale = 1;          // of its side
   float relativeTimeScale = 1;  // against the world
+  float startZ = 0;             // the sprite's depth as found at start, given back when it lives again
 
   Vec2 tmpBeenHitDirection{0};  // of the last hit, from the attacker
   Ref<SceneObject> tmpCurrentAttacker;

@@ -23,7 +23,6 @@ class BattleObject : public RenderObject {
   Ref<RigidBody> physicsBody;  // Its object's, if it has one.
   // As in the template, since death changes both.
   float backupShadowOffset = 0;
-  float spriteDepth = 0;
 };
 
 }  // namespace game

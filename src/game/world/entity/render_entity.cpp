@@ -385,7 +385,11 @@ void RenderEntity::MountObj(RenderObject& view, bool applyStatus) {
 
   const auto data = createStatus ? createStatus->data : nullptr;
   if (view.spriteController) {
-    view.spriteController->SetSpriteStatus(data && data->status ? data->status->spriteStatus.get() : nullptr);
+    if (data && data->status) {
+      view.spriteController->SetSpriteStatus(data->status->spriteStatus.get());
+    } else {
+      view.spriteController->Reset();
+    }
   }
   InitSubEntities(data.get());
 }

@@ -402,7 +402,7 @@ void ObjectsManager::Clear() {
     Destroy(entity->mountedSceneObject);
     EntitySet::Remove(*entity);
   }
-  for (Cell& cell : cells) cell.sleeping.clear();
+  for (CellList& sleeping : sleepObjectsByCell) sleeping.clear();
 }
 
 }  // namespace game

@@ -196,7 +196,9 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   IntVector2 ClampPoint(IntVector2 point) const;
   Vec3 PointToCenterPosition(IntVector2 point) const;
   bool IsRectVisible(const Rect& rect, float viewExtension = 0) const;
-  bool IsPointVisible(Vec2 point) const { return visibleRect && visibleRect->Contains(point); }
+  bool IsPointVisible(Vec2 point) const {
+    return std::ranges::any_of(visibleRects, [&](const Rect& rect) { return rect.Contains(point); });
+  }
   bool ShouldHideByOptions(const RenderEntity& entity) const;
   bool CheckLargeObjectActive(const RenderEntity& entity) const;
 
@@ -285,11 +287,7 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   };
   static constexpr size_t kSparesRoom = 256;
 
-  struct Cell {
-    bool active = false;
-    std::vector<Ref<RenderEntity>> sleeping;
-    std::vector<Ref<RenderEntity>> large;  // stored large entities that reach into it
-  };
+  using CellList = std::vector<Ref<RenderEntity>>;
 
   InstanceMode Mode() const override { return InstanceMode::HoldFirst; }
   void Init() override {}
@@ -338,9 +336,15 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   std::vector<Ref<RenderEntity>> toCallLateLoadEntities;
   OrderedSet<Ref<RenderEntity>> acrossLevelObjects;
 
-  Grid<Cell> cells;
+  // Three grids of one size: whether a cell is in play, what sleeps in it, and the stored large entities
+  // that reach into it.
+  Grid<bool> cellActive;
+  Grid<CellList> sleepObjectsByCell;
+  Grid<CellList> savedLargeObjectsRef;
+  std::vector<IntVector2> currentActiveCells;  // in view at the last cell-status check
   std::unique_ptr<NearIndex> nearIndex;
-  std::optional<Rect> visibleRect;  // None before the first pooling check.
+  std::vector<Rect> visibleRects;  // this frame's view, grown; empty before the first pooling check
+  std::vector<RenderEntity*> tempObjectList;  // reused by the pooling check
 
   std::optional<ObjectPool> pool;  // from PreInit on
   std::unordered_map<PrefabInfo, Ref<RenderObject>> prefabInstances;

@@ -50,7 +50,7 @@ RenderEntity* ObjectsManager::CreateObjectFromData(const Record& data, RenderEnt
 
 void ObjectsManager::LateLoadGameSaveData() {
   for (RenderEntity* entity : std::exchange(toCallLateLoadEntities, {})) {
-    if (entity && !entity->IsStarted()) ContinueInitEntity(*entity);
+    ContinueInitEntity(*entity);
   }
 }
 
@@ -84,15 +84,14 @@ void ObjectsManager::OnBeforeAcrossLevel() {
   parkedIdKeys.clear();
   for (EntitySet& set : activeObjectsByType) set.Clear();
   sleepObjects.clear();
-  for (Cell& cell : cells) cell = {.active = cell.active};
+  for (CellList& sleeping : sleepObjectsByCell) sleeping.clear();
+  for (CellList& large : savedLargeObjectsRef) large.clear();
   destroyingObjects.clear();
   uiObjects.clear();
 }
 
 void ObjectsManager::LoadAcrossLeveObject() {
   for (RenderEntity* entity : std::vector(acrossLevelObjects.begin(), acrossLevelObjects.end())) {
-    if (!entity) continue;
-    std::erase_if(entity->subEntities, [](const auto& sub) { return !sub || sub->IsDestroyed(); });
     TryRecoverEntity(*entity);
     RegisterEntity(*entity);
   }
@@ -100,7 +99,7 @@ void ObjectsManager::LoadAcrossLeveObject() {
 
 void ObjectsManager::LateLoadAcrossLeveObject() {
   for (RenderEntity* entity : std::exchange(acrossLevelObjects, {})) {
-    if (entity && !entity->IsTrash()) entity->OnAfterAcrossLevel();
+    entity->OnAfterAcrossLevel();
   }
 }
 

@@ -35,9 +35,11 @@ void ObjectsManager::Init(float width, float height, float cellWidth, float cell
   if (isPreInit) {
     for (EntitySet& set : activeObjectsByType) set.Clear();
     sleepObjects.clear();
-    visibleRect.reset();
+    visibleRects.clear();
   }
-  cells = Grid<Cell>(columns, rows);
+  cellActive = Grid<bool>(columns, rows, false);
+  sleepObjectsByCell = Grid<CellList>(columns, rows);
+  savedLargeObjectsRef = Grid<CellList>(columns, rows);
   for (RenderEntity* entity : RegisteredEntities()) {
     const bool wasInCell = std::exchange(entity->filing.sleepCell, std::nullopt).has_value();
     if (entity->IsManaged && (wasInCell || !entity->IsMounted()))
@@ -47,12 +49,12 @@ void ObjectsManager::Init(float width, float height, float cellWidth, float cell
 }
 
 IntVector2 ObjectsManager::PositionToCellPoint(Vec2 position) const {
-  if (unitWidth == 0 || unitHeight == 0 || cells.empty()) return {};
+  if (unitWidth == 0 || unitHeight == 0 || cellActive.empty()) return {};
   return ClampPoint({TruncateToInt(position.x / unitWidth), TruncateToInt(position.y / unitHeight)});
 }
 
 IntVector2 ObjectsManager::ClampPoint(IntVector2 point) const {
-  return {Clamp(point.x, 0, cells.Width() - 1), Clamp(point.y, 0, cells.Height() - 1)};
+  return {Clamp(point.x, 0, cellActive.Width() - 1), Clamp(point.y, 0, cellActive.Height() - 1)};
 }
 
 Vec3 ObjectsManager::PointToCenterPosition(IntVector2 point) const {
@@ -60,7 +62,8 @@ Vec3 ObjectsManager::PointToCenterPosition(IntVector2 point) const {
 }
 
 bool ObjectsManager::IsRectVisible(const Rect& rect, float viewExtension) const {
-  return visibleRect && visibleRect->Grown(viewExtension).Overlaps(rect);
+  return std::ranges::any_of(
+      visibleRects, [&](const Rect& visible) { return visible.Grown(viewExtension).Overlaps(rect); });
 }
 
 bool ObjectsManager::ShouldHideByOptions(const RenderEntity& entity) const {
@@ -68,11 +71,11 @@ bool ObjectsManager::ShouldHideByOptions(const RenderEntity& entity) const {
 }
 
 bool ObjectsManager::CheckLargeObjectActive(const RenderEntity& entity) const {
-  if (cells.empty()) return false;
+  if (cellActive.empty()) return false;
   const Rect range = entity.GetWorldRange();
   bool active = false;
   ForEachPoint(PositionToCellPoint(range.Min()), PositionToCellPoint(range.Max()),
-               [&](IntVector2 point) { active |= cells[point].active; });
+               [&](IntVector2 point) { active |= cellActive[point]; });
   return active;
 }
 
@@ -81,12 +84,13 @@ void ObjectsManager::LeaveSleep(RenderEntity& entity) {
   RenderEntity::Filing& filing = entity.filing;
   const std::optional<IntVector2> cell = std::exchange(filing.sleepCell, std::nullopt);
   if (!cell) return;
-  const auto leave = [&](IntVector2 point, auto list) {
-    if (cells.Contains(point.x, point.y)) std::erase(cells[point].*list, &entity);
+  const auto leave = [&](IntVector2 point, Grid<CellList>& lists) {
+    if (lists.Contains(point.x, point.y)) std::erase(lists[point], &entity);
   };
-  leave(*cell, &Cell::sleeping);
+  leave(*cell, sleepObjectsByCell);
   if (filing.minPoint == filing.maxPoint) return;
-  ForEachPoint(filing.minPoint, filing.maxPoint, [&](IntVector2 point) { leave(point, &Cell::large); });
+  ForEachPoint(filing.minPoint, filing.maxPoint,
+               [&](IntVector2 point) { leave(point, savedLargeObjectsRef); });
 }
 
 void ObjectsManager::AddActiveEntityToSet(RenderEntity& entity) {
@@ -99,13 +103,13 @@ void ObjectsManager::AddActiveEntityToSet(RenderEntity& entity) {
 void ObjectsManager::AddSleepEntityToSet(RenderEntity& entity, bool addToCell) {
   RemoveEntityFromSet(entity);
   entity.IsManaged = true;
-  if (cells.empty() || (!addToCell && entity.IsMounted())) {
+  if (cellActive.empty() || (!addToCell && entity.IsMounted())) {
     sleepObjects.insert(&entity);
     return;
   }
   RenderEntity::Filing& filing = entity.filing;
   filing.sleepCell = filing.minPoint = filing.maxPoint = PositionToCellPoint(entity.Position2D());
-  cells[*filing.sleepCell].sleeping.emplace_back(&entity);
+  sleepObjectsByCell[*filing.sleepCell].emplace_back(&entity);
   if (!entity.IsLargeObject) return;
 
   const Rect range = entity.GetWorldRange();
@@ -113,7 +117,7 @@ void ObjectsManager::AddSleepEntityToSet(RenderEntity& entity, bool addToCell) {
   filing.maxPoint = PositionToCellPoint(range.Max());
   if (filing.minPoint == filing.maxPoint) return;
   ForEachPoint(filing.minPoint, filing.maxPoint,
-               [&](IntVector2 point) { cells[point].large.emplace_back(&entity); });
+               [&](IntVector2 point) { savedLargeObjectsRef[point].emplace_back(&entity); });
 }
 
 void ObjectsManager::RemoveEntityFromSet(RenderEntity& entity) {
@@ -220,22 +224,33 @@ bool ObjectsManager::TryRecoverEntity(RenderEntity& entity) {
 }
 
 void ObjectsManager::CheckObjectsPooling() {
-  visibleRect = GameFunctions::GetViewRect().Grown(ViewExtension);
+  visibleRects.clear();
+  visibleRects.push_back(GameFunctions::GetViewRect().Grown(ViewExtension));
   RecoverEntitiesInView();
   StoreEntitiesOutOfView();
 }
 
 void ObjectsManager::RecoverEntitiesInView() {
-  if (cells.empty()) return;
-  const Rect scanned = visibleRect->Grown(viewSizeAdd);
-  ForEachPoint(PositionToCellPoint(scanned.Min()), PositionToCellPoint(scanned.Max()), [&](IntVector2 point) {
-    for (auto list : {&Cell::sleeping, &Cell::large}) {
-      for (RenderEntity* entity : CopyOf(cells[point].*list)) {
-        if (entity->filing.sleepCell)
-          Guarded([entity] { return entity->TypeName(); }, [&] { CheckShouldRecoverEntity(*entity); });
-      }
-    }
-  });
+  if (cellActive.empty()) return;
+  // Taken while it is walked, so that a remount that comes back here finds a list of its own.
+  std::vector<RenderEntity*> walked = std::move(tempObjectList);
+  for (const Rect& visible : visibleRects) {
+    const Rect scanned = visible.Grown(viewSizeAdd);
+    ForEachPoint(
+        PositionToCellPoint(scanned.Min()), PositionToCellPoint(scanned.Max()), [&](IntVector2 point) {
+          for (Grid<CellList>* lists : {&sleepObjectsByCell, &savedLargeObjectsRef}) {
+            walked.clear();
+            for (RenderEntity* entity : (*lists)[point])
+              if (entity) walked.push_back(entity);
+            for (RenderEntity* entity : walked) {
+              if (entity->filing.sleepCell)
+                Guarded([entity] { return entity->TypeName(); }, [&] { CheckShouldRecoverEntity(*entity); });
+            }
+          }
+        });
+  }
+  walked.clear();
+  tempObjectList = std::move(walked);
 }
 
 // One whose pool timing keeps it in play out of view, and whose view stays, has nothing here wherever it
@@ -265,9 +280,12 @@ void ObjectsManager::CheckCellStatus(bool force) {
   const Rect around = GameFunctions::GetViewRect().Grown(viewSizeAdd);
   const IntVector2 min = PositionToCellPoint(around.Min());
   const IntVector2 max = PositionToCellPoint(around.Max());
-  for (int column = 0; column < cells.Width(); ++column) {
-    for (int row = 0; row < cells.Height(); ++row) {
-      SetCellActive(column, row, column >= min.x && column <= max.x && row >= min.y && row <= max.y, force);
+  currentActiveCells.clear();
+  for (int column = 0; column < cellActive.Width(); ++column) {
+    for (int row = 0; row < cellActive.Height(); ++row) {
+      const bool inside = column >= min.x && column <= max.x && row >= min.y && row <= max.y;
+      if (inside) currentActiveCells.push_back({column, row});
+      SetCellActive(column, row, inside, force);
     }
   }
 }
@@ -275,10 +293,9 @@ void ObjectsManager::CheckCellStatus(bool force) {
 void ObjectsManager::SetCellActive(int column, int row, bool active, bool force) {
   const GameController* controller = GameController::Instance();
   active |= controller && !controller->isNormalLevel();
-  Cell& cell = cells(column, row);
-  if ((std::exchange(cell.active, active) == active && !force) || !active) return;
-  for (auto list : {&Cell::sleeping, &Cell::large}) {
-    for (RenderEntity* entity : CopyOf(cell.*list)) {
+  if ((std::exchange(cellActive(column, row), active) == active && !force) || !active) return;
+  for (Grid<CellList>* lists : {&sleepObjectsByCell, &savedLargeObjectsRef}) {
+    for (RenderEntity* entity : CopyOf((*lists)(column, row))) {
       if (!entity->IsMounted()) TryRecoverEntity(*entity);
     }
   }

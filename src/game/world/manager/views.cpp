@@ -95,9 +95,9 @@ Routine ObjectsManager::PrepareObjects(int level) {
 OrderedMap<PrefabInfo, int> ObjectsManager::CountNeedPreparePrefabs(int level) const {
   OrderedMap<PrefabInfo, std::vector<int>> countsByCell;
   OrderedMap<PrefabInfo, std::vector<AssetRef<Template>>> subAssets;
-  for (const Cell& cell : cells) {
+  for (const CellList& sleeping : sleepObjectsByCell) {
     OrderedMap<PrefabInfo, int> counts;
-    for (const RenderEntity* entity : cell.sleeping) {
+    for (const RenderEntity* entity : sleeping) {
       if (!entity) {
         LogWarning("Skip null entity in sleepObjectsByCell");
       } else if (!entity->prefabInfo.IsSet()) {

@@ -441,8 +441,8 @@ void MaterialEffectProcessor::Remove(const std::string& name, const void* owner,
 void MaterialEffectProcessor::FetchBlocks() {
   if (blocksFetched || !spriteController) return;
   blocksFetched = true;
-  block = spriteController->GetPropertyBlock();
-  if (const PropertyBlock* shadow = spriteController->GetShadowPropertyBlock()) blockShadow = *shadow;
+  block = *spriteController->GetPropertyBlock();
+  blockShadow = *spriteController->GetShadowPropertyBlock();
 }
 
 void MaterialEffectProcessor::SetMaterialPropertyFromStack(const std::string& name,
@@ -609,7 +609,7 @@ void MaterialEffectProcessor::ApplyBlock(bool onShadow) {
 // stacks own are put on it from the held block.
 void MaterialEffectProcessor::SetBlock() {
   if (!spriteController) return;
-  PropertyBlock shown = spriteController->GetPropertyBlock();
+  PropertyBlock shown = *spriteController->GetPropertyBlock();
   for (const auto& [name, type] : nameToType) {
     const Address address(name);
     if (address.onShadow || address.property.empty() || KeysDontSet.contains(name)) continue;
@@ -621,9 +621,7 @@ void MaterialEffectProcessor::SetBlock() {
 
 void MaterialEffectProcessor::SetShadowBlock() {
   if (!spriteController) return;
-  const PropertyBlock* current = spriteController->GetShadowPropertyBlock();
-  if (!current) return;
-  PropertyBlock shown = *current;
+  PropertyBlock shown = *spriteController->GetShadowPropertyBlock();
   for (const auto& [name, type] : nameToType) {
     const Address address(name);
     if (!address.onShadow || address.property.empty() || KeysDontSet.contains(name)) continue;

@@ -97,19 +97,6 @@ void ObjectSprite::ResumeUnlessHeld(int track) {
   if (track != 0 || pauseAnimationByCount <= 0) RealResumeAnimation(track);
 }
 
-PropertyBlock& ObjectSprite::GetPropertyBlock() const { return MainRenderer().properties; }
-
-PropertyBlock* ObjectSprite::GetShadowPropertyBlock() const {
-  Renderer* shadow = ShadowRenderer();
-  return shadow ? &shadow->properties : nullptr;
-}
-
-void ObjectSprite::SetPropertyBlock(const PropertyBlock& block) { GetPropertyBlock() = block; }
-
-void ObjectSprite::SetShadowPropertyBlock(const PropertyBlock& block) {
-  if (PropertyBlock* shadow = GetShadowPropertyBlock()) *shadow = block;
-}
-
 const Material& ObjectSprite::GetMaterial() const { return MainRenderer().SharedMaterial(); }
 
 const Material* ObjectSprite::GetShadowMaterial() const {
@@ -125,8 +112,6 @@ void ObjectSprite::SetSortingLayer(std::string_view name, int order) {
 }
 
 void ObjectSprite::UpdateShadow(bool force) {
-  // Only drawing reads where the shadow lies.
-  if (Application::IsHeadless()) return;
   const Quat rotation = GetTransform().Rotation();
   if (!force && glm::dot(updateShadowLastRotation, rotation) > kSameRotation) return;
   updateShadowLastRotation = rotation;

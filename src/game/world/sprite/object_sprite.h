@@ -134,11 +134,12 @@ class ObjectSprite : public Component {
   virtual void SetSprite(const AssetRef<Sprite>& /*image*/) {}
   virtual void SetSprite(int /*id*/) {}
 
-  // The renderers' own blocks: what is written there shows at once.
-  PropertyBlock& GetPropertyBlock() const;
-  PropertyBlock* GetShadowPropertyBlock() const;
-  void SetPropertyBlock(const PropertyBlock& block);
-  void SetShadowPropertyBlock(const PropertyBlock& block);
+  // A block to write into: what is written shows once it is set back. Each kind of sprite says whether it
+  // comes filled from the renderer, and which renderers a block that is set reaches.
+  virtual std::shared_ptr<PropertyBlock> GetPropertyBlock() = 0;
+  virtual std::shared_ptr<PropertyBlock> GetShadowPropertyBlock() = 0;
+  virtual void SetPropertyBlock(const PropertyBlock& block) = 0;
+  virtual void SetShadowPropertyBlock(const PropertyBlock& block) = 0;
   const Material& GetMaterial() const;
   const Material* GetShadowMaterial() const;
   virtual void SetShader(const AssetRef<Shader>&) {}

@@ -52,6 +52,16 @@ void OldSprite::RestartAnimation() {
 
 Renderer& OldSprite::MainRenderer() const { return *sprite; }
 Renderer* OldSprite::ShadowRenderer() const { return shadow.Get(); }
+
+std::shared_ptr<PropertyBlock> OldSprite::GetPropertyBlock() { return std::make_shared<PropertyBlock>(); }
+std::shared_ptr<PropertyBlock> OldSprite::GetShadowPropertyBlock() {
+  return std::make_shared<PropertyBlock>();
+}
+void OldSprite::SetPropertyBlock(const PropertyBlock& value) { MainRenderer().properties = value; }
+
+void OldSprite::SetShadowPropertyBlock(const PropertyBlock& value) {
+  if (shadow) shadow->properties = value;
+}
 Color OldSprite::GetColor() const { return sprite->color; }
 void OldSprite::SetColor(Color value) { sprite->color = value; }
 

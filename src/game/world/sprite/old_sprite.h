@@ -22,6 +22,11 @@ class OldSprite final : public ObjectSprite {
   void RestartAnimation() override;
   Renderer& MainRenderer() const override;
   Renderer* ShadowRenderer() const override;
+  // Both blocks come new and empty: what is set replaces the renderer's.
+  std::shared_ptr<PropertyBlock> GetPropertyBlock() override;
+  std::shared_ptr<PropertyBlock> GetShadowPropertyBlock() override;
+  void SetPropertyBlock(const PropertyBlock& value) override;
+  void SetShadowPropertyBlock(const PropertyBlock& value) override;
   Color GetColor() const override;
   void SetColor(Color value) override;
   void SetSprite(int id) override;

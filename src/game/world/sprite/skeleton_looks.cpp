@@ -11,18 +11,60 @@ namespace {
 constexpr int kShadowOrderAboveSkeleton = 100;
 constexpr float kHiddenPartOffsetFactor = 10;
 
+// Our renderers draw with one material, which one block reaches whole.
+int SharedMaterialCount(const Renderer& /*renderer*/) { return 1; }
+
+void SetOnEveryMaterial(Renderer& renderer, const PropertyBlock& block) { renderer.properties = block; }
+
 }  // namespace
 
 Renderer& SkeletonSprite::MainRenderer() const { return GetMeshRenderer(); }
 Renderer* SkeletonSprite::ShadowRenderer() const { return GetShadowMeshRenderer(); }
 
-Renderer& SkeletonSprite::GetMeshRenderer() const { return Animation(); }
+Renderer& SkeletonSprite::GetMeshRenderer() const {
+  if (!std::exchange(cachedMeshRenderer, true)) meshRenderer = &Animation();
+  return Deref(meshRenderer.Get());
+}
+
+std::shared_ptr<PropertyBlock> SkeletonSprite::GetPropertyBlock() {
+  return std::make_shared<PropertyBlock>(GetMeshRenderer().properties);
+}
+
+std::shared_ptr<PropertyBlock> SkeletonSprite::GetShadowPropertyBlock() {
+  return std::make_shared<PropertyBlock>();
+}
+
+void SkeletonSprite::SetPropertyBlock(const PropertyBlock& value) {
+  if (!renderersToSetProperty.empty()) {
+    for (const Ref<Renderer>& each : renderersToSetProperty)
+      if (each) each->properties = value;
+    settedBlockMatCount = static_cast<int>(renderersToSetProperty.size());
+  } else {
+    SetOnEveryMaterial(GetMeshRenderer(), value);
+    settedBlockMatCount = SharedMaterialCount(GetMeshRenderer());
+  }
+  settedBlock = std::make_shared<PropertyBlock>(value);
+}
+
+void SkeletonSprite::CheckSettedPropertyBlock() {
+  if (!settedBlock || !renderersToSetProperty.empty()) return;
+  Renderer& renderer = GetMeshRenderer();
+  if (SharedMaterialCount(renderer) == settedBlockMatCount) return;
+  SetOnEveryMaterial(renderer, *settedBlock);
+  settedBlockMatCount = SharedMaterialCount(renderer);
+}
+
+void SkeletonSprite::SetShadowPropertyBlock(const PropertyBlock& value) {
+  if (Renderer* shadow = GetShadowMeshRenderer()) SetOnEveryMaterial(*shadow, value);
+}
 
 Renderer* SkeletonSprite::GetShadowMeshRenderer() const {
+  if (cachedShadowMeshRenderer) return shadowMeshRenderer.Get();
   SkeletonShadow* shadow = shadowController.Get();
-  if (!shadow) return nullptr;
-  const bool anyShown = std::ranges::any_of(shadow->parts, &SkeletonShadow::Part::enabled);
-  return anyShown ? shadow : nullptr;
+  if (!shadow || !std::ranges::any_of(shadow->parts, &SkeletonShadow::Part::enabled)) return nullptr;
+  cachedShadowMeshRenderer = true;
+  shadowMeshRenderer = shadow;
+  return shadow;
 }
 
 const Material* SkeletonSprite::GetShadowMeshMaterial() const {
@@ -84,15 +126,16 @@ void SkeletonSprite::SetSkin(const Skin* skin) {
 void SkeletonSprite::SetSortingOrderAdd(int add) { Animation().sortingOrder += add; }
 
 void SkeletonSprite::ClearFade() {
-  if (IsStrongFade()) GetPropertyBlock().SetFloat("_FillPhase", 0);
-  GetPropertyBlock().SetFloat("_Alpha", 1);
+  PropertyBlock& block = GetMeshRenderer().properties;
+  if (IsStrongFade()) block.SetFloat("_FillPhase", 0);
+  block.SetFloat("_Alpha", 1);
   ObjectSprite::ClearFade();
 }
 
 void SkeletonSprite::CheckFade() {
   const std::optional<FadeLook> look = AdvanceFade();
   if (!look) return;
-  PropertyBlock& block = GetPropertyBlock();
+  PropertyBlock& block = GetMeshRenderer().properties;
   block.SetFloat("_Alpha", look->alpha);
   if (look->fill) {
     block.SetColor("_FillColor", Color::White().WithAlpha(*look->fill));

@@ -71,7 +71,7 @@ const std::map<std::pair<ObjectAnimation, ObjectAnimation>, float> SkeletonSprit
 
 ENGINE_DESCRIBE(SkeletonSprite) {
   type.Base<ObjectSprite>();
-  ENGINE_FIELDS(skeleton, fps, size, createShadow);
+  ENGINE_FIELDS(skeleton, fps, size, createShadow, renderersToSetProperty);
 }
 
 SkeletonSprite::SkeletonSprite() = default;
@@ -102,7 +102,10 @@ void SkeletonSprite::Reset() {
   animationStatusOnTrack.assign(1, {});
 }
 
-void SkeletonSprite::OnFrame() { UpdateTracksStatus(Clock::DeltaTime()); }
+void SkeletonSprite::OnFrame() {
+  UpdateTracksStatus(Clock::DeltaTime());
+  CheckSettedPropertyBlock();
+}
 
 std::shared_ptr<SpriteStatus> SkeletonSprite::GetSpriteStatus() {
   auto saved = std::make_shared<SkeletonSpriteStatus>();

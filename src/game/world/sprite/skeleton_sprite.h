@@ -101,6 +101,11 @@ class SkeletonSprite : public ObjectSprite {
 
   Renderer& MainRenderer() const override;
   Renderer* ShadowRenderer() const override;
+  // A new block filled from the skeleton's renderer; the shadow's comes empty.
+  std::shared_ptr<PropertyBlock> GetPropertyBlock() override;
+  std::shared_ptr<PropertyBlock> GetShadowPropertyBlock() override;
+  void SetPropertyBlock(const PropertyBlock& value) override;
+  void SetShadowPropertyBlock(const PropertyBlock& value) override;
   void SetShader(const AssetRef<Shader>& shader) override;
   void ClearShader() override;
   // An empty reference gives it back the template's.
@@ -121,9 +126,13 @@ class SkeletonSprite : public ObjectSprite {
   void SetShadowSortingLayer(std::string_view name, std::optional<int> order = {}) override;
   void SetShadowSortingOrderAdd(int add) override;
 
-  // The renderer that draws the skeleton, and the shadow's while a part of it shows (else none).
+  // The renderer that draws the skeleton, looked up once; the shadow's, looked up until a part of it shows
+  // and kept from then on.
   Renderer& GetMeshRenderer() const;
   virtual Renderer* GetShadowMeshRenderer() const;
+  // Sets the last block again once the skeleton draws with another number of materials, so that what an
+  // attachment brings gets it too. Runs each frame.
+  void CheckSettedPropertyBlock();
   virtual const Material* GetShadowMeshMaterial() const;
 
   // The ghosts that a hero leaves behind. The other three do nothing before InitTrail.
@@ -176,6 +185,8 @@ class SkeletonSprite : public ObjectSprite {
   float fps = 0;                    // For seeking by frame; 0 means 30.
   float size = 0;                   // A hero's radius, when above 0.
   bool createShadow = true;
+  // When not empty, blocks go whole to these renderers instead of the skeleton's materials.
+  std::vector<Ref<Renderer>> renderersToSetProperty;
 
   // Names are tried with the first prefix, with the second, and bare.
   std::string animationPrefix;
@@ -188,6 +199,13 @@ class SkeletonSprite : public ObjectSprite {
   void PlaceShadow(bool force) override;
 
  private:
+  std::shared_ptr<PropertyBlock> settedBlock;  // the last block set on the skeleton
+  int settedBlockMatCount = -1;                // the materials, or renderers, that it reached
+  mutable bool cachedMeshRenderer = false;
+  mutable Ref<Renderer> meshRenderer;
+  mutable bool cachedShadowMeshRenderer = false;
+  mutable Ref<Renderer> shadowMeshRenderer;
+
   SkeletonAnimation& Animation() const;
   TrackEntry* Entry(int track) const;
   const SkeletonClip* FindClip(std::string_view prefix, std::string_view name) const;

@@ -10,7 +10,7 @@ namespace game {
 
 ENGINE_DESCRIBE(StaticSprite) {
   type.Base<ObjectSprite>();
-  ENGINE_FIELDS(spriteRenderer, shadow);
+  ENGINE_FIELDS(spriteRenderer, shadow, sprite);
 }
 
 SpriteRenderer& StaticSprite::Picture() const {
@@ -19,6 +19,7 @@ SpriteRenderer& StaticSprite::Picture() const {
 
 void StaticSprite::OnCreate() {
   spriteRenderer = &Picture();
+  if (!sprite) sprite = spriteRenderer->sprite;
   if (!initAlpha) initAlpha = spriteRenderer->color.a;
   animator = spriteRenderer->GetComponent<Animator>();
   if (!animator) return;
@@ -30,19 +31,18 @@ void StaticSprite::OnCreate() {
 
 std::shared_ptr<SpriteStatus> StaticSprite::GetSpriteStatus() {
   auto status = std::make_shared<StaticSpriteStatus>();
-  status->sprite = Picture().sprite;
+  status->sprite = sprite;
   return status;
 }
 
 void StaticSprite::SetSpriteStatus(const SpriteStatus* status) {
   const auto* saved = dynamic_cast<const StaticSpriteStatus*>(status);
-  if (!saved) return Reset();
-  if (saved->sprite) SetSprite(saved->sprite);
+  if (saved && saved->sprite) SetSprite(saved->sprite);
 }
 
 int StaticSprite::PlayAnimation(ObjectAnimation animation, const PlayOptions& options) {
   const std::string name(options.name.empty() ? ObjectAnimationToString(animation) : options.name);
-  if (!animator || name.empty()) return -1;
+  if (!animator) return -1;
   currentAnimation = animation;
   currentAnimationName = name;
   animator->Play(name);
@@ -60,14 +60,36 @@ void StaticSprite::OnAnimatorStateEnd(const AnimatorState& state) {
 
 Renderer& StaticSprite::MainRenderer() const { return Picture(); }
 Renderer* StaticSprite::ShadowRenderer() const { return shadow.Get(); }
+
+std::shared_ptr<PropertyBlock> StaticSprite::GetPropertyBlock() {
+  if (!originBlock) originBlock = std::make_shared<PropertyBlock>();
+  *originBlock = Picture().properties;
+  return originBlock;
+}
+
+std::shared_ptr<PropertyBlock> StaticSprite::GetShadowPropertyBlock() {
+  auto made = std::make_shared<PropertyBlock>();
+  if (shadow) *made = shadow->properties;
+  return made;
+}
+
+void StaticSprite::SetPropertyBlock(const PropertyBlock& value) {
+  block = value;
+  Picture().properties = value;
+}
+
+void StaticSprite::SetShadowPropertyBlock(const PropertyBlock& value) {
+  if (shadow) shadow->properties = value;
+}
 Color StaticSprite::GetColor() const { return Picture().color; }
 void StaticSprite::SetColor(Color value) { Picture().color = value; }
 void StaticSprite::SetSortingOrder(int order) { Picture().sortingOrder = order; }
 int StaticSprite::GetSortingOrder() const { return Picture().sortingOrder; }
 
 void StaticSprite::SetSprite(const AssetRef<Sprite>& image) {
+  if (sprite == image) return;
+  sprite = image;
   SpriteRenderer& picture = Picture();
-  if (picture.sprite == image) return;
   picture.sprite = image;
   if (shadow) shadow->sprite = image;
   auto* outline = picture.GetComponent<PolygonCollider>();
@@ -92,7 +114,11 @@ void StaticSprite::ClearFade() {
 void StaticSprite::CheckFade() {
   const std::optional<FadeLook> look = AdvanceFade();
   if (!look) return;
-  if (look->fill) GetPropertyBlock().SetColor("_AddColor", Color::White().WithAlpha(*look->fill));
+  if (look->fill) {
+    const std::shared_ptr<PropertyBlock> shown = GetPropertyBlock();
+    shown->SetColor("_AddColor", Color::White().WithAlpha(*look->fill));
+    SetPropertyBlock(*shown);
+  }
   Picture().color.a = look->alpha;
 }
 

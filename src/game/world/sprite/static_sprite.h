@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/material.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace engine {
@@ -22,6 +23,11 @@ class StaticSprite final : public ObjectSprite {
   std::string GetCurrentAnimationName(int /*track*/ = 0) const override { return currentAnimationName; }
   Renderer& MainRenderer() const override;
   Renderer* ShadowRenderer() const override;
+  // Every call answers the same block, filled anew from the renderer; the shadow's is a new one.
+  std::shared_ptr<PropertyBlock> GetPropertyBlock() override;
+  std::shared_ptr<PropertyBlock> GetShadowPropertyBlock() override;
+  void SetPropertyBlock(const PropertyBlock& value) override;
+  void SetShadowPropertyBlock(const PropertyBlock& value) override;
   Color GetColor() const override;
   void SetColor(Color value) override;
   // A polygon collider beside the renderer takes the picture's outline.
@@ -45,6 +51,8 @@ class StaticSprite final : public ObjectSprite {
   Ref<SpriteRenderer> spriteRenderer;  // Default: the nearest at or below its object.
   Ref<SpriteRenderer> shadow;          // optional
   Ref<Animator> animator;
+  PropertyBlock block;      // the last one set
+  AssetRef<Sprite> sprite;  // The picture shown; the renderer's at creation unless one is set.
 
  private:
   SpriteRenderer& Picture() const;
@@ -52,6 +60,7 @@ class StaticSprite final : public ObjectSprite {
   ObjectAnimation currentAnimation = ObjectAnimation::None;
   std::string currentAnimationName;
   std::optional<float> initAlpha;
+  std::shared_ptr<PropertyBlock> originBlock;
 };
 
 }  // namespace game

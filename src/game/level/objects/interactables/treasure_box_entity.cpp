@@ -113,7 +113,9 @@ void TreasureBoxEntity::ApplyLook() {
     view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->pixelSize / kPixelsPerWorldUnit);
     view.spriteController->SetSprite(GetCurrentSprite());
     view.spriteController->SetColor(addColor);
-    view.spriteController->GetPropertyBlock().SetColor("_AddColor", IsOpen ? view.offColor : view.onColor);
+    const std::shared_ptr<PropertyBlock> block = view.spriteController->GetPropertyBlock();
+    block->SetColor("_AddColor", IsOpen ? view.offColor : view.onColor);
+    view.spriteController->SetPropertyBlock(*block);
   }
   MapRenderController* map = MapRenderController::Current();
   if (IsOpen && map) map->UpdateMiniMapTreasure(*this);

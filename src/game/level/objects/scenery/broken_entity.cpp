@@ -169,7 +169,9 @@ void BrokenEntity::AddPiece(const StorePieceInfo& state, Color addColor) {
   ShowPicture(sprite, Settings(), state.pieceSpriteIndex1, state.pieceSpriteIndex2);
   sprite.SetColor(Color::White());
   sprite.SetSortingLayer("Broken", nextSortingOrder++);
-  sprite.GetPropertyBlock().SetColor("_AddColor", addColor);
+  const std::shared_ptr<PropertyBlock> block = sprite.GetPropertyBlock();
+  block->SetColor("_AddColor", addColor);
+  sprite.SetPropertyBlock(*block);
   pieceInfos.push_back({.entity = &piece, .state = state, .ended = Approximately(state.speed, Vec2(0))});
 }
 
@@ -208,7 +210,9 @@ void BrokenEntity::Settle() {
   for (PieceInfo& piece : pieceInfos) {
     const Ref<ObjectSprite> sprite = piece.entity->GetSpriteController();
     if (isColoring && sprite) {
-      sprite->GetPropertyBlock().SetColor("_AddColor", Lerp(settings.appearColor, settings.endColor, share));
+      const std::shared_ptr<PropertyBlock> block = sprite->GetPropertyBlock();
+      block->SetColor("_AddColor", Lerp(settings.appearColor, settings.endColor, share));
+      sprite->SetPropertyBlock(*block);
     }
     if (!piece.ended) MovePiece(piece);
   }

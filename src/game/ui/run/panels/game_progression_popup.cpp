@@ -31,13 +31,13 @@ ENGINE_DESCRIBE(GameProgressionPopup) {
 
 void GameProgressionPopup::SetProgression(ExperienceInfo exp, bool isLevelFullExp) {
   LevelInfo level = exp.Level();
-  if (isLevelFullExp && level.Value > 0 && exp.Value == level.MinExpValue())
-    level = LevelInfo(level.Value - 1);
-  if (bar) bar->fillAmount = level.HasNextLevel() ? ShareOfLevel(exp.Value, level) : 1;
+  if (isLevelFullExp && level.Value() > 0 && exp.Value() == level.MinExpValue())
+    level = LevelInfo(level.Value() - 1);
+  if (bar) bar->fillAmount = level.HasNextLevel() ? ShareOfLevel(exp.Value(), level) : 1;
   if (levelText) levelText->SetText(level.Name());
   if (expText) {
     expText->SetText(level.HasNextLevel()
-                         ? fmt::format("{} / {}", exp.Value - level.MinExpValue(), level.SegmentExpValue())
+                         ? fmt::format("{} / {}", exp.Value() - level.MinExpValue(), level.SegmentExpValue())
                          : std::string());
   }
 }
@@ -54,11 +54,11 @@ void GameProgressionPopup::Show(ExperienceInfo from, ExperienceInfo to, bool /*i
 Routine GameProgressionPopup::Animate(ExperienceInfo from, ExperienceInfo to,
                                       std::function<void()> onFinished) {
   if (showInOutAnimation) co_await Fade(0, 1);
-  int exp = from.Value;
-  while (exp < to.Value) {
+  int exp = from.Value();
+  while (exp < to.Value()) {
     const LevelInfo level = ExperienceInfo(exp).Level();
     if (!level.HasNextLevel()) break;
-    const int levelEnd = std::min(level.MaxExpValue(), to.Value);
+    const int levelEnd = std::min(level.MaxExpValue(), to.Value());
     co_await Fill(exp, levelEnd);
     exp = levelEnd;
     if (exp >= level.MaxExpValue()) {
