@@ -301,5 +301,26 @@ TEST_F(EffectStacking, AForgottenRunsEffectsLastUntilTheSceneUnloads) {
   Step();
 }
 
+// Ids start again at 1 once a run is left, while the old run's effects live on until the scene unloads: one
+// of them ending then must not take the new run's effect of the same id out of the registry, which the run
+// save is written from.
+TEST_F(EffectStacking, AnOldRunsEffectEndingAfterTheResetLeavesTheNewOneOfItsIdRegistered) {
+  EffectStatusManager& registry = EffectStatusManager::Instance();
+  registry.Reset();
+  const EffectDataNew data = Definition(EffectStackType::Replace, 0);
+  EffectStatus& old = registry.Create(data, 1);
+  registry.Register(old);
+  registry.Reset();
+  EffectStatus& fresh = registry.Create(data, 1);
+  registry.Register(fresh);
+  ASSERT_EQ(fresh.uniqueID, old.uniqueID);
+
+  registry.Unregister(old);
+  EXPECT_EQ(old.uniqueID, EffectStatus::ID_Unregistered);
+  EXPECT_EQ(registry.Get(fresh.uniqueID), &fresh);
+  EXPECT_EQ(registry.GetDatas().size(), 1u);
+  registry.Reset();
+}
+
 }  // namespace
 }  // namespace game
