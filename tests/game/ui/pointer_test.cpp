@@ -69,10 +69,11 @@ class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
   }
 
   // The hints still name the keys of the keyboard on key caps, or show the pad's glyphs.
-  static void ExpectHintsOf(InputDeviceType device, const UIPanel& panel) {
+  // The pad's hint is asked of the device in use, which an on-screen button's press takes over.
+  static void ExpectHintsOf(InputDeviceType device, const UIPanel& panel, bool pressedOnScreen = false) {
     const InputController& input = *InputController::Instance();
     EXPECT_EQ(input.CurrentPhysicalDeviceType(), device);
-    EXPECT_EQ(input.ShouldShowJoystickHint(), device == InputDeviceType::Joystick);
+    EXPECT_EQ(input.ShouldShowJoystickHint(), device == InputDeviceType::Joystick && !pressedOnScreen);
     // Texts that name the moves: a key for each way, or the stick as one.
     constexpr CmdAxisDirection kWays[] = {CmdAxisDirection::Up, CmdAxisDirection::Down};
     const auto wholeStick = input.GetCmdBindingOriginInfos(InputCmd::SystemAxis, {}, InputSet::UI).size();
@@ -529,7 +530,7 @@ TEST_P(OnePointer, KeepsThePadsButtonsInTheHints) {
   EXPECT_FALSE(answer.Result());
   const Task<bool> again = UI().ShowConfirmDialogAsync("sure?");
   Settle();
-  ExpectHintsOf(afterAPress, Dialog());
+  ExpectHintsOf(afterAPress, Dialog(), /*pressedOnScreen=*/true);
   Dialog().Close(true);
   Settle();
   ExpectTheTitle();
