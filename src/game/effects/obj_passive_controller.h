@@ -147,8 +147,10 @@ class ObjPassiveController : public Referable {
   bool HaveEffectsByTiming(EffectTiming timing) const;
   EffectStatus* FindEffect(int id) const;
   EffectStatus* FindOneEffectByType(EffectTypeNew type) const;
-  EffectList FindEffectsByType(EffectTypeNew type) const;
-  // The same into a list of the caller's, cleared first, so that one kept between calls allocates nothing.
+  // The engine's own list, which changes as effects come and go: a loop that may add or end one walks a copy.
+  // None when the type has no active status.
+  const EffectList* FindEffectsByType(EffectTypeNew type) const;
+  // A copy into a list of the caller's, cleared first, so that one kept between calls allocates nothing.
   void FindEffectsByType(EffectTypeNew type, EffectList& into) const;
   // The first of the type, other than `besides`, without a copy of the list.
   EffectStatus* FindOtherEffectByType(EffectTypeNew type, const EffectStatus* besides) const;

@@ -190,6 +190,27 @@ TEST_F(EffectStacking, RemovingAGoneStatusChangesNothing) {
   EXPECT_EQ(effects.FindEffect(data.id), newer);
 }
 
+// The query by type answers the engine's own list, which follows the statuses as they come and go, and none
+// once the last has ended.
+TEST_F(EffectStacking, TheStatusesOfATypeAreTheEnginesOwnListUntilTheLastEnds) {
+  ObjPassiveController& effects = MakeFoe().CheckPassiveController();
+  EXPECT_FALSE(effects.FindEffectsByType(EffectTypeNew::CantAttack));
+  EffectDataNew first = Definition(EffectStackType::Replace, 0), second = first;
+  second.id = 990005;
+  second.Init(/*force=*/true);
+  EffectStatus* one = effects.AddEffectSimple(&first, 1);
+  const EffectList* found = effects.FindEffectsByType(EffectTypeNew::CantAttack);
+  ASSERT_TRUE(found);
+  EffectStatus* two = effects.AddEffectSimple(&second, 1);
+  EXPECT_EQ(effects.FindEffectsByType(EffectTypeNew::CantAttack), found);
+  EXPECT_EQ(*found, (EffectList{one, two}));
+  effects.RemoveEffect(one);
+  EXPECT_EQ(*found, EffectList{two});
+  effects.RemoveEffect(two);
+  EXPECT_FALSE(effects.FindEffectsByType(EffectTypeNew::CantAttack));
+  EXPECT_FALSE(effects.HaveEffect(EffectTypeNew::CantAttack));
+}
+
 // A second adding builds a status to merge into the first and drops it: over many frames none is kept.
 TEST_F(EffectStacking, MergedAddingsLeaveNothingBehind) {
   ObjPassiveController& effects = MakeFoe().CheckPassiveController();

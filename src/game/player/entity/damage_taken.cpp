@@ -408,8 +408,10 @@ bool PlayerEntity::CanBeHurtStatus() const {
 }
 
 bool PlayerEntity::ResistPullOrPush() const {
-  for (const Ref<EffectStatus>& effect : FindEffectsByType(EffectTypeNew::InvinciblePass)) {
-    if (effect->HasParam(EffectParameter::OptionValue1)) return true;
+  if (const EffectList* passes = FindEffectsByType(EffectTypeNew::InvinciblePass)) {
+    for (const Ref<EffectStatus>& effect : *passes) {
+      if (effect && effect->HasParam(EffectParameter::OptionValue1)) return true;
+    }
   }
   return RoleEntity::ResistPullOrPush();
 }
