@@ -94,8 +94,8 @@ class ObjPassiveController : public Referable {
   // and the value start at 1 and 0 and come back as the batch left them.
   virtual void ProcessEffects(EffectTiming timing, float& powerRatio, int& powerValue,
                               const EffectContext& context = {});
-  // The same into the engine's scratch ratio and value, which callers that weigh the event read back.
-  EffectPower ProcessEffects(EffectTiming timing, const EffectContext& context = {});
+  // The same for an event that weighs nothing: the ratio and the value go to the engine's scratch fields.
+  void ProcessEffects(EffectTiming timing, const EffectContext& context = {});
   bool ProcessOneEffect(EffectStatus& status, EffectTiming timing, EffectPower& power,
                         const EffectContext& context = {}, bool isInProcessingBatch = false);
   // Alone and without context, as when it ends, whatever the timing given.

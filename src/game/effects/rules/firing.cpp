@@ -67,9 +67,8 @@ void ObjPassiveController::ProcessEffects(EffectTiming timing, float& powerRatio
   powerValue = power.value;
 }
 
-EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const EffectContext& context) {
+void ObjPassiveController::ProcessEffects(EffectTiming timing, const EffectContext& context) {
   ProcessEffects(timing, TmpProcessPassives1, TmpProcessPassives2, context);
-  return {TmpProcessPassives1, TmpProcessPassives2};
 }
 
 void ObjPassiveController::GatherBatch(EffectTiming timing, const EffectContext& context,

@@ -55,8 +55,11 @@ int PlayerEntity::PlayAnimation(ObjectAnimation animation, const PlayOptions& op
   PlayOptions played = options;
   if (animation == ObjectAnimation::Attack || animation == ObjectAnimation::AttackPre ||
       animation == ObjectAnimation::AttackAfterRoll) {
-    if (GetPassiveController())
-      played.speed *= Effects().ProcessEffects(EffectTiming::PlayAttackAnimation).ratio;
+    if (GetPassiveController()) {
+      EffectPower power;
+      Effects().ProcessEffects(EffectTiming::PlayAttackAnimation, power.ratio, power.value);
+      played.speed *= power.ratio;
+    }
   }
   ObjectSprite* sprite = SpriteController();
   return sprite ? sprite->PlayAnimation(animation, played) : -1;

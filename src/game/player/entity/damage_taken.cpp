@@ -122,10 +122,11 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
 
   EffectPower power;
   if (!isParrying) {
-    power = Effects().ProcessEffects(EffectTiming::TakeDamage, {.target = hit.attackingBattleObject,
-                                                                .attacker = hit.attacker,
-                                                                .attackArea = hit.attackArea,
-                                                                .reserved = damage});
+    Effects().ProcessEffects(EffectTiming::TakeDamage, power.ratio, power.value,
+                             {.target = hit.attackingBattleObject,
+                              .attacker = hit.attacker,
+                              .attackArea = hit.attackArea,
+                              .reserved = damage});
     if (power.ratio < 0) {
       Effects().ProcessEffects(EffectTiming::Dodge,
                                {.attacker = hit.attacker, .attackArea = hit.attackArea, .reserved = damage});
