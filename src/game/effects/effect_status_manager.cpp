@@ -60,7 +60,9 @@ EffectStatus* EffectStatusManager::Get(int id) const {
 }
 
 void EffectStatusManager::Register(EffectStatus& status) {
-  if (Get(status.uniqueID) == &status) return;
+  if (status.uniqueID != EffectStatus::ID_Unregistered && status.uniqueID != EffectStatus::ID_Null &&
+      effectStatusDict.contains(status.uniqueID))
+    return;
   status.uniqueID = ++currentID;
   if (spareEntries.empty()) {
     effectStatusDict[currentID] = &status;
@@ -74,6 +76,7 @@ void EffectStatusManager::Register(EffectStatus& status) {
 }
 
 void EffectStatusManager::Unregister(EffectStatus& status) {
+  // A status of a run left behind may carry an id that the next run has given out again.
   if (Get(status.uniqueID) == &status) {
     auto entry = effectStatusDict.extract(status.uniqueID);
     entry.mapped() = nullptr;

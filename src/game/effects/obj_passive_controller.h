@@ -94,8 +94,8 @@ class ObjPassiveController : public Referable {
   // and the value start at 1 and 0 and come back as the batch left them.
   virtual void ProcessEffects(EffectTiming timing, float& powerRatio, int& powerValue,
                               const EffectContext& context = {});
-  // The same into the engine's scratch ratio and value, which callers that weigh the event read back.
-  EffectPower ProcessEffects(EffectTiming timing, const EffectContext& context = {});
+  // The same for an event that weighs nothing: the ratio and the value go to the engine's scratch fields.
+  void ProcessEffects(EffectTiming timing, const EffectContext& context = {});
   bool ProcessOneEffect(EffectStatus& status, EffectTiming timing, EffectPower& power,
                         const EffectContext& context = {}, bool isInProcessingBatch = false);
   // Alone and without context, as when it ends, whatever the timing given.
@@ -147,8 +147,10 @@ class ObjPassiveController : public Referable {
   bool HaveEffectsByTiming(EffectTiming timing) const;
   EffectStatus* FindEffect(int id) const;
   EffectStatus* FindOneEffectByType(EffectTypeNew type) const;
-  EffectList FindEffectsByType(EffectTypeNew type) const;
-  // The same into a list of the caller's, cleared first, so that one kept between calls allocates nothing.
+  // The engine's own list, which changes as effects come and go: a loop that may add or end one walks a copy.
+  // None when the type has no active status.
+  const EffectList* FindEffectsByType(EffectTypeNew type) const;
+  // A copy into a list of the caller's, cleared first, so that one kept between calls allocates nothing.
   void FindEffectsByType(EffectTypeNew type, EffectList& into) const;
   // The first of the type, other than `besides`, without a copy of the list.
   EffectStatus* FindOtherEffectByType(EffectTypeNew type, const EffectStatus* besides) const;

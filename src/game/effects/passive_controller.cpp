@@ -58,10 +58,11 @@ bool PassiveController::Resists(const EffectDataNew& data) const {
   }
   if (data.type != EffectTypeNew::Hurt || data.subType == EffectSubType::HurtFlash) return false;
   const auto changesPhase = [](const EffectStatus* hurt) {
-    return hurt->data->subType == EffectSubType::HurtChangePhase;
+    return hurt && hurt->data->subType == EffectSubType::HurtChangePhase;
   };
+  const EffectList* hurts = FindEffectsByType(EffectTypeNew::Hurt);
   return role->GetUnInteruptableLevel() >= data.subType ||
-         std::ranges::any_of(FindEffectsByType(EffectTypeNew::Hurt), changesPhase);
+         (hurts && std::ranges::any_of(*hurts, changesPhase));
 }
 
 void PassiveController::ProcessEffectAddingBehaviours(EffectStatus& status) {
@@ -180,8 +181,10 @@ bool PassiveController::CheckActionInterval(EffectStatus& status, float interval
 void PassiveController::OnTriggerEffect(EffectStatus& status) { status.RecordTriggerEvent(currentActionId); }
 
 float PassiveController::ConsumingMp(float mp, AttackActionType actionType) {
-  for (EffectStatus* status : FindEffectsByType(EffectTypeNew::SkillReduceMp)) {
-    if (!CheckActionMatch(*status, actionType)) continue;
+  const EffectList* reductions = FindEffectsByType(EffectTypeNew::SkillReduceMp);
+  if (!reductions) return mp;
+  for (EffectStatus* status : *reductions) {
+    if (!status || !CheckActionMatch(*status, actionType)) continue;
     ++status->triggerCount;
     if (status->GetFloat(EffectValue) > 0) mp *= status->GetFloat(EffectValue);
     if (status->GetFloat(EffectRatio) > 0) mp *= 1 - status->GetFloat(EffectRatio);

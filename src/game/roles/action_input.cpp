@@ -99,8 +99,6 @@ class ActionChoice {
     if (usable(hero.GetNormalSkill())) Watch(InputCmd::Skill, {Down});
     if (usable(hero.GetSecondSkill())) Watch(InputCmd::Support, {Down});
     if (usable(hero.GetUltraSkill())) Watch(InputCmd::SkillUltra, {Up, Pressing});
-    // Nothing in the rules calls the switch; players expect a button for it, between actions.
-    if (!pair.IsSingle && free && pair.Status == PlayerShiftState::Main) Watch(InputCmd::Shift, {Down});
   }
 
   // How long ago it happened; negative when it has not.
@@ -143,7 +141,6 @@ class ActionChoice {
       case InputCmd::Skill: return hero.UseFirstSkill();
       case InputCmd::Support: return Support(winner);
       case InputCmd::SkillUltra: return Ultra(winner);
-      case InputCmd::Shift: pair.ShiftPlayer(/*withSkill=*/false); return true;
       default: return false;
     }
   }

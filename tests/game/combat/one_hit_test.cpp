@@ -65,11 +65,11 @@ class OneHit : public EngineTest {
     blade.SetLocalAngle(90);
     trail->SetPoints({blade.Find("base"), blade.Find("tip")}, &root);
     trail->SetCollideWithlayers(
-        attacker.GetTeamAttackCollideWith(),
+        attacker.GetTeamAttackLayer(), attacker.GetTeamAttackCollideWith(),
         [self = Ref(&attacker)](AttackArea& area, Collider& other) {
           return self ? self->OnAttackHitCollider(area, other) : DamageResult::Pass;
         },
-        [](AttackArea&) { return DamageType::Melee; }, /*laterHit=*/false);
+        [](AttackArea&) { return DamageType::Melee; }, /*laterHit=*/false, /*duration=*/0.045f);
     trail->PowerRatio = powerRatio;
     trail->GetAttackArea()->powerRatio = powerRatio;
     trail->StartTrail({.totalTime = 0.3f, .shape = shape});

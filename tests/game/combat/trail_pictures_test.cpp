@@ -54,9 +54,9 @@ class TrailPictures : public engine::Drawn<EngineTest> {
     trail->SetRoot(&pivot.GetTransform());
     trail->SetPoints(points, &pivot.GetTransform());
     trail->SetCollideWithlayers(
-        0, [](AttackArea&, Collider&) { return DamageResult::Pass; },
+        "PlayerAttack", {}, [](AttackArea&, Collider&) { return DamageResult::Pass; },
         [](AttackArea&) { return DamageType::Melee; },
-        /*laterHit=*/false);
+        /*laterHit=*/false, /*duration=*/0.045f);
     return {&pivot.GetTransform(), &blade, trail};
   }
 

@@ -226,8 +226,9 @@ TEST_F(EffectEngine, ABatchOfAnActionFiresWhatListsItOrNothing) {
   ASSERT_TRUE(boost(1000, {HeavyAttack, HeavyAttack}));
   for (const Case& each : cases) {
     SCOPED_TRACE(EnumText(each.action));
-    const EffectPower power =
-        engine.ProcessEffects(EffectTiming::Hit, {.target = &target, .action = each.action});
+    EffectPower power;
+    engine.ProcessEffects(EffectTiming::Hit, power.ratio, power.value,
+                          {.target = &target, .action = each.action});
     EXPECT_EQ(power.value, each.value);
   }
 }
@@ -296,8 +297,9 @@ TEST_F(EffectEngine, DefensiveActionsBendTheHitThatIsTaken) {
     std::vector<EffectStatus*> added;
     for (const Definition& definition : each.effects)
       added.push_back(engine.AddEffectSimple(&Define(definition), 1));
-    const EffectPower power = engine.ProcessEffects(
-        EffectTiming::TakeDamage, {.attacker = attacker.mountedSceneObject, .reserved = each.reserved});
+    EffectPower power;
+    engine.ProcessEffects(EffectTiming::TakeDamage, power.ratio, power.value,
+                          {.attacker = attacker.mountedSceneObject, .reserved = each.reserved});
     EXPECT_NEAR(power.ratio, each.ratio, 1e-5f);
     EXPECT_EQ(power.value, each.value);
     for (EffectStatus* status : added) engine.RemoveEffect(status);

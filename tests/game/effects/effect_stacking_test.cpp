@@ -190,6 +190,27 @@ TEST_F(EffectStacking, RemovingAGoneStatusChangesNothing) {
   EXPECT_EQ(effects.FindEffect(data.id), newer);
 }
 
+// The query by type answers the engine's own list, which follows the statuses as they come and go, and none
+// once the last has ended.
+TEST_F(EffectStacking, TheStatusesOfATypeAreTheEnginesOwnListUntilTheLastEnds) {
+  ObjPassiveController& effects = MakeFoe().CheckPassiveController();
+  EXPECT_FALSE(effects.FindEffectsByType(EffectTypeNew::CantAttack));
+  EffectDataNew first = Definition(EffectStackType::Replace, 0), second = first;
+  second.id = 990005;
+  second.Init(/*force=*/true);
+  EffectStatus* one = effects.AddEffectSimple(&first, 1);
+  const EffectList* found = effects.FindEffectsByType(EffectTypeNew::CantAttack);
+  ASSERT_TRUE(found);
+  EffectStatus* two = effects.AddEffectSimple(&second, 1);
+  EXPECT_EQ(effects.FindEffectsByType(EffectTypeNew::CantAttack), found);
+  EXPECT_EQ(*found, (EffectList{one, two}));
+  effects.RemoveEffect(one);
+  EXPECT_EQ(*found, EffectList{two});
+  effects.RemoveEffect(two);
+  EXPECT_FALSE(effects.FindEffectsByType(EffectTypeNew::CantAttack));
+  EXPECT_FALSE(effects.HaveEffect(EffectTypeNew::CantAttack));
+}
+
 // A second adding builds a status to merge into the first and drops it: over many frames none is kept.
 TEST_F(EffectStacking, MergedAddingsLeaveNothingBehind) {
   ObjPassiveController& effects = MakeFoe().CheckPassiveController();
@@ -299,6 +320,27 @@ TEST_F(EffectStacking, AForgottenRunsEffectsLastUntilTheSceneUnloads) {
   engine::Scenes::OnUnloaded()("Level");
   EXPECT_FALSE(status);
   Step();
+}
+
+// Ids start again at 1 once a run is left, while the old run's effects live on until the scene unloads: one
+// of them ending then must not take the new run's effect of the same id out of the registry, which the run
+// save is written from.
+TEST_F(EffectStacking, AnOldRunsEffectEndingAfterTheResetLeavesTheNewOneOfItsIdRegistered) {
+  EffectStatusManager& registry = EffectStatusManager::Instance();
+  registry.Reset();
+  const EffectDataNew data = Definition(EffectStackType::Replace, 0);
+  EffectStatus& old = registry.Create(data, 1);
+  registry.Register(old);
+  registry.Reset();
+  EffectStatus& fresh = registry.Create(data, 1);
+  registry.Register(fresh);
+  ASSERT_EQ(fresh.uniqueID, old.uniqueID);
+
+  registry.Unregister(old);
+  EXPECT_EQ(old.uniqueID, EffectStatus::ID_Unregistered);
+  EXPECT_EQ(registry.Get(fresh.uniqueID), &fresh);
+  EXPECT_EQ(registry.GetDatas().size(), 1u);
+  registry.Reset();
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ TEST_F(Resume, BackToTheTitleFromThePauseMenuLeavesTheRunAndKeepsIt) {
   Move(CmdAxisDirection::Right);
   Press(InputCmd::Confirm);
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::Start; }, 30));
+  Settle();
   EXPECT_FALSE(Application::HasQuit());
   EXPECT_EQ(Focus(), "Continue");
   Press(InputCmd::Confirm);

@@ -286,6 +286,7 @@ TEST_F(WholeRoad, FromTheFirstStartThroughARunAndATalentToTheNextRun) {
   ASSERT_EQ(LevelId(), 101);
   EXPECT_FALSE(GameController::isGuidance());
   EXPECT_EQ(GameController::MyPlayers().size(), 2u) << "a pair of heroes";
+  Step();  // the game's keys come back as the last menu closes
 
   // The pause screen's map page draws the map and says that Esc goes back, which it does: to the run.
   Tap(KeyCode::Escape);
@@ -365,6 +366,7 @@ TEST_F(WholeRoad, FromTheFirstStartThroughARunAndATalentToTheNextRun) {
   EXPECT_EQ(Points(), 1);
   Tap(KeyCode::Return);
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 10)) << "on to the next run";
+  Settle();
 
   // Back at the title, the point buys the talent that starts every run with coins.
   Tap(KeyCode::Escape);

@@ -177,7 +177,7 @@ namespace game {
 namespace {
 
 // The menus' own letter keys are keys that the layout also plays with, so that a hint never names a key the
-// layout at hand leaves idle: on the keyboard-only layout the hero choice's runes are on its switch key.
+// layout at hand leaves idle: the hero choice's runes are on the second key for interacting.
 TEST_F(DefaultBindings, TheMenusLetterKeysAreKeysOfTheLayoutInUse) {
   InputController& input = *InputController::Instance();
   const InputSetting& presets =
@@ -194,18 +194,15 @@ TEST_F(DefaultBindings, TheMenusLetterKeysAreKeysOfTheLayoutInUse) {
           << "command " << static_cast<int>(cmd) << " is on a key idle in play";
     }
   }
-  input.SetKeyboardSettingById(1);
-  EXPECT_EQ(input.GetCmdBindingDescription(InputCmd::Action1, CmdAxisDirection::None, InputSet::UI),
-            input.GetCmdBindingDescription(InputCmd::Shift, CmdAxisDirection::None, InputSet::Game));
   input.ResetBindings(true, false);
 }
 
-// The guide's page on the pair names the key that switches heroes, as the layout in use binds it.
-TEST_F(DefaultBindings, TheGuideNamesTheSwitchKeyOfTheLayoutInUse) {
+// The guide's page on the pair names the key that calls the partner in, as the layout in use binds it.
+TEST_F(DefaultBindings, TheGuideNamesTheAssistKeyOfTheLayoutInUse) {
   InputController& input = *InputController::Instance();
   for (const int layout : {0, 1}) {
     input.SetKeyboardSettingById(layout);
-    const std::string key = RichTextConverter::ConvertInputCmd(InputCmd::Shift, {}, /*showLabel=*/false);
+    const std::string key = RichTextConverter::ConvertInputCmd(InputCmd::Support, {}, /*showLabel=*/false);
     for (const Language* language : {Language::En(), Language::Sc()}) {
       SCOPED_TRACE(fmt::format("layout {} {}", layout, language->shortKey));
       MultiLanguage::Instance()->SetLanguage(language);

@@ -189,18 +189,20 @@ TEST_F(OnePress, ATapFiresThePressAndAHoldFiresLateSeeingItsPress) {
   input.EndListenToCmd(InputSet::Game, InputCmd::Roll, &owner, CmdListenerType::Hold);
 }
 
-// When the set changes (a panel closes), a key held through the change stays silent in the new set, but a
-// key first pressed in the very next frame acts.
-TEST_F(OnePress, AKeyHeldThroughAChangeOfSetIsSilentAndAFreshOneActs) {
+// When the set changes (a panel closes), a press in the first sample of the new set is born consumed, whether
+// it was held through the change or begins in that very frame; a press a frame later acts.
+TEST_F(OnePress, APressInTheFirstFrameOfANewSetIsSilentAndALaterOneActs) {
   InputController& input = *InputController::Instance();
-  for (const bool heldBefore : {true, false}) {
+  enum class When { HeldBefore, InTheFirstFrame, AFrameLater };
+  for (const When when : {When::HeldBefore, When::InTheFirstFrame, When::AFrameLater}) {
+    SCOPED_TRACE(static_cast<int>(when));
     input.ChangeInputSet(InputSet::UI);
     Step(2);
-    if (heldBefore) InjectInput::Key(KeyCode::Space, true), Step();
+    if (when == When::HeldBefore) InjectInput::Key(KeyCode::Space, true), Step();
     input.ChangeInputSet(InputSet::Game);
+    if (when == When::AFrameLater) Step();
     EXPECT_EQ(DownFrames(InputCmd::Roll, [](bool down) { InjectInput::Key(KeyCode::Space, down); }),
-              heldBefore ? 0 : 1)
-        << (heldBefore ? "held through the change" : "pressed just after it");
+              when == When::AFrameLater ? 1 : 0);
   }
 }
 

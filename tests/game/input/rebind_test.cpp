@@ -26,8 +26,8 @@ TEST_F(Rebind, ASwapLeavesNoActionWithoutAKey) {
   for (const Case& test : {Case{0, true}, Case{1, true}, Case{0, false}, Case{1, false}}) {
     SCOPED_TRACE(fmt::format("suite {} swap {}", test.suite, test.swap));
     input.ResetBindings(true, false);
-    const KeyCode interactKey = input.GetKeyboardCmdBinding(Slot(InputCmd::Interact, 0));
-    ASSERT_NE(interactKey, KeyCode::None);
+    const KeyCode mapKey = input.GetKeyboardCmdBinding(Slot(InputCmd::Map, 0));
+    ASSERT_NE(mapKey, KeyCode::None);
     const KeyCode oldKey = input.GetKeyboardCmdBinding(Slot(InputCmd::Roll, test.suite));
     std::optional<RebindResult> result;
     bool asked = false;
@@ -35,29 +35,29 @@ TEST_F(Rebind, ASwapLeavesNoActionWithoutAKey) {
         Slot(InputCmd::Roll, test.suite), [&](InputBindingTarget, RebindResult end) { result = end; },
         [&](InputBindingTarget other, std::function<void(bool)> answer) {
           asked = true;
-          EXPECT_EQ(other.target.cmd, InputCmd::Interact);
+          EXPECT_EQ(other.target.cmd, InputCmd::Map);
           answer(test.swap);
         });
     Step(2);
-    InjectInput::Key(interactKey, true);
+    InjectInput::Key(mapKey, true);
     Step(2);
-    InjectInput::Key(interactKey, false);
+    InjectInput::Key(mapKey, false);
     Step(2);
     ASSERT_TRUE(result.has_value());
-    // With the second slot empty there is no old key to hand over: Interact keeps its only one, unasked.
+    // With the second slot empty there is no old key to hand over: the map keeps its only one, unasked.
     const bool handsNothingBack = oldKey == KeyCode::None;
     EXPECT_EQ(asked, !handsNothingBack);
     if (handsNothingBack) EXPECT_EQ(*result, RebindResult::WouldLeaveOtherUnbound);
-    EXPECT_TRUE(HasAKey(input, InputCmd::Interact));
+    EXPECT_TRUE(HasAKey(input, InputCmd::Map));
     EXPECT_TRUE(HasAKey(input, InputCmd::Roll));
     if (*result == RebindResult::SucceedReplace) {
       EXPECT_TRUE(test.swap);
-      EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Roll, test.suite)), interactKey);
+      EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Roll, test.suite)), mapKey);
       if (oldKey != KeyCode::None)
-        EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Interact, 0)), oldKey) << "it takes the old key";
+        EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Map, 0)), oldKey) << "it takes the old key";
     } else {
       EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Roll, test.suite)), oldKey);
-      EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Interact, 0)), interactKey);
+      EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Map, 0)), mapKey);
     }
   }
   input.ResetBindings(true, false);

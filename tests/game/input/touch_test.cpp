@@ -133,8 +133,7 @@ TEST_F(TouchRestart, OneTapDrivesOneActionAndTheLayoutIsKept) {
   InputController& input = *InputController::Instance();
   input.ChangeInputSet(InputSet::Game);
   Step(2);
-  // Every action of play has its button, switching heroes too.
-  for (const auto& [name, cmd] : {std::pair("Roll", InputCmd::Roll), std::pair("Switch", InputCmd::Shift)}) {
+  for (const auto& [name, cmd] : {std::pair("Roll", InputCmd::Roll), std::pair("Attack", InputCmd::Attack)}) {
     SCOPED_TRACE(name);
     UIRect* button = nullptr;
     for (UIRect* rect : controls.GetComponentsInChildren<UIRect>()) {

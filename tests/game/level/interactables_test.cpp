@@ -1273,15 +1273,11 @@ namespace {
 // A heart scroll raises the maximum health of the hero who takes it, the second of the pair as well as the
 // first, and says whose health rose.
 TEST_F(Interactables, AHeartServesTheHeroWhoTakesItAndSaysSo) {
-  const KeyCode switchKey =
-      InputController::Instance()->GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Shift}});
   for (int taken = 0; taken < 2; ++taken) {
     SCOPED_TRACE(taken == 0 ? "by the first hero" : "after a switch");
     if (taken == 1) {
       const PlayerEntity* before = &Hero();
-      InjectInput::Key(switchKey, true);
-      StepSeconds(0.05f);
-      InjectInput::Key(switchKey, false);
+      Deref(Hero().shifter).ShiftPlayer(/*withSkill=*/false);
       ASSERT_TRUE(StepUntil([&] { return &Hero() != before; }, 3)) << "the switch never happened";
       StepSeconds(1);
     }

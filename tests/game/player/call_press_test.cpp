@@ -30,6 +30,7 @@ TEST_P(CallPress, OneQuickPressBringsThePartnerIn) {
   ASSERT_TRUE(assist);
   ASSERT_TRUE(StepUntil([&] { return !assist->IsInCD() && partner.SubStatus == PlayerSubState::None; }, 30));
   lead.data->SetMp(assist->MP());
+  Step();  // what is held in the level's first frame does not count
 
   if (press.walking) {
     InjectInput::Key(KeyCode::D, true);

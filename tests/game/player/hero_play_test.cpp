@@ -176,7 +176,6 @@ class HeroPlay : public engine::EngineTest {
       case InputCmd::SkillUltra: return KeyCode::I;
       case InputCmd::Roll: return KeyCode::Space;
       case InputCmd::CharacterSpecial: return KeyCode::U;
-      case InputCmd::Shift: return KeyCode::F;
       default: throw std::invalid_argument("no key for that command");
     }
   }
@@ -1084,13 +1083,7 @@ TEST_P(PairSwitches, EachSwitchHandsTheLeadToTheOtherHero) {
     PlayerEntity& leaving = Hero();
     PlayerEntity& coming = Deref(pair->GetBackPlayer());
     ASSERT_TRUE(StepUntil([&] { return !pair->GetSkillState()->IsInCD(); }, 30));
-    // Every other switch comes from the player's switch key.
-    if (shift % 2 == 0) {
-      Press(InputCmd::Shift, Clock::FixedStep());
-      ASSERT_TRUE(StepUntil([&] { return &Hero() == &coming; }, 0.5f)) << "the switch key did nothing";
-    } else {
-      pair->ShiftPlayer(/*withSkill=*/false);
-    }
+    pair->ShiftPlayer(/*withSkill=*/false);
     ASSERT_EQ(&Hero(), &coming);
     EXPECT_EQ(pair->GetBackPlayer(), &leaving);
     EXPECT_EQ(GameController::MyPlayer(), &coming);

@@ -113,19 +113,17 @@ class PairInLevel : public LevelPlay {
     ASSERT_TRUE(came) << "the partner stayed out";
   }
 
-  // Presses the switch key as a player would, again should a foe's blow have held the lead up. True once the
+  // Switches as a bound control would, again should a foe's blow have held the lead up. True once the
   // partner leads.
   bool Switch() const {
     PlayerEntity& coming = Partner();
     int frame = 0;
-    const bool switched = StepUntil(
+    return StepUntil(
         [&] {
-          InjectInput::Key(KeyCode::F, ++frame % 12 < 2);
+          if (++frame % 12 == 1) pair->ShiftPlayer(/*withSkill=*/false);
           return &Lead() == &coming;
         },
         3);
-    InjectInput::Key(KeyCode::F, false);
-    return switched;
   }
 
   // The HUD's corner shows the lead large and the partner small; the support key's button shows the call.

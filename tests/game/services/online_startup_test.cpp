@@ -89,7 +89,9 @@ class OnlineStartup : public sdk::ServiceTest {
     return found == paths.end() ? -1 : static_cast<int>(found - paths.begin());
   }
 
+  // Never in the frame that a panel opened and took the keys: that frame's presses do not count.
   static void Press(KeyCode key) {
+    Step();
     InjectInput::Key(key, true);
     Step(3);
     InjectInput::Key(key, false);

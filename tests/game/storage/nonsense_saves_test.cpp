@@ -33,16 +33,11 @@ class NonsenseSaves : public MenuTest {
     return std::ranges::any_of(logged, [&](const std::string& line) { return Contains(line, text); });
   }
 
-  // A restart on progress started afresh keeps the controls that this device chose: it goes to the title
-  // without asking for them.
+  // A restart on progress started afresh, which asks for the controls again, up to the title.
   static void RestartOnFreshProgress() {
     ApplicationConfig config = Application::Config();
     Application::Stop();
     Application::Start(std::move(config));
-    Scenes::Load("menu");
-    ASSERT_TRUE(StepUntil([] { return Top() != PanelType::None; }, 20));
-    Settle();
-    EXPECT_NE(Top(), PanelType::FirstControlSettings) << "the controls were asked for again";
     ReachTheTitle();
   }
 

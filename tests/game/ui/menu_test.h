@@ -82,6 +82,8 @@ class MenuTest : public EngineTest {
       Tap(key);
     }
     ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+    // The game's keys come back as the last menu closes; what is held in that frame does not count.
+    Step(1);
   }
 
   static UIController& UI() { return *UIController::Instance(); }

@@ -2,7 +2,6 @@
 // its focus straight whatever the handlers do.
 #include <gmock/gmock.h>
 
-#include "engine/core/preferences.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/graphics/image.h"
@@ -291,9 +290,9 @@ TEST_F(FirstControls, SkippingTheChoiceShowsNoPage) {
   EXPECT_TRUE(UserDataManager::UserData().haveConfigInput);
 }
 
-// The controls are chosen once on the device: a save that has never seen them, as another account's, is not
-// asked again.
-TEST_F(FirstControls, AreAskedOnceForTheDeviceWhateverAccountComesNext) {
+// Whether the controls are asked is the save's own mark: once chosen they are not asked again, but a save
+// that has never chosen them, as another account's, is asked whatever was chosen before on the device.
+TEST_F(FirstControls, AreAskedOfEachSaveThatHasNotChosenThem) {
   ASSERT_EQ(Top(), PanelType::FirstControlSettings);
   Press(InputCmd::Confirm);
   Settle();
@@ -301,34 +300,15 @@ TEST_F(FirstControls, AreAskedOnceForTheDeviceWhateverAccountComesNext) {
   Settle();
   ASSERT_FALSE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
   ASSERT_TRUE(UserDataManager::UserData().haveConfigInput);
-  UserDataManager::UserData().haveConfigInput = false;  // the next account's save
   EXPECT_FALSE(PanelFirstControlSettings::TryShowAsync().IsPending());
   Settle();
   EXPECT_FALSE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
-}
 
-// A device on which an account chose the controls before the device kept its own mark, or whose options hold
-// bindings, has played: the next account signed in on it is not asked either.
-TEST_F(FirstControls, AreNotAskedOnADeviceWhoseAccountOrOptionsChoseThemAlready) {
-  ASSERT_EQ(Top(), PanelType::FirstControlSettings);
-  UI().GetOpeningPanel(PanelType::FirstControlSettings)->Pop();
-  Settle();
-  for (const bool byOptions : {false, true}) {
-    SCOPED_TRACE(byOptions ? "bound in the options" : "chosen by an earlier account");
-    Preferences::RemoveAll();
-    UserDataManager::Options().inputBindings.reset();
-    UserDataManager::UserData().haveConfigInput = !byOptions;
-    if (byOptions) InputController::Instance()->SaveBindings();
-    EXPECT_FALSE(PanelFirstControlSettings::TryShowAsync().IsPending());
-    UserDataManager::UserData().haveConfigInput = false;  // the next account's save
-    UserDataManager::Options().inputBindings.reset();
-    EXPECT_FALSE(PanelFirstControlSettings::TryShowAsync().IsPending());
-    Settle();
-    EXPECT_FALSE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
-  }
-  Preferences::RemoveAll();
+  UserDataManager::UserData().haveConfigInput = false;  // the next account's save
   const Task<> asked = PanelFirstControlSettings::TryShowAsync();
-  EXPECT_TRUE(asked.IsPending()) << "a device that never chose is asked";
+  EXPECT_TRUE(asked.IsPending());
+  Settle();
+  EXPECT_TRUE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
 }
 
 using Handlers = MenuTest;

@@ -7,6 +7,7 @@
 #include "engine/ui/graphics/image.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/input/devices/input_device.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/controls/option_element.h"
 #include "game/ui/navigation/input_cmd_button.h"
@@ -69,16 +70,19 @@ class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
   }
 
   // The hints still name the keys of the keyboard on key caps, or show the pad's glyphs.
-  static void ExpectHintsOf(InputDeviceType device, const UIPanel& panel) {
+  // The pad's hint is asked of the device in use, which an on-screen button's press takes over.
+  static void ExpectHintsOf(InputDeviceType device, const UIPanel& panel, bool pressedOnScreen = false) {
     const InputController& input = *InputController::Instance();
     EXPECT_EQ(input.CurrentPhysicalDeviceType(), device);
-    EXPECT_EQ(input.ShouldShowJoystickHint(), device == InputDeviceType::Joystick);
+    EXPECT_EQ(input.ShouldShowJoystickHint(), device == InputDeviceType::Joystick && !pressedOnScreen);
     // Texts that name the moves: a key for each way, or the stick as one.
     constexpr CmdAxisDirection kWays[] = {CmdAxisDirection::Up, CmdAxisDirection::Down};
     const auto wholeStick = input.GetCmdBindingOriginInfos(InputCmd::SystemAxis, {}, InputSet::UI).size();
+    // One key for each way while the keys themselves are in use; after a press on the screen, the way as one.
+    const bool keysInUse = Deref(input.CurrentInputDevice()).DeviceType() == InputDeviceType::KeyBoard;
     if (device != InputDeviceType::Virtual) {
       EXPECT_EQ(input.GetCmdDirsBindingOriginInfos(InputCmd::SystemAxis, kWays, InputSet::UI).size(),
-                device == InputDeviceType::KeyBoard ? 2u : wholeStick);
+                device == InputDeviceType::KeyBoard && keysInUse ? 2u : wholeStick);
     }
     int hints = 0;
     for (const InputCmdIcon* icon : panel.GetComponentsInChildren<InputCmdIcon>()) {
@@ -529,7 +533,7 @@ TEST_P(OnePointer, KeepsThePadsButtonsInTheHints) {
   EXPECT_FALSE(answer.Result());
   const Task<bool> again = UI().ShowConfirmDialogAsync("sure?");
   Settle();
-  ExpectHintsOf(afterAPress, Dialog());
+  ExpectHintsOf(afterAPress, Dialog(), /*pressedOnScreen=*/true);
   Dialog().Close(true);
   Settle();
   ExpectTheTitle();

@@ -962,6 +962,7 @@ TEST_F(RunPanels, TheHeroesPageKeepsEachSkillFigureOnOneLine) {
     Tap(key);
   }
   ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  Step(1);
   for (const Language* language : {Language::En(), Language::Sc()}) {
     PagePauseCharacter& page = OpenHeroesPage(language);
     Settle();
@@ -1153,6 +1154,7 @@ TEST_F(RunPanels, TheRunEndScreensScrollThroughManyPowersInRowsOfThree) {
     ASSERT_TRUE(StepUntil([end] { return Top() != end; }, 10)) << "confirming on a power goes on";
     if (won) break;
     ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 20));
+    Settle();
     for (const KeyCode key :
          {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
       Tap(key);
@@ -1240,6 +1242,7 @@ TEST_F(RunPanels, FightingKeysHeldAndTappedThroughTheFallLeaveTheSummaryUp) {
     Tap(KeyCode::Space);
     ASSERT_TRUE(StepUntil([] { return Top() != PanelType::Lose; }, 5)) << "a press once the keys were still";
     ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 20));
+    Settle();
     for (const KeyCode key :
          {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
       Tap(key);
@@ -1274,6 +1277,7 @@ TEST_F(RunPanels, VictoryAndDefeatShowFinishedTextsAndAFocus) {
     ASSERT_TRUE(StepUntil([end] { return Top() != end; }, 10)) << "Enter goes on";
     if (won) break;
     ASSERT_TRUE(StepUntil([] { return Top() == PanelType::CharSelectPages; }, 20)) << "a new pair is chosen";
+    Settle();
     for (const KeyCode key :
          {KeyCode::Return, KeyCode::RightArrow, KeyCode::Return, KeyCode::Return, KeyCode::Return}) {
       Tap(key);

@@ -124,7 +124,7 @@ int BossEntity::CheckHurtFreeze(int damage, const DamageInfo& hit) {
 
 // Only a heavy hurt moves a boss.
 void BossEntity::BeenKnockBack(SceneObject* attacker, const KnockBack& knock) {
-  for (const Ref<EffectStatus>& hurt : FindEffectsByType(EffectTypeNew::Hurt)) {
+  for (const Ref<EffectStatus>& hurt : CopyEffectsByType(EffectTypeNew::Hurt)) {
     if (hurt && hurt->data && static_cast<int>(hurt->data->subType) > static_cast<int>(kHeavyHurt)) {
       EnemyEntity::BeenKnockBack(attacker, knock);
       return;

@@ -328,7 +328,7 @@ BattleEntity* AiCommander::AttackTarget() {
 void AiCommander::EnterRealAttack() {
   AiStatusData& status = *aiStatusData;
   RoleEntity& self = Deref(role);
-  for (const Ref<EffectStatus>& stealth : self.FindEffectsByType(EffectTypeNew::Stealth)) {
+  for (const Ref<EffectStatus>& stealth : self.CopyEffectsByType(EffectTypeNew::Stealth)) {
     if (stealth && stealth->data->subType != EffectSubType::StealthPersist) self.RemoveEffect(*stealth);
   }
   BattleEntity* target = Target();

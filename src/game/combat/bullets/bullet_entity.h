@@ -118,7 +118,8 @@ class BulletEntity final : public BattleEntity {
   // What this bullet's clones and sub-bullets hit counts as its own hit.
   DamageResult OnSubBulletHitCollider(AttackArea* area, BulletEntity& bullet, Collider& collider);
   // Breaks, bounces or reflects it. `pos` counts without a blocker, and `blockTo` unless it is zero.
-  void BlockBy(SceneObject* blocker, bool changeForce, Vec2 pos = Vec2(0), Vec2 blockTo = Vec2(0));
+  void BlockBy(SceneObject* blocker, bool isParry, bool changeForce, Vec2 pos = Vec2(0),
+               Vec2 blockTo = Vec2(0));
   // Ends it, glancing off something at `otherPos`; speed 0 keeps its own.
   void DestroyBulletBy(Vec2 otherPos, float speed);
   // Starts its end; `force` skips the fade.

@@ -72,7 +72,8 @@ DamageResult BulletEntity::HitAsBomb(Collider& collider) {
   int damage = 0;
   const DamageResult result = player->TryDefendOrParry(mountedSceneObject, GetAttackArea(), damage);
   if (result == DamageResult::Defend || result == DamageResult::Parry) {
-    BlockBy(&collider.Object(), /*changeForce=*/result == DamageResult::Parry);
+    BlockBy(&collider.Object(), /*isParry=*/result == DamageResult::Parry,
+            /*changeForce=*/result == DamageResult::Parry);
   }
   return result;
 }
@@ -91,7 +92,7 @@ DamageResult BulletEntity::HitBody(Collider& collider) {
     ends = CountHit(victim, collider);
   } else if (result == DamageResult::Parry || result == DamageResult::Defend) {
     auto* parrier = result == DamageResult::Parry ? FindEntityInParent<PlayerEntity>(&collider) : nullptr;
-    BlockBy(&collider.Object(), /*changeForce=*/parrier, Vec2(0),
+    BlockBy(&collider.Object(), /*isParry=*/result == DamageResult::Parry, /*changeForce=*/parrier, Vec2(0),
             parrier ? parrier->TryFindDirectionToReflectBullet(*this) : Vec2(0));
     ends = HaveStaticFlag(Flag::DestroyByAttack);
   }
@@ -289,7 +290,7 @@ BulletEntity* BulletEntity::GenCloneBullet(Vec3 position, BattleEntity* target) 
   return clone;
 }
 
-void BulletEntity::BlockBy(SceneObject* blocker, bool changeForce, Vec2 pos, Vec2 blockTo) {
+void BulletEntity::BlockBy(SceneObject* blocker, bool /*isParry*/, bool changeForce, Vec2 pos, Vec2 blockTo) {
   if (blocker) pos = blocker->GetTransform().Position2D();
   if (HaveStaticFlag(Flag::ContinueAfterParry)) {
     if (Rebound(pos, blockTo)) SetSpeed();
@@ -324,7 +325,8 @@ bool BulletEntity::Rebound(Vec2 from, Vec2 blockTo) {
 
 void BulletEntity::DestroyBulletBy(Vec2 otherPos, float speed) {
   if (State == BulletState::Destroying) return;
-  if (HaveStaticFlag(Flag::ThrowedWeapon)) return BlockBy(nullptr, /*changeForce=*/false, otherPos);
+  if (HaveStaticFlag(Flag::ThrowedWeapon))
+    return BlockBy(nullptr, /*isParry=*/true, /*changeForce=*/false, otherPos);
   const SceneObject* tip = GetPropertyGameObject(Key::GameObjectTipPos);
   if (tip && !HaveProperty(Key::DontDestroyRotate)) {
     const Vec2 velocity = GetVelocity();

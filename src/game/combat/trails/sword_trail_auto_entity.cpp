@@ -111,18 +111,21 @@ void SwordTrailAutoEntity::PrepareTrail() {
   SetEnableCollision(true);
 }
 
-void SwordTrailAutoEntity::SetCollideWithlayers(LayerMask layerMask,
-                                                std::function<DamageResult(AttackArea&, Collider&)> onHit,
-                                                std::function<DamageType(AttackArea&)> onGetDamageType,
-                                                bool laterHit) {
+void SwordTrailAutoEntity::SetCollideWithlayers(
+    std::string_view /*layer*/, std::span<const std::string_view> collideWith,
+    std::function<DamageResult(AttackArea&, Collider&)> onTriggerCallback,
+    std::function<DamageType(AttackArea&)> onGetDamageType, bool laterHit, float newDuration) {
   AttackArea& area = *View().attackArea;
   area.SetEnabled(true);
-  area.OnHitCollider = std::move(onHit);
+  area.OnHitCollider = std::move(onTriggerCallback);
   area.OnGetDamageType = std::move(onGetDamageType);
   area.SetDamageType(View().damageType);
   isCheckCollide = !laterHit;
   HitType = HitEffectActionType::Default;
+  LayerMask layerMask = 0;
+  for (const std::string_view name : collideWith) layerMask |= Layers::Bit(Layers::IndexOf(name));
   collideFilter = {layerMask, /*triggers=*/true};
+  duration = newDuration;
 }
 
 void SwordTrailAutoEntity::EnableHit(HitEffectActionType hitType) {

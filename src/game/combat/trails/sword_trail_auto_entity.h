@@ -41,9 +41,12 @@ class SwordTrailAutoEntity final : public RenderEntity {
   void SetRoot(Transform* newRoot);
   void SetPoints(std::vector<Ref<Transform>> points, Transform* pivot);
   void PrepareTrail();
-  // With `laterHit` it hits only from EnableHit on.
-  void SetCollideWithlayers(LayerMask layerMask, std::function<DamageResult(AttackArea&, Collider&)> onHit,
-                            std::function<DamageType(AttackArea&)> onGetDamageType, bool laterHit);
+  // With `laterHit` it hits only from EnableHit on. The layer and the duration are the role's own word for
+  // its hit set-up; the trail keeps the duration and acts on neither.
+  void SetCollideWithlayers(std::string_view layer, std::span<const std::string_view> collideWith,
+                            std::function<DamageResult(AttackArea&, Collider&)> onTriggerCallback,
+                            std::function<DamageType(AttackArea&)> onGetDamageType, bool laterHit,
+                            float duration);
   void SetRangeScale(float scale, bool reset) { rangeScale = reset ? scale : rangeScale * scale; }
   void SetFanScale(float scale, bool reset) { fanScale = reset ? scale : fanScale * scale; }
   void TryScaleFrame(SwordTrailFrame& frame) const { frame.Scale(rangeScale, fanScale); }
@@ -203,6 +206,7 @@ class SwordTrailAutoEntity final : public RenderEntity {
   bool isCheckCollide = false;
   bool isCollisionHeld = false;  // A wave hits only once it has been sent off.
   QueryFilter collideFilter{0, /*triggers=*/true};
+  float duration = 0;
   // What the polygon overlapped at the last test and at this one; kept, so that a test allocates nothing.
   std::vector<Ref<Collider>> collidingCols;
   std::vector<Ref<Collider>> collidingColsCurrent;

@@ -4,8 +4,7 @@ namespace game {
 namespace {
 
 constexpr float kFullSweep = 359;
-constexpr int kMostSectorMultiple = 8;  // A sweep just past a full turn looks tiny from end to end.
-constexpr float kSteepestThrust = 80;   // Degrees from straight ahead at which the polygon stops widening.
+constexpr float kSteepestThrust = 80;  // Degrees from straight ahead at which the polygon stops widening.
 
 // The frame whose tip strays furthest from an even spiral between the start and the end, if any does.
 std::optional<size_t> FindMiddleAnchor(TrailFrames frames, const FanSettings& settings) {
@@ -43,10 +42,10 @@ void MeasureBounds(TrailFrames frames, const FanSettings& settings, SweepBounds&
   bounds.FavourForward();
 }
 
+// Against a whole sweep that does not turn, a share is without end: the lowest integer, which makes no rays.
 int ShareOfSectors(int sectorNum, float part, float whole) {
   const float sectors = std::ceil(static_cast<float>(sectorNum) * std::abs(part / whole));
-  if (!std::isfinite(sectors)) return 0;
-  return static_cast<int>(std::min(sectors, static_cast<float>(sectorNum * kMostSectorMultiple)));
+  return std::isinf(sectors) ? kIntMin : CeilToInt(sectors);
 }
 
 void AppendFanRays(const SwordTrailFrame& from, const SwordTrailFrame& to, SweepAngles turn, int sectors,

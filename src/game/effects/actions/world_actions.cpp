@@ -45,10 +45,8 @@ void Pull(const EffectStatus& status, RoleEntity& role, Vec2 way) {
 void ApplyGravity(const EffectDataNew& data, RoleEntity& role, Vec2 way) {
   if (role.HaveStaticFlag(ObjectStaticFlag::NoMove)) return;
   for (const int id : data.FindLinkEffects(LinkEffectType::AddToTarget)) role.AddEffect(id, {.level = 0});
-  const float inertia = data.GetFloat(Radius) * role.Size();
-  if (inertia != 0)
-    role.GetSpeedController().SetOutterVelocity(way *
-                                                (data.GetFloat(EffectRatio) / inertia * Clock::DeltaTime()));
+  role.GetSpeedController().SetOutterVelocity(
+      way * (data.GetFloat(EffectRatio) / data.GetFloat(Radius) / role.Size() * Clock::DeltaTime()));
 }
 
 void Infect(const EffectStatus* cause, RoleEntity* role) {

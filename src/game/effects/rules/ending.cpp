@@ -182,11 +182,13 @@ void ObjPassiveController::RemoveEffect(EffectStatus* removing, bool checkStored
 }
 
 void ObjPassiveController::RemoveEffect(EffectTypeNew type) {
-  for (EffectStatus* status : FindEffectsByType(type)) RemoveEffect(status);
+  EffectList copy;
+  FindEffectsByType(type, copy);
+  for (EffectStatus* status : copy) RemoveEffect(status);
 }
 
 void ObjPassiveController::RemoveEffectByType(EffectTypeNew type) {
-  tobeRemove = FindEffectsByType(type);
+  FindEffectsByType(type, tobeRemove);
   CheckToBeRemoveList();
 }
 
@@ -227,7 +229,9 @@ void ObjPassiveController::TryFadeOutEffectOrEnd(EffectStatus& status) {
 
 void ObjPassiveController::AddEffectTime(EffectTypeNew type, float deltaTime) {
   EffectList ended;
-  for (EffectStatus* status : FindEffectsByType(type)) {
+  EffectList copy;
+  FindEffectsByType(type, copy);
+  for (EffectStatus* status : copy) {
     if (status->timeMax <= 0) continue;
     status->time += deltaTime;
     effects::Spawn(status->data->GetPrefab(EffectPrefabType::Hit), battleObject->Position());
@@ -248,7 +252,9 @@ void ObjPassiveController::CheckRemovingEffectsOnDie() {
 }
 
 void ObjPassiveController::OnHurt() {
-  for (EffectStatus* soul : FindEffectsByType(EffectTypeNew::SoulAbsorb)) TryReleaseSoulsAbsorbed(*soul);
+  EffectList souls;
+  FindEffectsByType(EffectTypeNew::SoulAbsorb, souls);
+  for (EffectStatus* soul : souls) TryReleaseSoulsAbsorbed(*soul);
 }
 
 }  // namespace game

@@ -67,9 +67,8 @@ void ObjPassiveController::ProcessEffects(EffectTiming timing, float& powerRatio
   powerValue = power.value;
 }
 
-EffectPower ObjPassiveController::ProcessEffects(EffectTiming timing, const EffectContext& context) {
+void ObjPassiveController::ProcessEffects(EffectTiming timing, const EffectContext& context) {
   ProcessEffects(timing, TmpProcessPassives1, TmpProcessPassives2, context);
-  return {TmpProcessPassives1, TmpProcessPassives2};
 }
 
 void ObjPassiveController::GatherBatch(EffectTiming timing, const EffectContext& context,
@@ -193,8 +192,9 @@ bool ObjPassiveController::TryTriggerChance(EffectStatus& status) {
 
 EffectList ObjPassiveController::TryTriggerAllEffectsByType(EffectTypeNew type, EffectTiming timing,
                                                             const EffectContext& context) {
-  EffectList triggered;
-  for (EffectStatus* status : FindEffectsByType(type)) {
+  EffectList triggered, candidates;
+  FindEffectsByType(type, candidates);
+  for (EffectStatus* status : candidates) {
     if (TryTriggerEffect(*status, timing, context) > 0) triggered.emplace_back(status);
   }
   return triggered;
@@ -211,7 +211,9 @@ bool ObjPassiveController::TryTriggerAllEffectsByType(EffectTypeNew type,
                                                       EffectTiming timing, const EffectContext& context) {
   for (EffectParameterAgent& agent : agents) agent.outputValue = agent.initValue;
   bool tookValue = false;
-  for (EffectStatus* status : FindEffectsByType(type)) {
+  EffectList candidates;
+  FindEffectsByType(type, candidates);
+  for (EffectStatus* status : candidates) {
     if (status->data->timing != EffectTiming::None && status->data->timing != timing) continue;
     if (TryTriggerEffect(*status, timing, context) <= 0) continue;
     for (EffectParameterAgent& agent : agents) {
@@ -227,7 +229,8 @@ EffectStatus* ObjPassiveController::TryTriggerTopEffectByType(EffectTypeNew type
                                                               bool isLess, bool checkOnly,
                                                               EffectTiming timing,
                                                               const EffectContext& context) {
-  EffectList candidates = FindEffectsByType(type);
+  EffectList candidates;
+  FindEffectsByType(type, candidates);
   if (sortParam != EffectParameter::None)
     std::ranges::stable_sort(candidates, EffectStatusComparer::GetInstance(sortParam, isLess));
   for (EffectStatus* status : candidates) {

@@ -14,7 +14,7 @@ constexpr float kSlowestSpeedFactor = 0.1f;
 // Each discount is taken off what the others have left.
 float CombineDiscounts(float discount, const EffectList& effects) {
   for (const EffectStatus* status : effects)
-    discount = 1 - (1 - discount) * (1 - status->GetFloat(EffectRatio));
+    if (status) discount = 1 - (1 - discount) * (1 - status->GetFloat(EffectRatio));
   return discount;
 }
 
@@ -55,10 +55,9 @@ EffectStatus* ObjPassiveController::FindOneEffectByType(EffectTypeNew type) cons
   return list.empty() ? nullptr : list.front().Get();
 }
 
-EffectList ObjPassiveController::FindEffectsByType(EffectTypeNew type) const {
-  EffectList found;
-  FindEffectsByType(type, found);
-  return found;
+const EffectList* ObjPassiveController::FindEffectsByType(EffectTypeNew type) const {
+  const auto found = effectByType.find(type);
+  return found == effectByType.end() || found->second.empty() ? nullptr : &found->second;
 }
 
 void ObjPassiveController::FindEffectsByType(EffectTypeNew type, EffectList& into) const {
@@ -87,12 +86,14 @@ EffectList ObjPassiveController::FindEffectsByTag(EffectTag tag, bool mustContai
 }
 
 float ObjPassiveController::GetEffectRatioMult(EffectTypeNew type, float startValue) const {
-  for (const EffectStatus* status : FindEffectsByType(type)) startValue *= status->GetFloat(EffectRatio);
+  for (const EffectStatus* status : OfType(type))
+    if (status) startValue *= status->GetFloat(EffectRatio);
   return startValue;
 }
 
 float ObjPassiveController::GetEffectRatioAdd(EffectTypeNew type, float startValue) const {
-  for (const EffectStatus* status : FindEffectsByType(type)) startValue += status->GetFloat(EffectRatio);
+  for (const EffectStatus* status : OfType(type))
+    if (status) startValue += status->GetFloat(EffectRatio);
   return startValue;
 }
 
@@ -135,13 +136,14 @@ int ObjPassiveController::GetAttribute(int input, AttributeType type) {
 }
 
 float ObjPassiveController::ParryEnhanceTime(float originTime) const {
-  for (const EffectStatus* status : FindEffectsByType(EffectTypeNew::ParryEnhance))
-    originTime += status->GetFloat(EffectValue);
+  for (const EffectStatus* status : OfType(EffectTypeNew::ParryEnhance))
+    if (status) originTime += status->GetFloat(EffectValue);
   return originTime;
 }
 
 float ObjPassiveController::ParryEnhanceReturnDamage(float damage, float attack) const {
-  for (const EffectStatus* status : FindEffectsByType(EffectTypeNew::ParryEnhance)) {
+  for (const EffectStatus* status : OfType(EffectTypeNew::ParryEnhance)) {
+    if (!status) continue;
     damage += status->GetFloat(PowerRatio) * attack + status->GetFloat(PowerValue);
   }
   return damage;
@@ -152,17 +154,19 @@ bool ObjPassiveController::CanRevive() const {
 }
 
 float ObjPassiveController::GetShopDiscount(float discount) const {
-  return CombineDiscounts(discount, FindEffectsByType(EffectTypeNew::ShopDiscount));
+  return CombineDiscounts(discount, OfType(EffectTypeNew::ShopDiscount));
 }
 
 float ObjPassiveController::GetShopPostionDiscount(float discount) const {
-  return CombineDiscounts(discount, FindEffectsByType(EffectTypeNew::ShopPotionDiscount));
+  return CombineDiscounts(discount, OfType(EffectTypeNew::ShopPotionDiscount));
 }
 
 int ObjPassiveController::GetLuckyMoney(int money, ItemSource source) {
   float factor = 1;
   float extra = 0;
-  for (EffectStatus* status : FindEffectsByType(EffectTypeNew::LuckyMoney)) {
+  EffectList lucky;
+  FindEffectsByType(EffectTypeNew::LuckyMoney, lucky);
+  for (EffectStatus* status : lucky) {
     if (TryTriggerEffect(*status, EffectTiming::None, {.reserved = static_cast<int>(source)}) <= 0) continue;
     factor *= 1 + Random::Range(0.0f, status->GetFloat(EffectRatio));
     if (status->HasParam(EffectValue)) extra += Random::Range(0.0f, status->GetFloat(EffectValue));

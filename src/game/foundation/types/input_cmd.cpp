@@ -7,9 +7,8 @@ using enum InputCmd;
 
 constexpr InputCmd kGameAxes[] = {AxisLeft, AxisRight};
 constexpr InputCmd kUIAxes[] = {SystemAxis, SystemScroll};
-// Shift, the pair's switch, is played in a level as well.
-constexpr InputCmd kGameButtons[] = {Interact, Roll,    Attack, Skill,   Support,    SkillUltra,       Pause,
-                                     Map,      OpenMap, ZoomIn, ZoomOut, SwitchLock, CharacterSpecial, Shift};
+constexpr InputCmd kGameButtons[] = {Interact, Roll,    Attack, Skill,   Support,    SkillUltra,      Pause,
+                                     Map,      OpenMap, ZoomIn, ZoomOut, SwitchLock, CharacterSpecial};
 constexpr InputCmd kUIButtons[] = {Confirm, Cancel, Action1,    Action2,    Start,
                                    Last,    Next,   SecondLast, SecondNext, CloseMap};
 using SetCmds = std::pair<InputSet, std::span<const InputCmd>>;
@@ -20,9 +19,9 @@ constexpr std::pair<InputCmd, InputCmd> buttonConjugatePairCmds[] = {{Pause, Sta
 constexpr InputCmd allAxisCmds[] = {AxisLeft, AxisRight, SystemAxis, SystemScroll};
 // Nothing asks for every button at once yet.
 [[maybe_unused]] constexpr InputCmd allButtonCmds[] = {
-    Interact, Roll,       Attack,           Skill,   Support, SkillUltra, Pause,   Map,     OpenMap, ZoomIn,
-    ZoomOut,  SwitchLock, CharacterSpecial, Shift,   Confirm, Cancel,     Action1, Action2, Start,   Last,
-    Next,     SecondLast, SecondNext,       CloseMap};
+    Interact, Roll,   Attack,  Skill,      Support,          SkillUltra, Pause,   Map,
+    OpenMap,  ZoomIn, ZoomOut, SwitchLock, CharacterSpecial, Confirm,    Cancel,  Action1,
+    Action2,  Start,  Last,    Next,       SecondLast,       SecondNext, CloseMap};
 
 constexpr InputCmd keyboardHideCmds[] = {AxisRight,  Start,   Last,    Next,    SecondLast,
                                          SecondNext, Action1, Action2, CloseMap};

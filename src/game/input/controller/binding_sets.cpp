@@ -204,7 +204,8 @@ const std::vector<InputOriginInfo>& InputController::GetCmdBindingOriginInfos(
 
 std::vector<InputOriginInfo> InputController::GetCmdDirsBindingOriginInfos(
     InputCmd cmd, std::span<const CmdAxisDirection> directions, InputSet set) const {
-  if (DeviceToDescribe() != keyboardDevice.get() || directions.empty())
+  const InputDeviceType type = currentDevice ? currentDevice->DeviceType() : InputDeviceType::Virtual;
+  if (type == InputDeviceType::Joystick || type == InputDeviceType::Virtual || directions.empty())
     return GetCmdBindingOriginInfos(cmd, CmdAxisDirection::None, set);
   std::vector<InputOriginInfo> infos;
   for (const CmdAxisDirection direction : directions) {

@@ -89,10 +89,8 @@ InputController::Device InputController::SampleDevices() {
 void InputController::ProcessRawInput() {
   const double now = Clock::RealTime();
   const RawInputData& raw = currentDevice->currentInput;
-  // What was held when the set changed must not act in the new set; but when the device was idle in its
-  // last sample, a press now is a new one, even in the very frame after the change.
   const RawInputData& before = currentDevice->lastInput;
-  const bool heldAcross = (changingInputSet && before.IsActive(before.inputSet)) || pressesAreTheWindows;
+  const bool heldAcross = changingInputSet || pressesAreTheWindows;
   for (auto& axis : CurrentStatus().axisStatuses) {
     axis.value = raw.Axis(axis.cmd);
     for (int i = 0; i < InputDefines::kDirectionCount; ++i) {
@@ -160,10 +158,7 @@ void InputController::OnGamepadDeviceDetached(const std::shared_ptr<Gamepad>& pa
 // On a desktop the on-screen buttons press their commands through the touch device, which is no kind of
 // device there: the pad that was in hand before a press keeps its hints.
 bool InputController::ShouldShowJoystickHint() const {
-  const bool pressesOnScreen = currentDevice && currentDevice->DeviceType() == InputDeviceType::Virtual &&
-                               !CommonFunctions::IsIOSorAndroid();
-  const Device& device = pressesOnScreen && lastDevice ? lastDevice : currentDevice;
-  return device && device->DeviceType() == InputDeviceType::Joystick;
+  return currentDevice && currentDevice->DeviceType() == InputDeviceType::Joystick;
 }
 bool InputController::IsUsingGamepadDevice() const {
   return dynamic_cast<GamepadDevice*>(currentDevice.get()) != nullptr;
@@ -176,8 +171,7 @@ GameTestInputDevice& InputController::GetGameTestInputDevice() {
 }
 
 bool InputController::AnyInput() const {
-  return isInputOutputting || Keyboard::AnyHeld() ||
-         std::ranges::any_of(Gamepads::All(), &Gamepad::AnyButtonPressed);
+  return isInputOutputting || std::ranges::any_of(Gamepads::All(), &Gamepad::AnyButtonPressed);
 }
 
 bool InputController::CheckVibrateScale(float& power) {

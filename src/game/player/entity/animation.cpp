@@ -41,9 +41,10 @@ bool EndsWith(std::string_view text, std::string_view end) {
 // still give way to Idle, or its last frame stays up and holds the hero as if still acting, for good.
 bool IsStaggered(const PlayerEntity& hero) {
   if (hero.IsDead() || hero.IsInStun() || hero.HaveEffect(EffectTypeNew::Uncontrollable)) return true;
-  return std::ranges::any_of(hero.FindEffectsByType(EffectTypeNew::Hurt), [](const Ref<EffectStatus>& hurt) {
-    return hurt->data->subType != EffectSubType::HurtFlash;
-  });
+  const EffectList* hurts = hero.FindEffectsByType(EffectTypeNew::Hurt);
+  return hurts && std::ranges::any_of(*hurts, [](const Ref<EffectStatus>& hurt) {
+           return hurt && hurt->data->subType != EffectSubType::HurtFlash;
+         });
 }
 
 }  // namespace
@@ -54,8 +55,11 @@ int PlayerEntity::PlayAnimation(ObjectAnimation animation, const PlayOptions& op
   PlayOptions played = options;
   if (animation == ObjectAnimation::Attack || animation == ObjectAnimation::AttackPre ||
       animation == ObjectAnimation::AttackAfterRoll) {
-    if (GetPassiveController())
-      played.speed *= Effects().ProcessEffects(EffectTiming::PlayAttackAnimation).ratio;
+    if (GetPassiveController()) {
+      EffectPower power;
+      Effects().ProcessEffects(EffectTiming::PlayAttackAnimation, power.ratio, power.value);
+      played.speed *= power.ratio;
+    }
   }
   ObjectSprite* sprite = SpriteController();
   return sprite ? sprite->PlayAnimation(animation, played) : -1;

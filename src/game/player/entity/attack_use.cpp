@@ -205,7 +205,7 @@ void PlayerAttackState::PlayComboStart(const AttackRecord& record) {
   if (!combo) return;
   std::string name = combo->havePreAnimation ? combo->GetPreAnimationName() : combo->GetAttackAnimationName();
   ObjectAnimation animation = combo->havePreAnimation ? ObjectAnimation::AttackPre : ObjectAnimation::Attack;
-  for (const Ref<EffectStatus>& change : hero.FindEffectsByType(EffectTypeNew::ChangeAttack)) {
+  for (const Ref<EffectStatus>& change : hero.CopyEffectsByType(EffectTypeNew::ChangeAttack)) {
     if (change && !change->IsEnd && !change->data->reserve.empty()) {
       name = change->data->reserve;
       animation = ObjectAnimation::Attack;

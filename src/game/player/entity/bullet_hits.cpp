@@ -98,9 +98,9 @@ bool PlayerEntity::AttackHitBullet(Blow blow, Collider& otherCollider, bool forc
                                      DamageResult result) {
       if (self) self->AfterReflectBulletHit(area, bullet, collider, result);
     };
-    other->BlockBy(mountedSceneObject.Get(), /*changeForce=*/true, Vec2(0), direction);
+    other->BlockBy(mountedSceneObject.Get(), /*isParry=*/true, /*changeForce=*/true, Vec2(0), direction);
   } else if (other->HaveStaticFlag(BulletStaticFlag::Bomb)) {
-    other->BlockBy(mountedSceneObject.Get(), /*changeForce=*/false);
+    other->BlockBy(mountedSceneObject.Get(), /*isParry=*/true, /*changeForce=*/false);
   } else {
     other->DestroyBulletBy(Position2D(), kBrokenBulletSpeed);
   }

@@ -41,7 +41,7 @@ std::vector<bool> SpreadHitEffectsShown(int count) {
 
 void PlayerEntity::CheckBulletSpread() {
   const float radius = Game::Const().BulletSpreadDestroyables;
-  const std::vector<Ref<EffectStatus>> spreads = FindEffectsByType(EffectTypeNew::BulletSpread);
+  const std::vector<Ref<EffectStatus>> spreads = CopyEffectsByType(EffectTypeNew::BulletSpread);
   if (radius <= 0 && spreads.empty()) {
     ammo->dontWaitBulletSpread = true;
     return;

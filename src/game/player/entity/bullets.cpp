@@ -319,7 +319,7 @@ AttackActionType PlayerEntity::GetBulletOrCurrentActionType(BulletEntity* bullet
 
 std::vector<Ref<EffectStatus>> PlayerEntity::FindEffectsForBulletOrCurrent(EffectTypeNew type,
                                                                            BulletEntity* bullet) const {
-  std::vector<Ref<EffectStatus>> found = FindEffectsByType(type);
+  std::vector<Ref<EffectStatus>> found = CopyEffectsByType(type);
   const AttackActionType action = GetBulletOrCurrentActionType(bullet);
   const PlayerPassiveController& effects = Effects();
   std::erase_if(found, [&](const Ref<EffectStatus>& effect) {

@@ -265,7 +265,8 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
 
   EffectPower power;
   if (!enemy.IsSleep())
-    power = Effects().ProcessEffects(EffectTiming::CalcDamage, hitting->HitContext(hit, actionType));
+    Effects().ProcessEffects(EffectTiming::CalcDamage, power.ratio, power.value,
+                             hitting->HitContext(hit, actionType));
   hit.dealt.isForceKill = power.IsKill();
   if (power.ratio >= 2) {
     hit.dealt.critical = CriticalLevel::L;
@@ -390,7 +391,8 @@ void PlayerHits::ApplyComboAndFreeze(HitInProgress& hit, AttackActionType action
     hit.freezeLevel = kDefaultFreezeLevel;
     hit.freezeTime = kDefaultFreezeTime;
   }
-  const EffectPower freeze = hero.Effects().ProcessEffects(EffectTiming::CalcAttackFreeze);
+  EffectPower freeze;
+  hero.Effects().ProcessEffects(EffectTiming::CalcAttackFreeze, freeze.ratio, freeze.value);
   hit.freezeTime *= freeze.ratio;
   hit.freezeLevel += freeze.value;
 

@@ -122,10 +122,11 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
 
   EffectPower power;
   if (!isParrying) {
-    power = Effects().ProcessEffects(EffectTiming::TakeDamage, {.target = hit.attackingBattleObject,
-                                                                .attacker = hit.attacker,
-                                                                .attackArea = hit.attackArea,
-                                                                .reserved = damage});
+    Effects().ProcessEffects(EffectTiming::TakeDamage, power.ratio, power.value,
+                             {.target = hit.attackingBattleObject,
+                              .attacker = hit.attacker,
+                              .attackArea = hit.attackArea,
+                              .reserved = damage});
     if (power.ratio < 0) {
       Effects().ProcessEffects(EffectTiming::Dodge,
                                {.attacker = hit.attacker, .attackArea = hit.attackArea, .reserved = damage});
@@ -408,8 +409,10 @@ bool PlayerEntity::CanBeHurtStatus() const {
 }
 
 bool PlayerEntity::ResistPullOrPush() const {
-  for (const Ref<EffectStatus>& effect : FindEffectsByType(EffectTypeNew::InvinciblePass)) {
-    if (effect->HasParam(EffectParameter::OptionValue1)) return true;
+  if (const EffectList* passes = FindEffectsByType(EffectTypeNew::InvinciblePass)) {
+    for (const Ref<EffectStatus>& effect : *passes) {
+      if (effect && effect->HasParam(EffectParameter::OptionValue1)) return true;
+    }
   }
   return RoleEntity::ResistPullOrPush();
 }

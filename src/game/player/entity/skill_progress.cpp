@@ -294,9 +294,9 @@ void PlayerSkillRun::NextDashStep(const SkillDataNew& skill) {
       skillSprintGotoPos = hero.Position2D();
       hero.Hide(ShowPart::All);
     }
-    skillStepTimer = hero.usingSkillState->GetFloat(SkillParameter::DurationDash) / std::max(countCast, 1);
-    // The enemy reached by the last step may have ended since; it is then only forgotten.
-    if (EnemyEntity* reached = skillSprintLastTarget.Get(); reached && !reached->IsTrash()) {
+    skillStepTimer =
+        hero.usingSkillState->GetFloat(SkillParameter::DurationDash) / static_cast<float>(countCast);
+    if (EnemyEntity* reached = skillSprintLastTarget.Get()) {
       hero.OnAttackHitEnemy({}, reached, reached->GetHurtArea());
     }
     skillSprintLastTarget = nullptr;

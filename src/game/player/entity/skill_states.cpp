@@ -287,14 +287,14 @@ void PlayerEntity::CheckSkillPluginEffects() {
 void PlayerEntity::CheckSpecialSkillNoCD() {
   const SkillPtr roll = GetRollSkill();
   if (!roll) return;
-  const EffectList effects = CheckPassiveController().FindEffectsByType(EffectTypeNew::SpecialNoCD);
-  if (effects.empty()) {
+  const EffectList* found = CheckPassiveController().FindEffectsByType(EffectTypeNew::SpecialNoCD);
+  if (!found) {
     roll->ClearNoCD();
     return;
   }
   int mp = kIntMax;
-  for (const Ref<EffectStatus>& effect : effects)
-    mp = std::min(mp, effect->GetInt(EffectParameter::EffectValue));
+  for (const Ref<EffectStatus>& effect : *found)
+    if (effect) mp = std::min(mp, effect->GetInt(EffectParameter::EffectValue));
   roll->SetNoCD(mp);
 }
 
@@ -305,8 +305,7 @@ void PlayerEntity::CheckSpeicalSkillStore() {
   int count = 1;
   float time = 0;
   bool any = false;
-  for (const Ref<EffectStatus>& effect :
-       CheckPassiveController().FindEffectsByType(EffectTypeNew::SpecialStore)) {
+  for (const Ref<EffectStatus>& effect : CopyEffectsByType(EffectTypeNew::SpecialStore)) {
     const int value = effect->GetInt(EffectParameter::EffectValue);
     if (!any || value > count) {
       count = value;

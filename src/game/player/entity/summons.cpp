@@ -142,7 +142,7 @@ EnemyEntity* PlayerEntity::SummonFromPrefab(const PrefabInfo& prefab, EffectStat
       }
     }
   }
-  for (const Ref<EffectStatus>& lifeTime : FindEffectsByType(EffectTypeNew::SummonLifeTime)) {
+  for (const Ref<EffectStatus>& lifeTime : CopyEffectsByType(EffectTypeNew::SummonLifeTime)) {
     if (!lifeTime) continue;
     const float ratio = lifeTime->GetFloat(EffectParameter::EffectRatio);
     hp = TruncateToInt(hp * ratio);

@@ -20,6 +20,7 @@ namespace game {
 namespace {
 
 constexpr std::string_view PlayerAttackLayer = "PlayerAttack";
+constexpr float kTrailHitDuration = 0.045f;
 
 bool IsSkillUp(const std::vector<Ref<SwordTrailAutoEntity>>& skillUp, const SwordTrailAutoEntity* trail) {
   return std::ranges::any_of(skillUp,
@@ -37,14 +38,14 @@ LayerMask PlayerEntity::MaskOf(std::span<const std::string_view> layers) {
 void PlayerAnimationEvents::SetUpTrailCollision(SwordTrailAutoEntity& trail, bool laterHit) {
   if (trail.IsMounted()) trail.mountedSceneObject->SetLayer(Layers::IndexOf(PlayerAttackLayer));
   trail.SetCollideWithlayers(
-      PlayerEntity::MaskOf(PlayerEntity::AttackingColliderLayers),
+      PlayerAttackLayer, PlayerEntity::AttackingColliderLayers,
       [self = Ref(&hero)](AttackArea& area, Collider& other) {
         return self ? self->OnAttackAreaHitCollider(area, other) : DamageResult::Pass;
       },
       [self = Ref(&hero)](AttackArea& area) {
         return self ? self->OnGetWeaponDamageType(area) : DamageType::Melee;
       },
-      laterHit);
+      laterHit, kTrailHitDuration);
 }
 
 SwordTrailAutoEntity* PlayerEntity::StartTrail(const TrailStart& start) {

@@ -30,8 +30,9 @@ constexpr float kCopyScatterSpeed = 5;
 constexpr float kGapAfterSound = 0.02f;
 
 // What the attack trails of a monster hit, by its side.
-LayerMask TeamPlayerCollideWith() { return Layers::Mask({"EnemyTrigger", "EnemyAttack", "Object", "Wall"}); }
-LayerMask TeamEnemyCollideWith() { return Layers::Mask({"PlayerTrigger", "Object", "Wall"}); }
+constexpr std::string_view TeamPlayerCollideWith[] = {"EnemyTrigger", "EnemyAttack", "Object", "Wall"};
+constexpr std::string_view TeamEnemyCollideWith[] = {"PlayerTrigger", "Object", "Wall"};
+constexpr float kTrailHitDuration = 0.045f;
 
 // A monster's trail cuts whatever its weapon is made of.
 DamageType OnSwordTrailGetDamageType(AttackArea&) { return DamageType::Melee; }
@@ -277,16 +278,17 @@ SwordTrailAutoEntity* EnemyEntity::StartTrail(const TrailStart& start) {
   SwordTrailAutoEntity* trail = RoleEntity::StartTrail(start);
   if (!trail || !HaveProperty(ObjectPropertyKey::AttackTrailCollide)) return trail;
   trail->SetCollideWithlayers(
-      GetTeamAttackCollideWith(),
+      GetTeamAttackLayer(), GetTeamAttackCollideWith(),
       [self = Ref(this)](AttackArea& area, Collider& other) {
         return self ? self->OnAttackHitCollider(area, other) : DamageResult::Pass;
       },
-      OnSwordTrailGetDamageType, start.laterHit);
+      OnSwordTrailGetDamageType, start.laterHit, kTrailHitDuration);
   return trail;
 }
 
-uint32_t EnemyEntity::GetTeamAttackCollideWith() const {
-  return team == Team::Player ? TeamPlayerCollideWith() : TeamEnemyCollideWith();
+std::span<const std::string_view> EnemyEntity::GetTeamAttackCollideWith() const {
+  if (team == Team::Player) return TeamPlayerCollideWith;
+  return TeamEnemyCollideWith;
 }
 
 std::optional<std::string> EnemyEntity::TryOverrideTrailAndBulletSuffix(bool, bool affectByEffect,

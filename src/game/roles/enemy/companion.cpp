@@ -108,7 +108,7 @@ float EnemyEntity::GetDurationLeft() const {
 }
 
 void EnemyEntity::RecoverSummonedDuration() {
-  for (const Ref<EffectStatus>& summonTime : FindEffectsByType(EffectTypeNew::SummonDuration))
+  for (const Ref<EffectStatus>& summonTime : CopyEffectsByType(EffectTypeNew::SummonDuration))
     summonTime->time = 0;
 }
 

@@ -181,7 +181,7 @@ bool EnemyEntity::ResistsKnockBack(const SceneObject* attacker) const {
     return hurt->data->subType > EffectSubType::HurtFlash;
   };
   return (CurrentAnimation() == ObjectAnimation::Attack && StatusData().isAttackOut) ||
-         (IsElite() && std::ranges::none_of(FindEffectsByType(EffectTypeNew::Hurt), staggers)) ||
+         (IsElite() && std::ranges::none_of(CopyEffectsByType(EffectTypeNew::Hurt), staggers)) ||
          (HaveDynamicFlag(ObjectDynamicFlag::IgnorePush) && mountedSceneObject != attacker) ||
          (IsDead() && HaveProperty(Key::PrefabDieExplode));
 }

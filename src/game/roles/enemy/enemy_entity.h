@@ -201,7 +201,7 @@ class EnemyEntity : public RoleEntity {
   std::string_view GetTeamAttackLayer() const {
     return team == Team::Player ? "PlayerAttack" : "EnemyAttack";
   }
-  uint32_t GetTeamAttackCollideWith() const;
+  std::span<const std::string_view> GetTeamAttackCollideWith() const;
   std::optional<std::string> TryOverrideTrailAndBulletSuffix(bool asTrigger, bool affectByEffect,
                                                              SwordTrailRenderType forAttackType) override;
   SwordTrailShape AttackTrailEventStr2ToShape(std::string_view word) const override;

@@ -176,8 +176,7 @@ void RoleEntity::PlayRandomHurtAnimation(float seconds, std::string_view basicAn
     if (seconds > first + second) {
       hurtChain.playingHurt2UsingStun = seconds > kLongestHurtAnimation;
       if (hurtChain.playingHurt2UsingStun) hurtChain.playingHurtAnimation3 = "Stun";
-      const float timeForFirst = std::min(seconds, kLongestHurtAnimation) - second;
-      if (timeForFirst > 0) speed = first / timeForFirst;
+      speed = first / (std::min(seconds, kLongestHurtAnimation) - second);
     }
   } else {
     return;

@@ -274,8 +274,14 @@ EffectList BattleEntity::FindEffectsByTag(EffectTag tag) const {
   return _objPassiveController ? _objPassiveController->FindEffectsByTag(tag) : EffectList();
 }
 
-EffectList BattleEntity::FindEffectsByType(EffectTypeNew type) const {
-  return _objPassiveController ? _objPassiveController->FindEffectsByType(type) : EffectList();
+const EffectList* BattleEntity::FindEffectsByType(EffectTypeNew type) const {
+  return _objPassiveController ? _objPassiveController->FindEffectsByType(type) : nullptr;
+}
+
+EffectList BattleEntity::CopyEffectsByType(EffectTypeNew type) const {
+  EffectList copy;
+  if (_objPassiveController) _objPassiveController->FindEffectsByType(type, copy);
+  return copy;
 }
 
 void BattleEntity::CheckTimeScale() {

@@ -120,7 +120,10 @@ class BattleEntity : public RenderEntity {
   bool HaveEffectId(int effect) const;
   bool HaveEffectTag(EffectTag tag) const;
   std::vector<Ref<EffectStatus>> FindEffectsByTag(EffectTag tag) const;
-  std::vector<Ref<EffectStatus>> FindEffectsByType(EffectTypeNew type) const;
+  // The effect engine's own list of the type, or none; see there.
+  const std::vector<Ref<EffectStatus>>* FindEffectsByType(EffectTypeNew type) const;
+  // A copy of it, for a loop whose body may add or end an effect.
+  std::vector<Ref<EffectStatus>> CopyEffectsByType(EffectTypeNew type) const;
   // After an effect that it cast has acted on a target.
   virtual void OnCastedEffectProcessed(EffectStatus&, BattleEntity* /*target*/, const EffectPower&) {}
 

@@ -1,6 +1,5 @@
 #include "game/ui/menus/controls/panel_first_control_settings.h"
 
-#include "engine/core/preferences.h"
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
 #include "game/devtools/debug_settings.h"
@@ -19,24 +18,9 @@ ENGINE_DESCRIBE(PanelFirstControlSettings) {
   ENGINE_FIELDS(panelSelectInputType, inputTypeButtons, panelGamepadSettings, panelKeyboardSettings);
 }
 
-namespace {
-
-// The controls belong to the device: an account signed in on it later is not asked again.
-constexpr std::string_view kControlsChosenOnDevice = "_FirstControlsChosen";
-
-}  // namespace
-
 Task<> PanelFirstControlSettings::TryShowAsync() {
-  // Controls chosen by an account from before the device kept its own mark, or bound in the options since,
-  // were chosen on this device as well: the device remembers that from now on.
-  const bool devicePlayed = Preferences::GetInt(kControlsChosenOnDevice) != 0;
-  const bool chosen = devicePlayed || UserDataManager::UserData().haveConfigInput ||
-                      UserDataManager::Options().inputBindings != nullptr;
-  if (chosen && !devicePlayed) {
-    Preferences::SetInt(kControlsChosenOnDevice, 1);
-    Preferences::Save();
-  }
-  if (chosen && !DebugSettings::Instance().forceShowFirstInputSettings) return {};
+  if (!DebugSettings::Instance().forceShowFirstInputSettings && UserDataManager::UserData().haveConfigInput)
+    return {};
   auto& panel =
       Deref(UIController::Instance()->GetPanel<PanelFirstControlSettings>(PanelType::FirstControlSettings));
   const TaskSource<> finished;
@@ -111,10 +95,6 @@ void PanelFirstControlSettings::KeyboardToGamepadSettings() {
 void PanelFirstControlSettings::OnFinished() {
   UserDataManager::UserData().haveConfigInput = true;
   UserDataManager::SaveUserData();
-  // The device keeps the choice too, even a skipped one: progress started afresh need not ask again.
-  if (InputController* input = InputController::Instance()) input->SaveBindings();
-  Preferences::SetInt(kControlsChosenOnDevice, 1);
-  Preferences::Save();
   Pop();
   if (const auto complete = std::exchange(onComplete, {})) complete();
 }
