@@ -2,6 +2,7 @@
 
 #include "game/data/records/game_property_item.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/types/flow_types.h"
@@ -198,7 +199,9 @@ class GameSession {
   void InitPlayerInfoPart1(SessionPlayerInfo& player);
   void InitPlayerInfoPart2(SessionPlayerInfo& player) const;
   void ChooseMissingCharacters(std::vector<int>& ids) const;
-  std::shared_ptr<SessionCharacterInfo> InitCharacterInfoPart1(int characterId, bool isBackup) const;
+  // The record of the player it is made for stays as it is.
+  std::shared_ptr<SessionCharacterInfo> InitCharacterInfoPart1(const SessionPlayerInfo& playerInfo,
+                                                               int characterId, bool isBackup) const;
   void InitCharacterInfoPart2(SessionCharacterInfo& character) const;
   void InitMetaPowerUp(SessionPlayerInfo& player) const;
   void InitRunePowerUp(SessionPlayerInfo& player) const;
@@ -208,6 +211,11 @@ class GameSession {
   void InitAllLevelItemNumbers();
   void InitBossLevelPresets(std::span<const GameConst::CoreDropSettings> dropSettings);
   void InitOneTypeItemNumbers(GameConst::CoreDropSettings dropSetting);
+  // The setting may be replaced and the total changed.
+  static void TryOverrideDropSetting(GameConst::CoreDropSettings& dropSetting, int& total,
+                                     DifficultySettings::DropOverrideType overrideType,
+                                     std::span<const DifficultySettings::DropScale> itemDropScale,
+                                     std::span<const GameConst::CoreDropSettings> itemDropOverride);
   void PlaceShopAds();
 
   SpecialLevelType specialLevelType = SpecialLevelType::None;

@@ -78,6 +78,8 @@ struct SessionPlayerInfo {
  private:
   void AddSharedPassive(const std::shared_ptr<PowerUpStatus>& status);
   void AddMetaPassive(const std::shared_ptr<PowerUpStatus>& status);
+  // The writer's hook has nothing to bring up to date: every saved member is kept as it changes.
+  void OnBeforeSerialize() {}
   // The reader's two after-read hooks: the first looks at nothing, the second rebuilds the lookups by kind.
   void OnDeserializedMethod() const;
   void OnAfterDeserialize();

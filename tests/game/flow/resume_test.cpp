@@ -15,6 +15,7 @@
 #include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/player_shift_controller.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
@@ -342,6 +343,54 @@ TEST_F(Resume, AnExitsGuardsCalledWhileTheRunIsSavedStillComeAndAResumeCallsThem
   Press(InputCmd::Confirm);  // ready: the level's time runs again
   ASSERT_TRUE(StepUntil([&] { return resumed.isExitEliteGenned; }, 10)) << "the resumed level calls them";
   EXPECT_FALSE(resumed.sealStoneEnemies.empty());
+}
+
+// The hero in play when a level ends leads the next one, and the other one stands aside.
+TEST_F(Resume, TheHeroWhoLedAsTheLevelEndedLeadsTheNext) {
+  StartARun();
+  Deref(GameController::MyPlayerShifter()).ShiftPlayer(/*withSkill=*/false);
+  StepSeconds(1);
+  const SessionPlayerInfo& info = Deref(GameController::MyPlayerInfo());
+  ASSERT_EQ(info.CurrentIndex, 1);
+  GameController::Instance()->NextLevel(ExtraRoomSpecialType::Exit, false);
+  ASSERT_TRUE(StepUntil([] { return !GameController::IsInGamePhase(); }, 5));
+  ASSERT_TRUE(StepUntil([] { return GameController::IsInGamePhase(); }, 30));
+  StepSeconds(1);
+  const PlayerShiftController& pair = Deref(GameController::MyPlayerShifter());
+  const PlayerEntity& lead = Deref(GameController::MyPlayer());
+  const PlayerEntity& aside = Deref(pair.GetBackPlayer());
+  EXPECT_EQ(pair.CurrentIndex(), 1);
+  EXPECT_EQ(lead.data, info.characterInfos[1]->data);
+  EXPECT_FALSE(lead.IsBackup);
+  EXPECT_TRUE(aside.IsBackup);
+  EXPECT_TRUE(lead.IsShowing(ShowPart::Renderer));
+  EXPECT_FALSE(aside.IsShowing(ShowPart::Renderer));
+}
+
+// Guards that stood at the exit when the run was saved stand there again after a resume, and beating them
+// opens the exit.
+TEST_F(Resume, AnExitsGuardsSavedWithTheRunStandAgainAndOpenItOnceBeaten) {
+  StartARun();
+  ExitPointEntity& door = Deref(EnterASealedExitsLevel().door.Get());
+  StrikeTheSealStone(door);
+  ASSERT_TRUE(StepUntil([&] { return SealedExit().isExitEliteGenned; }, 10));
+  ASSERT_FALSE(SealedExit().sealStoneEnemies.empty());
+  Application::Quit();
+  Step();
+  RestartAndContinue();
+  if (Top() == PanelType::BlockStart) Press(InputCmd::Confirm);
+  GameController::ExitRoomInfos& resumed = SealedExit();
+  ASSERT_TRUE(Deref(resumed.door.Get()).IsLock);
+  ASSERT_TRUE(StepUntil([&] { return !resumed.sealStoneEnemies.empty(); }, 10)) << "no guard came back";
+  EXPECT_TRUE(StepUntil(
+      [&] {
+        for (const Ref<EnemyEntity>& guard : resumed.sealStoneEnemies) {
+          if (guard && !guard->IsDead()) guard->ForceDie();
+        }
+        return !Deref(resumed.door.Get()).IsLock;
+      },
+      20))
+      << "the exit stays sealed";
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include "engine/reflect/record.h"
 #include "game/data/definitions/power_up_data.h"
+#include "game/data/records/player_role_data.h"
 #include "game/data/rows/level_rows.h"
 #include "game/flow/game_session.h"
 #include "game/flow/session/level_item_numbers.h"
 #include "game/level/generation/pipeline/level_records.h"
+#include "game/player/player_entity.h"
 
 namespace game {
 namespace {
@@ -237,6 +239,24 @@ TEST(SessionPlayerInfo, EnergiesStopAtTheirCapacityAndRefuseWhatIsNotThere) {
   EXPECT_FALSE(player.TryConsumeSpecialEnergy(1.5f));
   EXPECT_TRUE(player.TryConsumeSpecialEnergy(1));
   EXPECT_EQ(player.SpecialEnergy, 0);
+}
+
+// A run saved before its second character joined holds one backup-skill number; the second character still
+// plays its first backup skill, and a hero of neither answers 0.
+TEST(SessionPlayerInfo, ACharacterPastTheSavedBackupSkillsPlaysTheFirst) {
+  SessionPlayerInfo player;
+  for (int i = 0; i < 2; ++i) {
+    auto& character = player.characterInfos.emplace_back(std::make_shared<SessionCharacterInfo>());
+    character->data = std::make_shared<PlayerRoleData>();
+  }
+  player.characterBackupSkill = {2};
+  PlayerEntity hero;
+  hero.data = player.characterInfos[0]->data;
+  EXPECT_EQ(player.GetBackupSkillNum(hero), 2);
+  hero.data = player.characterInfos[1]->data;
+  EXPECT_EQ(player.GetBackupSkillNum(hero), 1);
+  hero.data = std::make_shared<PlayerRoleData>();
+  EXPECT_EQ(player.GetBackupSkillNum(hero), 0);
 }
 
 }  // namespace

@@ -676,11 +676,12 @@ TEST_F(RunPanels, ThePartnersBarShowsThePartnersHealth) {
   }
 }
 
-// Gold picked up flies into the purse's icon, never over the count beside it, which stays readable.
-TEST_F(RunPanels, PickedGoldLandsOnTheIconBesideTheCount) {
+// Gold picked up flies to the purse itself, whatever icon the purse shows beside its count.
+TEST_F(RunPanels, PickedGoldFliesToThePurse) {
   StartARun();
   const UIIndex& hud = Deref(UIIndex::Instance());
   const TextCurrency& purse = Deref(hud.iconGold->GetComponent<TextCurrency>());
+  ASSERT_TRUE(purse.icon);
   const PlayerEntity& hero = Deref(GameController::MyPlayer());
   GameController::Instance()->ShowPickItem(hero.Position2D() + Vec2(2, -1),
                                            Deref(DataManager::Instance().GetItemOfUsage(Usage::Gold)));
@@ -690,16 +691,16 @@ TEST_F(RunPanels, PickedGoldLandsOnTheIconBesideTheCount) {
     return static_cast<Image*>(nullptr);
   };
   ASSERT_TRUE(flying()) << "nothing flew";
-  Bounds last{};
+  Vec3 last{};
   while (const Image* coin = flying()) {
-    last = coin->GetRect().WorldBounds();
+    last = coin->GetTransform().Position();
     Step(1);
   }
-  const Bounds count = purse.text->GetRect().WorldBounds();
-  EXPECT_FALSE(last.Max().x > count.Min().x && count.Max().x > last.Min().x && last.Max().y > count.Min().y &&
-               count.Max().y > last.Min().y)
-      << "the coin landed at " << last.Min().x << ".." << last.Max().x << " over the count at "
-      << count.Min().x << ".." << count.Max().x;
+  const Vec3 target = hud.iconGold->GetTransform().Position();
+  const Vec3 icon = purse.icon->GetTransform().Position();
+  ASSERT_GT(glm::distance(target, icon), 1.0f) << "the purse's icon stands where the purse does";
+  EXPECT_LT(glm::distance(last, target), glm::distance(last, icon))
+      << "the coin went to the purse's icon, not to the purse";
 }
 
 // The nearest dark glass under a text: the first object above it, its own included, that paints a box.

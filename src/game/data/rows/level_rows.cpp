@@ -51,8 +51,8 @@ float LevelSettingElement::GetFloat() const {
 }
 
 int LevelSettingElement::GetRateResult(int baseValue) const {
-  const int whole = GetInt();
-  const int result = whole + static_cast<int>(GetFloat() * static_cast<float>(baseValue));
+  const float rate = GetFloat();
+  const int result = GetInt() + static_cast<int>(rate * static_cast<float>(baseValue));
   return result == 0 && floatValue > 0 ? 1 : result;
 }
 

@@ -158,9 +158,7 @@ void GameController::UpdateCameraRealTargetPos() {
       target = camera->playersRealPositionForCamera + offset;
     }
   }
-  target = ClampCameraPosWithBounds(target);
-  if (!IsNumber(target)) return;
-  camera->cameraRealTargetPosition = target;
+  camera->cameraRealTargetPosition = ClampCameraPosWithBounds(target);
   camera->cameraRealTargetInited = true;
 }
 

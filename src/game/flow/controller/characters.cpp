@@ -190,8 +190,7 @@ void GameController::LateInitCharacters() {
       for (size_t k = 0; k < info->characterInfos.size() && k < players.size(); ++k) {
         PlayerEntity* player = players[k].Get();
         if (!player) continue;
-        // The slot that was led when the last level ended leads again.
-        if (static_cast<int>(k) != info->CurrentIndex) player->SetAsBackup(nullptr);
+        if (k != 0) player->SetAsBackup(nullptr);
         const auto& character = info->characterInfos[k];
         player->ManualLateInit(character ? character->status.get() : nullptr);
       }
@@ -372,12 +371,11 @@ void GameController::LoadExitInfo(const std::vector<int>& enemyIds, const std::s
   }
   ObjectsManager& objects = *ObjectsManager::Instance();
   for (const int id : enemyIds) {
-    // A guard killed before the save was not saved with the level's objects, and neither is a lone elite.
     if (auto* enemy = objects.GetActiveObject<EnemyEntity>(id)) {
       if (!enemy->IsMounted()) enemy->EnsureMounted();
       exit->sealStoneEnemies.emplace_back(enemy);
-      exit->isExitEliteGenned = true;
     }
+    exit->isExitEliteGenned = true;
   }
   ExitPointEntity* door = exit->door.Get();
   if (!door) return;

@@ -161,11 +161,7 @@ void GameController::ShowPickItem(Vec2 position, const ItemData& item) {
   }
   const Ref<SceneObject> flying(icon);
   const bool isDiamond = target == index->iconDiamond;
-  // A counter's own icon takes what flies to it, so that the number beside it stays readable.
-  const TextCurrency* counter = target->GetComponent<TextCurrency>();
-  const Transform& landing =
-      counter && counter->icon ? counter->icon->GetTransform() : target->GetTransform();
-  Tweens::Move(icon->GetTransform(), landing.Position(), kPickFlightSeconds)
+  Tweens::Move(icon->GetTransform(), target->GetTransform().Position(), kPickFlightSeconds)
       .SetUnscaled()
       .OnComplete([flying, target, isDiamond] {
         if (isDiamond && target) {

@@ -127,13 +127,9 @@ const PowerUpData* UseSpecificScroll(ItemData& item, PlayerEntity& user) {
 void GameController::ToolPowerUpToCurrentLevel() {
   GameSession& session = Game::Session();
   if (session.levelType == LevelType::Speical) return;
-  PlayerEntity* player = MyPlayer();
-  SessionPlayerInfo* info = MyPlayerInfo();
-  Managers* managers = Managers::Instance();
-  if (!player || !info || !managers || !managers->levelGenNew) {
-    LogWarning("There is no player or level to power up");
-    return;
-  }
+  PlayerEntity& player = Deref(MyPlayer());
+  SessionPlayerInfo* info = &Deref(MyPlayerInfo());
+  LevelGeneratorNew& generator = Deref(Deref(Managers::Instance()).levelGenNew.Get());
   DataManager& data = DataManager::Instance();
   const LevelMetaSetting* from =
       info->lastPowerUppedLevel != 0 ? data.GetLevelMetaSettingById(info->lastPowerUppedLevel) : nullptr;
@@ -155,7 +151,7 @@ void GameController::ToolPowerUpToCurrentLevel() {
     LogWarning("Auto PowerUpped Level {}", m->id);
 
     std::vector<std::shared_ptr<ItemData>> shop;
-    for (const auto& group : managers->levelGenNew->ToolGenAllCoreItemsOfLevel(m->id, /*noEnemy=*/false)) {
+    for (const auto& group : generator.ToolGenAllCoreItemsOfLevel(m->id, /*noEnemy=*/false)) {
       if (!group) continue;
       switch (group->type) {
         case ItemGroupType::TreasureBox:
@@ -181,9 +177,10 @@ void GameController::ToolPowerUpToCurrentLevel() {
       if (gold >= item->price && AutoEnhanceByItem(item)) gold -= item->price;
     }
   }
-  if (gold >= 1 && info->backpack) info->backpack->AddGold(gold);
+  if (gold >= 1) Deref(player.backpack).AddGold(gold);
   LogWarning("Auto PowerUpped {} Times", debugPowerUpCount);
-  if (player->data) player->data->SetMp(player->data->MpMax());
+  PlayerRoleData& role = Deref(player.data);
+  role.SetMp(role.MpMax());
   session.SetLevel(current, true);
 }
 
@@ -232,7 +229,7 @@ float GameController::GetWeaponOriginAttack(const ItemData& weapon) {
   const float value = attack != attributes.end() ? static_cast<float>(attack->value) : 0.f;
   const auto& scales = Game::Const().weaponAtkScales;
   const auto scale = std::ranges::find(scales, weapon.equipData->weaponType, &WeaponAttackScale::type);
-  return scale != scales.end() && scale->scale != 0 ? value / scale->scale : value;
+  return scale != scales.end() ? value / scale->scale : value;
 }
 
 bool GameController::IsWeaponBetter(const ItemData& weapon, const ItemData& compareTo) {

@@ -58,25 +58,6 @@ std::vector<GameConst::CoreDropSettings> FilterForGameMode(std::vector<GameConst
   return list;
 }
 
-// The setting may be replaced and the total changed.
-void TryOverrideDropSetting(GameConst::CoreDropSettings& setting, int& total,
-                            DifficultySettings::DropOverrideType overrideType,
-                            std::span<const DifficultySettings::DropScale> scales,
-                            std::span<const GameConst::CoreDropSettings> overrides) {
-  using enum DifficultySettings::DropOverrideType;
-  if (overrideType == Override) {
-    const auto found = std::ranges::find(overrides, setting.Usage, &GameConst::CoreDropSettings::Usage);
-    if (found != overrides.end()) setting = *found;
-    // The upper bound is left out here, unlike in the first draw.
-    total = setting.TotalNumMin == setting.TotalNumMax
-                ? setting.TotalNumMin
-                : Random::Range(setting.TotalNumMin, setting.TotalNumMax);
-  } else if (overrideType == Scale) {
-    const auto found = std::ranges::find(scales, setting.Usage, &DifficultySettings::DropScale::usage);
-    if (found != scales.end()) total = CeilToInt(found->scale * static_cast<float>(total));
-  }
-}
-
 }  // namespace
 
 namespace LevelItemNumbers {
@@ -145,7 +126,7 @@ void GameSession::InitPlayerInfoPart1(SessionPlayerInfo& player) {
   player.characterInfos.clear();
   ChooseMissingCharacters(ids);
   for (size_t i = 0; i < ids.size(); ++i)
-    player.characterInfos.push_back(InitCharacterInfoPart1(ids[i], i > 0));
+    player.characterInfos.push_back(InitCharacterInfoPart1(player, ids[i], i > 0));
   InitMetaPowerUp(player);
   InitRunePowerUp(player);
 }
@@ -161,8 +142,8 @@ void GameSession::ChooseMissingCharacters(std::vector<int>& ids) const {
   }
 }
 
-std::shared_ptr<SessionCharacterInfo> GameSession::InitCharacterInfoPart1(int characterId,
-                                                                          bool isBackup) const {
+std::shared_ptr<SessionCharacterInfo> GameSession::InitCharacterInfoPart1(
+    const SessionPlayerInfo& /*playerInfo*/, int characterId, bool isBackup) const {
   DataManager& data = DataManager::Instance();
   auto character = std::make_shared<SessionCharacterInfo>();
   auto role = std::make_shared<PlayerRoleData>();
@@ -282,7 +263,7 @@ std::shared_ptr<PlayerRoleData> GameSession::ChangeCharacter(int characterIndex,
   player->characterBackupSkill.resize(
       std::max(player->characterBackupSkill.size(), player->characterIds.size()), 1);
   player->characterIds[characterIndex] = characterId;
-  player->characterInfos[characterIndex] = InitCharacterInfoPart1(characterId, characterIndex > 0);
+  player->characterInfos[characterIndex] = InitCharacterInfoPart1(*player, characterId, characterIndex > 0);
   InitCharacterWeaponsPool();
   InitCharacterPowerUpPool();
   InitCharacterInfoPart2(*player->characterInfos[characterIndex]);
@@ -450,6 +431,24 @@ void GameSession::InitBossLevelPresets(std::span<const GameConst::CoreDropSettin
     }
     preset->dropNum[Usage::Gold] =
         Random::Range(constants.DropLevelBossGoldMin, constants.DropLevelBossGoldMax);
+  }
+}
+
+void GameSession::TryOverrideDropSetting(GameConst::CoreDropSettings& setting, int& total,
+                                         DifficultySettings::DropOverrideType overrideType,
+                                         std::span<const DifficultySettings::DropScale> scales,
+                                         std::span<const GameConst::CoreDropSettings> overrides) {
+  using enum DifficultySettings::DropOverrideType;
+  if (overrideType == Override) {
+    const auto found = std::ranges::find(overrides, setting.Usage, &GameConst::CoreDropSettings::Usage);
+    if (found != overrides.end()) setting = *found;
+    // The upper bound is left out here, unlike in the first draw.
+    total = setting.TotalNumMin == setting.TotalNumMax
+                ? setting.TotalNumMin
+                : Random::Range(setting.TotalNumMin, setting.TotalNumMax);
+  } else if (overrideType == Scale) {
+    const auto found = std::ranges::find(scales, setting.Usage, &DifficultySettings::DropScale::usage);
+    if (found != scales.end()) total = CeilToInt(found->scale * static_cast<float>(total));
   }
 }
 

@@ -26,11 +26,13 @@ ENGINE_DESCRIBE(SessionCharacterInfo) {
 }
 
 ENGINE_DESCRIBE(SessionPlayerInfo) {
-  type.NamedKeys().AfterRead([](SessionPlayerInfo& player) {
-    player.OnDeserializedMethod();
-    player.OnAfterDeserialize();
-    player.powerUpPassiveHash = 0;
-  });
+  type.NamedKeys()
+      .BeforeWrite(&SessionPlayerInfo::OnBeforeSerialize)
+      .AfterRead([](SessionPlayerInfo& player) {
+        player.OnDeserializedMethod();
+        player.OnAfterDeserialize();
+        player.powerUpPassiveHash = 0;
+      });
   ENGINE_FIELDS(CurrentIndex, UltraEnergy, UltraCapacity, SpecialEnergy, SpecialCapacity, index, networkId,
                 name, lastPowerUppedLevel, characterIds, characterInfos, backpack, powerUpStatuses,
                 talentStatuses, runeStatuses, characterBackupSkill);

@@ -25,6 +25,7 @@ constexpr int kExitWallDepth = 2;
 
 // Where further players may stand, seen from the first.
 constexpr int kPartyWindow = 5;
+constexpr int kPartyFieldSteps = 20;
 constexpr int kPartyMaxSteps = 15;
 constexpr int kPartyTries = 200;
 
@@ -231,20 +232,25 @@ void LevelGeneratorNew::InitPlayersPositionSpecial(IntVector2 start) { PlacePlay
 void LevelGeneratorNew::PlacePlayers(IntVector2 start, Vec2 facing) {
   map->enterPoint = start;
   map->AddFlagAnyObj(start);
+  const ShortestInfo* field = CalcDistance(start, {.max = kPartyFieldSteps, .checkEnemy = true});
   const auto findPlace = [&] {
-    const ShortestInfo& field =
-        Deref(CalcDistance(start, {.max = kPartyMaxSteps, .checkEnemy = true, .force = true}));
     for (int tries = 0; tries < kPartyTries; ++tries) {
       const IntVector2 cell = start + IntVector2{Random::Range(-kPartyWindow, kPartyWindow),
                                                  Random::Range(-kPartyWindow, kPartyWindow)};
-      if (field.GetShortest(cell) > 0 && !map->HasFlagWallOrNear(cell) && !map->HasFlagAnyObj(cell))
+      const int steps = field ? field->GetShortest(cell) : -1;
+      if (steps > 0 && steps <= kPartyMaxSteps && !map->HasFlagWallOrNear(cell) && !map->HasFlagAnyObj(cell))
         return cell;
     }
     return start;
   };
 
   const std::vector<PlayerEntity*> players = GameController::CurrentPlayers();
-  if (!players.empty()) PlacePlayer(players.front(), map->PointToCenterPosition(start), facing);
+  if (!players.empty()) {
+    PlayerEntity& lead = Deref(players.front());
+    lead.SetPosition(map->PointToCenterPosition(start));
+    lead.FaceDirection(facing);
+    lead.ForceSetCamera();
+  }
   for (size_t i = 1; i < players.size(); ++i) {
     const IntVector2 cell = findPlace();
     map->AddFlagAnyObj(cell);
@@ -265,8 +271,13 @@ void LevelGeneratorNew::SetExitPoint(const std::shared_ptr<ExtraRoomData>& room)
   const CellList& strip = room->reservedPoints;
   const bool isSecond = room->setting.specialType == ExtraRoomSpecialType::ExitSp;
   map->exitPoint = strip.at(strip.size() / 2);
-  // The door faces into its room.
-  const auto side = std::ranges::find(Near4PointAdd, room->pathDirection) - Near4PointAdd.begin();
+  // The door faces into its room: the side of the strip, seen from the room's centre, that no step of the
+  // four leads from. A strip not straight on one side leaves the door unturned.
+  const auto sign = [](int value) { return (value > 0) - (value < 0); };
+  const IntVector2 away{sign(map->exitPoint.x - room->center.x), sign(map->exitPoint.y - room->center.y)};
+  const auto found = std::ranges::find_if(
+      Near4PointAdd, [&](IntVector2 step) { return away == IntVector2{-step.x, -step.y}; });
+  const auto side = found == Near4PointAdd.end() ? 0 : found - Near4PointAdd.begin();
   ExitPointEntity& door = Deref(GetEntity<ExitPointEntity>(ObjectsManager::Instance()->CreateObject(
       ResType::PrefabOtherEffect, isSecond ? "ExitDoorSp" : "ExitDoor",
       ToVec3(map->PointToCenterPosition(map->exitPoint)),

@@ -143,7 +143,7 @@ Routine LevelGeneratorNew::Populate(CellList listOrigin) {
   co_await EndStage();
   GenTileFlagsFromDescorateObjs();
   co_await EndStage();
-  GenHighObjects();
+  GenHighObjects(outWallForFix);
   LateProcessFloorObjects();
   co_await EndStage();
 }

@@ -223,9 +223,9 @@ class LevelGeneratorNew final : public Component {
     bool isBlock = false;
   };
 
-  // An object that takes up room on the floor.
+  // The cells that a level parameter's object takes up on the floor, turned when it is to be turned, and
+  // whether its template measured as blocking.
   struct FloorObject {
-    PrefabInfo prefab;
     IntVector2 cells{1, 1};
     bool rotate = false;
     bool isBlock = false;
@@ -411,29 +411,40 @@ class LevelGeneratorNew final : public Component {
   void GenGroupObject(const ObjectGroup& group, const LevelGenOneTypeObjectSetting& setting, int order);
   void OccupyWithGroupObject(const ObjectGroup& group, IntVector2 point, const CellBox& covered, int spacing);
   LayerGenSpace& GetLayerGenSpaceData(LevelGenObjectLayer layer, const LayerGenSpace::Rules& rules = {});
-  PrefabMeasure CalcAndRecordPrefabSize(const PrefabInfo& prefab);
-  PrefabMeasure CalcAndRecordPrefabSize(const AssetRef<Template>& prefab);
+  // A template's size, measured once; its blocking is kept beside it.
+  Vec2 CalcAndRecordPrefabSize(const AssetRef<Template>& prefab);
+  Vec2 CalcAndRecordPrefabSize(const PrefabInfo& prefab);
+  static Vec2 CalcAndRecordPrefabSize(RenderObject& view, bool& isBlock);
   PrefabMeasure MeasureTemplate(const PrefabInfo& prefab);
+  // What the measuring found for a template measured before.
+  bool MeasuredBlocking(const PrefabInfo& prefab) const;
   // Raises objects over the breakables at the foot of a wall; no stage lists any, so nothing is raised.
   void CreateTopObjects();
-  static PrefabMeasure MeasureObject(RenderObject& view);
 
   // population/room_contents.cpp
-  FloorObject Footprint(const PrefabInfo& prefab);
+  IntVector2 CellsOf(Vec2 size) const;
   FloorObject Footprint(const LevelSettingElement& setting);
-  RenderEntity* GenSomething(IntVector2 centerPoint, FloorObject object);
-  // A blocking object keeps room around it for a way past. Another, given a `spacing`, keeps that many cells
-  // to each side and stands only where no object holds a cell yet.
-  RenderEntity* FindSpaceAndGenSomething(const FloorObject& object, int spacing = 0);
+  // Made from the template when one is given, else from the interactable that the parameter names; null
+  // when the object has no entity, though its cells are taken all the same.
+  RenderEntity* GenSomething(IntVector2 centerPoint, int width, int height, bool rotate,
+                             const LevelSettingElement* setting, const AssetRef<Template>& prefab,
+                             bool isBlock);
+  RenderEntity* GenSomething(IntVector2 centerPoint, const LevelSettingElement& setting);
+  // Scenery: not the object manager's, so it is neither registered nor saved.
+  void GenSomething(Vec3 position, IntVector2 point, const LevelSettingElement& setting);
+  // A blocking object keeps room around it for a way past. Null when there is no room for it.
+  RenderEntity* FindSpaceAndGenSomething(const LevelSettingElement& setting);
+  RenderEntity* FindSpaceAndGenSomething(const AssetRef<Template>& prefab, int spacing, bool rotate);
   LevelSettingElement* GetPrefabSetting(const std::string& selectPrefabName) const;
   void GenSelectPrefabsAtPoints(const CellList& points, const std::string& selectPrefabName);
   // The blocking objects, as many as the main area's floor asks for.
   void GenSomeObjects(const CellList& listOrigin) { GenBlockingPrefabs(static_cast<int>(listOrigin.size())); }
   void GenBlockingPrefabs(int numOfPoints);
   void GenBlockingDestroyable(int genNum);
+  AssetRef<Template> GetRandomDestroyablePrefab() const;
   void GenThingsForRoom();
   void GenPrefabRoom(ExtraRoomData& room);
-  void GenHighObjects();
+  void GenHighObjects(const CellList& listOutWall);
   void LateProcessFloorObjects() {}  // The floor's objects need nothing more once the tall ones stand.
   void DestroyBigEntity(DecorateBigEntity& decoration);
 

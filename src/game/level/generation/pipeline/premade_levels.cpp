@@ -103,7 +103,7 @@ Routine LevelGeneratorNew::InitLoadGameCoroutine(std::shared_ptr<MainGameSaveDat
   co_await EndStage();
   FixTriggerRooms(*savedData);
   co_await EndStage();
-  GenHighObjects();
+  GenHighObjects(outWallForFix);
   co_await EndStage();
   co_await FixHiddenRoom();
   painter->SetFloorBelow();
@@ -171,7 +171,7 @@ void LevelGeneratorNew::GenMapFromPrefab(bool dontGenLights) {
   size = levelMap->GetRealSize();
   InitDataAfterSizeSet();
   FixWalls();
-  GenHighObjects();
+  GenHighObjects(outWallForFix);
   floorPointsList = GetEmptyPointsFromMap();
   TryResetFloorPointsSet();
   map->floorPoints = {floorPointsList.begin(), floorPointsList.end()};

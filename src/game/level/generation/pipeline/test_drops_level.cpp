@@ -72,7 +72,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   co_await EndStage();
   GenTileFlagsFromDescorateObjs();
   co_await EndStage();
-  GenHighObjects();
+  GenHighObjects(outWallForFix);
   LateProcessFloorObjects();
   LogTime();
   co_await EndStage();

@@ -41,6 +41,10 @@ class LayerGenSpace {
   bool CheckHaveSpace(int space);
   // One of the cells that have at least this much.
   std::optional<IntVector2> TryGetRandomPointForSpace(int space) const;
+  // For an object of that many cells across: half its larger side.
+  std::optional<IntVector2> TryGetRandomPointForSpace(int width, int height) const {
+    return TryGetRandomPointForSpace(std::max(width, height) / 2);
+  }
 
  private:
   static constexpr int kUnreached = -1;

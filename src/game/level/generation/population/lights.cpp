@@ -248,8 +248,11 @@ AssetRef<Template> LevelGeneratorNew::GetRandomDestroyableLightPrefab() const {
 }
 
 void LevelGeneratorNew::CreateLightObjAtPoint(IntVector2 point) {
-  if (const AssetRef<Template> prefab = GetRandomDestroyableLightPrefab())
-    GenSomething(point, Footprint(PrefabInfo(prefab)));
+  const AssetRef<Template> prefab = GetRandomDestroyableLightPrefab();
+  if (!prefab) return;
+  const IntVector2 cells = CellsOf(CalcAndRecordPrefabSize(prefab));
+  GenSomething(point, cells.x, cells.y, /*rotate=*/false, nullptr, prefab,
+               MeasuredBlocking(PrefabInfo(prefab)));
 }
 
 std::vector<SpriteRenderer*> LevelGeneratorNew::MountedLightSprites() const {

@@ -113,7 +113,7 @@ void LevelGeneratorNew::GenGroupObject(const ObjectGroup& group, const ObjectSet
   // Its size may be random, so it is made before its place is known.
   RenderEntity& entity = Deref(GetEntity(
       ObjectsManager::Instance()->CreateObject(prefab, {}, {.setting = CreateObjectSetting::None})));
-  Vec2 extent = CalcAndRecordPrefabSize(prefab).size;
+  Vec2 extent = CalcAndRecordPrefabSize(prefab);
   if (setting.objectType == LevelObjectType::DecorateLight) AddDecorateLight(entity, order);
   if (auto* decoration = dynamic_cast<DecorateBigEntity*>(&entity)) {
     decoration->RecalcSize();
@@ -123,8 +123,7 @@ void LevelGeneratorNew::GenGroupObject(const ObjectGroup& group, const ObjectSet
                                        (map->FloatDisToPointDisCell(std::max(extent.x, extent.y)) + 1) / 2);
   const auto point =
       group.space.CheckHaveSpace(need) ? group.space.TryGetRandomPointForSpace(need) : std::nullopt;
-  // At once: the level may be saved before the frame that would end it, and it holds an object id.
-  if (!point) return entity.DestroyThis(/*immediately=*/true);
+  if (!point) return entity.DestroyThis(/*immediately=*/false);
 
   const Vec2 position = map->PointToCenterPosition(*point);
   entity.MoveTo(ToVec3(position, setting.randomMinZ < setting.randomMaxZ
@@ -178,47 +177,58 @@ LayerGenSpace& LevelGeneratorNew::GetLayerGenSpaceData(LevelGenObjectLayer layer
   return space;
 }
 
-LevelGeneratorNew::PrefabMeasure LevelGeneratorNew::CalcAndRecordPrefabSize(
-    const AssetRef<Template>& prefab) {
+Vec2 LevelGeneratorNew::CalcAndRecordPrefabSize(const AssetRef<Template>& prefab) {
   const std::string& key = prefab.Address();
-  if (const Vec2* size = prefabSize.Find(key)) return {*size, prefabBlocking[key]};
+  if (const Vec2* size = prefabSize.Find(key)) return *size;
   const PrefabMeasure measure = MeasureTemplate(PrefabInfo(prefab));
   prefabSize[key] = measure.size;
   prefabBlocking[key] = measure.isBlock;
-  return measure;
+  return measure.size;
 }
 
-LevelGeneratorNew::PrefabMeasure LevelGeneratorNew::CalcAndRecordPrefabSize(const PrefabInfo& prefab) {
+Vec2 LevelGeneratorNew::CalcAndRecordPrefabSize(const PrefabInfo& prefab) {
   if (prefab.prefab && prefab.prefab.Get()) return CalcAndRecordPrefabSize(prefab.prefab);
   const std::string key = prefab.GetResStringKey();
-  if (const Vec2* size = prefabStrSize.Find(key)) return {*size, prefabStrBlocking[key]};
+  if (const Vec2* size = prefabStrSize.Find(key)) return *size;
   const PrefabMeasure measure = MeasureTemplate(prefab);
   prefabStrSize[key] = measure.size;
   prefabStrBlocking[key] = measure.isBlock;
-  return measure;
+  return measure.size;
+}
+
+bool LevelGeneratorNew::MeasuredBlocking(const PrefabInfo& prefab) const {
+  const bool* isBlock = prefab.prefab && prefab.prefab.Get()
+                            ? prefabBlocking.Find(prefab.prefab.Address())
+                            : prefabStrBlocking.Find(prefab.GetResStringKey());
+  return isBlock && *isBlock;
 }
 
 LevelGeneratorNew::PrefabMeasure LevelGeneratorNew::MeasureTemplate(const PrefabInfo& prefab) {
   RenderObject* sample =
       ObjectsManager::Instance()->CreateObject(prefab, {}, {.setting = CreateObjectSetting::None});
   if (!sample) throw std::runtime_error("there is no template " + prefab.ToString());
-  const PrefabMeasure measure = MeasureObject(*sample);
+  PrefabMeasure measure;
+  measure.size = CalcAndRecordPrefabSize(*sample, measure.isBlock);
+  // At once: the level may be saved before the frame that would end it, and a sample has an object id.
   sample->entity->DestroyThis(/*immediately=*/true);
   return measure;
 }
 
-LevelGeneratorNew::PrefabMeasure LevelGeneratorNew::MeasureObject(RenderObject& view) {
-  if (const auto* decoration = view.entity.As<DecorateBigEntity>())
-    return {decoration->pixelSize, decoration->IsBlock()};
+Vec2 LevelGeneratorNew::CalcAndRecordPrefabSize(RenderObject& view, bool& isBlock) {
+  isBlock = false;
+  if (const auto* decoration = view.entity.As<DecorateBigEntity>()) {
+    isBlock = decoration->IsBlock();
+    return decoration->pixelSize;
+  }
   Bounds box{view.GetTransform().Position2D()};
   const std::vector<DestroyableEntity*> parts = GetDestroyablesFromEntity(view.entity);
-  bool isBlock = parts.empty() && EncloseSolids(view, box);
+  isBlock = parts.empty() && EncloseSolids(view, box);
   for (DestroyableEntity* part : parts) {
     const auto& partView = Deref(dynamic_cast<DestroyableObject*>(part->EnsureMounted()));
     if (!partView.GetComponentInChildren<Collider>()) box.Encapsulate(part->Position2D());
     isBlock |= EncloseSolids(partView, box) && partView.undestroyable;
   }
-  return {box.Size(), isBlock};
+  return box.Size();
 }
 
 void LevelGeneratorNew::OnFixedStep() {

@@ -147,12 +147,9 @@ void LevelGeneratorNew::GenPropsAfterEnemies(int freeCells, const CellList& poin
   for (const LevelSettingElement* setting : OtherSettings()) {
     if ((setting->options & (Option::Prefab | Option::Room | Option::Block)) != Option::Prefab) continue;
     if (hasGenned.contains(setting) || setting->str == LevelSettingPortalKey) continue;
-    // These are scenery: they have no entity, and are not saved.
     TryRandomCells(points, setting->GetRateResult(freeCells), retries, [&](IntVector2 cell) {
       map->AddFlagAnyObj(cell);
-      if (!setting->str.empty())
-        ResourceManager::CreateFromPrefab(Interactable(setting->str),
-                                          ToVec3(map->PointToCenterPosition(cell)));
+      GenSomething(ToVec3(map->PointToCenterPosition(cell)), cell, *setting);
       return true;
     });
   }

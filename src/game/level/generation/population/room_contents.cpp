@@ -41,67 +41,98 @@ bool IsUnlocked(const PrefabInfo& prefab) {
   return !lock || Deref(GameController::MyPlayerInfo()).HasTalentByMetaType(lock->unlockType);
 }
 
-const WeightPrefab* GetRandomDestroyablePrefab(const ChapterSetting& chapter) {
-  const bool isGroup =
-      Random::Range(0, 100) < kDestroyableGroupPercent && !chapter.destroyablePrefabsGroup.empty();
-  return CommonFunctions::RandomWeightElement(isGroup ? chapter.destroyablePrefabsGroup
-                                                      : chapter.destroyablePrefabs);
-}
-
 }  // namespace
 
-LevelGeneratorNew::FloorObject LevelGeneratorNew::Footprint(const PrefabInfo& prefab) {
-  const PrefabMeasure measure = CalcAndRecordPrefabSize(prefab);
-  const Vec2 cells = measure.size / map->tileSize;
-  return {.prefab = prefab,
-          .cells = IntVector2::MaxXY({CeilToInt(cells.x), CeilToInt(cells.y)}, {1, 1}),
-          .isBlock = measure.isBlock};
+IntVector2 LevelGeneratorNew::CellsOf(Vec2 size) const {
+  const Vec2 cells = size / map->tileSize;
+  return IntVector2::MaxXY({CeilToInt(cells.x), CeilToInt(cells.y)}, {1, 1});
 }
 
 LevelGeneratorNew::FloorObject LevelGeneratorNew::Footprint(const LevelSettingElement& setting) {
   const bool rotate = HasAnyFlag(setting.options, Option::RandomRotate90) && Random::Range(0, 100) > 50;
-  FloorObject object = Footprint(Interactable(setting.str));
+  const PrefabInfo prefab = Interactable(setting.str);
+  FloorObject object{.cells = CellsOf(CalcAndRecordPrefabSize(prefab)), .rotate = rotate};
+  object.isBlock = MeasuredBlocking(prefab);
   if (rotate) std::swap(object.cells.x, object.cells.y);
-  object.rotate = rotate;
-  object.isBlock = HasAnyFlag(setting.options, Option::Block);
   return object;
 }
 
-RenderEntity* LevelGeneratorNew::GenSomething(IntVector2 centerPoint, FloorObject object) {
+RenderEntity* LevelGeneratorNew::GenSomething(IntVector2 centerPoint, int width, int height, bool rotate,
+                                              const LevelSettingElement* setting,
+                                              const AssetRef<Template>& prefab, bool isBlock) {
+  auto& floorObjects = entitiesByObjectLayer[LevelGenObjectLayer::FloorObject];
+  const PrefabInfo source = prefab ? PrefabInfo(prefab) : Interactable(Deref(setting).str);
   RenderEntity* entity = GetEntity(ObjectsManager::Instance()->CreateObject(
-      object.prefab, ToVec3(map->PointToCenterPosition(centerPoint))));
-  if (!entity) return nullptr;
-  if (object.rotate) entity->SetAngle(entity->Angle() + (Random::Range(0, 100) <= 50 ? -90.0f : 90.0f));
-
-  CellBox covered = CellBox::Around(centerPoint, object.cells / 2);
-  if (entity->IsLargeObject) {
-    covered = map->CellsBetween(entity->GetWorldRange().Min(), entity->GetWorldRange().Max());
-    object.cells = covered.Size();
+      source, ToVec3(map->PointToCenterPosition(centerPoint)), {.setting = CreateObjectSetting::Default}));
+  if (rotate) {
+    const float turn = Random::Range(0, 100) <= 50 ? -90.0f : 90.0f;
+    if (entity) entity->SetAngle(entity->Angle() + turn);
   }
-  entitiesByObjectLayer[LevelGenObjectLayer::FloorObject].emplace_back(entity);
+
+  CellBox covered = CellBox::Around(centerPoint, IntVector2{width / 2, height / 2});
+  if (entity) {
+    if (entity->IsLargeObject) {
+      covered = map->CellsBetween(entity->GetWorldRange().Min(), entity->GetWorldRange().Max());
+      width = covered.Size().x;
+      height = covered.Size().y;
+    }
+    floorObjects.emplace_back(entity);
+  }
   GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject).AddUsedPointsSquare(covered);
-  map->AddFlagToSquareFromCenter(
-      centerPoint, object.cells.x, object.cells.y,
-      object.isBlock ? TileFlag::AnyObj | TileFlag::StaticBlockObj : TileFlag::AnyObj);
-  if (object.isBlock) {
-    for (IntVector2 cell : covered) SetStaticObjectAtPoint(cell);
+  map->AddFlagToSquareFromCenter(centerPoint, width, height,
+                                 isBlock ? TileFlag::AnyObj | TileFlag::StaticBlockObj : TileFlag::AnyObj);
+  if (isBlock) {
+    for (IntVector2 cell : covered) {
+      if (map->IsValidPoint(cell)) SetStaticObjectAtPoint(cell);
+    }
   }
   return entity;
 }
 
-// Null when there is no room for it.
-RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const FloorObject& object, int spacing) {
-  const int margin = CalcAndRecordPrefabSize(object.prefab).isBlock ? kObstacleMargin : 2 * spacing;
+RenderEntity* LevelGeneratorNew::GenSomething(IntVector2 centerPoint, const LevelSettingElement& setting) {
+  const FloorObject object = Footprint(setting);
+  RenderEntity* entity = GenSomething(centerPoint, object.cells.x, object.cells.y, object.rotate, &setting,
+                                      {}, HasAnyFlag(setting.options, Option::Block));
+  auto* portal = dynamic_cast<PortalEntity*>(entity);
+  if (portal && DebugSettings::Instance().showWholeMiniMapAtStart)
+    Deref(MapRenderController::Current()).AddMiniMapPortal(*portal);
+  return entity;
+}
+
+void LevelGeneratorNew::GenSomething(Vec3 position, IntVector2 /*point*/,
+                                     const LevelSettingElement& setting) {
+  if (!setting.str.empty()) ResourceManager::CreateFromPrefab(Interactable(setting.str), position);
+}
+
+RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const LevelSettingElement& setting) {
+  const FloorObject object = Footprint(setting);
+  const int margin = object.isBlock ? kObstacleMargin : 0;
   LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
   space.SortList();
   const std::optional<IntVector2> point =
-      space.TryGetRandomPointForSpace((std::max(object.cells.x, object.cells.y) + margin) / 2);
+      space.TryGetRandomPointForSpace(object.cells.x + margin, object.cells.y + margin);
   if (!point) return nullptr;
-  // The layer does not know of everything that holds a cell, such as the rows along the walls.
-  for (IntVector2 cell : CellBox::Around(*point, object.cells / 2)) {
-    if (spacing > 0 && (!map->IsValidPoint(cell) || map->HasFlagAnyObj(cell))) return nullptr;
+  return GenSomething(*point, object.cells.x, object.cells.y, object.rotate, &setting, {},
+                      HasAnyFlag(setting.options, Option::Block));
+}
+
+RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const AssetRef<Template>& prefab, int spacing,
+                                                          bool /*rotate*/) {
+  if (!prefab) return nullptr;
+  const IntVector2 cells = CellsOf(CalcAndRecordPrefabSize(prefab));
+  const bool isBlock = MeasuredBlocking(PrefabInfo(prefab));
+  const int margin = isBlock ? 2 * spacing : 0;
+  LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
+  space.SortList();
+  const std::optional<IntVector2> point = space.TryGetRandomPointForSpace(cells.x + margin, cells.y + margin);
+  if (!point) return nullptr;
+  // The layer does not know of everything that holds a cell, such as the rows along the walls: a prop that
+  // the physics finds touching another is pushed aside once the level runs, and a seed or a save no longer
+  // gives the level that it gave.
+  for (IntVector2 cell : CellBox::Around(*point, IntVector2{cells.x / 2, cells.y / 2})) {
+    if (!map->IsValidPoint(cell) || map->HasFlagAnyObj(cell)) return nullptr;
   }
-  return GenSomething(*point, object);
+  return GenSomething(*point, cells.x, cells.y, /*rotate=*/false, nullptr, prefab, isBlock);
 }
 
 LevelSettingElement* LevelGeneratorNew::GetPrefabSetting(const std::string& selectPrefabName) const {
@@ -117,11 +148,7 @@ void LevelGeneratorNew::GenSelectPrefabsAtPoints(const CellList& points,
     if (!IsNamedProp(*setting, selectPrefabName)) continue;
     hasGenned.insert(setting);
     if (!IsUnlocked(Interactable(setting->str))) continue;
-    for (IntVector2 point : points) {
-      auto* portal = dynamic_cast<PortalEntity*>(GenSomething(point, Footprint(*setting)));
-      if (portal && DebugSettings::Instance().showWholeMiniMapAtStart)
-        Deref(MapRenderController::Current()).AddMiniMapPortal(*portal);
-    }
+    for (IntVector2 point : points) GenSomething(point, *setting);
   }
 }
 
@@ -131,18 +158,25 @@ void LevelGeneratorNew::GenBlockingPrefabs(int numOfPoints) {
     if ((setting->options & (kBlockingProp | Option::Room)) != kBlockingProp || hasGenned.contains(setting))
       continue;
     if (!IsUnlocked(Interactable(setting->str))) continue;
-    for (int count = setting->GetRateResult(numOfPoints); count > 0; --count)
-      FindSpaceAndGenSomething(Footprint(*setting));
+    const float rate = setting->GetFloat();
+    int count = setting->GetInt() + static_cast<int>(rate * static_cast<float>(numOfPoints));
+    if (count <= 0) count = setting->floatValue > 0 ? 1 : 0;
+    for (; count > 0; --count) FindSpaceAndGenSomething(*setting);
   }
 }
 
-// A prop that the physics moves stands only on cells that nothing holds yet: one that stood in another, in a
-// row of them or in a breakable wall, would be shoved aside once the level runs.
 void LevelGeneratorNew::GenBlockingDestroyable(int genNum) {
-  for (int i = 0; i < genNum; ++i) {
-    if (const WeightPrefab* picked = GetRandomDestroyablePrefab(*chapterSetting))
-      FindSpaceAndGenSomething(Footprint(PrefabInfo(picked->prefab)), /*spacing=*/1);
-  }
+  constexpr int kSpacing = 2;
+  for (int i = 0; i < genNum; ++i) FindSpaceAndGenSomething(GetRandomDestroyablePrefab(), kSpacing, false);
+}
+
+AssetRef<Template> LevelGeneratorNew::GetRandomDestroyablePrefab() const {
+  const ChapterSetting& chapter = *chapterSetting;
+  const bool isGroup =
+      Random::Range(0, 100) < kDestroyableGroupPercent && !chapter.destroyablePrefabsGroup.empty();
+  const WeightPrefab* picked = CommonFunctions::RandomWeightElement(isGroup ? chapter.destroyablePrefabsGroup
+                                                                            : chapter.destroyablePrefabs);
+  return picked ? picked->prefab : AssetRef<Template>();
 }
 
 // Loose items and goods appear later, once the level's items have been shared out.
@@ -166,9 +200,15 @@ void LevelGeneratorNew::GenThingsForRoom() {
 
 void LevelGeneratorNew::GenPrefabRoom(ExtraRoomData& room) {
   const ExtraRoomSettingForGen& setting = room.setting;
-  const std::string name = setting.specialType == ExtraRoomSpecialType::Npc
-                               ? fmt::format("Npc{}", static_cast<NpcType>(setting.extraValue))
-                               : Deref(setting.roomSettingElement).str;
+  std::string name;
+  if (setting.specialType == ExtraRoomSpecialType::Npc) {
+    const NpcType type = static_cast<NpcType>(setting.extraValue);
+    if (type == NpcType::Enhance || type == NpcType::Heal || type == NpcType::Rune)
+      name = fmt::format("Npc{}", type);
+  } else if (setting.roomSettingElement) {
+    name = setting.roomSettingElement->str;
+  }
+  if (name.empty()) return;
   const RenderObject* view = ObjectsManager::Instance()->CreateObject(
       Interactable(name), ToVec3(map->PointToCenterPosition(room.center)));
   // An NPC is a special object, left out of the level's saved objects by default; this one
@@ -182,14 +222,14 @@ void LevelGeneratorNew::GenPrefabRoom(ExtraRoomData& room) {
   itemGroupGenning.push_back(room.itemGroup);
 }
 
-void LevelGeneratorNew::GenHighObjects() {
+void LevelGeneratorNew::GenHighObjects(const CellList& listOutWall) {
   const LevelSettingElement* setting = FindSetting(LevelSettingID::DecorateHighObj);
   const Transform* holder = GameController::Instance()->highRenderersRoot;
   auto* root = holder ? holder->GetComponent<HighRenderersRoot>() : nullptr;
   if (!setting || !root || chapterSetting->decorateHighObjects.empty()) return;
 
-  for (int count = setting->GetRateResult(static_cast<int>(outWallForFix.size())); count > 0; --count) {
-    const Vec3 position = ToVec3(map->PointToCenterPosition(CommonFunctions::RandomElement(outWallForFix)));
+  for (int count = setting->GetRateResult(static_cast<int>(listOutWall.size())); count > 0; --count) {
+    const Vec3 position = ToVec3(map->PointToCenterPosition(CommonFunctions::RandomElement(listOutWall)));
     const PrefabInfo prefab(
         CommonFunctions::RandomWeightElement(chapterSetting->decorateHighObjects)->prefab);
     auto& decoration = Deref(GetEntity<HighDecorateEntity>(
