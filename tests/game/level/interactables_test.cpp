@@ -1102,6 +1102,25 @@ TEST_F(Interactables, AnItemLeftBehindIsNoLongerCurrent) {
   EXPECT_NE(BubbleEntity::Current(), &weapon) << "an item the hero walked away from stayed current";
 }
 
+// An opened box in view answers the picture it shows, the open one; out of view it answers its level's shut
+// picture, which is what the mini-map takes for a box it meets again there.
+TEST_F(Interactables, AnOpenedBoxOutOfViewAnswersItsShutPicture) {
+  auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
+  const TreasureBox& view = Deref(box.mountedSceneObject->GetComponent<TreasureBox>());
+  const Sprite* shut = view.onSprites.at(std::min<size_t>(box.level, view.onSprites.size() - 1)).Get();
+  const Sprite* open = view.offSprites.at(std::min<size_t>(box.level, view.offSprites.size() - 1)).Get();
+  ASSERT_NE(shut, open);
+  EXPECT_EQ(box.GetCurrentSprite(), shut);
+  const Vec2 start = Hero().Position2D();
+  Hero().SetPosition(box.Position());
+  ASSERT_TRUE(StepUntil([&] { return box.IsOpen; }, 1));
+  EXPECT_EQ(box.GetCurrentSprite(), open);
+  Hero().SetPosition(ToVec3(FarFloor(start)));
+  Step(1);
+  ASSERT_FALSE(box.IsMounted()) << "the box should have gone out of view";
+  EXPECT_EQ(box.GetCurrentSprite(), shut);
+}
+
 // The prompt never covers the hero: it stands over the keeper, or above the hero's head when he stands above
 // or beside the keeper.
 TEST_F(Interactables, APromptStaysClearOfTheHero) {
