@@ -948,6 +948,18 @@ TEST_F(RestHall, TheWholeMiniMapIsShown) {
   }
 }
 
+// A resolution change rebuilds a shown mini-map and stores its level again; a hidden one is left alone.
+TEST_F(Interactables, AResolutionChangeStoresTheShownMiniMapsLevelAgain) {
+  MapRenderController& renderer = Deref(MapRenderController::Current());
+  OptionsData& options = UserDataManager::Options();
+  for (const int level : {0, 2}) {
+    renderer.SetMiniMapLevel(level, /*dontSave=*/true);
+    options.SetInt(Options::Item::MiniMapLevel, 1);
+    renderer.OnResolutionChanged();
+    EXPECT_EQ(options.GetInt(Options::Item::MiniMapLevel), level == 0 ? 1 : level) << level;
+  }
+}
+
 // With the talent that brings keepers into the levels, one stands in the middle of its room; a resumed run
 // finds it there again, and a spent healer stays spent.
 class KeeperRoom : public Interactables {

@@ -146,7 +146,7 @@ void MapRenderController::ChangeMiniMapLevel() {
 }
 
 void MapRenderController::ResetMiniMap() {
-  if (miniMapLevel != 0) SetMiniMapLevel(miniMapLevel, /*dontSave=*/true);
+  if (miniMapLevel != 0) SetMiniMapLevel(miniMapLevel, /*dontSave=*/false);
 }
 
 void MapRenderController::SetMiniMapCameraRenderTarget(Camera& camera, int uiWidth, int uiHeight,
