@@ -1056,6 +1056,23 @@ TEST_F(Interactables, AShopSellsForItsPriceAndOnlyToWhoCanPay) {
   EXPECT_EQ(backpack.Gold(), 9);
 }
 
+// A potion's price: a small one costs more for what it gives, every one grows dearer with the level, and
+// one that gives nothing costs nothing.
+TEST_F(Interactables, APotionsPriceFollowsWhatItGivesAndTheLevel) {
+  auto* goods = GameFunctions::GenShopItem(ToVec3(Hero().Position2D() + Vec2(2, 0)), DataManager::DropIdShop,
+                                           ShopPriceType::Gold, nullptr);
+  ASSERT_TRUE(goods);
+  ItemData& potion = *goods->data;
+  potion.type = ItemType::Potion;
+  potion.level = 0;  // no spread
+  const float rise = Game::Session().LevelOrder() * 0.6f + 1;
+  for (const auto& [gives, base] :
+       {std::pair(50, 75), std::pair(200, 200), std::pair(0, 0), std::pair(-5, 0)}) {
+    potion.value1 = gives;
+    EXPECT_EQ(goods->RandomPrice(), TruncateToInt(rise * static_cast<float>(base))) << gives;
+  }
+}
+
 }  // namespace
 // The developer's next-passive weapon: each call for a type hands the hero that type's weapon with the next
 // passive of its pool, and another type counts on its own.
