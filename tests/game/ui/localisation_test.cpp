@@ -52,7 +52,8 @@ TEST_F(Localisation, ANewLanguageReachesShownAndHiddenLabels) {
       if (line.find(part) != line.npos) cultureLines.emplace_back(part);
     }
   });
-  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::ChineseSimplified);
+  // The listeners hear of it even when not asked to.
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::ChineseSimplified, /*invokeEvent=*/false);
   engine::OnLog().Unsubscribe(listener);
   EXPECT_EQ(cultureLines,
             (std::vector<std::string>{"CurrentRegion 1 ", "Set CultureInfo: ", "CurrentRegion 2 "}))
