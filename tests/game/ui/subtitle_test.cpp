@@ -139,6 +139,10 @@ Dialogue: 0,0:00:03.00,0:00:04.00,Low,0,plain
 
   const Subtitle::TextPreset& plain = subtitle.events[1].GetSubstancePreset();
   EXPECT_EQ(plain, style);
+  const Subtitle::TextPreset again = style.CreateSubstancePreset(raised.arguments);
+  EXPECT_EQ(again, shown);
+  EXPECT_EQ(again.GetHashCode(), shown.GetHashCode()) << "equal presets hash apart";
+  EXPECT_NE(plain.GetHashCode(), shown.GetHashCode());
   EXPECT_EQ(&plain.GetSourcePreset(), &plain);
   Subtitle::TextPreset nearly = style;
   nearly.color.r += 5e-6f;
