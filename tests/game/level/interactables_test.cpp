@@ -42,6 +42,7 @@
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/premade_map.h"
+#include "game/level/objects/scenery/broken_entity.h"
 #include "game/level/objects/traps/floor_botton.h"
 #include "game/level/objects/traps/ray_trap_entity.h"
 #include "game/level/objects/traps/stab_floor_entity.h"
@@ -515,6 +516,12 @@ TEST_F(Interactables, ACrateBreaksIntoDebrisThatASaveKeeps) {
   ASSERT_TRUE(StepUntil([&] { return Count(RenderObjectType::BrokenPiece) > 0; }, 3)) << "no debris";
   StepSeconds(2);
   const size_t pieces = Count(RenderObjectType::BrokenPiece);
+  // The colour change ends on the settled colour, whatever the last frame's length.
+  for (const RenderEntity* entity : Objects().GetObjects(RenderObjectType::BrokenPiece, true)) {
+    const auto& debris = dynamic_cast<const BrokenEntity&>(*entity);
+    const Color settled = Deref(debris.GetObjOrPrefabInstance<BrokenPieces>()).endColor;
+    EXPECT_EQ(debris.color, settled);
+  }
   SaveAndResume();
   EXPECT_EQ(Count(RenderObjectType::BrokenPiece), pieces);
 }
