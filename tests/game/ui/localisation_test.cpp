@@ -337,6 +337,26 @@ TEST_F(Localisation, NoMalformedTextOrSubtitleThrows) {
   }
 }
 
+// A label follows the text it was given last: a localised text given after a rich one, or a rich one after a
+// localised one, is what a change of language leaves on it.
+TEST_F(Localisation, ALabelKeepsItsLastTextThroughAChangeOfLanguage) {
+  struct English {
+    ~English() { MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English); }
+  } restore;
+  Label& label = Deref(Spawn(R"({"components": [{"type": "Label"}]})").GetComponent<Label>());
+  SetMLText(&label, MLString(MLKey::ctrl_cancel));
+  SetRichText(&label, "plain");
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::ChineseSimplified);
+  Step();
+  EXPECT_EQ(label.Text(), "plain") << "the earlier localised text came back";
+
+  SetRichText(&label, "plain");
+  SetMLText(&label, MLString(MLKey::ctrl_cancel));
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
+  Step();
+  EXPECT_EQ(label.Text(), "Cancel") << "the earlier rich text came back";
+}
+
 TEST_F(Localisation, ACappedAmountLosesItsMarkWhenItFitsAgain) {
   SceneObject& object = Spawn(R"({"components": [{"type": "Label"},
       {"type": "TextCurrency", "text": ".", "maxLength": 3, "exceedSuffix": "+"}]})");
