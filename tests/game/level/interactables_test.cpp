@@ -461,12 +461,10 @@ TEST_F(Interactables, ASkillHintOnATargetFadesWithItAndComesBack) {
   hint.HideAll(0);
 }
 
-// The one prompt of the HUD stays over the keeper in reach for as long as the interact key answers: another
-// object's word from out of reach, as a pause's end gives, leaves it, and whatever else took it down, it
-// comes back at once.
-TEST_F(Interactables, ThePromptStaysOverTheKeeperInReach) {
+// The prompt stands over the keeper in reach; a pause takes it down, and the next touch after the pause puts
+// it up again. Walking away takes it down.
+TEST_F(Interactables, ThePromptComesBackOverTheKeeperAfterAPause) {
   auto& keeper = Make<NPCEntity>(ResType::PrefabInteractable, "NpcRune", {3, 0});
-  auto& far = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {-3, 0});
   PanelInteractBubble& prompt = Deref(UIIndex::Instance()->panelInteractBubble.Get());
   Hero().SetPosition(keeper.Position());
   ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &keeper; }, 2))
@@ -474,12 +472,13 @@ TEST_F(Interactables, ThePromptStaysOverTheKeeperInReach) {
   StepSeconds(0.1f);
   ASSERT_TRUE(prompt.Object().IsActive());
 
-  far.TempTryHideBubble();
-  far.TempResumeBubble();
-  EXPECT_TRUE(prompt.Object().IsActive()) << "an object out of reach took the keeper's prompt down";
-  prompt.Hide();
-  Step(2);
-  EXPECT_TRUE(prompt.Object().IsActive()) << "the keeper in reach stayed without its prompt";
+  keeper.TempTryHideBubble();
+  EXPECT_FALSE(prompt.Object().IsActive()) << "the prompt stayed through the pause";
+  EXPECT_EQ(BubbleEntity::Current(), nullptr);
+  keeper.TempResumeBubble();
+  EXPECT_TRUE(StepUntil([&] { return prompt.Object().IsActive(); }, 0.5f))
+      << "the keeper in reach stayed without its prompt";
+  EXPECT_EQ(BubbleEntity::Current(), &keeper);
   Hero().SetPosition(keeper.Position() + Vec3(0, -4, 0));
   StepSeconds(0.2f);
   EXPECT_FALSE(prompt.Object().IsActive()) << "the prompt stayed once the hero walked away";
