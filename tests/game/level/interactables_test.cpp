@@ -42,6 +42,7 @@
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/premade_map.h"
+#include "game/level/objects/scenery/broken_entity.h"
 #include "game/level/objects/traps/floor_botton.h"
 #include "game/level/objects/traps/ray_trap_entity.h"
 #include "game/level/objects/traps/stab_floor_entity.h"
@@ -460,12 +461,10 @@ TEST_F(Interactables, ASkillHintOnATargetFadesWithItAndComesBack) {
   hint.HideAll(0);
 }
 
-// The one prompt of the HUD stays over the keeper in reach for as long as the interact key answers: another
-// object's word from out of reach, as a pause's end gives, leaves it, and whatever else took it down, it
-// comes back at once.
-TEST_F(Interactables, ThePromptStaysOverTheKeeperInReach) {
+// The prompt stands over the keeper in reach; a pause takes it down, and the next touch after the pause puts
+// it up again. Walking away takes it down.
+TEST_F(Interactables, ThePromptComesBackOverTheKeeperAfterAPause) {
   auto& keeper = Make<NPCEntity>(ResType::PrefabInteractable, "NpcRune", {3, 0});
-  auto& far = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {-3, 0});
   PanelInteractBubble& prompt = Deref(UIIndex::Instance()->panelInteractBubble.Get());
   Hero().SetPosition(keeper.Position());
   ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &keeper; }, 2))
@@ -473,12 +472,13 @@ TEST_F(Interactables, ThePromptStaysOverTheKeeperInReach) {
   StepSeconds(0.1f);
   ASSERT_TRUE(prompt.Object().IsActive());
 
-  far.TempTryHideBubble();
-  far.TempResumeBubble();
-  EXPECT_TRUE(prompt.Object().IsActive()) << "an object out of reach took the keeper's prompt down";
-  prompt.Hide();
-  Step(2);
-  EXPECT_TRUE(prompt.Object().IsActive()) << "the keeper in reach stayed without its prompt";
+  keeper.TempTryHideBubble();
+  EXPECT_FALSE(prompt.Object().IsActive()) << "the prompt stayed through the pause";
+  EXPECT_EQ(BubbleEntity::Current(), nullptr);
+  keeper.TempResumeBubble();
+  EXPECT_TRUE(StepUntil([&] { return prompt.Object().IsActive(); }, 0.5f))
+      << "the keeper in reach stayed without its prompt";
+  EXPECT_EQ(BubbleEntity::Current(), &keeper);
   Hero().SetPosition(keeper.Position() + Vec3(0, -4, 0));
   StepSeconds(0.2f);
   EXPECT_FALSE(prompt.Object().IsActive()) << "the prompt stayed once the hero walked away";
@@ -512,6 +512,12 @@ TEST_F(Interactables, ACrateBreaksIntoDebrisThatASaveKeeps) {
   ASSERT_TRUE(StepUntil([&] { return Count(RenderObjectType::BrokenPiece) > 0; }, 3)) << "no debris";
   StepSeconds(2);
   const size_t pieces = Count(RenderObjectType::BrokenPiece);
+  // The colour change ends on the settled colour, whatever the last frame's length.
+  for (const RenderEntity* entity : Objects().GetObjects(RenderObjectType::BrokenPiece, true)) {
+    const auto& debris = dynamic_cast<const BrokenEntity&>(*entity);
+    const Color settled = Deref(debris.GetObjOrPrefabInstance<BrokenPieces>()).endColor;
+    EXPECT_EQ(debris.color, settled);
+  }
   SaveAndResume();
   EXPECT_EQ(Count(RenderObjectType::BrokenPiece), pieces);
 }
@@ -945,6 +951,18 @@ TEST_F(RestHall, TheWholeMiniMapIsShown) {
   }
 }
 
+// A resolution change rebuilds a shown mini-map and stores its level again; a hidden one is left alone.
+TEST_F(Interactables, AResolutionChangeStoresTheShownMiniMapsLevelAgain) {
+  MapRenderController& renderer = Deref(MapRenderController::Current());
+  OptionsData& options = UserDataManager::Options();
+  for (const int level : {0, 2}) {
+    renderer.SetMiniMapLevel(level, /*dontSave=*/true);
+    options.SetInt(Options::Item::MiniMapLevel, 1);
+    renderer.OnResolutionChanged();
+    EXPECT_EQ(options.GetInt(Options::Item::MiniMapLevel), level == 0 ? 1 : level) << level;
+  }
+}
+
 // With the talent that brings keepers into the levels, one stands in the middle of its room; a resumed run
 // finds it there again, and a spent healer stays spent.
 class KeeperRoom : public Interactables {
@@ -1041,6 +1059,23 @@ TEST_F(Interactables, AShopSellsForItsPriceAndOnlyToWhoCanPay) {
   EXPECT_EQ(backpack.Gold(), 9);
 }
 
+// A potion's price: a small one costs more for what it gives, every one grows dearer with the level, and
+// one that gives nothing costs nothing.
+TEST_F(Interactables, APotionsPriceFollowsWhatItGivesAndTheLevel) {
+  auto* goods = GameFunctions::GenShopItem(ToVec3(Hero().Position2D() + Vec2(2, 0)), DataManager::DropIdShop,
+                                           ShopPriceType::Gold, nullptr);
+  ASSERT_TRUE(goods);
+  ItemData& potion = *goods->data;
+  potion.type = ItemType::Potion;
+  potion.level = 0;  // no spread
+  const float rise = Game::Session().LevelOrder() * 0.6f + 1;
+  for (const auto& [gives, base] :
+       {std::pair(50, 75), std::pair(200, 200), std::pair(0, 0), std::pair(-5, 0)}) {
+    potion.value1 = gives;
+    EXPECT_EQ(goods->RandomPrice(), TruncateToInt(rise * static_cast<float>(base))) << gives;
+  }
+}
+
 }  // namespace
 // The developer's next-passive weapon: each call for a type hands the hero that type's weapon with the next
 // passive of its pool, and another type counts on its own.
@@ -1097,6 +1132,25 @@ TEST_F(Interactables, AnItemLeftBehindIsNoLongerCurrent) {
   Hero().SetPosition(weapon.Position() + Vec3(4, 0, 0));
   StepSeconds(0.1f);
   EXPECT_NE(BubbleEntity::Current(), &weapon) << "an item the hero walked away from stayed current";
+}
+
+// An opened box in view answers the picture it shows, the open one; out of view it answers its level's shut
+// picture, which is what the mini-map takes for a box it meets again there.
+TEST_F(Interactables, AnOpenedBoxOutOfViewAnswersItsShutPicture) {
+  auto& box = Make<TreasureBoxEntity>(ResType::PrefabObjects, "Dung/TreasureBox", {3, 0});
+  const TreasureBox& view = Deref(box.mountedSceneObject->GetComponent<TreasureBox>());
+  const Sprite* shut = view.onSprites.at(std::min<size_t>(box.level, view.onSprites.size() - 1)).Get();
+  const Sprite* open = view.offSprites.at(std::min<size_t>(box.level, view.offSprites.size() - 1)).Get();
+  ASSERT_NE(shut, open);
+  EXPECT_EQ(box.GetCurrentSprite(), shut);
+  const Vec2 start = Hero().Position2D();
+  Hero().SetPosition(box.Position());
+  ASSERT_TRUE(StepUntil([&] { return box.IsOpen; }, 1));
+  EXPECT_EQ(box.GetCurrentSprite(), open);
+  Hero().SetPosition(ToVec3(FarFloor(start)));
+  Step(1);
+  ASSERT_FALSE(box.IsMounted()) << "the box should have gone out of view";
+  EXPECT_EQ(box.GetCurrentSprite(), shut);
 }
 
 // The prompt never covers the hero: it stands over the keeper, or above the hero's head when he stands above

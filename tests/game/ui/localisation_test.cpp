@@ -52,7 +52,8 @@ TEST_F(Localisation, ANewLanguageReachesShownAndHiddenLabels) {
       if (line.find(part) != line.npos) cultureLines.emplace_back(part);
     }
   });
-  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::ChineseSimplified);
+  // The listeners hear of it even when not asked to.
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::ChineseSimplified, /*invokeEvent=*/false);
   engine::OnLog().Unsubscribe(listener);
   EXPECT_EQ(cultureLines,
             (std::vector<std::string>{"CurrentRegion 1 ", "Set CultureInfo: ", "CurrentRegion 2 "}))
@@ -334,6 +335,26 @@ TEST_F(Localisation, NoMalformedTextOrSubtitleThrows) {
     ASSERT_NO_THROW(SubtitleParser::LoadAssFile(file));
     ASSERT_NO_THROW(SubtitleParser::LoadSrtFile(file));
   }
+}
+
+// A label follows the text it was given last: a localised text given after a rich one, or a rich one after a
+// localised one, is what a change of language leaves on it.
+TEST_F(Localisation, ALabelKeepsItsLastTextThroughAChangeOfLanguage) {
+  struct English {
+    ~English() { MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English); }
+  } restore;
+  Label& label = Deref(Spawn(R"({"components": [{"type": "Label"}]})").GetComponent<Label>());
+  SetMLText(&label, MLString(MLKey::ctrl_cancel));
+  SetRichText(&label, "plain");
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::ChineseSimplified);
+  Step();
+  EXPECT_EQ(label.Text(), "plain") << "the earlier localised text came back";
+
+  SetRichText(&label, "plain");
+  SetMLText(&label, MLString(MLKey::ctrl_cancel));
+  MultiLanguage::Instance()->SetPreferLanguage(LanguageCode::English);
+  Step();
+  EXPECT_EQ(label.Text(), "Cancel") << "the earlier rich text came back";
 }
 
 TEST_F(Localisation, ACappedAmountLosesItsMarkWhenItFitsAgain) {

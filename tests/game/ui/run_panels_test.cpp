@@ -505,8 +505,9 @@ TEST_F(RunPanels, TheStartWaitsForThePlayerAndThenCountsDown) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
-// A continued run shows its gold from the first frame of the countdown, not a nought that then jumps.
-TEST_F(RunPanels, AContinuedRunShowsItsGoldDuringTheCountdown) {
+// A continued run's gold counter shows nought until the game has finished starting, and then the gold the run
+// had, with nothing else between.
+TEST_F(RunPanels, AContinuedRunsGoldCounterShowsNoughtUntilTheGameHasStarted) {
   StartARun();
   Deref(GameController::MyPlayer()->backpack).AddGold(89);
   Tap(KeyCode::D);  // the hero sets off, and the level is saved
@@ -528,8 +529,10 @@ TEST_F(RunPanels, AContinuedRunShowsItsGoldDuringTheCountdown) {
   (void)StepUntil([&] { return note(), false; }, 0.5f);
   Press(InputCmd::Confirm);
   ASSERT_TRUE(StepUntil([&] { return note(), Top() != PanelType::BlockStart; }, 10));
+  (void)StepUntil([&] { return note(), false; }, 0.5f);
   ASSERT_FALSE(seen.empty());
-  EXPECT_THAT(seen, testing::Each(testing::HasSubstr(std::to_string(gold))));
+  EXPECT_THAT(seen.back(), testing::HasSubstr(std::to_string(gold)));
+  for (size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i], "0") << i;
 }
 
 // A continued run waits with the hero in the middle of the screen: what the waiting screen says, its prompt

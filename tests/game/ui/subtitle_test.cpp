@@ -44,6 +44,28 @@ TEST_F(Subtitles, AnEventIsShownAndFadedByTheVideosClock) {
   }
 }
 
+// A new subtitle takes the old one's lines off the screen, though none of its own is due yet.
+TEST_F(Subtitles, ANewSubtitleTakesTheLastOnesLinesAway) {
+  auto& player =
+      *Spawn(
+           R"({"components": [{"type": "SubtitlePlayer", "presentRoot": ".", "textTemplates": [[2, "Line"]]}],
+      "children": [{"name": "Line", "active": false,
+                    "components": [{"type": "UIRect"}, {"type": "Label"}, {"type": "SubtitleText", "text": "."}]}]})")
+           .GetComponent<SubtitlePlayer>();
+  double time = 11;
+  player.Init([&] { return time; });
+  player.SetSubtitle(std::make_shared<Subtitle>(SubtitleParser::LoadAssFile(kAss)));
+  player.Play();
+  Step();
+  ASSERT_EQ(player.ShownTexts().size(), 1u);
+  const Ref<SubtitleText> line = player.ShownTexts()[0];
+  player.SetSubtitle(std::make_shared<Subtitle>(SubtitleParser::LoadAssFile(kAss)));
+  time = 1;
+  Step();
+  EXPECT_TRUE(player.ShownTexts().empty());
+  EXPECT_TRUE(!line || !line->Object().IsActive()) << "the last subtitle's line is still up";
+}
+
 // An offset moves its line right and up by its values; a fire fade dissolves the glyphs instead of fading
 // them and leaves them whole at its end; a line goes back to its pool, and comes out again only for an event
 // of an equal preset.
@@ -117,6 +139,10 @@ Dialogue: 0,0:00:03.00,0:00:04.00,Low,0,plain
 
   const Subtitle::TextPreset& plain = subtitle.events[1].GetSubstancePreset();
   EXPECT_EQ(plain, style);
+  const Subtitle::TextPreset again = style.CreateSubstancePreset(raised.arguments);
+  EXPECT_EQ(again, shown);
+  EXPECT_EQ(again.GetHashCode(), shown.GetHashCode()) << "equal presets hash apart";
+  EXPECT_NE(plain.GetHashCode(), shown.GetHashCode());
   EXPECT_EQ(&plain.GetSourcePreset(), &plain);
   Subtitle::TextPreset nearly = style;
   nearly.color.r += 5e-6f;

@@ -368,7 +368,7 @@ const VideoClip* GetMovieAndSubtitle(std::string_view filePath, std::shared_ptr<
   const TextAsset* text =
       languagePath.empty() ? nullptr : GetResource<TextAsset>(ResType::Video, languagePath);
   if (!text && !fallbackPath.empty()) text = GetResource<TextAsset>(ResType::Video, fallbackPath);
-  if (text) subtitle = std::make_shared<const Subtitle>(SubtitleParser::LoadAssFile(text->text));
+  if (text) subtitle = std::make_shared<const Subtitle>(SubtitleParser::LoadAssFile(*text));
   return clip;
 }
 

@@ -16,13 +16,6 @@ namespace {
 
 constexpr std::string_view kLogTag = "ML";
 
-// The key definitions, beside one file of texts for each language.
-const GameFilePath DefineFilePath = GameFilePath::FromResources("MultiLanguage/define", ".bytes");
-
-GameFilePath GetDataFilePath(const std::string& languageKey) {
-  return GameFilePath::FromResources("MultiLanguage/" + languageKey, ".bytes");
-}
-
 std::string NextKey(std::string previous, const LanguageDefineData::Item& item) {
   for (int up = item.hierarchyOffset; up < 0; ++up) {
     const size_t slash = previous.rfind('/');
@@ -32,6 +25,13 @@ std::string NextKey(std::string previous, const LanguageDefineData::Item& item) 
 }
 
 }  // namespace
+
+const GameFilePath MultiLanguage::DefineFilePath =
+    GameFilePath::FromResources("MultiLanguage/define", ".bytes");
+
+GameFilePath MultiLanguage::GetDataFilePath(const std::string& languageKey) {
+  return GameFilePath::FromResources("MultiLanguage/" + languageKey, ".bytes");
+}
 
 ENGINE_DESCRIBE(LanguageDefineData) { ENGINE_FIELD(items).Key(0); }
 
@@ -73,11 +73,12 @@ bool MultiLanguage::Reload(bool invokeEvent) {
   return Load(ConvertToAvailableLanguage(GetPreferLanguage()), /*rebuildDefine=*/true, invokeEvent);
 }
 
-bool MultiLanguage::SetPreferLanguage(LanguageCode preferLanguage) {
-  return SetLanguage(ConvertToAvailableLanguage(preferLanguage));
+bool MultiLanguage::SetPreferLanguage(LanguageCode preferLanguage, bool /*invokeEvent*/) {
+  return Load(ConvertToAvailableLanguage(preferLanguage), /*rebuildDefine=*/false,
+              /*invokeLanguageChanged=*/true);
 }
 
-bool MultiLanguage::SetLanguage(const Language* language) {
+bool MultiLanguage::SetLanguage(const Language* language, bool /*invokeEvent*/) {
   return Load(language, /*rebuildDefine=*/false, /*invokeLanguageChanged=*/true);
 }
 

@@ -6,6 +6,8 @@
 
 namespace game {
 
+struct GameFilePath;
+
 // The packaged list of keys. Each key is given by its last part and by how it hangs on the key before it.
 struct LanguageDefineData {
   ENGINE_RECORD(LanguageDefineData)
@@ -43,6 +45,9 @@ class MultiLanguage final : public SingletonClass<MultiLanguage> {
   MultiLanguage();
 
   static const Language* FallbackLanguage() { return Language::En(); }
+  // The key definitions, beside one file of texts for each language.
+  static const GameFilePath DefineFilePath;
+  static GameFilePath GetDataFilePath(const std::string& languageKey);
   static LanguageCode GetPreferLanguage();
   // The hash of the units from `start` up to `end`, counted in UTF-16 units of the key; -1 is its end.
   static std::uint32_t CalculateKeyHashCode(std::string_view key, int start = 0, int end = -1);
@@ -55,9 +60,9 @@ class MultiLanguage final : public SingletonClass<MultiLanguage> {
   const std::string& Culture() const { return culture; }
 
   bool Reload(bool invokeEvent);
-  // These two always tell the listeners.
-  bool SetPreferLanguage(LanguageCode preferLanguage);
-  bool SetLanguage(const Language* language);
+  // These two always tell the listeners, whatever `invokeEvent` says.
+  bool SetPreferLanguage(LanguageCode preferLanguage, bool invokeEvent = true);
+  bool SetLanguage(const Language* language, bool invokeEvent = true);
   bool Load(const Language* language, bool rebuildDefine, bool invokeLanguageChanged);
   // Answers false, keeping the old table, when the slots are not a permutation.
   bool BuildTree(const LanguageDefineData& data);

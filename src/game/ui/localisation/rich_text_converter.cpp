@@ -24,9 +24,6 @@ using Elements = RichTextConverter::Elements;
 constexpr size_t kShortestPropName = 3;
 constexpr int kSampleAttack = 10;  // with which a special skill is described outside a run
 
-std::string attackWeapon;
-std::string currentStyleEndingString;
-
 template <class E>
 std::optional<E> ParseIgnoringCase(std::string_view text) {
   for (const E value : EnumValues<E>()) {
@@ -94,12 +91,12 @@ Converted PropToken(std::string_view name, bool showLabel) {
 
 Converted StyleToken(std::string_view args) {
   const std::string keyword = ToLower(args);
-  if (keyword == "end") return Elements{Element::Text(currentStyleEndingString)};
+  if (keyword == "end") return Elements{Element::Text(RichTextConverter::currentStyleEndingString)};
   std::string start;
   if (Deref(DataManager::Instance().richTextSettings)
-          .TryGetRichTextStyle(keyword, start, currentStyleEndingString))
+          .TryGetRichTextStyle(keyword, start, RichTextConverter::currentStyleEndingString))
     return Elements{Element::Text(start)};
-  currentStyleEndingString.clear();
+  RichTextConverter::currentStyleEndingString.clear();
   return std::nullopt;
 }
 
@@ -251,8 +248,8 @@ RichTextConverter::Elements RichTextConverter::ConvertToken_Input(InputSet set, 
       elements.push_back(Element::Sprite(control.icon->name));
       if (!control.extraString.empty()) elements.push_back(Element::BoldLabel(control.extraString));
       if (showLabel) elements.push_back(Element::BoldLabel(control.description));
-    } else if (cmd == InputCmd::Attack && !attackWeapon.empty()) {
-      const Elements weapon = IconWithLabel(IconNamePrefix_Action, "Attack_" + attackWeapon, {}, false);
+    } else if (cmd == InputCmd::Attack && !_attackWeapon.empty()) {
+      const Elements weapon = IconWithLabel(IconNamePrefix_Action, "Attack_" + _attackWeapon, {}, false);
       elements.insert(elements.end(), weapon.begin(), weapon.end());
     } else {
       elements.push_back(Element::BoldLabel(control.description));
@@ -267,7 +264,7 @@ std::string RichTextConverter::ConvertInputCmd(InputCmd cmd, const std::vector<C
       .value_or("");
 }
 
-void RichTextConverter::SetAttackWeapon(std::string name) { attackWeapon = std::move(name); }
+void RichTextConverter::SetAttackWeapon(std::string name) { _attackWeapon = std::move(name); }
 
 std::string RichTextConverter::Color(std::string_view text, engine::Color color) {
   return Color(text, color.ToHex().substr(0, 6));

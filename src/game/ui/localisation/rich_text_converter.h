@@ -52,6 +52,11 @@ class RichTextConverter {
   // The weapon whose icon stands for an attack command that has no glyph.
   static void SetAttackWeapon(std::string name);
 
+  // Remembered across conversions: the weapon of the last AttackWeapon token, the closing markup of the last
+  // style opened.
+  inline static std::string _attackWeapon;
+  inline static std::string currentStyleEndingString;
+
   // The styles that "<style=name>" stands for in every label, defined again.
   static void DefineDefaultStyles();
 

@@ -25,26 +25,14 @@ ENGINE_DESCRIBE(TextCurrency) {
   ENGINE_FIELDS(text, icon, usage, prefix, suffix, exceedSuffix, maxLength);
 }
 
-// The first frame shows the figure already, where it is known: a counter made while a run comes back shows
-// the gold it has, not a nought that then jumps.
-void TextCurrency::OnStart() {
-  OnFrame();
-  if (showingNumber1 < 0) SetString(0);
-}
-
-void TextCurrency::OnEnable() {
-  if (text) OnFrame();
-}
+void TextCurrency::OnStart() { SetString(0); }
 
 void TextCurrency::OnFrame() {
-  // A run's own currencies come from its backpack, which a continued run has back before the game has
-  // finished starting: the countdown shows them already.
-  if (usage != Usage::Diamond && usage != Usage::PremiumDiamond && usage != Usage::TalentPoint)
-    return ShowBackpackAmount();
   if (!Game::HaveInited()) return;
   if (usage == Usage::Diamond) return SetString(UserDataManager::UserData().m_diamond);
   if (usage == Usage::PremiumDiamond) return SetString(UserDataManager::IAP().m_premiumDiamond);
-  SetString(UserDataManager::UserData().m_talentPoint);
+  if (usage == Usage::TalentPoint) return SetString(UserDataManager::UserData().m_talentPoint);
+  ShowBackpackAmount();
 }
 
 void TextCurrency::ShowBackpackAmount() {

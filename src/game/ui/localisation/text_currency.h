@@ -30,7 +30,6 @@ class TextCurrency final : public Component {
 
  protected:
   void OnStart() override;
-  void OnEnable() override;
   void OnFrame() override;
 
  private:

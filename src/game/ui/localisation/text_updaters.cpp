@@ -125,7 +125,6 @@ namespace {
 
 void SetRaw(Label* label, std::string text, bool convertTwice, bool showLabel, bool applyEscapeChar) {
   if (!label) return;
-  if (auto* localised = label->GetComponent<MultiLanguageContentUpdater>()) localised->content = {};
   RichTextUpdater& updater = GetRichTextUpdater(*label);
   updater.convertTwice = convertTwice;
   updater.showLabel = showLabel;
@@ -137,8 +136,8 @@ void SetRaw(Label* label, std::string text, bool convertTwice, bool showLabel, b
 
 void SetMLText(Label* label, MLString text) {
   if (!label) return;
+  // A rich text given earlier would come back over this one at the next change of language.
   ClearRichText(label);
-  if (!text.IsSet()) label->SetText("");
   auto& updater = label->Object().GetOrAddComponent<MultiLanguageRichTextUpdater>();
   updater.content = std::move(text);
   updater.TryUpdate();

@@ -60,7 +60,8 @@ void UINavigationElement::SendOnClickCmd() {
 }
 
 UINavigationLayer::UINavigationLayer(std::string name, UIPanel* panel)
-    : onEntered([this] { DefaultEnteredAction(); }),
+    : onEnter([this] { DefaultEnterAction(); }),
+      onEntered([this] { DefaultEnteredAction(); }),
       onReturn([this] { DefaultBackAction(); }),
       onExit([this] { DefaultExitAction(); }),
       navigator(UINavigationSystem::Instance().Navigator),
@@ -123,6 +124,11 @@ UINavigationElement* UINavigationLayer::RebindElementAction(Selectable* control,
   UINavigationElement* element = GetElement(control);
   if (element) element->uiBindingAction = std::move(action);
   return element;
+}
+
+bool UINavigationLayer::TryFindElement(const Selectable* control, UINavigationElement*& element) const {
+  element = GetElement(control);
+  return element != nullptr;
 }
 
 bool UINavigationLayer::RemoveElement(Selectable* control) {
@@ -213,14 +219,19 @@ bool UINavigationLayer::CheckCursor(MoveDirection direction) const {
 UINavigationElement* UINavigationLayer::FindAdjoinElement(const UINavigationElement* element,
                                                           MoveDirection direction,
                                                           bool includeForbitSelect) const {
-  const auto isOurs = [this](const Selectable& control) { return GetElement(&control) != nullptr; };
   // Named neighbours may lead round in a circle.
   for (size_t steps = 0; steps < elements.size() && element && element->selectable; ++steps) {
-    UINavigationElement* next = GetElement(element->selectable->FindNeighbour(direction, isOurs));
+    const Selectable* neighbour = FindAdjoinSelectable(*element->selectable, direction);
+    UINavigationElement* next = neighbour ? GetElement(neighbour) : nullptr;
     if (!next || includeForbitSelect || !next->forbidSelect) return next;
     element = next;
+    includeForbitSelect = false;
   }
   return nullptr;
+}
+
+Selectable* UINavigationLayer::FindAdjoinSelectable(const Selectable& control, MoveDirection direction) {
+  return control.FindNeighbour(direction);
 }
 
 UINavigationElement* UINavigationLayer::FindCurrentAdjoinElement(MoveDirection direction,

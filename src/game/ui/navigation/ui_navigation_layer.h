@@ -32,6 +32,9 @@ class UINavigationElement final : public Referable, public std::enable_shared_fr
   std::optional<UIAction> uiBindingAction;
   std::optional<UIAction> onSelectedAction;  // its sound is that of a selection by the player
   bool forbidSelect = false;                 // the cursor passes through it
+
+  bool ForbitSelect() const { return forbidSelect; }
+  void SetForbitSelect(bool value) { forbidSelect = value; }
 };
 
 // A widget that reports its own clicks to the element that a layer gave it.
@@ -82,6 +85,8 @@ class UINavigationLayer final : public Referable, public std::enable_shared_from
   bool RemoveElement(IClickable& widget) { return RemoveElement(widget.GetSelectable()); }
   void ClearElements();
   UINavigationElement* GetElement(const Selectable* control) const;
+  // The first element of that control.
+  bool TryFindElement(const Selectable* control, UINavigationElement*& element) const;
   UINavigationElement* GetElement(IClickable& widget) const { return GetElement(widget.GetSelectable()); }
   const std::vector<std::shared_ptr<UINavigationElement>>& Elements() const { return elements; }
 
@@ -108,6 +113,8 @@ class UINavigationLayer final : public Referable, public std::enable_shared_from
   bool CheckCursor(MoveDirection direction) const;
   UINavigationElement* FindAdjoinElement(const UINavigationElement* element, MoveDirection direction,
                                          bool includeForbitSelect = false) const;
+  // The control's own neighbour that way, in or out of any layer; none for a direction that is no side.
+  static Selectable* FindAdjoinSelectable(const Selectable& control, MoveDirection direction);
   UINavigationElement* FindCurrentAdjoinElement(MoveDirection direction,
                                                 bool includeForbitSelect = false) const;
   void DefaultMoveCursorAction(MoveDirection direction);
@@ -151,6 +158,7 @@ class UINavigationLayer final : public Referable, public std::enable_shared_from
   void DefaultEnteredAction();
   void DefaultBackAction();
   void DefaultExitAction() { selecting.reset(); }
+  void DefaultEnterAction() {}
 
   std::function<void()> onEnter;    // before the hints are shown
   std::function<void()> onEntered;  // after them; selects

@@ -8,14 +8,7 @@
 #include "game/ui/ui_index.h"
 
 namespace game {
-namespace {
-
-// A panel that is fading out must not take clicks.
-void SetBlocksPointer(UIPanel& panel, bool blocks) {
-  if (panel.canvasGroup) panel.canvasGroup->blocksPointer = blocks;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 ENGINE_DESCRIBE(UIController) {
   type.Base<Component>();
@@ -90,7 +83,7 @@ bool UIController::PushPanel(UIPanel& panel) {
   UsePanel(panel);
   const bool wasEmpty = !HasPanel();
   currentPanels.emplace_back(&panel);
-  SetBlocksPointer(panel, true);
+
   // For whoever drives the game from outside and waits for a screen before pressing its keys.
   LogInfo("Panel {} opens", panel.Name());
   panel.OnOpen();
@@ -112,7 +105,6 @@ bool UIController::PopPanel(UIPanel& panel) {
   panel.OnClose();
   // Its close callback may have opened it again.
   if (std::ranges::count(currentPanels, Ref(&panel)) == 0) {
-    SetBlocksPointer(panel, false);
     AddTransition(panel, Transition::ActionType::Close);
   }
   if (!HasPanel()) {

@@ -1,5 +1,6 @@
 #include "game/ui/subtitles/subtitle.h"
 
+#include "engine/assets/asset.h"
 #include "engine/core/files.h"
 
 namespace game {
@@ -111,6 +112,25 @@ bool Subtitle::TextPreset::operator==(const TextPreset& other) const {
   return name == other.name && fontName == other.fontName && fontSize == other.fontSize &&
          distance < kSameColour && anchor == other.anchor && MarginL == other.MarginL &&
          MarginR == other.MarginR && MarginV == other.MarginV && effects == other.effects;
+}
+
+Subtitle SubtitleParser::LoadAssFile(const TextAsset& textAsset) { return LoadAssFile(textAsset.text); }
+
+std::optional<Subtitle> SubtitleParser::LoadSrtFile(const TextAsset& textAsset) {
+  return LoadSrtFile(textAsset.text);
+}
+
+size_t Subtitle::EffectData::GetHashCode() const {
+  size_t hash = HashOf(name);
+  for (const int value : values) hash = CombineHashes(hash, HashOf(value));
+  return hash;
+}
+
+size_t Subtitle::TextPreset::GetHashCode() const {
+  size_t hash = HashOf(name, fontName, fontSize, color.r, color.g, color.b, color.a, static_cast<int>(anchor),
+                       MarginL, MarginR, MarginV);
+  for (const EffectData& effect : effects) hash = CombineHashes(hash, effect.GetHashCode());
+  return hash;
 }
 
 Subtitle::TextPreset Subtitle::TextPreset::CreateSubstancePreset(

@@ -3,6 +3,10 @@
 #include "engine/text/text_layout.h"
 #include "game/prelude.h"
 
+namespace engine {
+class TextAsset;
+}
+
 namespace game {
 
 // The timed texts of one movie in one language.
@@ -16,6 +20,7 @@ struct Subtitle {
 
   struct EffectData {
     bool operator==(const EffectData&) const = default;
+    size_t GetHashCode() const;
 
     std::string name;
     std::vector<int> values;
@@ -27,6 +32,7 @@ struct Subtitle {
   struct TextPreset {
     // Two presets look alike when all but what they were made from is equal, colours to within a hair.
     bool operator==(const TextPreset& other) const;
+    size_t GetHashCode() const;
     // What it was made from, or itself.
     const TextPreset& GetSourcePreset() const { return source ? *source : *this; }
     // Replaces the effect of that name, or adds it.
@@ -98,8 +104,10 @@ struct Subtitle {
 class SubtitleParser {
  public:
   static Subtitle LoadAssFile(std::string_view fileText);
+  static Subtitle LoadAssFile(const TextAsset& textAsset);
   // None when a timing line is malformed.
   static std::optional<Subtitle> LoadSrtFile(std::string_view fileText);
+  static std::optional<Subtitle> LoadSrtFile(const TextAsset& textAsset);
   static bool SaveToSrt(const Subtitle& subtitle, const std::string& path);
 
   static std::optional<double> TryParseTimeCode(std::string_view text);

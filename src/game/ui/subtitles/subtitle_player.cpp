@@ -128,10 +128,12 @@ ENGINE_DESCRIBE(SubtitlePlayer) {
 
 void SubtitlePlayer::Init(VideoClock videoClock) {
   videoPlayer = std::move(videoClock);
-  RemoveShownTexts();
+  textPools.clear();
+  showingTextInfos.clear();
 }
 
 void SubtitlePlayer::SetSubtitle(std::shared_ptr<const Subtitle> shown) {
+  // A line of the last subtitle belongs to none of the new one's events, and would never be taken away.
   RemoveShownTexts();
   subtitle = std::move(shown);
 }

@@ -23,8 +23,6 @@ namespace {
 
 Ref<BubbleEntity> current;
 Ref<SpriteOutlineRenderer> spriteOutline;  // shared by all
-// The one prompt of the HUD serves every object: this is the one that it stands over.
-Ref<BubbleEntity> promptOwner;
 
 }  // namespace
 
@@ -71,18 +69,10 @@ void BubbleCurrent::Init(const ItemData& data) {
 }
 
 void BubbleEntity::InteractAction::Invoke() const {
-  // The hero may still listen for a frame after it went out of reach.
-  if (entity && Current() == entity.Get() && player) action(*entity, *player);
+  if (entity && player) action(*entity, *player);
 }
 
-BubbleEntity* BubbleEntity::Current() {
-  BubbleEntity* entity = current;
-  if (entity && (entity->IsTrash() || !entity->IsMounted() || !entity->IsActive() || !entity->isEnable)) {
-    entity->Off();
-    return nullptr;
-  }
-  return entity;
-}
+BubbleEntity* BubbleEntity::Current() { return current; }
 
 void BubbleEntity::ClearCurrent() { current = nullptr; }
 
@@ -115,9 +105,8 @@ void BubbleEntity::MountObj(RenderObject& view, bool applyStatus) {
   ApplyEnable();
 }
 
+// Out of view it is out of reach: it stops being current, as walking away would make it.
 void BubbleEntity::UnMountObj(bool saveData) {
-  if (std::exchange(isPlayerCloseLastFrame, false)) OnPlayerLeave();
-  isPlayerClose = false;
   Off();
   RenderEntity::UnMountObj(saveData);
 }
@@ -138,18 +127,17 @@ void BubbleEntity::Off() {
   current = nullptr;
   SetInteractButton(false);
   SetShowBubble(false, /*isTmp=*/false);
-  if (spriteOutline) spriteOutline->HideOutline();
 }
 
 void BubbleEntity::TempTryHideBubble() {
+  isSavedEnable = isEnable;
   if (!isEnable) return;
-  isSavedEnable = true;
   SetEnable(false);
   SetShowBubble(false, /*isTmp=*/true);
 }
 
 void BubbleEntity::TempResumeBubble() {
-  if (!std::exchange(isSavedEnable, false) || IsTrash() || !CanResumeBubble()) return;
+  if (!isSavedEnable) return;
   SetEnable(true);
   SetShowBubble(isShowingBubble, /*isTmp=*/true);
 }
@@ -158,7 +146,10 @@ void BubbleEntity::FixedStepUpdate() {
   if (!isPlayerClose && isPlayerCloseLastFrame) {
     OnPlayerLeave();
     isPlayerCloseLastFrame = false;
-    Off();
+    if (current == this) {
+      current = nullptr;
+      SetShowBubble(false, /*isTmp=*/false);
+    }
   }
   isPlayerClose = false;
 }
@@ -196,17 +187,9 @@ void BubbleEntity::FrameUpdate() {
   }
   if (current == this) {
     ShowOutline();
-    KeepPromptUp();
+  } else if (current == nullptr && spriteOutline) {
+    spriteOutline->HideOutline();
   }
-}
-
-// Whatever took the prompt down while the object stayed in reach, it stands over the object again, since
-// the interact key still answers there.
-void BubbleEntity::KeepPromptUp() {
-  if (!isShowingBubble || !showsSharedPrompt || !CanInteract || !bubbleEnable) return;
-  const UIIndex* hud = UIIndex::Instance();
-  const bool shown = hud && hud->panelInteractBubble && hud->panelInteractBubble->Object().IsActive();
-  if (promptOwner != this || !shown) SetShowBubble(true, /*isTmp=*/true);
 }
 
 bool BubbleEntity::CheckVisibleInMiniMap() const {
@@ -237,15 +220,8 @@ void BubbleEntity::SetShowBubble(bool show, bool isTmp) {
   if (hud == nullptr || !hud->panelInteractBubble) return;
   PanelInteractBubble& prompt = *hud->panelInteractBubble;
   const BubbleObject* view = View();
-  if (!show || !CanInteract || view == nullptr) {
-    // Another object's late word, such as one that was resumed after a pause once out of reach, leaves the
-    // prompt of the one in reach alone.
-    if (promptOwner && promptOwner != this) return;
-    promptOwner = nullptr;
-    return prompt.Hide();
-  }
-  promptOwner = this;
-  showsSharedPrompt = true;
+  // The HUD has one prompt: the last word on it stands.
+  if (!show || !CanInteract || view == nullptr) return prompt.Hide();
 
   Transform* anchor = view->bubbleAnchorPoint ? view->bubbleAnchorPoint.Get() : &view->GetTransform();
   if (IsFakeInteract() && !view->cantInteractDesc.IsEmpty()) {

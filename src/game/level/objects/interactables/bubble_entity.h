@@ -133,14 +133,12 @@ class BubbleEntity : public RenderEntity {
   BubbleObject* View() const { return dynamic_cast<BubbleObject*>(OwnView()); }
   void ApplyEnable();
   void ShowOutline() const;
-  void KeepPromptUp();
 
   bool isEnable = true;
   bool isFakeInteract = false;
   bool isSavedEnable = false;  // it was enabled when a pause began
   bool isPlayerClose = false;  // in this physics step
   bool isPlayerCloseLastFrame = false;
-  bool showsSharedPrompt = false;  // rather than a prompt of its own, as an item does
 };
 
 // A label in the world that describes an item.

@@ -45,11 +45,15 @@ std::unique_ptr<RenderEntity> LockDoor::CreateEntity() { return std::make_unique
 
 void LockDoorEntity::Init(const RenderObjectStatus* loadingStatus) {
   BubbleEntity::Init(loadingStatus);
-  if (!isFirstTime && OwnView()) ResetDoor();
+  if (!isFirstTime) ResetDoor();
   if (const auto* status = dynamic_cast<const LockDoorStatus*>(loadingStatus)) {
-    size = status->size;
-    IsOpened = !Enable();
-    currentSize = IsOpened ? 0 : size;
+    InitDoor(status->size);
+    if (!Enable()) {
+      SetDoorOpen(0);
+      IsOpened = true;
+    }
+  } else {
+    SetEnable(true);
   }
   isFirstTime = false;
 }
@@ -63,11 +67,15 @@ std::shared_ptr<RenderObjectStatus> LockDoorEntity::GetSaveStatus(
 
 void LockDoorEntity::MountObj(RenderObject& view, bool applyStatus) {
   BubbleEntity::MountObj(view, applyStatus);
+  View().size = size;
+  // A pooled view shows whatever door it last was: it takes this one's width, opening and lock.
   LayOutView();
+  if (View().lockSprite) View().lockSprite->color = Color::White().WithAlpha(Enable() ? 1 : 0);
 }
 
 void LockDoorEntity::OnStart() {
   BubbleEntity::OnStart();
+  ResetDoor();
   std::erase_if(MapRenderController::shadowPointsObjects, [](const auto& object) { return !object; });
   MapRenderController::shadowPointsObjects.emplace_back(this);
 }
@@ -81,13 +89,14 @@ void LockDoorEntity::OnBeforeDestroyed() {
 void LockDoorEntity::InitDoor(float setSize) {
   if (setSize >= 0) size = setSize;
   currentSize = size;
-  IsOpened = false;
   if (OwnView()) LayOutView();
+  IsOpened = false;
 }
 
 void LockDoorEntity::LayOutView() {
   LockDoor& view = View();
-  view.size = size;
+  for (SpriteRenderer* leaf : {view.door1.Get(), view.door2.Get()})
+    leaf->GetTransform().SetLocalPosition(Vec2(0));
   if (auto* box = view.GetComponent<BoxCollider>()) {
     Vec2 boxSize = box->Size();
     boxSize[AxisOf(view)] = size;
@@ -95,7 +104,6 @@ void LockDoorEntity::LayOutView() {
   }
   if (!std::exchange(view.hadBuilt, true)) BuildCopiesAndShadows();
   SetDoorOpen(currentSize);
-  ResetDoor();
   if (view.key == Usage::None) CanInteract = false;
 }
 
@@ -137,8 +145,10 @@ void LockDoorEntity::SetDoorOpen(float leftSize) {
   place(*view.door2, *view.door2copy, view.shadowBlock2, 1);
 }
 
+// Only the door's own slide stops: other tweens are none of its business.
 void LockDoorEntity::ResetDoor() {
-  if (View().lockSprite) View().lockSprite->color = Color::White().WithAlpha(Enable() ? 1 : 0);
+  currentTween.Kill();
+  if (OwnView() && View().lockSprite) View().lockSprite->color = Color::White();
 }
 
 void LockDoorEntity::SetAsNoKey() {
@@ -206,6 +216,7 @@ Routine LockDoorEntity::Open(float seconds) {
   if (GameController* controller = GameController::Instance()) controller->ShakeScreenForTime(seconds);
   SlideTo(0, seconds);
   if (OnOpen) OnOpen(*this);
+  co_await NextFrame();
 }
 
 Routine LockDoorEntity::Close(float seconds, bool ignoreTimeScale, std::function<void()> onCompleted) {
@@ -216,6 +227,7 @@ Routine LockDoorEntity::Close(float seconds, bool ignoreTimeScale, std::function
   }
   onCompletedCallback = std::move(onCompleted);
   SlideTo(size, seconds).SetUnscaled(ignoreTimeScale);
+  co_await NextFrame();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/type.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/game_property_item.h"
 #include "game/data/records/item_data.h"
@@ -15,7 +16,7 @@
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/storage/statistics_manager.h"
-#include "game/world/sprite/object_sprite.h"
+#include "game/world/sprite/static_sprite.h"
 
 namespace game {
 namespace {
@@ -98,21 +99,29 @@ void TreasureBoxEntity::MountObj(RenderObject& view, bool applyStatus) {
 
 void TreasureBoxEntity::SetLevel(int value) {
   level = value;
+  if (OwnView()) {
+    const TreasureBox& view = Settings();
+    const AssetRef<Sprite>& closed = ForLevel(view.onSprites, level);
+    view.spriteController->SetSprite(closed);
+    view.boxCollider2D->SetSize(closed->pixelSize / kPixelsPerWorldUnit);
+  }
   ApplyLook();
   SetPoolObjectOutOfView(true);
 }
 
 const Sprite* TreasureBoxEntity::GetCurrentSprite() const {
-  return ForLevel(IsOpen ? Settings().offSprites : Settings().onSprites, level).Get();
+  if (IsMounted())
+    if (const auto* picture = dynamic_cast<const StaticSprite*>(Settings().spriteController.Get());
+        picture && picture->spriteRenderer)
+      return picture->spriteRenderer->sprite.Get();
+  return ForLevel(Settings().onSprites, level).Get();
 }
 
 void TreasureBoxEntity::ApplyLook() {
   SetEnable(!IsOpen);
   if (OwnView()) {
     const TreasureBox& view = Settings();
-    view.boxCollider2D->SetSize(ForLevel(view.onSprites, level)->pixelSize / kPixelsPerWorldUnit);
-    view.spriteController->SetSprite(GetCurrentSprite());
-    view.spriteController->SetColor(addColor);
+    view.spriteController->SetSprite(ForLevel(IsOpen ? view.offSprites : view.onSprites, level));
     const std::shared_ptr<PropertyBlock> block = view.spriteController->GetPropertyBlock();
     block->SetColor("_AddColor", IsOpen ? view.offColor : view.onColor);
     view.spriteController->SetPropertyBlock(*block);
@@ -204,6 +213,7 @@ Routine TreasureBoxEntity::Opening() {
   co_await Seconds(kDropDelay);
   if (IsTrash()) co_return;
   ThrowItems(/*atOnce=*/false);
+  co_await NextFrame();
 }
 
 void TreasureBoxEntity::ThrowItems(bool atOnce) {

@@ -29,11 +29,13 @@ int EquipmentPrice(const ItemData& item) {
 // Small potions cost more for what they give, and all grow dearer as the run goes on.
 int PotionPrice(const ItemData& item, int levelOrder) {
   constexpr float kFairSize = 200;
+  constexpr int kLargestSmall = 199;
   constexpr float kRisePerLevel = 0.6f;
   constexpr int kSpreadPerLevel = 10;
-  int price = std::max(item.value1, 0);
-  if (price > 0 && price < kFairSize)
-    price = TruncateToInt(((std::sqrt(kFairSize / price) - 1) * 0.5f + 1) * price);
+  int price = item.value1;
+  // Nothing or less gives no number here, which the conversion turns into a price of 0.
+  if (price <= kLargestSmall)
+    price = TruncateToInt(((std::sqrt(kFairSize / static_cast<float>(price)) - 1) * 0.5f + 1) * price);
   price = TruncateToInt((levelOrder * kRisePerLevel + 1) * price);
   price += Random::Range(0, std::max(item.level * levelOrder * kSpreadPerLevel, 0));
   LogInfo("price {} {}", item.GetDesc(), price);
@@ -198,8 +200,7 @@ void ShopItemEntity::OnRealPick(PlayerEntity& player, Answer onNext, bool dontAs
 void ShopItemEntity::OnPurchased(ShopPriceType paidWith, PlayerEntity& player, Answer onNext, bool dontAsk) {
   ShopStatus().priceType = ShopPriceType::Purchased;
   UpdatePriceUI();
-  if (paidWith != ShopPriceType::Purchased)
-    StatisticsManager::Instance().RecordBuyItem(*data, paidWith, realPrice);
+  StatisticsManager::Instance().RecordBuyItem(*data, paidWith, realPrice);
   ItemEntity::OnRealPick(player, std::move(onNext), dontAsk);
 }
 

@@ -14,12 +14,10 @@ namespace {
 
 constexpr float kLongestAgainstPlayers = 1.5f;
 
-Ref<UnitShadow> shadowOfPlayer;
-
 Vec3 Limited(Vec3 vector, float length) { return Normalized(vector) * std::min(length, Length(vector)); }
 
 float PlayerToLight(const Transform& light) {
-  return Distance(light.Position(), shadowOfPlayer->GetTransform().Position());
+  return Distance(light.Position(), UnitShadow::_shadowOfPlayer->GetTransform().Position());
 }
 
 }  // namespace
@@ -44,12 +42,12 @@ ENGINE_DESCRIBE(RotateShadow) {
   ENGINE_FIELDS(maxDistance, scaleRatio, minDistance);
 }
 
-UnitShadow* UnitShadow::ShadowOfPlayer() { return shadowOfPlayer; }
+Ref<UnitShadow> UnitShadow::_shadowOfPlayer;
 
-void UnitShadow::SetAsPlayerShadow() { shadowOfPlayer = this; }
+void UnitShadow::SetAsPlayerShadow() { _shadowOfPlayer = this; }
 
 void UnitShadow::OnStart() {
-  if (isPlayer && !shadowOfPlayer) SetAsPlayerShadow();
+  if (isPlayer && !_shadowOfPlayer) SetAsPlayerShadow();
   if (!GetComponent<SortingGroup>()) Object().AddComponent<SortingGroup>().sortingLayer = "RoleShadow";
   InitMesh();
 }
@@ -76,7 +74,7 @@ void UnitShadow::InitMesh() {
 void UnitShadow::UpdateMesh() {
   const Transform* light = LevelAccess::UnitLightPoint();
   if (light == nullptr || !shadowMesh) return;
-  const bool setsTheLength = !shadowOfPlayer || (isPlayer && shadowOfPlayer == this);
+  const bool setsTheLength = !_shadowOfPlayer || (isPlayer && _shadowOfPlayer == this);
   const float longest = setsTheLength ? maxDistance : kLongestAgainstPlayers * PlayerToLight(*light);
   const Vec3 center = GetTransform().InverseTransformDirection(
       Limited(light->Position() - GetTransform().Position(), longest));
@@ -94,7 +92,7 @@ void SkeletonUnitShadow::OnStart() { skeleton = GetComponentInChildren<SkeletonA
 void SkeletonUnitShadow::UpdateShadow() {
   const Transform* light = LevelAccess::UnitLightPoint();
   if (light == nullptr || !skeleton) return;
-  const float longest = shadowOfPlayer ? PlayerToLight(*light) * maxDistanceRatio : 0;
+  const float longest = UnitShadow::_shadowOfPlayer ? PlayerToLight(*light) * maxDistanceRatio : 0;
   const Vec3 towardsLight = Limited(light->Position() - GetTransform().Position(), longest);
   skeleton->GetTransform().SetLocalPosition(
       GetTransform().InverseTransformDirection(towardsLight * (1 - distanceRatio)));
@@ -104,7 +102,7 @@ void ItemShadow::OnStart() { initScale = GetTransform().LocalScale(); }
 
 void ItemShadow::OnFrame() {
   const Transform* light = LevelAccess::UnitLightPoint();
-  if (light == nullptr || !shadowOfPlayer) return;
+  if (light == nullptr || !UnitShadow::_shadowOfPlayer) return;
   Transform& transform = GetTransform();
   const Vec3 away = Limited((transform.Position() - light->Position()) * distanceRatio, maxDistance);
   transform.SetLocalPosition(transform.InverseTransformDirection(away));

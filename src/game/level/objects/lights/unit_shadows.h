@@ -17,7 +17,7 @@ class UnitShadow final : public Component {
   ENGINE_CLASS(UnitShadow)
 
   // The local player's, whose distance from the light sets the length of all others.
-  static UnitShadow* ShadowOfPlayer();
+  static Ref<UnitShadow> _shadowOfPlayer;
 
   void SetAsPlayerShadow();
   void InitMesh();

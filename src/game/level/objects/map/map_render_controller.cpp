@@ -81,7 +81,7 @@ Routine MapRenderController::BuildAll() {
 void MapRenderController::SetLevelMats() {
   settedMatsChapterSetting = Game::Session().chapterSetting;
   if (settedMatsChapterSetting == nullptr) return;
-  paramSetted = true;
+  _paramSetted = true;
   for (const LevelShaderGlobalParam& param : settedMatsChapterSetting->levelShaderGlobalParams) {
     if (param.sectionValues.empty()) continue;
     const int index =
@@ -91,7 +91,7 @@ void MapRenderController::SetLevelMats() {
 }
 
 void MapRenderController::ClearLevelMats() {
-  if (!paramSetted || settedMatsChapterSetting == nullptr) return;
+  if (!_paramSetted || settedMatsChapterSetting == nullptr) return;
   for (const LevelShaderGlobalParam& param : settedMatsChapterSetting->levelShaderGlobalParams) {
     ShaderGlobals::SetFloat(param.setPropertyName, param.defaultValue);
   }
@@ -100,7 +100,7 @@ void MapRenderController::ClearLevelMats() {
 int MapRenderController::UpdateViewPort() {
   const GameController* controller = GameController::Instance();
   const Camera* camera = Camera::Main();
-  if (controller == nullptr || camera == nullptr || !map) return viewPortDirtySeq;
+  if (controller == nullptr || camera == nullptr || !map) return _viewPortDirtySeq;
   const Rect view = camera->VisibleRect();
   minWorldPos = view.Min();
   maxWorldPos = view.Max();
@@ -112,7 +112,7 @@ int MapRenderController::UpdateViewPort() {
     playerPointDirty = moves(lastPlayerP, map->PositionToPoint(player->Position2D()));
     if (viewPortDirty || playerPointDirty) SearchReachableCells();
   }
-  return viewPortDirtySeq += viewPortDirty || playerPointDirty;
+  return _viewPortDirtySeq += viewPortDirty || playerPointDirty;
 }
 
 void MapRenderController::SearchReachableCells() {

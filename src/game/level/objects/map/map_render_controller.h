@@ -168,7 +168,7 @@ class MapRenderController final : public Component {
   void UpdateSummonMarkers();
   void UpdateEnemyMarkers();
 
-  bool paramSetted = false;  // the chapter's shader values are applied
+  bool _paramSetted = false;  // the chapter's shader values are applied
   const ChapterSetting* settedMatsChapterSetting = nullptr;
   IntVector2 lastPlayerP{-1, -1};
   std::vector<bool> openedPassages;  // by hidden room of the level
@@ -176,7 +176,7 @@ class MapRenderController final : public Component {
   std::vector<VisitedPoint> playerPathPointsAndWallInView;
   bool viewPortDirty = false;     // at the last update
   bool playerPointDirty = false;  // at the last update
-  int viewPortDirtySeq = -1;
+  int _viewPortDirtySeq = -1;
   int revealedSeq = -1;  // the view whose cells were revealed last
 
   std::vector<Ref<SceneObject>> miniMapSummonPoints;

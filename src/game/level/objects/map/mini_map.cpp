@@ -146,7 +146,7 @@ void MapRenderController::ChangeMiniMapLevel() {
 }
 
 void MapRenderController::ResetMiniMap() {
-  if (miniMapLevel != 0) SetMiniMapLevel(miniMapLevel, /*dontSave=*/true);
+  if (miniMapLevel != 0) SetMiniMapLevel(miniMapLevel, /*dontSave=*/false);
 }
 
 void MapRenderController::SetMiniMapCameraRenderTarget(Camera& camera, int uiWidth, int uiHeight,
@@ -263,7 +263,7 @@ void MapRenderController::InitVisitedMiniMap() {
 
 void MapRenderController::UpdateMiniMap() {
   if (!miniTilemap) return;
-  if (std::exchange(revealedSeq, viewPortDirtySeq) != viewPortDirtySeq) {
+  if (std::exchange(revealedSeq, _viewPortDirtySeq) != _viewPortDirtySeq) {
     for (const VisitedPoint& reached : playerPathPointsAndWallInView) {
       Reveal(reached.point);
       SetPointVisited(reached.point);

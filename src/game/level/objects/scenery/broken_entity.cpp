@@ -12,8 +12,10 @@ namespace game {
 namespace {
 
 constexpr float kStoppedSpeed = 0.1f;
+constexpr float kStill = 1e-10f;  // the squared speed of a stored piece that lies still
 constexpr float kShakeInterval = 0.03f;
 constexpr float kShakeStrength = 0.2f;
+constexpr float kShortestDirection = 1e-5f;
 
 int nextSortingOrder = 0;  // Newer debris lies on top.
 
@@ -121,6 +123,11 @@ void BrokenEntity::Init(const RenderObjectStatus* loadingStatus) {
     isDead = true;
     scale = status->scale;
     storesPieceInfo = status->pieces;
+  } else {
+    color = Color(0.5f, 0.5f, 0.5f, 0.5f);
+    colorTime = 0;
+    timeAfterDead = 0;
+    isDead = false;
   }
 }
 
@@ -151,9 +158,12 @@ std::vector<BrokenEntity::StorePieceInfo> BrokenEntity::StorePieces() const {
   std::vector<StorePieceInfo> stored;
   for (const PieceInfo& piece : pieceInfos) {
     if (piece.removing || !piece.entity) continue;
-    stored.push_back(piece.state);
-    stored.back().position = piece.entity->Position2D();
-    stored.back().angle = piece.entity->Angle();
+    stored.push_back({.position = piece.entity->Position2D(),
+                      .angle = piece.entity->Angle(),
+                      .speed = Vec2(piece.speed),
+                      .rotate = piece.rotate,
+                      .pieceSpriteIndex1 = piece.pieceSpriteIndex1,
+                      .pieceSpriteIndex2 = piece.pieceSpriteIndex2});
   }
   return stored;
 }
@@ -172,7 +182,12 @@ void BrokenEntity::AddPiece(const StorePieceInfo& state, Color addColor) {
   const std::shared_ptr<PropertyBlock> block = sprite.GetPropertyBlock();
   block->SetColor("_AddColor", addColor);
   sprite.SetPropertyBlock(*block);
-  pieceInfos.push_back({.entity = &piece, .state = state, .ended = Approximately(state.speed, Vec2(0))});
+  pieceInfos.push_back({.entity = &piece,
+                        .pieceSpriteIndex1 = state.pieceSpriteIndex1,
+                        .pieceSpriteIndex2 = state.pieceSpriteIndex2,
+                        .speed = ToVec3(state.speed),
+                        .rotate = state.rotate,
+                        .ended = LengthSquared(state.speed) < kStill});
 }
 
 void BrokenEntity::Break() {
@@ -191,6 +206,7 @@ void BrokenEntity::Break() {
   }
   speedReduce = std::sqrt(settings.speedMax) / settings.timeMax;
   rotateReduce = settings.rotateSpeedMax / settings.timeMax;
+  color = settings.appearColor;
 }
 
 void BrokenEntity::FrameUpdate() {
@@ -204,29 +220,34 @@ void BrokenEntity::FrameUpdate() {
 void BrokenEntity::Settle() {
   const BrokenPieces& settings = Settings();
   const bool isColoring = colorTime <= settings.colorFadeDuration;
-  isDead = !isColoring && std::ranges::all_of(pieceInfos, &PieceInfo::ended);
-  colorTime += Clock::DeltaTime();
-  const float share = settings.colorFadeDuration > 0 ? colorTime / settings.colorFadeDuration : 1;
-  for (PieceInfo& piece : pieceInfos) {
-    const Ref<ObjectSprite> sprite = piece.entity->GetSpriteController();
-    if (isColoring && sprite) {
-      const std::shared_ptr<PropertyBlock> block = sprite->GetPropertyBlock();
-      block->SetColor("_AddColor", Lerp(settings.appearColor, settings.endColor, share));
-      sprite->SetPropertyBlock(*block);
+  const bool wasStill = std::ranges::all_of(pieceInfos, &PieceInfo::ended);
+  if (isColoring) {
+    colorTime += Clock::DeltaTime();
+    const float t = std::min(colorTime / settings.colorFadeDuration, 1.0f);
+    color = settings.appearColor * (1 - t) + settings.endColor * t;
+    for (const PieceInfo& piece : pieceInfos) {
+      if (const Ref<ObjectSprite> sprite = piece.entity->GetSpriteController()) {
+        const std::shared_ptr<PropertyBlock> block = sprite->GetPropertyBlock();
+        block->SetColor("_AddColor", color);
+        sprite->SetPropertyBlock(*block);
+      }
     }
+  }
+  for (PieceInfo& piece : pieceInfos) {
     if (!piece.ended) MovePiece(piece);
   }
+  isDead = !isColoring && wasStill;
 }
 
 void BrokenEntity::MovePiece(PieceInfo& piece) const {
   const float seconds = Clock::DeltaTime();
   RenderEntity& entity = *piece.entity;
-  entity.MoveTo(entity.Position2D() + piece.state.speed * seconds);
-  entity.SetAngle(entity.Angle() + piece.state.rotate * seconds);
-  const float speed = Length(piece.state.speed) - speedReduce * seconds;
+  entity.MoveTo(entity.Position2D() + Vec2(piece.speed) * seconds);
+  entity.SetAngle(entity.Angle() + piece.rotate * seconds);
+  const float speed = Length(piece.speed) - speedReduce * seconds;
   piece.ended = !(speed > kStoppedSpeed);
-  piece.state.speed = piece.ended ? Vec2(0) : Normalized(piece.state.speed) * speed;
-  piece.state.rotate = MoveTowards(piece.state.rotate, 0, rotateReduce * seconds);
+  piece.speed = piece.ended ? Vec3(0) : Normalized(piece.speed) * speed;
+  piece.rotate = MoveTowards(piece.rotate, 0, rotateReduce * seconds);
   if (piece.ended && IsOnTrap(entity.Position2D())) {
     piece.removing = true;
     LogInfo("Remove Pieces[{}] on Trap", entity.id);
@@ -271,22 +292,45 @@ void BrokenEntity::Shake(Vec2 direction, float time, int count, bool isRealTime)
 }
 
 Routine BrokenEntity::ShakeRoutine(Vec2 direction, float time, int count, bool isRealTime) {
-  direction = direction == Vec2(0) ? RandomDirection() : Normalized(direction);
   float interval = kShakeInterval;
-  if (count >= 1 && time != 0) interval = time / count;
-  if (count >= 1 && time == 0) time = interval * (count - 0.5f);
+  if (direction == Vec2(0)) {
+    direction = RandomDirection();
+  } else {
+    direction = Length(direction) < kShortestDirection ? Vec2(0) : Normalized(direction);
+  }
+  if (count >= 1) {
+    if (time != 0) {
+      interval = time / count;
+    } else {
+      time = interval * count - interval * 0.5f;
+    }
+  }
+  const float total = time;
+  int step = 0;
+  const Ref<Transform> view = &Deref(OwnView()).GetTransform();
+  const Vec3 remembered = view->Position();
   const auto now = [isRealTime] { return isRealTime ? Clock::UnscaledTime() : LevelAccess::LevelTime(); };
-  const float end = now() + time;
-  const Vec2 rest = Position2D();
-  for (float side = 1; now() < end; side = -side) {
-    MoveTo(rest + direction * (side * kShakeStrength * Lerp(0.5f, 1, (end - now()) / time)));
+  float last = now();
+  while (time > 0) {
+    const float strength = kShakeStrength * (time / total * 0.5f + 0.5f);
+    const float sign = step % 2 == 0 ? 1 : -1;
+    const Vec3 base = view->Parent() ? view->Parent()->Position() : remembered;
+    view->SetPosition(base + ToVec3(direction * (strength * sign)));
+    ++step;
+    const float at = now();
+    time -= at - last;
+    last = at;
     if (isRealTime) {
       co_await RealSeconds(interval);
     } else {
       co_await Seconds(interval);
     }
   }
-  MoveTo(rest);
+  if (view->Parent()) {
+    view->SetLocalPosition(Vec3(0));
+  } else {
+    view->SetPosition(remembered);
+  }
 }
 
 }  // namespace game

@@ -82,13 +82,17 @@ class BrokenEntity final : public RenderEntity {
   void FrameUpdate() override;
 
   float scale = 1;
+  Color color{0.5f, 0.5f, 0.5f, 0.5f};  // added to the pieces now
 
  private:
   using StorePieceInfo = BrokenPiecesStatus::StorePieceInfo;
 
   struct PieceInfo {
     Ref<RenderEntity> entity;
-    StorePieceInfo state;  // but for its position and angle, which the entity has
+    int pieceSpriteIndex1 = 0;  // the kind, or without kinds the sprite's number
+    int pieceSpriteIndex2 = 0;  // the sprite within the kind
+    Vec3 speed{};               // z stays 0
+    float rotate = 0;           // degrees a second
     bool ended = false;
     bool removing = false;
   };

@@ -20,7 +20,7 @@ ENGINE_DESCRIBE(DecorateBigStatus) {
 
 ENGINE_DESCRIBE(DecorateBigObject) {
   type.Base<RenderObject>();
-  ENGINE_FIELDS(isBlock, size, border, bottomLeftPosition, pixelSize, enablePool, isSpecialObject,
+  ENGINE_FIELDS(isBlock, size, border, bottomLeftPosition, pixelSize, enablePool, _isSpecialObject,
                 forceCheckSize);
 }
 
@@ -60,7 +60,7 @@ void DecorateBigEntity::Init(const RenderObjectStatus* loadingStatus) {
     return;
   }
   if (const auto* renderer = View().GetComponent<SpriteRenderer>()) spriteColor = renderer->color;
-  DontSaveSelf = View().isSpecialObject;
+  DontSaveSelf = View()._isSpecialObject;
 }
 
 std::shared_ptr<RenderObjectStatus> DecorateBigEntity::GetSaveStatus(
@@ -80,15 +80,11 @@ void DecorateBigEntity::MountObj(RenderObject& view, bool applyStatus) {
   if (View().spriteRenderer) View().spriteRenderer->color = spriteColor;
 }
 
-void DecorateBigEntity::KeepLook() {
-  if (View().randomSprite) randomSpriteData = View().randomSprite->data;
-  if (View().spriteRenderer) spriteColor = View().spriteRenderer->color;
-}
-
 void DecorateBigEntity::UnMountObj(bool saveData) {
-  KeepLook();
-  if (View().randomSprite) View().randomSprite->data.reset();
+  DecorateBigObject& view = View();
   RenderEntity::UnMountObj(saveData);
+  if (view.randomSprite) randomSpriteData = std::exchange(view.randomSprite->data, {});
+  if (view.spriteRenderer) spriteColor = view.spriteRenderer->color;
 }
 
 void DecorateBigEntity::OnStart() {

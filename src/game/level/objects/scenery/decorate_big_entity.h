@@ -30,8 +30,8 @@ class DecorateBigObject final : public RenderObject {
   Vec2 pixelSize{};   // in world units
   IntVector2 border;  // cells that the generator keeps free on each side
   bool enablePool = false;
-  bool isSpecialObject = false;  // never saved
-  bool forceCheckSize = false;   // measured at each start
+  bool _isSpecialObject = false;  // never saved
+  bool forceCheckSize = false;    // measured at each start
   Ref<SpriteRenderer> spriteRenderer;
   Ref<RandomSprite> randomSprite;
 };
@@ -58,7 +58,6 @@ class DecorateBigEntity final : public RenderEntity {
 
  private:
   DecorateBigObject& View() const { return Deref(GetObjOrPrefabInstance<DecorateBigObject>()); }
-  void KeepLook();
 
   std::optional<RandomSprite::Data> randomSpriteData;
   Color spriteColor{1, 1, 1, 1};
