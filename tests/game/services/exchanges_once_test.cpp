@@ -857,8 +857,6 @@ TEST_P(RefusedOnItsRetry, ThePlayerIsToldOnceWhatWasRefusedAndThatNothingWasTake
   // Every message and question the player is shown, once each, closed as a player closes it (a question
   // answered no); awards looked at and closed.
   std::vector<std::string> told;
-  const std::string buyAsk = MLString(MLKey::ui_iap_buyAsk).Value();
-  const std::string asksToBuy = buyAsk.substr(0, buyAsk.find('{'));
   const auto drive = [&](const std::function<bool()>& done, double seconds) {
     return WaitFor(
         [&] {
@@ -866,14 +864,7 @@ TEST_P(RefusedOnItsRetry, ThePlayerIsToldOnceWhatWasRefusedAndThatNothingWasTake
           if (const auto* dialog = ui ? ui->GetOpeningPanel<PanelConfirmCmdOnly>() : nullptr;
               dialog && dialog->IsShowing()) {
             told.push_back(dialog->textRich->Text());
-            if (told.back().starts_with(asksToBuy)) {
-              // A spend's question starts on No.
-              Step(30);
-              Tap(KeyCode::RightArrow);
-              Tap(KeyCode::Return);
-            } else {
-              Tap(KeyCode::Escape);
-            }
+            Tap(KeyCode::Escape);
             WaitFor([dialog] { return !dialog->IsShowing(); }, 5);
           }
           if (done()) return true;

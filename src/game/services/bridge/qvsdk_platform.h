@@ -493,7 +493,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   float lastFetchConfigTime = -1024;
   double lastCheckRemoteConfigTime = -9999;
   double checkRemoteConfigTimeInterval = 60;
-  bool purchaseInFlight = false;  // from the question before a purchase to its outcome
   std::optional<DynamicConfig> dynamicConfig;
   bool haveShowedRecommendUpdate = false;
 
