@@ -507,7 +507,7 @@ class ExchangesOnce : public OnlineGame, public testing::WithParamInterface<Cell
                                      {"grants", Json::array({{{"type", 10}, {"value1", 1}}})}}
                                     .dump());
         Peer().Seed("game_player", Json{{"userId", user}, {"premiumDiamonds", 100}}.dump());
-        const Task<bool> synced = bridge.SyncPlayerStatus();
+        const Task<> synced = bridge.SyncPlayerStatus();
         EXPECT_TRUE(Drive([&] { return !synced.IsPending(); }));
         Holdings added{.premium = 0};
         for (const GamePropertyItem& item : Row(kShopRow).GetItems())
@@ -1231,7 +1231,7 @@ TEST_P(TwoDevicesOneMail, NoSetEverHoldsTheMailTwice) {
     ASSERT_TRUE(Drive([&] { return !claimed.IsPending(); }, 60));
     const Task<bool> unclaimed = again.CheckUnclaimedGeneralNofified();
     ASSERT_TRUE(Drive([&] { return !unclaimed.IsPending(); }, 60));
-    const Task<bool> synced = again.SyncPlayerStatus();
+    const Task<> synced = again.SyncPlayerStatus();
     ASSERT_TRUE(Drive([&] { return !synced.IsPending(); }, 60));
     Drive([] { return false; }, 2);
     EXPECT_EQ(Played(), paid) << "the second device's set after a later claim and a sync";

@@ -96,6 +96,13 @@ class OnlineShop : public OnlineGame {
     EXPECT_TRUE(WaitFor([&task] { return !task.IsPending(); })) << "the call never ends";
     return task.Result();
   }
+  // The wallet read from the service: it always ends, and a failure is logged (as an error, which fails the
+  // test unless the test expects it).
+  static bool Await(Task<> task) {
+    const bool ended = WaitFor([&task] { return !task.IsPending(); });
+    EXPECT_TRUE(ended) << "the call never ends";
+    return ended;
+  }
 
   static QVSDKPlatform& SignInAsGuest() {
     Scenes::Load("menu");
@@ -1458,7 +1465,7 @@ TEST_F(OnlineShop, WhatTheServiceTakesOnceItIsBackIsToldOnce) {
     // Back before the next frame, and a request of its own answered.
     Peer().Start();
     const uint64_t answered = engine::HttpClient::RequestsAnswered();
-    const Task<bool> other = bridge.SyncPlayerStatus();
+    const Task<> other = bridge.SyncPlayerStatus();
     for (int wait = 0; wait < 10'000 && engine::HttpClient::RequestsAnswered() == answered; ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_NE(engine::HttpClient::RequestsAnswered(), answered);
