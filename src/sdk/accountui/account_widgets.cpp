@@ -18,7 +18,6 @@
 #include "engine/ui/controls/text_field.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
-#include "engine/ui/message_room.h"
 #include "engine/ui/ui_rect.h"
 #include "sdk/accountui/account_links.h"
 #include "sdk/accountui/account_view.h"
@@ -308,76 +307,27 @@ void UITempMsg::ShowTmpMsg(engine::Transform* canvas, const std::string& message
   if (!shown.text)
     shown.text = engine::Ref<engine::Label>(object.GetComponentInChildren<engine::Label>(true));
   if (shown.text) shown.text->SetText(message);
-  engine::UIRect& rect = engine::UIRect::Of(object);
-  shown.hiddenY = rect.AnchoredPosition().y;
+  shown.hiddenY = engine::UIRect::Of(object).AnchoredPosition().y;
   shown.shownY = TargetHeight();
-  if (const std::optional<engine::MessageRoom> room = engine::MessageRoom::Now()) {
-    shown.PlaceIn(*room);
-    rect.SetAnchoredPosition({rect.AnchoredPosition().x, shown.hiddenY});
-  }
   shown.StartRoutine(shown.Show(seconds, kMoveSeconds));
 }
 
-// The game's row for messages: the box as wide as the text needs and the room allows, wrapped and taller
-// when the room is narrower, standing on the row after rising from below the screen, or hanging from it. The
-// height it moves at is the routine's.
-void UITempMsg::PlaceIn(const engine::MessageRoom& screenRoom) {
-  engine::UIRect& rect = engine::UIRect::Of(Object());
-  engine::UIRect* space = rect.ParentRect();
-  engine::Transform* boxPart = GetTransform().Find("Box");
-  if (!space || !boxPart || !text) return;
-  engine::UIRect& box = engine::UIRect::Of(boxPart->Object());
-  engine::UIRect& label = engine::UIRect::Of(*text);
-  if (!templateBox) templateBox = {box.Size(), label.Size()};
-  const auto [boxSize, textSize] = *templateBox;
-  const float padding = boxSize.x - textSize.x;
-  const engine::MessageRoom room = screenRoom.In(*space);
-  const float textWidth = std::clamp(text->PreferredWidth(), 0.f,
-                                     std::max(0.f, std::min(textSize.x, room.right - room.left - padding)));
-  label.SetSize(engine::kAxisX, textWidth);
-  label.SetSize(engine::kAxisY, std::max(textSize.y, std::ceil(text->PreferredHeight())));
-  const engine::Vec2 size{textWidth + padding, label.Size().y + boxSize.y - textSize.y};
-  box.SetDock(engine::Dock::Fill);
-  box.SetOffsets({0, 0}, {0, 0});
-  rect.SetDock(engine::Dock::BottomLeft);
-  rect.SetPivot({0.5f, room.hangs ? 1.f : 0.f});
-  rect.SetSize(engine::kAxisX, size.x);
-  rect.SetSize(engine::kAxisY, size.y);
-  const engine::Bounds area = space->LocalBounds();
-  shownY = room.edge - area.Min().y;
-  hiddenY = room.hangs ? shownY : -size.y;
-  rect.SetAnchoredPosition({room.MiddleFor(size.x) - area.Min().x, rect.AnchoredPosition().y});
-}
-
-// A screen that opens or changes its hints while the message shows moves it to its own row.
-void UITempMsg::FollowRoom() {
-  if (const std::optional<engine::MessageRoom> room = engine::MessageRoom::Now()) PlaceIn(*room);
-}
-
 engine::Routine UITempMsg::Show(float seconds, float moveSeconds) {
-  engine::UIRect& rect = engine::UIRect::Of(Object());
-  const auto moveTo = [&rect](float y) { rect.SetAnchoredPosition({rect.AnchoredPosition().x, y}); };
-  for (float clock = 0; clock <= moveSeconds;) {
-    clock += engine::Clock::UnscaledDeltaTime();
-    FollowRoom();
-    const float y = rect.AnchoredPosition().y;
-    moveTo(y + (shownY - y) * kStepShare);
-    co_await engine::EndOfFrame{};
-  }
-  for (float left = seconds; left > 0; left -= engine::Clock::UnscaledDeltaTime()) {
-    FollowRoom();
-    moveTo(shownY);
-    co_await engine::EndOfFrame{};
-  }
-  for (float clock = 0; clock <= moveSeconds;) {
-    clock += engine::Clock::UnscaledDeltaTime();
-    FollowRoom();
-    const float y = rect.AnchoredPosition().y;
-    moveTo(y + (hiddenY - y) * kStepShare);
-    co_await engine::EndOfFrame{};
-  }
-  moveTo(hiddenY);
+  co_await Slide(shownY, moveSeconds);
+  co_await engine::RealSeconds(seconds);
+  co_await Slide(hiddenY, moveSeconds);
   engine::Destroy(&Object());
+}
+
+engine::Routine UITempMsg::Slide(float target, float moveSeconds) {
+  engine::UIRect& rect = engine::UIRect::Of(Object());
+  for (float clock = 0; clock <= moveSeconds;) {
+    clock += engine::Clock::UnscaledDeltaTime();
+    const float y = rect.AnchoredPosition().y;
+    rect.SetAnchoredPosition({0, y + (target - y) * kStepShare});
+    co_await engine::EndOfFrame{};
+  }
+  rect.SetAnchoredPosition({0, target});
 }
 
 // The loading window.

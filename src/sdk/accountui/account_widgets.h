@@ -25,7 +25,6 @@ class SceneObject;
 class Sprite;
 class TextField;
 class Transform;
-struct MessageRoom;
 }  // namespace engine
 
 namespace sdk::accountui {
@@ -101,9 +100,7 @@ class UIWindowDialog final : public engine::Component {
 };
 
 // The message of "AccountSdkPrefabs/temp_message": it slides in from outside the screen, stays, slides back
-// and destroys itself. Where the game names a row for messages it takes that row, as the game's own do, so
-// that it covers no title or hint; otherwise it comes down at the top. Messages do not queue; a new one is
-// drawn above the others.
+// and destroys itself. Messages do not queue; a new one is drawn above the others.
 class UITempMsg final : public engine::Component {
   ENGINE_CLASS(UITempMsg)
 
@@ -118,12 +115,9 @@ class UITempMsg final : public engine::Component {
   engine::Ref<engine::Label> text;
 
  private:
-  void PlaceIn(const engine::MessageRoom& screenRoom);
-  void FollowRoom();
   engine::Routine Show(float seconds, float moveSeconds);
+  engine::Routine Slide(float target, float moveSeconds);
   float shownY = 0, hiddenY = 0;
-  // The box's and the text's sizes as the template makes them, before the first placing.
-  std::optional<std::pair<engine::Vec2, engine::Vec2>> templateBox;
   static const engine::Template*& Prefab();
 };
 

@@ -1,11 +1,5 @@
 #include "sdk/accountui/mail_client.h"
 
-#include <nlohmann/json.hpp>
-#include <set>
-
-#include "engine/core/log.h"
-#include "engine/core/strings.h"
-#include "engine/reflect/json.h"
 #include "engine/reflect/type.h"
 
 namespace sdk::mailservice {
@@ -39,32 +33,7 @@ ENGINE_DESCRIBE(ApiMailResponse) {
   type.Field("isAccepted", &ApiMailResponse::IsAccepted);
   type.Field("tag", &ApiMailResponse::Tag);
 }
-ENGINE_DESCRIBE(GetMailsResponse) {
-  type.Field("mails", &GetMailsResponse::Mails);
-  // A mail that does not read is left out: one malformed record never hides the others.
-  type.FromJson([](GetMailsResponse& reply, const engine::Json& json) {
-    if (!json.is_object()) return false;
-    for (const auto& [name, list] : json.items()) {
-      if (!engine::EqualsIgnoringCase(name, "mails") || !list.is_array()) continue;
-      reply.Mails.emplace();
-      for (const engine::Json& each : list) {
-        ApiMailResponse mail;
-        try {
-          engine::ReadJsonValue(each, &mail, engine::kValueOf<ApiMailResponse>,
-                                engine::ServiceJsonOptions("a mail"));
-        } catch (const engine::DataError& error) {
-          static std::set<std::string> told;  // each once, not at every refresh of the mail page
-          if (told.insert(error.what()).second)
-            engine::LogWarning("A mail that does not read is left out: {}", error.what());
-          continue;
-        }
-        reply.Mails->push_back(std::move(mail));
-      }
-      return true;
-    }
-    return false;
-  });
-}
+ENGINE_DESCRIBE(GetMailsResponse) { type.Field("mails", &GetMailsResponse::Mails); }
 ENGINE_DESCRIBE(ReadMailsRequest) { type.Field("mailBoxIds", &ReadMailsRequest::MailBoxIds); }
 ENGINE_DESCRIBE(AcceptAttachmentsRequest) { type.Field("mailBoxIds", &AcceptAttachmentsRequest::MailBoxIds); }
 ENGINE_DESCRIBE(DeleteMailsRequest) { type.Field("mailBoxIds", &DeleteMailsRequest::MailBoxIds); }

@@ -1,5 +1,7 @@
 #include "game/devtools/tests/game_test_arguments.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "engine/reflect/record.h"
@@ -69,6 +71,7 @@ TEST_F(GameTestTools, TheStatusCanBeReadWhileItsBlockLasts) {
     const auto block = SharedMemoryBlock::OpenForReading(name);
     return GameTestManager::ReadStatus(block.value().View(), "", buffer);
   };
+  shm_unlink(("/" + name).c_str());  // one left under this id by a killed process
   {
     const SharedMemoryBlock shared = SharedMemoryBlock::Create(name, GameTestManager::MemoryFileCapacity);
     EXPECT_THROW(SharedMemoryBlock::Create(name, GameTestManager::MemoryFileCapacity), std::system_error);
@@ -86,6 +89,32 @@ TEST_F(GameTestTools, TheStatusCanBeReadWhileItsBlockLasts) {
     std::optional<Bytes> shortBuffer(Bytes(EncodeRecord(GameTestStatus{.currentLevelId = 102}).size() - 1));
     EXPECT_FALSE(read(shortBuffer));
   }
+  EXPECT_FALSE(SharedMemoryBlock::OpenForReading(name));
+}
+
+// A process killed in its test leaves its block behind, and process ids come round again: the next test
+// that gets the same id must still start, publishing its own status over nothing of the old one's.
+TEST_F(GameTestTools, AStatusBlockLeftByAKilledProcessUnderThisIdKeepsNoTestFromStarting) {
+  const std::string name = GameTestManager::GetMemoryFileName(getpid());
+  const Bytes stale = EncodeRecord(GameTestStatus{.currentLevelId = 999, .loopedTimes = 9, .errorCount = 42});
+  {
+    // Made as the killed process made it, and never removed.
+    shm_unlink(("/" + name).c_str());
+    const int fd = shm_open(("/" + name).c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, GameTestManager::MemoryFileCapacity), 0);
+    ASSERT_EQ(write(fd, stale.data(), stale.size()), static_cast<ssize_t>(stale.size()));
+    close(fd);
+  }
+  std::shared_ptr<GameTestManager> manager;
+  ASSERT_NO_THROW(manager = std::make_shared<GameTestManager>(
+                      GameTestArguments{.working_directory = (DataDir() / "test").string()}));
+  std::optional<Bytes> buffer;
+  const auto block = SharedMemoryBlock::OpenForReading(name);
+  const GameTestStatus published = GameTestManager::ReadStatus(block.value().View(), "", buffer).value();
+  EXPECT_EQ(published.currentLevelId, GameTestStatus{}.currentLevelId);
+  EXPECT_EQ(published.errorCount, 0);
+  manager.reset();
   EXPECT_FALSE(SharedMemoryBlock::OpenForReading(name));
 }
 

@@ -507,7 +507,7 @@ class ExchangesOnce : public OnlineGame, public testing::WithParamInterface<Cell
                                      {"grants", Json::array({{{"type", 10}, {"value1", 1}}})}}
                                     .dump());
         Peer().Seed("game_player", Json{{"userId", user}, {"premiumDiamonds", 100}}.dump());
-        const Task<bool> synced = bridge.SyncPlayerStatus();
+        const Task<> synced = bridge.SyncPlayerStatus();
         EXPECT_TRUE(Drive([&] { return !synced.IsPending(); }));
         Holdings added{.premium = 0};
         for (const GamePropertyItem& item : Row(kShopRow).GetItems())
@@ -857,8 +857,6 @@ TEST_P(RefusedOnItsRetry, ThePlayerIsToldOnceWhatWasRefusedAndThatNothingWasTake
   // Every message and question the player is shown, once each, closed as a player closes it (a question
   // answered no); awards looked at and closed.
   std::vector<std::string> told;
-  const std::string buyAsk = MLString(MLKey::ui_iap_buyAsk).Value();
-  const std::string asksToBuy = buyAsk.substr(0, buyAsk.find('{'));
   const auto drive = [&](const std::function<bool()>& done, double seconds) {
     return WaitFor(
         [&] {
@@ -866,14 +864,7 @@ TEST_P(RefusedOnItsRetry, ThePlayerIsToldOnceWhatWasRefusedAndThatNothingWasTake
           if (const auto* dialog = ui ? ui->GetOpeningPanel<PanelConfirmCmdOnly>() : nullptr;
               dialog && dialog->IsShowing()) {
             told.push_back(dialog->textRich->Text());
-            if (told.back().starts_with(asksToBuy)) {
-              // A spend's question starts on No.
-              Step(30);
-              Tap(KeyCode::RightArrow);
-              Tap(KeyCode::Return);
-            } else {
-              Tap(KeyCode::Escape);
-            }
+            Tap(KeyCode::Escape);
             WaitFor([dialog] { return !dialog->IsShowing(); }, 5);
           }
           if (done()) return true;
@@ -1240,7 +1231,7 @@ TEST_P(TwoDevicesOneMail, NoSetEverHoldsTheMailTwice) {
     ASSERT_TRUE(Drive([&] { return !claimed.IsPending(); }, 60));
     const Task<bool> unclaimed = again.CheckUnclaimedGeneralNofified();
     ASSERT_TRUE(Drive([&] { return !unclaimed.IsPending(); }, 60));
-    const Task<bool> synced = again.SyncPlayerStatus();
+    const Task<> synced = again.SyncPlayerStatus();
     ASSERT_TRUE(Drive([&] { return !synced.IsPending(); }, 60));
     Drive([] { return false; }, 2);
     EXPECT_EQ(Played(), paid) << "the second device's set after a later claim and a sync";

@@ -96,12 +96,12 @@ class OnlineShop : public OnlineGame {
     EXPECT_TRUE(WaitFor([&task] { return !task.IsPending(); })) << "the call never ends";
     return task.Result();
   }
-
-  // A spend's question starts on No: the cursor steps to Yes once the question is up, and Enter takes it.
-  static void AnswerYes() {
-    Step(30);
-    Tap(KeyCode::RightArrow);
-    Tap(KeyCode::Return);
+  // The wallet read from the service: it always ends, and a failure is logged (as an error, which fails the
+  // test unless the test expects it).
+  static bool Await(Task<> task) {
+    const bool ended = WaitFor([&task] { return !task.IsPending(); });
+    EXPECT_TRUE(ended) << "the call never ends";
+    return ended;
   }
 
   static QVSDKPlatform& SignInAsGuest() {
@@ -463,8 +463,6 @@ TEST_F(OnlineShop, ARefusedPurchaseSaysWhyAndTheShopShowsWhatTheServiceHolds) {
     MultiLanguage::Instance()->SetLanguage(language);
     std::optional<bool> bought;
     bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(1003), 1, [&](bool success) { bought = success; });
-    ASSERT_TRUE(WaitFor(&Asking));
-    AnswerYes();
     ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
     EXPECT_FALSE(*bought);
     EXPECT_TRUE(index.infoTextRoot->IsActive() && index.infoText->Object().IsActive());
@@ -499,8 +497,6 @@ TEST_F(OnlineShop, AnUnconfirmedPurchaseShowsOnItsCardUntilItGoesThrough) {
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 5, .times = 2});
   std::optional<bool> bought;
   bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(1003), 1, [&](bool success) { bought = success; });
-  ASSERT_TRUE(WaitFor(&Asking));
-  AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
   // Told as any failure without a service code is, in a short message, and no question of ours.
   EXPECT_EQ(UIIndex::Instance()->infoText->Text(), PurchaseException(VerifyErrorCode::InterError).Message());
@@ -1062,37 +1058,30 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   EXPECT_THAT(told, testing::Contains(MLString(MLKey::ui_ads_message_getAdRewardsFailed).Value()));
 }
 
-// A spend is asked first with what it costs, and No charges nothing; one purchase goes at a time, so that a
-// press that lands while the award shows, or on the tile again, buys no second draw unasked; a payment that
-// the service holds up shows that it waits.
-TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
+// A purchase goes at once, with nothing asked first, and its award shows what was drawn; a second one
+// started while the first is still paid for is not refused, and each is paid and given once.
+TEST_F(OnlineShop, APurchaseGoesAtOnceAndASecondMeanwhileIsNotRefused) {
   QVSDKPlatform& bridge = SignInAsGuest();
   service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
   SeedPlayer({{"premiumDiamonds", 140}});
   ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
   SaveData& account = UserDataManager::UserData();
   account.AddDiamond(250 - account.m_diamond, CurrencyChangeSource::Cheat);
-  const auto dialog = [] { return UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>(); };
-  const auto asking = [&] { return Top() == PanelType::Confirm && dialog() && dialog()->IsShowing(); };
   std::vector<bool> outcomes;
   const auto buy = [&](int id, int count) {
     bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(id), count,
                                                 [&](bool success) { outcomes.push_back(success); });
   };
+  const auto closeAwardsUntil = [&](size_t count) {
+    return WaitFor([&] {
+      if (Top() == PanelType::GetAwardConfirm) Tap(KeyCode::Return);
+      return outcomes.size() == count;
+    });
+  };
 
   buy(3001, 1);
-  ASSERT_TRUE(WaitFor(asking));
-  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("100 diamonds"));
-  Tap(KeyCode::Escape);
-  ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 1; }));
-  EXPECT_FALSE(outcomes[0]);
-  EXPECT_EQ(account.m_diamond, 250) << "No spends nothing";
-
-  buy(3001, 1);
-  ASSERT_TRUE(WaitFor(asking));
-  buy(3001, 1);  // a second press while the first is asked about
-  Step(30);      // the question's way in ends before the key
-  Tap(KeyCode::Return);
+  EXPECT_EQ(account.m_diamond, 150) << "paid at once, nothing asked";
+  EXPECT_NE(Top(), PanelType::Confirm);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   {
     // The rune drawn shows as the bag shows it: its stone with its sign over it.
@@ -1106,69 +1095,33 @@ TEST_F(OnlineShop, ASpendIsAskedWithItsPriceAndAStalledOneShowsThatItWaits) {
     EXPECT_TRUE(sign.Object().IsActive());
     EXPECT_EQ(sign.sprite.Get(), icon(rune->GetIconUpSpriteName()));
   }
-  buy(3001, 1);  // and while its award shows
-  Tap(KeyCode::Return);
-  ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 2; }));
-  EXPECT_TRUE(outcomes[1]);
-  Step(30);
-  EXPECT_EQ(account.m_diamond, 150) << "one draw was bought";
-  EXPECT_NE(Top(), PanelType::Confirm) << "the presses during the first purchase asked nothing";
-
-  // On the shop's page the tile's Enter asks, and the same press does not answer the question.
-  PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::GachaRune);
-  ASSERT_TRUE(shop);
-  ASSERT_TRUE(WaitFor([&] {
-    return shop->GetOpeningPage() && UIController::Instance()->CurrentPanel() == shop->GetOpeningPage();
-  }));
-  Step(10);
-  Tap(KeyCode::Return);
-  ASSERT_TRUE(WaitFor(asking));
-  EXPECT_THAT(dialog()->textRich->Text(), testing::HasSubstr("100 "));
-  Step(30);
-  EXPECT_TRUE(asking());
-  EXPECT_EQ(account.m_diamond, 150);
-  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 140);
-  Tap(KeyCode::Escape);
-  ASSERT_TRUE(WaitFor([&] { return UIController::Instance()->CurrentPanel() == shop->GetOpeningPage(); }));
-  EXPECT_EQ(account.m_diamond, 150);
-  shop->Pop();
-  ASSERT_TRUE(WaitFor([] { return !UIController::Instance()->GetOpeningPanel(PanelType::IAP); }));
-
-  // What is bought is named as a sentence names it, in one or many, in either language.
-  for (const auto& [language, asked] : {std::pair{Language::En(), "Buy 1 diamond for 1 star diamond?"},
-                                        std::pair{Language::Sc(), "花费1颗星钻购买1颗钻石？"}}) {
-    MultiLanguage::Instance()->SetLanguage(language);
-    buy(2001, 1);
-    ASSERT_TRUE(WaitFor(asking));
-    EXPECT_EQ(dialog()->textRich->Text(), asked);
-    Tap(KeyCode::Escape);
-    ASSERT_TRUE(WaitFor([&] { return !asking(); }));
-  }
-  MultiLanguage::Instance()->SetLanguage(Language::En());
+  buy(3001, 1);  // while the first's award shows
+  ASSERT_TRUE(closeAwardsUntil(2));
+  EXPECT_THAT(outcomes, testing::ElementsAre(true, true));
+  EXPECT_EQ(account.m_diamond, 50) << "two draws bought, each paid once";
+  EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(3001), 2);
   outcomes.clear();
 
-  // Star diamonds for diamonds, in an amount, held up by the service: the wait shows after a moment.
+  // Star diamonds for diamonds, in an amount, held up by the service: a second purchase of another row goes
+  // meanwhile, and the first still arrives, once.
+  account.AddDiamond(200, CurrencyChangeSource::Cheat);
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.delay = std::chrono::milliseconds(2500)});
+  const int diamonds = account.m_diamond;
   buy(2001, 30);
-  ASSERT_TRUE(WaitFor(asking));
-  EXPECT_EQ(dialog()->textRich->Text(), "Buy 30 diamonds for 30 star diamonds?");
-  Step(30);
-  Tap(KeyCode::RightArrow);
-  Tap(KeyCode::Return);
-  const UIIndex& index = Deref(UIIndex::Instance());
-  ASSERT_TRUE(WaitFor([&] { return index.loadingText->Object().IsActive(); }, 2));
-  EXPECT_EQ(index.loadingText->Text(), MLString(MLKey::ui_iap_buying).Value());
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
-  EXPECT_FALSE(index.loadingText->Object().IsActive());
-  Tap(KeyCode::Return);
-  ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 1; }));
-  EXPECT_TRUE(outcomes[0]);
+  Step(10);
+  buy(3001, 1);
+  EXPECT_EQ(account.m_diamond, diamonds - 100) << "the draw is not refused while the other is paid for";
+  ASSERT_TRUE(closeAwardsUntil(2));
+  EXPECT_THAT(outcomes, testing::ElementsAre(true, true));
   EXPECT_EQ(Player()["premiumDiamonds"], 110);
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 110);
+  EXPECT_EQ(account.m_diamond, diamonds - 100 + 30);
 }
 
-// The diamond tab's Buy answers the mouse as it answers Enter: it asks for the amount chosen.
+// The diamond tab's Buy answers the mouse as it answers Enter: it buys the amount chosen.
 TEST_F(OnlineShop, TheDiamondTabsBuyAnswersAClick) {
   QVSDKPlatform& bridge = SignInAsGuest();
+  service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
   SeedPlayer({{"premiumDiamonds", 500}});
   ASSERT_TRUE(Await(bridge.SyncPlayerStatus()));
   PanelIAPNew* shop = PanelIAPNew::Open(IapItemType::Character);
@@ -1180,16 +1133,15 @@ TEST_F(OnlineShop, TheDiamondTabsBuyAnswersAClick) {
   }));
   Step(10);
   auto& page = Deref(dynamic_cast<PanelIAPDiamondPage*>(shop->GetOpeningPage()));
+  const int amount = page.countController->Amount();
   InjectInput::MouseMove(Deref(page.item->purchaseButton->GetComponent<UIRect>()).WorldBounds().center);
   Step(2);
   InjectInput::Key(KeyCode::Mouse0, true);
   Step(3);
   InjectInput::Key(KeyCode::Mouse0, false);
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }, 3)) << "the click asked";
-  const auto* dialog = UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
-  EXPECT_THAT(Deref(dialog).textRich->Text(), testing::HasSubstr("star diamonds?"));
-  Tap(KeyCode::Escape);
-  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 500) << "No spends nothing";
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }, 5)) << "the click bought";
+  EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, 500 - amount);
+  Tap(KeyCode::Return);
 }
 
 // A shop whose configuration cannot be fetched offers a retry, and the retry does not start a second check;
@@ -1253,9 +1205,10 @@ TEST_F(OnlineShop, APressWhileTheShopsSettingsAreFetchedBuysNothingAndTheirQuest
   EXPECT_FALSE(Application::HasQuit());
   Step(10);
   Tap(KeyCode::Return);
-  ASSERT_TRUE(WaitFor(&Asking));
-  EXPECT_THAT(Dialog()->textRich->Text(), testing::HasSubstr("100 star diamonds"));
-  Tap(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; })) << "the tile's Enter buys";
+  EXPECT_EQ(RequestsTo("/GameSave/PurchaseIapItem"), 1);
+  EXPECT_EQ(Player()["premiumDiamonds"], 400);
+  Tap(KeyCode::Return);
 }
 
 // A session that another device ended: the purchase that the service refuses for it was never booked, so it
@@ -1267,8 +1220,6 @@ TEST_F(OnlineShop, APurchaseRefusedForAnEndedSessionIsToldAndAwaitsNothing) {
   AllowError("40101");                             // the refusal's code, logged
   std::optional<bool> bought;
   bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), 1, [&](bool success) { bought = success; });
-  ASSERT_TRUE(WaitFor(&Asking));
-  AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
   EXPECT_FALSE(*bought);
   const std::string told = UIIndex::Instance()->infoText->Text();
@@ -1308,8 +1259,6 @@ TEST_F(OnlineShop, WhatIsLostOnTheWayIsFinishedAtTheNextStartWhichSaysItWentThro
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.drop = true, .times = 100});
   std::optional<bool> bought;
   bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), 5, [&](bool success) { bought = success; });
-  ASSERT_TRUE(WaitFor(showing));  // the price asked first
-  AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
   EXPECT_FALSE(*bought);
   EXPECT_EQ(UIIndex::Instance()->infoText->Text(), PurchaseException(VerifyErrorCode::InterError).Message());
@@ -1334,15 +1283,13 @@ TEST_F(OnlineShop, WhatIsLostOnTheWayIsFinishedAtTheNextStartWhichSaysItWentThro
 }
 
 // A purchase whose request never reached the service, bought again, is that purchase once more, of its own
-// amount, which the price asked names: the service books it once, and the next start has nothing left to
+// amount: the service books it once, and the next start has nothing left to
 // send.
 TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
   // A purchase whose answer is lost logs why, as every failure without a service code does.
   ExpectError("broken transfer");
   QVSDKPlatform& bridge = SignInWithStarDiamonds(100, 1);
   const int diamonds = UserDataManager::UserData().m_diamond;
-  const auto dialog = &Dialog;
-  const auto asking = &Asking;
   std::vector<bool> outcomes;
   const auto buy = [&](int count) {
     bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), count,
@@ -1351,8 +1298,6 @@ TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
 
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.drop = true, .times = 100});
   buy(3);
-  ASSERT_TRUE(WaitFor(asking));
-  AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 1; }));
   EXPECT_FALSE(outcomes[0]);
   EXPECT_EQ(UIIndex::Instance()->infoText->Text(), PurchaseException(VerifyErrorCode::InterError).Message());
@@ -1360,9 +1305,6 @@ TEST_F(OnlineShop, APurchaseBoughtAgainWhileUnansweredIsBookedAndPaidOnce) {
   Peer().ClearFaults();
 
   buy(1);
-  ASSERT_TRUE(WaitFor(asking));
-  EXPECT_EQ(dialog()->textRich->Text(), "Buy 3 diamonds for 3 star diamonds?");
-  AnswerYes();
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return outcomes.size() == 2; }));
@@ -1430,8 +1372,6 @@ TEST_F(OnlineShop, APurchaseWhoseAnswerWasLostArrivesWhileTheGameRuns) {
   Peer().QueueFault("/GameSave/PurchaseIapItem", {.cutAfterBytes = 5});
   std::optional<bool> bought;
   bridge.TryPurchaseIapItemAsyncAndShowResult(&Row(2001), 1, [&](bool success) { bought = success; });
-  ASSERT_TRUE(WaitFor(asking));
-  AnswerYes();
   ASSERT_TRUE(WaitFor([&] { return bought.has_value(); }));
   EXPECT_FALSE(*bought);
   EXPECT_EQ(UIIndex::Instance()->infoText->Text(), PurchaseException(VerifyErrorCode::InterError).Message());
@@ -1525,7 +1465,7 @@ TEST_F(OnlineShop, WhatTheServiceTakesOnceItIsBackIsToldOnce) {
     // Back before the next frame, and a request of its own answered.
     Peer().Start();
     const uint64_t answered = engine::HttpClient::RequestsAnswered();
-    const Task<bool> other = bridge.SyncPlayerStatus();
+    const Task<> other = bridge.SyncPlayerStatus();
     for (int wait = 0; wait < 10'000 && engine::HttpClient::RequestsAnswered() == answered; ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_NE(engine::HttpClient::RequestsAnswered(), answered);
@@ -2760,8 +2700,6 @@ TEST_F(OnlineShop, AHeroOwnedMeanwhileLeavesHerPageWithoutABuyHint) {
   SeedPlayer({{"characterShards", {{"3", 60}}}, {"unlockedCharacters", {3}}});
   AllowError("IAP_PurchaseDuplicated");
   Tap(KeyCode::Return);
-  ASSERT_TRUE(WaitFor(&Asking)) << "the spend is asked first";
-  AnswerYes();
   ASSERT_TRUE(WaitFor([&] {
     if (Asking()) Tap(KeyCode::Return);
     return Top() == PanelType::IAPDetail && !detail.iapItem->IsInteractable();
@@ -2824,10 +2762,6 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
       << "three skills, an ultimate and a special";
   EXPECT_EQ(caption(Deref(detail.iapItem.Get())), "Buy") << "the page's own card buys";
   Tap(KeyCode::Return);
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; })) << "the spend is asked first";
-  EXPECT_THAT(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
-              testing::HasSubstr("60 hero shards"));
-  AnswerYes();
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   const auto* award =
       UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm);
@@ -2851,15 +2785,11 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   EXPECT_TRUE(Deref(tileOf(1004).purchaseButton.Get()).interactable) << "a hero still on sale";
   EXPECT_FALSE(shop->NoticeElements().front()->noticeObject->ActiveSelf());
 
-  // Morrow wants star diamonds that the player lacks, which the service judges: asked and agreed, the
-  // refusal's question leads to the star diamond tab.
+  // Morrow wants star diamonds that the player lacks, which the service judges: the refusal's question
+  // leads to the star diamond tab.
   heroes->OnClickItem(&tileOf(1004));
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::IAPDetail; }));
   Tap(KeyCode::Return);
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
-  EXPECT_THAT(Deref(UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>()).textRich->Text(),
-              testing::HasSubstr("40 hero shards and 200 star diamonds"));
-  AnswerYes();
   ASSERT_TRUE(WaitFor([] {
     const auto* asked = UIController::Instance()->GetOpeningPanel<PanelConfirmCmdOnly>();
     return Top() == PanelType::Confirm && asked &&
@@ -2883,8 +2813,6 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   ASSERT_TRUE(diamonds.countController->Affordable());
   const int before = UserDataManager::UserData().m_diamond;
   diamonds.OnClickItem();
-  ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Confirm; }));
-  AnswerYes();
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   award = UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm);
   ASSERT_TRUE(award && award->Award());

@@ -371,15 +371,43 @@ TEST_F(AccountWindowsTest, AnInfoButtonExplainsWhileTheConfirmKeyHoldsIt) {
   info.HideView();
 }
 
+// A message slides from where its template places it, outside the screen, to the height 0 at the middle, or
+// in portrait to below the part of the screen above the safe area; it stays, slides back and is gone.
 TEST_F(AccountWindowsTest, AMessageSlidesInStaysAndGoes) {
-  Resize({1280, 720});
-  UITempMsg::ShowTmpMsg(Parent(), "Signed in", 0.5f);
-  Step(30);
-  EXPECT_TRUE(Shot("account-message"));
-  StepSeconds(2);
-  for (int i = 0; i < Parent()->ChildCount(); ++i) {
-    EXPECT_EQ(Parent()->Child(i)->Object().GetComponent<UITempMsg>(), nullptr);
+  const auto newest = [] {
+    UITempMsg* found = nullptr;
+    for (int i = 0; i < Parent()->ChildCount(); ++i) {
+      if (auto* message = Parent()->Child(i)->Object().GetComponent<UITempMsg>()) found = message;
+    }
+    return found;
+  };
+  struct Shape {
+    Vec2i size;
+    engine::Rect safeArea;
+    float shownAt;
+  };
+  for (const Shape& shape :
+       {Shape{{1280, 720}, {0, 0, 1280, 660}, 0}, Shape{{720, 1280}, {0, 0, 720, 1280}, 0},
+        Shape{{720, 1280}, {0, 0, 720, 1200}, -40}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", shape.size.x, shape.size.y));
+    Resize(shape.size);
+    engine::Window::SetSafeArea(shape.safeArea);
+    EXPECT_EQ(UITempMsg::TargetHeight(), shape.shownAt);
+    UITempMsg::ShowTmpMsg(Parent(), "Signed in", 0.5f);
+    UITempMsg* message = newest();
+    ASSERT_TRUE(message);
+    engine::UIRect& rect = engine::UIRect::Of(*message);
+    const float start = rect.AnchoredPosition().y;
+    EXPECT_NE(start, shape.shownAt) << "the template places it outside the screen";
+    Step(1);
+    const float first = rect.AnchoredPosition().y;
+    EXPECT_NEAR(first, start + (shape.shownAt - start) * 0.07f, 0.01f) << "7 % of the way each frame";
+    EXPECT_TRUE(StepUntil([&] { return rect.AnchoredPosition() == engine::Vec2{0, shape.shownAt}; }, 1));
+    if (shape.shownAt == 0) EXPECT_TRUE(Shot("account-message"));
+    EXPECT_TRUE(StepUntil([&] { return !newest(); }, 3)) << "it leaves after its time";
   }
+  Resize({1280, 720});
+  engine::Window::SetSafeArea({0, 0, 1280, 720});
 }
 
 // A new message covers the one before it: once it has slid in, nothing of the older text shows within its

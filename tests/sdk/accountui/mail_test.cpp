@@ -117,16 +117,17 @@ TEST_F(MailTest, RepliesKeepAbsentMembersAtTheirDefaultsAndRefuseNulls) {
        {R"({"mails":[{"isRead":null}]})", R"({"mails":[{"tag":null}]})",
         R"({"mails":[{"mailBox":{"mailBoxId":null}}]})", R"({"mails":[{"mailBox":{"sendTime":null}}]})",
         R"({"mails":[{"mailBox":{"attachments":[{"count":null}]}}]})"}) {
-    // The mail that holds it is refused, and only that mail: the others in the list still read.
+    // One mail that does not read fails the whole reply, though another in the list reads.
     const std::string withAnother =
-        nulled.substr(0, nulled.size() - 2) + R"(,{"mailBox":{"title":"Kept"}}]})";
+        nulled.substr(0, nulled.size() - 2) + R"(,{"mailBox":{"title":"Readable"}}]})";
     Peer().QueueFault("/Mail/GetMails", {.status = 200, .body = withAnother});
-    const auto read = Value(mail->GetMailsAsync({}));
-    ASSERT_EQ(read.Mails->size(), 1u) << nulled;
-    EXPECT_EQ((*read.Mails)[0].MailBox->Title, "Kept") << nulled;
+    const auto error = FailureOf<ApiException>(mail->GetMailsAsync({}));
+    ASSERT_TRUE(error) << nulled;
+    EXPECT_THAT(error->what(), HasSubstr("Could not deserialize the response body stream as")) << nulled;
+    EXPECT_THAT(error->what(), HasSubstr("::GetMailsResponse.")) << nulled;
   }
   Peer().QueueFault("/Mail/GetMails", {.status = 200, .body = R"({"mails":{"isRead":true}})"});
-  EXPECT_TRUE(FailureOf<ApiException>(mail->GetMailsAsync({}))) << "a list that is no list still fails";
+  EXPECT_TRUE(FailureOf<ApiException>(mail->GetMailsAsync({}))) << "a list that is no list fails too";
   // The failure names the reply the operation was reading, though the batches' replies look alike.
   Peer().QueueFault("/Mail/ReadMails", {.status = 200, .body = R"({"errCode":null})"});
   const auto unread = FailureOf<ApiException>(mail->ReadMailsAsync({}));

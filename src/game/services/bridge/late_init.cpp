@@ -111,7 +111,7 @@ Task<bool> QVSDKPlatform::OnLateInit() {
   co_return true;
 }
 
-Task<bool> QVSDKPlatform::SyncPlayerStatus() {
+Task<> QVSDKPlatform::SyncPlayerStatus() {
   int code = static_cast<int>(VerifyErrorCode::Unknown);
   try {
     if (!QVSDK || !QVSDK->GameSave) throw std::runtime_error("the game service is not connected");
@@ -124,7 +124,7 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
     // The wallet on the disk is the service's too: a game that ends next, or starts offline, shows that. A
     // wallet the service left as it was is not written again.
     if (EncodeRecord(UserDataManager::IAP()) != before) UserDataManager::SaveIAP();
-    co_return InWallet(status);
+    co_return;
   } catch (const sdk::tamsett::ApiException& error) {
     if (error.Result) code = error.Result->Error;
   } catch (const std::exception&) {
@@ -135,7 +135,6 @@ Task<bool> QVSDKPlatform::SyncPlayerStatus() {
       co_await ui->ShowMessageDialogAsync(MLString(MLKey::ui_message_device_limit_error).Value());
     if (QVSDK) links::Logout(*QVSDK);
   }
-  co_return false;
 }
 
 void QVSDKPlatform::Update() {

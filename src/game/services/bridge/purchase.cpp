@@ -4,7 +4,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/clock.h"
 #include "engine/core/exchange_id.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -12,7 +11,6 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/account_rows.h"
 #include "game/flow/game.h"
-#include "game/foundation/async_helper.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/services/ad_helper.h"
@@ -50,9 +48,6 @@ std::optional<CurrencyType> CurrencyOf(PayType type) {
   }
 }
 
-// A purchase that has not answered by then shows that it waits.
-constexpr float kWaitShownAfter = 0.4f;
-
 // An amount of a currency as a sentence says it: "1 star diamond", "300 star diamonds".
 std::string AmountInWords(PayType currency, int64_t amount) {
   const bool one = amount == 1;
@@ -66,21 +61,6 @@ std::string AmountInWords(PayType currency, int64_t amount) {
       return FormatText(Text(one ? MLKey::ui_iap_price_shard : MLKey::ui_iap_price_shards), amount);
     default: return {};
   }
-}
-
-// What a purchase spends, in words, as the question before it says it: "300 star diamonds"; none for a
-// price that spends nothing of the player's (an ad view).
-std::optional<std::string> SpentInWords(const std::vector<GamePayableItem>& prices, int count) {
-  std::string words;
-  for (const GamePayableItem& price : prices) {
-    const int64_t total = int64_t{count} * price.Amount();
-    if (total <= 0) continue;  // none of the hero's shards to give: the rest is the price
-    const std::string part = AmountInWords(price.type, total);
-    if (part.empty()) continue;
-    words = words.empty() ? part : FormatText(Text(MLKey::ui_iap_price_and), words, part);
-  }
-  if (words.empty()) return std::nullopt;
-  return words;
 }
 
 // The account's purchase of the row that is still waiting for its answer. Bought again meanwhile, it is that
@@ -331,56 +311,9 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
                                                            std::function<void(bool)> onComplete) {
   QVSDKPlatform* platform = Game::QVPlatform();
   if (!platform || !item) co_return;
-  // One purchase at a time: a press that lands while one is asked about or paid for buys nothing more.
-  if (platform->purchaseInFlight) {
-    LogWarning("A purchase of {} is under way; another waits for it to end", item->id);
-    co_return;
-  }
-  struct InFlight {
-    explicit InFlight(QVSDKPlatform& platform) : platform(platform) { platform.purchaseInFlight = true; }
-    ~InFlight() { platform.purchaseInFlight = false; }
-    QVSDKPlatform& platform;
-  } inFlight(*platform);
-  // What is asked is what goes out: the earlier purchase of the row when it still waits for its answer.
-  if (std::optional<EarlierPurchase> earlier = UnansweredPurchase(platform->ExchangeOwner(), item->id))
-    count = earlier->count;
+  const Result<PurchaseResult, PurchaseException> result =
+      co_await platform->TryPurchaseIapItemAsync(item, count);
   UIController* ui = UIController::Instance();
-  // Whatever spends the player's currencies is asked first, with what it costs. Only diamonds, which this
-  // device holds, are known to fall short before asking: the refusal that follows offers the way to their
-  // page. The service's currencies are its to judge, since the device's copy may be behind.
-  const std::vector<GamePayableItem> prices = item->GetPriceInfos();
-  const bool affordable = std::ranges::all_of(prices, [count](const GamePayableItem& price) {
-    if (!price.IsDiamond()) return true;
-    GamePayableItem total = price;
-    total.value *= count;
-    return total.Affordable();
-  });
-  if (const std::optional<std::string> spent = SpentInWords(prices, count); ui && spent && affordable) {
-    if (!co_await ui->ShowConfirmDialogAsync(
-            MLString(FormatText(Text(MLKey::ui_iap_buyAsk), BoughtInWords(*item, count), *spent)),
-            /*isHold=*/false, /*isLarge=*/false)) {
-      if (onComplete) onComplete(false);
-      co_return;
-    }
-  }
-  // Nothing is pressed while it is paid for, and a payment that takes longer than a moment says so.
-  ui = UIController::Instance();
-  Ref<UIPanel> waitMask(ui ? ui->ShowBlockMask(0) : nullptr);
-  Task<Result<PurchaseResult, PurchaseException>> paying = platform->TryPurchaseIapItemAsync(item, count);
-  const float started = Clock::UnscaledTime();
-  bool waitShown = false;
-  while (paying.IsPending()) {
-    co_await AsyncHelper::DelayFrameAsync();
-    if (!waitShown && Clock::UnscaledTime() - started >= kWaitShownAfter && UIController::Instance()) {
-      UIController::Instance()->ShowLoading(Text(MLKey::ui_iap_buying));
-      waitShown = true;
-    }
-  }
-  if ((ui = UIController::Instance())) {
-    if (waitShown) ui->HideLoading();
-    if (waitMask) waitMask->PopImmediately();
-  }
-  const Result<PurchaseResult, PurchaseException> result = paying.Result();
   if (const PurchaseResult* bought = result.Data()) {
     if (ui) {
       Ref<UIPanel> mask(ui->ShowBlockMask(kMaskAlpha));
@@ -394,7 +327,7 @@ Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, 
   const PurchaseException& failure = *result.Error();
   // The service refused what this device thought it could buy (a hero bought on another device, a balance
   // spent there): the wallet and what is owned are read again, so that the shop shows them as they are.
-  if (!failure.told && !failure.unconfirmed && std::ranges::any_of(prices, PaidOnServer)) {
+  if (!failure.told && !failure.unconfirmed && std::ranges::any_of(item->GetPriceInfos(), PaidOnServer)) {
     co_await platform->SyncPlayerStatus();
     PanelIAPNew::RefreshItems();
     ui = UIController::Instance();

@@ -157,7 +157,7 @@ class QVSDKPlatform final : public IPlatformAPI {
   void OnLogout(bool unused);
   void UpdateSDKLanguage();
   // Applies the player's status from the game service to the wallet; false when it could not be had.
-  Task<bool> SyncPlayerStatus();
+  Task<> SyncPlayerStatus();
   // The server's wallet overwrites the device's; a part that the status leaves out stays as it was.
   static void ApplyPlayerSaveStatus(const sdk::duskmere::PlayerSaveStatusResult* status);
   // None for a payload that does not read, logged.
@@ -493,7 +493,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   float lastFetchConfigTime = -1024;
   double lastCheckRemoteConfigTime = -9999;
   double checkRemoteConfigTimeInterval = 60;
-  bool purchaseInFlight = false;  // from the question before a purchase to its outcome
   std::optional<DynamicConfig> dynamicConfig;
   bool haveShowedRecommendUpdate = false;
 

@@ -16,10 +16,6 @@ ENGINE_DESCRIBE(UIController) {
 }
 
 void UIController::OnStart() {
-  MessageRoom::SetFinder([]() -> std::optional<MessageRoom> {
-    const UIController* ui = Instance();
-    return ui ? ui->MessageRoomNow() : std::nullopt;
-  });
   if (initPanel != Panel::None) OpenPanel(initPanel);
 }
 

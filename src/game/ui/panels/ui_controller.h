@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/task.h"
-#include "engine/ui/message_room.h"
 #include "game/foundation/singleton.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/foundation/types/ml_string.h"
@@ -204,10 +203,6 @@ class UIController final : public SingletonComponent<UIController> {
   int ShowSimpleMessage(const std::string& msg, bool isRed = false, bool isHigh = false);
   int ShowSimpleMessageML(const MLString& mlMsg, bool isRed = false, bool isHigh = false);
   void HideSimpleMessage(int seq);
-  // The row where a message covers nothing that the open screen, or the HUD in play, shows; every short
-  // message takes it, the account package's too.
-  std::optional<MessageRoom> MessageRoomNow() const;
-  bool OverAScreen() const;
   void ShowLoading(const std::string& text);
   void HideLoading();
   // Blocks all input until the caller pops it.

@@ -2,7 +2,6 @@
 
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/layout.h"
-#include "engine/ui/message_room.h"
 #include "game/flow/game.h"
 #include "game/fx/time_hide.h"
 #include "game/ui/localisation/multi_language.h"
@@ -22,52 +21,6 @@ namespace {
 constexpr float kMessageSeconds = 3;
 constexpr Color kWarningColor{0.8f, 0, 0, 1};
 constexpr Color kMessageColor{1, 1, 0.5f, 1};
-
-constexpr float kMessageMargin = 84;  // keeps clear of the version line in the corner
-
-// Where the hints that the open screen shows stand, in the space of `space`.
-std::optional<Bounds> HintsBounds(UIRect& space) {
-  const UINavigationLayer* layer = UINavigationSystem::Instance().Navigator.CurrentLayer();
-  const UIActionHints* bar = UINavigator::GetLayerPanelUIActionHints(layer);
-  if (!bar || !bar->Object().IsActive()) return std::nullopt;
-  std::optional<Bounds> shown;
-  for (const UIActionHints::HintInfo& hint : bar->Hints()) {
-    if (!hint.button || !hint.button->Object().IsActive()) continue;
-    const Bounds bounds = UIRect::Of(*hint.button).BoundsIn(space);
-    if (shown) {
-      shown->Encapsulate(bounds);
-    } else {
-      shown = bounds;
-    }
-  }
-  return shown;
-}
-
-// Over the dungeon a message hangs in the upper middle, where the HUD leaves the world open.
-MessageRoom InPlay(UIRect& space, bool isHigh) {
-  constexpr float kBelowTop = 300, kBelowTopHigh = 160;
-  const Bounds area = space.LocalBounds();
-  return {.left = area.Min().x + kMessageMargin,
-          .right = area.Max().x - kMessageMargin,
-          .middle = area.center.x,
-          .edge = area.Max().y - (isHigh ? kBelowTopHigh : kBelowTop),
-          .hangs = true};
-}
-
-// Over a screen the upper middle would hide its title, tabs or cards, so a message takes the hint bar's row:
-// in the middle when the hints leave room for it there, else as far left as it must go, and wrapped, growing
-// upwards, when it is longer than the whole room the hints leave.
-// A screen that moves its hints takes the message along, on the hints' line.
-MessageRoom OverScreen(UIRect& space) {
-  constexpr float kRowBottom = 24, kGap = 20;
-  const Bounds area = space.LocalBounds();
-  const float left = area.Min().x + kMessageMargin;
-  const std::optional<Bounds> hints = HintsBounds(space);
-  return {.left = left,
-          .right = std::max(left, (hints ? hints->Min().x : area.Max().x - kMessageMargin + kGap) - kGap),
-          .middle = area.center.x,
-          .edge = hints ? std::max(hints->Min().y, area.Min().y) : area.Min().y + kRowBottom};
-}
 
 // A new message on the line starts its seconds again.
 void RestartHiding(SceneObject* object) {
@@ -195,17 +148,6 @@ int UIController::ShowSimpleMessage(const std::string& msg, bool isRed, bool isH
 
 int UIController::ShowSimpleMessageML(const MLString& mlMsg, bool isRed, bool isHigh) {
   return ShowSimpleMessage(mlMsg.Value(), isRed, isHigh);
-}
-
-// In a level with no panel open the world shows; anywhere else some screen does.
-bool UIController::OverAScreen() const { return CurrentPanel() || Game::CurrentScene != GameScene::Main; }
-
-std::optional<MessageRoom> UIController::MessageRoomNow() const {
-  const UIIndex* index = UIIndex::Instance();
-  if (!index || !index->infoTextRoot) return std::nullopt;
-  UIRect* space = UIRect::Of(*index->infoTextRoot).ParentRect();
-  if (!space) return std::nullopt;
-  return (OverAScreen() ? OverScreen(*space) : InPlay(*space, /*isHigh=*/false)).OnScreen(*space);
 }
 
 void UIController::HideSimpleMessage(int seq) {
