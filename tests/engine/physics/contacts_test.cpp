@@ -448,5 +448,35 @@ TEST_F(ContactsTest, ABarMeetsWhatItsNewTurnAndSizeReach) {
   }
 }
 
+// An area kept as one piece or as several is found where it lies after each change of its outline: one
+// piece, many, one again, none.
+TEST_F(ContactsTest, AnAreaFoundWhereItLiesAsItsPiecesGoFromOneToManyAndBack) {
+  SceneObject& area = SceneObject::Create("Area");
+  auto& polygon = area.AddComponent<PolygonCollider>();
+  polygon.isTrigger = true;
+  const std::vector<Vec2> ell{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+  const std::vector<Vec2> square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const std::vector<Vec2> probes{{0.5f, 0.5f}, {2.5f, 0.5f}, {0.5f, 2.5f}, {2.5f, 2.5f}};
+  struct Case {
+    const char* outline;
+    std::vector<Vec2> points;
+    std::vector<bool> found;  // at each probe
+  };
+  for (const Case& each :
+       {Case{"square", square, {true, false, false, false}}, Case{"ell", ell, {true, true, true, false}},
+        Case{"square again", square, {true, false, false, false}},
+        Case{"nothing", {}, {false, false, false, false}},
+        Case{"ell again", ell, {true, true, true, false}}}) {
+    polygon.SetPoints(each.points);
+    Step();
+    for (size_t i = 0; i < probes.size(); ++i) {
+      EXPECT_EQ(Physics::OverlapPoint(probes[i]) == &polygon, each.found[i])
+          << each.outline << " at " << probes[i].x << ", " << probes[i].y;
+    }
+    const Bounds bounds = polygon.WorldBounds();
+    if (!each.points.empty()) EXPECT_EQ(bounds.Max().x, each.points[1].x) << each.outline;
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -133,7 +133,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 void PhysicsWorld::Add(RigidBody& body) {
   BodyState& state = TakeState(bodies, spareBodies);
   state.body = &body;
-  state.transformHint = &body.GetTransform();
+  state.transform = &body.GetTransform();
   state.poseVersion.reset();
   body.state = &state;
   if (colliders.empty()) return;
@@ -230,7 +230,7 @@ void PhysicsWorld::Refresh(ColliderState& state, bool told) {
   const uint32_t poseVersion = state.transform->PoseVersion();
   if (!refiled && state.revision == revision && state.poseVersion == poseVersion) return;
 
-  const PlanePose at = PlanePose::Of(collider.GetTransform(), &state.turn);
+  const PlanePose at = PlanePose::Of(*state.transform, &state.turn);
   // A kept turn brings the stretch of the last refresh, which the shapes were either built for or differed
   // from too little to notice.
   const bool reshaped =
@@ -370,7 +370,7 @@ void PhysicsWorld::DropFixtures(ColliderState& state) {
 }
 
 void PhysicsWorld::PushPose(BodyState& state) {
-  const Transform& transform = state.body->GetTransform();
+  const Transform& transform = *state.transform;
   if (state.poseVersion == transform.PoseVersion()) return;
   state.poseVersion = transform.PoseVersion();
   const PlanePose at = PlanePose::Of(transform, &state.turn);
@@ -419,7 +419,7 @@ void PhysicsWorld::PullMotion(BodyState& state, float seconds) {
   }
   body.moveTarget.reset();
 
-  Transform& transform = body.GetTransform();
+  Transform& transform = *state.transform;
   if (after != before) {
     transform.SetPosition(after);
     state.pose.p = ToBox2D(after);
