@@ -5,7 +5,9 @@
 #include "engine/core/clock.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/tile_map_collider.h"
 #include "engine/reflect/type.h"
+#include "engine/render/tile_map.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -476,6 +478,28 @@ TEST_F(ContactsTest, AnAreaFoundWhereItLiesAsItsPiecesGoFromOneToManyAndBack) {
     const Bounds bounds = polygon.WorldBounds();
     if (!each.points.empty()) EXPECT_EQ(bounds.Max().x, each.points[1].x) << each.outline;
   }
+}
+
+// A tile map's collider changes with its map's cells, which tell the physics nothing: the next step finds its
+// walls where the cells now are, and not where they were.
+TEST_F(ContactsTest, ATileMapsWallsAreWhereItsCellsAreAtTheNextStep) {
+  SceneObject& walls = SceneObject::Create("Walls");
+  TileMap& map = walls.AddComponent<TileMap>();
+  const auto& collider = walls.AddComponent<TileMapCollider>();
+  Tile wall;
+  wall.collider = TileCollider::Grid;
+  const auto found = [&](Vec2i cell) {
+    return Physics::OverlapPoint(Vec2(map.CellCenterWorld(cell))) == &collider;
+  };
+  map.SetTile({0, 0}, &wall);
+  Step();
+  EXPECT_TRUE(found({0, 0}));
+  EXPECT_FALSE(found({3, 0}));
+  map.SetTile({0, 0}, nullptr);
+  map.SetTile({3, 0}, &wall);
+  Step();
+  EXPECT_FALSE(found({0, 0}));
+  EXPECT_TRUE(found({3, 0}));
 }
 
 }  // namespace

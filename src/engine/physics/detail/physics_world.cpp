@@ -1,6 +1,7 @@
 #include "engine/physics/detail/physics_world.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -162,6 +163,9 @@ void PhysicsWorld::Remove(RigidBody& body) {
 void PhysicsWorld::Add(Collider& collider) {
   ColliderState& state = TakeState(colliders, spareColliders);
   state.collider = &collider;
+  const std::type_info& type = typeid(collider);
+  state.plainRevision = type == typeid(CircleCollider) || type == typeid(BoxCollider) ||
+                        type == typeid(PolygonCollider) || type == typeid(EdgeCollider);
   state.transform = &collider.GetTransform();
   state.serial = ++lastSerial;
   state.revision.reset();
@@ -226,7 +230,7 @@ void PhysicsWorld::Refresh(ColliderState& state, bool told) {
   state.unheard = collider.unheard;
   // A new body, layer or body type queues the collider; so a walk of them all need not look at its object.
   const bool refiled = (told || state.seekBody || state.trigger != collider.isTrigger) && RefreshRole(state);
-  const int revision = collider.ShapeRevision();
+  const int revision = state.plainRevision ? collider.revision : collider.ShapeRevision();
   const uint32_t poseVersion = state.transform->PoseVersion();
   if (!refiled && state.revision == revision && state.poseVersion == poseVersion) return;
 

@@ -61,11 +61,14 @@ struct alignas(64) ColliderState {
   uint64_t serial = 0;  // counts enablings
   std::optional<int> revision;
   std::optional<uint32_t> poseVersion;
-  int layer = 0;
+  int8_t layer = 0;
   bool trigger = false;
   bool unheard = false;  // as the collider was at the last refresh
   bool moving = false;   // carried by a body that is not static
   bool seekBody = true;
+  // Of a kind whose shapes change only by the collider's own count, which is read without its table of
+  // calls: that lies on a line that the walks read nothing else of.
+  bool plainRevision = false;
 
   // Its box and pose lead, for the searches and the tests of pairs.
   ShapeSet shapes;
@@ -81,7 +84,7 @@ struct alignas(64) ColliderState {
   b2Transform onBody{{0, 0}, b2Rot(0)};
 };
 
-static_assert(offsetof(BodyState, slot) < 64 && offsetof(ColliderState, seekBody) < 64);
+static_assert(offsetof(BodyState, slot) < 64 && offsetof(ColliderState, plainRevision) < 64);
 
 // Calls `visit` with each state in order. The walks over every state wait on memory far more than they
 // compute, so the states a few places ahead are asked for early, and then what they point at.
@@ -110,7 +113,7 @@ inline void PrefetchOwner(const BodyState& state) {
 
 // A collider's flags lie past the component's own fields, its table of calls before them.
 inline void PrefetchOwner(const ColliderState& state) {
-  __builtin_prefetch(state.collider);
+  if (!state.plainRevision) __builtin_prefetch(state.collider);
   __builtin_prefetch(&state.collider->isTrigger);
   PrefetchPose(*state.transform);
 }
