@@ -151,19 +151,25 @@ void ParticleSystem::Advance(float seconds) {
 
 void ParticleSystem::MoveParticles(float seconds) {
   if (particles.empty()) return;
-  const float kept = std::exp(-drag * seconds);
+  const float slowed = std::exp(-drag * seconds);
   const Vec2 hub = worldSpace ? Vec2(GetTransform().Position()) : Vec2(0);
+  // One walk moves them and closes up behind those that ran out, keeping the order.
+  auto kept = particles.begin();
   for (Particle& particle : particles) {
     particle.age += seconds;
-    particle.velocity = (particle.velocity + gravity * seconds) * kept;
+    if (particle.age >= particle.lifetime) continue;
+    particle.velocity = (particle.velocity + gravity * seconds) * slowed;
     particle.position += particle.velocity * seconds;
     particle.rotation += particle.spin * seconds;
-    if (orbit == 0) continue;
-    particle.position =
-        Vec3(hub + Rotated(Vec2(particle.position) - hub, orbit * seconds), particle.position.z);
-    particle.velocity = Vec3(Rotated(Vec2(particle.velocity), orbit * seconds), particle.velocity.z);
+    if (orbit != 0) {
+      particle.position =
+          Vec3(hub + Rotated(Vec2(particle.position) - hub, orbit * seconds), particle.position.z);
+      particle.velocity = Vec3(Rotated(Vec2(particle.velocity), orbit * seconds), particle.velocity.z);
+    }
+    if (&*kept != &particle) *kept = particle;
+    ++kept;
   }
-  std::erase_if(particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+  particles.erase(kept, particles.end());
 }
 
 // Emits what falls due from the old time up to, but not at, the new one.

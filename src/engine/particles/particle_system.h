@@ -66,6 +66,17 @@ class ParticleSystem final : public Renderer {
   // The frame calls this.
   static void AdvanceAll(float scaledSeconds, float realSeconds);
 
+ private:
+  // What the frame's walk reads of each system leads, then the settings that it reads: emission and life.
+  std::vector<Particle> particles;
+  bool isListed = false;
+  bool emitting = false;
+  bool paused = false;
+  bool owesStopAction = false;
+  float time = 0;
+  float owedByTime = 0;  // fractions of a particle
+
+ public:
   // Emission
   float duration = 1;
   bool loop = false;
@@ -78,6 +89,18 @@ class ParticleSystem final : public Renderer {
   float simulationSpeed = 1;
   bool unscaledTime = false;
   ParticleStopAction stopAction = ParticleStopAction::None;
+
+  // Life
+  bool worldSpace = false;  // Particles stay behind when the object moves.
+  // Ends the particles whose world position it picks, at every step once they have moved and been born, so
+  // that none is ever drawn there. Set by code.
+  std::function<bool(Vec3)> endWhere;
+  Vec3 drift{0};  // Added to every particle's velocity at birth.
+  Vec3 gravity{0};
+  float drag = 0;
+  float orbit = 0;  // degrees a second around the object
+  std::optional<Curve> sizeOverLife;
+  std::optional<Gradient> colorOverLife;
 
   // Birth
   EmitterShape shape = EmitterShape::Disc;
@@ -92,18 +115,6 @@ class ParticleSystem final : public Renderer {
   Vec2 spin{0, 0};      // degrees a second
   Color color{1, 1, 1, 1};
   std::optional<Color> otherColor;  // Each particle mixes the two.
-
-  // Life
-  bool worldSpace = false;  // Particles stay behind when the object moves.
-  // Ends the particles whose world position it picks, at every step once they have moved and been born, so
-  // that none is ever drawn there. Set by code.
-  std::function<bool(Vec3)> endWhere;
-  Vec3 drift{0};  // Added to every particle's velocity at birth.
-  Vec3 gravity{0};
-  float drag = 0;
-  float orbit = 0;  // degrees a second around the object
-  std::optional<Curve> sizeOverLife;
-  std::optional<Gradient> colorOverLife;
 
   // Looks
   ParticleLook look = ParticleLook::Quad;
@@ -125,13 +136,6 @@ class ParticleSystem final : public Renderer {
   float Draw01();
   float DrawFrom(Vec2 range) { return range.x + (range.y - range.x) * Draw01(); }
 
-  std::vector<Particle> particles;
-  bool isListed = false;
-  bool emitting = false;
-  bool paused = false;
-  bool owesStopAction = false;
-  float time = 0;
-  float owedByTime = 0;  // fractions of a particle
   float owedByDistance = 0;
   std::optional<Vec3> lastPosition;
   uint32_t randomState = 0;

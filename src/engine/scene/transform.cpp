@@ -27,7 +27,7 @@ void Transform::SetLocalPosition(Vec3 position) {
   } else {
     world.matrix[3] = Vec4(position, 1);
   }
-  ++world.version;
+  ++poseVersion;
   MarkChildrenStale();
 }
 
@@ -66,11 +66,11 @@ void Transform::Refresh() const {
   local[3] = Vec4(localPosition, 1);
   if (parent) {
     const WorldPose& above = parent->World();
-    world = {above.matrix * local, above.rotation * localRotation, above.scale * localScale,
-             world.version + 1};
+    world = {above.matrix * local, above.rotation * localRotation, above.scale * localScale};
   } else {
-    world = {local, localRotation, localScale, world.version + 1};
+    world = {local, localRotation, localScale};
   }
+  ++poseVersion;
   if (std::exchange(stale, false) && parent) ++parent->freshChildren;
 }
 
@@ -84,7 +84,9 @@ void Transform::MarkStale() {
 
 void Transform::MarkChildrenStale() {
   if (freshChildren == 0) return;
-  for (const Transform* child : children) __builtin_prefetch(child);
+  for (const Transform* child : children) {
+    if (child) __builtin_prefetch(child->WalkFields());
+  }
   for (Transform* child : children) {
     if (child) child->MarkStale();
   }

@@ -9,7 +9,7 @@ namespace engine {
 
 // Where an object is, and its place in the tree. Every object has one, as its first component.
 // World values are worked out when they are read.
-class Transform final : public Component {
+class alignas(64) Transform final : public Component {
   ENGINE_CLASS(Transform)
 
   const Vec3& LocalPosition() const { return localPosition; }
@@ -58,7 +58,14 @@ class Transform final : public Component {
   Vec3 InverseTransformDirection(Vec3 direction) const { return glm::conjugate(Rotation()) * direction; }
 
   // Differs from its last answer whenever the world pose may have changed since.
-  uint32_t PoseVersion() const { return World().version; }
+  uint32_t PoseVersion() const {
+    if (stale) Refresh();
+    return poseVersion;
+  }
+
+  // For a walk over many transforms to ask for ahead: the line that a read of the pose or a move looks at
+  // first (its flag, version, parent and children); the world pose fills the line after it.
+  const void* WalkFields() const { return &stale; }
 
   Transform* Parent() const { return parent; }
   Transform& Root();
@@ -91,7 +98,6 @@ class Transform final : public Component {
     Mat4 matrix{1};
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1};
-    uint32_t version = 0;
   };
 
   const WorldPose& World() const {
@@ -108,23 +114,27 @@ class Transform final : public Component {
   void NotifyParentChanged();
   void NotifyChildrenChanged();
 
-  // A move marks its whole subtree stale, which reads of each transform only its flag and its children. Side
-  // by side, at the front, they mostly share a cache line; the walk is a frame's busiest with many monsters.
-  // It goes down only to children that are not stale already, and of those it keeps count, so that it need
-  // not look at a child that nobody has read since its last move.
+  // The walks over many transforms read, of each, a line past the component's own: the marking walk its
+  // flag, count and children, the physics its version, and a move its parent and local position. The world
+  // pose fills the next line but its turn, which comes first in the line after it.
+  //
+  // A move marks its whole subtree stale. The walk goes down only to children that are not stale already,
+  // and of those it keeps count, so that it need not look at a child that nobody has read since its last
+  // move.
   mutable bool stale = true;
   mutable uint32_t freshChildren = 0;
+  mutable uint32_t poseVersion = 0;  // of the world pose
+  mutable uint32_t holes = 0;
   Transform* parent = nullptr;
   // A child that leaves empties its place, found by its slot, so that a parent of thousands (the bullets'
   // root) loses one in constant time; the places close up, in order, when they are as many as the children
   // left or when the list is read from outside.
   mutable std::vector<Transform*> children;
-  mutable uint32_t holes = 0;
   mutable uint32_t slot = 0;  // its place among its parent's children
   Vec3 localPosition{0};
+  mutable WorldPose world;
   Quat localRotation{1, 0, 0, 0};
   Vec3 localScale{1};
-  mutable WorldPose world;
 };
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include "engine/core/clock.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/tile_map_collider.h"
 #include "engine/reflect/type.h"
+#include "engine/render/tile_map.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -446,6 +448,58 @@ TEST_F(ContactsTest, ABarMeetsWhatItsNewTurnAndSizeReach) {
         << change.angle << " at " << change.at.x << ", " << change.at.y << " scaled " << change.scale.y
         << ": " << fmt::format("{}", heard);
   }
+}
+
+// An area kept as one piece or as several is found where it lies after each change of its outline: one
+// piece, many, one again, none.
+TEST_F(ContactsTest, AnAreaFoundWhereItLiesAsItsPiecesGoFromOneToManyAndBack) {
+  SceneObject& area = SceneObject::Create("Area");
+  auto& polygon = area.AddComponent<PolygonCollider>();
+  polygon.isTrigger = true;
+  const std::vector<Vec2> ell{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+  const std::vector<Vec2> square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const std::vector<Vec2> probes{{0.5f, 0.5f}, {2.5f, 0.5f}, {0.5f, 2.5f}, {2.5f, 2.5f}};
+  struct Case {
+    const char* outline;
+    std::vector<Vec2> points;
+    std::vector<bool> found;  // at each probe
+  };
+  for (const Case& each :
+       {Case{"square", square, {true, false, false, false}}, Case{"ell", ell, {true, true, true, false}},
+        Case{"square again", square, {true, false, false, false}},
+        Case{"nothing", {}, {false, false, false, false}},
+        Case{"ell again", ell, {true, true, true, false}}}) {
+    polygon.SetPoints(each.points);
+    Step();
+    for (size_t i = 0; i < probes.size(); ++i) {
+      EXPECT_EQ(Physics::OverlapPoint(probes[i]) == &polygon, each.found[i])
+          << each.outline << " at " << probes[i].x << ", " << probes[i].y;
+    }
+    const Bounds bounds = polygon.WorldBounds();
+    if (!each.points.empty()) EXPECT_EQ(bounds.Max().x, each.points[1].x) << each.outline;
+  }
+}
+
+// A tile map's collider changes with its map's cells, which tell the physics nothing: the next step finds its
+// walls where the cells now are, and not where they were.
+TEST_F(ContactsTest, ATileMapsWallsAreWhereItsCellsAreAtTheNextStep) {
+  SceneObject& walls = SceneObject::Create("Walls");
+  TileMap& map = walls.AddComponent<TileMap>();
+  const auto& collider = walls.AddComponent<TileMapCollider>();
+  Tile wall;
+  wall.collider = TileCollider::Grid;
+  const auto found = [&](Vec2i cell) {
+    return Physics::OverlapPoint(Vec2(map.CellCenterWorld(cell))) == &collider;
+  };
+  map.SetTile({0, 0}, &wall);
+  Step();
+  EXPECT_TRUE(found({0, 0}));
+  EXPECT_FALSE(found({3, 0}));
+  map.SetTile({0, 0}, nullptr);
+  map.SetTile({3, 0}, &wall);
+  Step();
+  EXPECT_FALSE(found({0, 0}));
+  EXPECT_TRUE(found({3, 0}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/physics/detail/physics_world.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -133,7 +134,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 void PhysicsWorld::Add(RigidBody& body) {
   BodyState& state = TakeState(bodies, spareBodies);
   state.body = &body;
-  state.transformHint = &body.GetTransform();
+  state.transform = &body.GetTransform();
   state.poseVersion.reset();
   body.state = &state;
   if (colliders.empty()) return;
@@ -162,6 +163,9 @@ void PhysicsWorld::Remove(RigidBody& body) {
 void PhysicsWorld::Add(Collider& collider) {
   ColliderState& state = TakeState(colliders, spareColliders);
   state.collider = &collider;
+  const std::type_info& type = typeid(collider);
+  state.plainRevision = type == typeid(CircleCollider) || type == typeid(BoxCollider) ||
+                        type == typeid(PolygonCollider) || type == typeid(EdgeCollider);
   state.transform = &collider.GetTransform();
   state.serial = ++lastSerial;
   state.revision.reset();
@@ -226,11 +230,11 @@ void PhysicsWorld::Refresh(ColliderState& state, bool told) {
   state.unheard = collider.unheard;
   // A new body, layer or body type queues the collider; so a walk of them all need not look at its object.
   const bool refiled = (told || state.seekBody || state.trigger != collider.isTrigger) && RefreshRole(state);
-  const int revision = collider.ShapeRevision();
+  const int revision = state.plainRevision ? collider.revision : collider.ShapeRevision();
   const uint32_t poseVersion = state.transform->PoseVersion();
   if (!refiled && state.revision == revision && state.poseVersion == poseVersion) return;
 
-  const PlanePose at = PlanePose::Of(collider.GetTransform(), &state.turn);
+  const PlanePose at = PlanePose::Of(*state.transform, &state.turn);
   // A kept turn brings the stretch of the last refresh, which the shapes were either built for or differed
   // from too little to notice.
   const bool reshaped =
@@ -370,7 +374,7 @@ void PhysicsWorld::DropFixtures(ColliderState& state) {
 }
 
 void PhysicsWorld::PushPose(BodyState& state) {
-  const Transform& transform = state.body->GetTransform();
+  const Transform& transform = *state.transform;
   if (state.poseVersion == transform.PoseVersion()) return;
   state.poseVersion = transform.PoseVersion();
   const PlanePose at = PlanePose::Of(transform, &state.turn);
@@ -419,7 +423,7 @@ void PhysicsWorld::PullMotion(BodyState& state, float seconds) {
   }
   body.moveTarget.reset();
 
-  Transform& transform = body.GetTransform();
+  Transform& transform = *state.transform;
   if (after != before) {
     transform.SetPosition(after);
     state.pose.p = ToBox2D(after);

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/detail/shape_set.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 
@@ -38,45 +39,52 @@ struct PlanePose {
   bool turnKept = false;  // taken from `last`
 };
 
-struct BodyState {
+// A step's walks read the first line of each state and what it points at; the rest is read when something
+// changed. So what the walks read lies in the first 64 bytes, and each state starts a line.
+struct alignas(64) BodyState {
   RigidBody* body = nullptr;
-  const void* transformHint = nullptr;  // only ever prefetched
-  size_t slot = 0;
-  b2Body* solver = nullptr;  // From when it first carries a solid collider.
-  std::vector<ColliderState*> carried;
+  Transform* transform = nullptr;      // its object's, which it keeps for life
+  b2Body* solver = nullptr;            // From when it first carries a solid collider.
   b2Transform pose{{0, 0}, b2Rot(0)};  // as last read from the transform or written to it
   std::optional<uint32_t> poseVersion;
+  size_t slot = 0;
+
+  std::vector<ColliderState*> carried;
   PlaneTurn turn;
 };
 
-struct ColliderState {
+struct alignas(64) ColliderState {
   Collider* collider = nullptr;
   const Transform* transform = nullptr;
+  b2DynamicTree* tree = nullptr;  // that it belongs in, while its area is not empty
+  BodyState* body = nullptr;
   uint64_t serial = 0;  // counts enablings
-  size_t slot = 0;
-  bool queued = false;
-
-  ShapeSet shapes;
-  glm::mat2 stretch{0};
   std::optional<int> revision;
-
-  int layer = 0;
+  std::optional<uint32_t> poseVersion;
+  int8_t layer = 0;
   bool trigger = false;
   bool unheard = false;  // as the collider was at the last refresh
   bool moving = false;   // carried by a body that is not static
-  BodyState* body = nullptr;
   bool seekBody = true;
-  std::optional<uint32_t> poseVersion;
-  PlaneTurn turn;
+  // Of a kind whose shapes change only by the collider's own count, which is read without its table of
+  // calls: that lies on a line that the walks read nothing else of.
+  bool plainRevision = false;
 
-  b2DynamicTree* tree = nullptr;  // that it belongs in, while its area is not empty
-  int proxy = b2_nullNode;        // in that tree, while the tree is kept
-  size_t fewSlot = 0;             // in its forest's list of the colliders of that tree
+  // Its box and pose lead, for the searches and the tests of pairs.
+  ShapeSet shapes;
+  glm::mat2 stretch{0};
+  PlaneTurn turn;
+  size_t slot = 0;
+  bool queued = false;
+  int proxy = b2_nullNode;  // in its tree, while the tree is kept
+  size_t fewSlot = 0;       // in its forest's list of the colliders of that tree
 
   b2Body* ground = nullptr;  // its own static body, when it is solid and has no other
   std::vector<b2Fixture*> fixtures;
   b2Transform onBody{{0, 0}, b2Rot(0)};
 };
+
+static_assert(offsetof(BodyState, slot) < 64 && offsetof(ColliderState, plainRevision) < 64);
 
 // Calls `visit` with each state in order. The walks over every state wait on memory far more than they
 // compute, so the states a few places ahead are asked for early, and then what they point at.
@@ -91,14 +99,23 @@ void ForEachAhead(const std::vector<std::unique_ptr<State>>& states, Visit visit
   }
 }
 
-inline void PrefetchOwner(const BodyState& state) {
-  __builtin_prefetch(state.body);
-  __builtin_prefetch(state.transformHint);
+inline void PrefetchPose(const Transform& transform) {
+  const char* fields = static_cast<const char*>(transform.WalkFields());
+  __builtin_prefetch(fields);
+  __builtin_prefetch(fields + 64);
 }
 
+inline void PrefetchOwner(const BodyState& state) {
+  __builtin_prefetch(state.body->MotionFields());
+  if (state.solver) __builtin_prefetch(state.solver);
+  PrefetchPose(*state.transform);
+}
+
+// A collider's flags lie past the component's own fields, its table of calls before them.
 inline void PrefetchOwner(const ColliderState& state) {
-  __builtin_prefetch(state.collider);
-  __builtin_prefetch(state.transform);
+  if (!state.plainRevision) __builtin_prefetch(state.collider);
+  __builtin_prefetch(&state.collider->isTrigger);
+  PrefetchPose(*state.transform);
 }
 
 // Keeps Box2D and the query trees in step with the scene's bodies and colliders, and finds their contacts.

@@ -121,7 +121,8 @@ std::vector<b2Vec2> ToLoop(const std::vector<Vec2>& outline, const b2Transform& 
 void ShapeSet::Begin(const glm::mat2& newStretch, Vec2 newOffset) {
   stretch = newStretch;
   offset = newOffset;
-  pieces.clear();
+  count = 0;
+  many.clear();
   outlines.clear();
 }
 
@@ -129,8 +130,7 @@ void ShapeSet::AddCircle(float radius) {
   const Vec2 center = Mapped(Vec2(0, 0));
   radius *= std::max(glm::length(stretch[0]), glm::length(stretch[1]));
   if (!IsUsable(center) || !(radius >= 0)) return;
-  pieces.push_back(
-      {.points = {ToBox2D(center)}, .count = 1, .radius = std::min(radius, kFarthest), .box = {}});
+  AddPiece({.points = {ToBox2D(center)}, .count = 1, .radius = std::min(radius, kFarthest), .box = {}});
 }
 
 void ShapeSet::AddBox(Vec2 size) {
@@ -146,7 +146,7 @@ void ShapeSet::AddLine(std::span<const Vec2> points) {
     const Vec2 from = Mapped(points[i - 1]);
     const Vec2 to = Mapped(points[i]);
     if (!IsUsable(from) || !IsUsable(to) || glm::distance(from, to) < kShortestSide) continue;
-    pieces.push_back({.points = {ToBox2D(from), ToBox2D(to)}, .count = 2, .box = {}});
+    AddPiece({.points = {ToBox2D(from), ToBox2D(to)}, .count = 2, .box = {}});
   }
 }
 
@@ -177,12 +177,23 @@ void ShapeSet::AddQuad(const std::array<Vec2, 4>& corners) {
     if (glm::distance(corners[i], next) >= kShortestSide) piece.points[piece.count++] = ToBox2D(corners[i]);
   }
   const float area = b2Cross(ToBox2D(corners[2] - corners[0]), ToBox2D(corners[3] - corners[1])) / 2;
-  if (piece.count >= 3 && area >= kSmallestArea) pieces.push_back(piece);
+  if (piece.count >= 3 && area >= kSmallestArea) AddPiece(piece);
+}
+
+void ShapeSet::AddPiece(const Convex& piece) {
+  if (count == 0) {
+    lone = piece;
+  } else {
+    if (count == 1) many.push_back(lone);
+    many.push_back(piece);
+  }
+  ++count;
 }
 
 void ShapeSet::Place(const b2Transform& newPose) {
   pose = newPose;
   box = {pose.p, pose.p};
+  const std::span<Convex> pieces = Pieces();
   for (Convex& piece : pieces) {
     b2Vec2 low = b2Mul(pose, piece.points[0]);
     b2Vec2 high = low;
@@ -199,15 +210,15 @@ void ShapeSet::Place(const b2Transform& newPose) {
 }
 
 void ShapeSet::Grow(float margin) {
-  for (Convex& piece : pieces) piece.radius += margin;
+  for (Convex& piece : Pieces()) piece.radius += margin;
   Place(pose);
 }
 
 bool ShapeSet::Overlaps(const ShapeSet& other) const {
   if (!b2TestOverlap(box, other.box)) return false;
-  for (const Convex& mine : pieces) {
+  for (const Convex& mine : Pieces()) {
     if (!b2TestOverlap(mine.box, other.box)) continue;
-    for (const Convex& theirs : other.pieces) {
+    for (const Convex& theirs : other.Pieces()) {
       if (b2TestOverlap(mine.box, theirs.box) && PiecesOverlap(mine, pose, theirs, other.pose)) return true;
     }
   }
@@ -221,7 +232,7 @@ std::optional<ShapeHit> ShapeSet::Cast(Vec2 origin, float radius, Vec2 direction
   const Convex start{.points = {ray.origin}, .count = 1, .radius = radius, .box = {}};
   const b2Transform local({0, 0}, b2Rot(0));
 
-  for (const Convex& piece : pieces) {
+  for (const Convex& piece : Pieces()) {
     if (!b2TestOverlap(piece.box, path)) continue;
     if (PiecesOverlap(start, local, piece, local)) return ShapeHit{0, -direction};
     for (int i = 0; i < piece.count; ++i) {
@@ -248,7 +259,7 @@ void ShapeSet::CreateFixtures(b2Body& body, const b2Transform& relative, b2Fixtu
   }
   if (!outlines.empty()) return;
 
-  for (const Convex& piece : pieces) {
+  for (const Convex& piece : Pieces()) {
     if (piece.count == 1) {
       b2CircleShape circle;
       circle.m_p = b2Mul(relative, piece.points[0]);

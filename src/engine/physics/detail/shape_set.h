@@ -46,7 +46,7 @@ class ShapeSet {
   // Widens every piece by `margin` where it is.
   void Grow(float margin);
 
-  bool IsEmpty() const { return pieces.empty(); }
+  bool IsEmpty() const { return count == 0; }
   const b2Transform& Pose() const { return pose; }
   const b2AABB& Box() const { return box; }
 
@@ -62,13 +62,20 @@ class ShapeSet {
   Vec2 Mapped(Vec2 point) const { return stretch * (point + offset); }
   std::vector<std::vector<Vec2>> Mapped(std::span<const std::vector<Vec2>> paths) const;
   void AddQuad(const std::array<Vec2, 4>& corners);
+  void AddPiece(const Convex& piece);
+  std::span<Convex> Pieces() { return count == 1 ? std::span(&lone, 1) : std::span(many); }
+  std::span<const Convex> Pieces() const { return count == 1 ? std::span(&lone, 1) : std::span(many); }
 
+  // What placing it and a test of a pair read: most colliders are one circle or box, which lies here in
+  // `lone`, beside the box and the pose; with more pieces all of them are in `many`.
+  b2AABB box{{0, 0}, {0, 0}};
+  b2Transform pose{{0, 0}, b2Rot(0)};
+  int count = 0;
+  Convex lone;
+  std::vector<Convex> many;
   glm::mat2 stretch{1};
   Vec2 offset{0, 0};
-  std::vector<Convex> pieces;
   std::vector<std::vector<Vec2>> outlines;  // of terrain
-  b2Transform pose{{0, 0}, b2Rot(0)};
-  b2AABB box{{0, 0}, {0, 0}};
 };
 
 }  // namespace engine
