@@ -10,11 +10,6 @@ constexpr int kMaxQueryCells = 16;
 
 }  // namespace
 
-void PrefetchViewHandles(const RenderEntity& entity) {
-  __builtin_prefetch(entity.mountedSceneObject.Identity());
-  __builtin_prefetch(entity.mountedTransform.Identity());
-}
-
 void PrefetchViewObjects(const RenderEntity& entity) {
   __builtin_prefetch(entity.mountedSceneObject.Target());
   __builtin_prefetch(entity.mountedTransform.Target());
@@ -39,7 +34,7 @@ RenderEntity* NearSetCollection::Next(Cursor& cursor) const {
       RenderEntity* entity = set->At(cursor.next++);
       if (!entity) continue;
       if (const RenderEntity* ahead = set->At(cursor.next - 1 + kFetchAhead)) ahead->PrefetchFields();
-      if (const RenderEntity* ahead = set->At(cursor.next - 1 + kFollowAhead)) PrefetchViewHandles(*ahead);
+      if (const RenderEntity* ahead = set->At(cursor.next - 1 + kFollowAhead)) ahead->PrefetchView();
       if (const RenderEntity* ahead = set->At(cursor.next - 1 + kObjectsAhead)) PrefetchViewObjects(*ahead);
       return entity;
     }

@@ -18,9 +18,6 @@ namespace game {
 // transform, which the handles asked for two places ahead now lead to. Each walk reads an entity's place, and
 // the transform is where a mounted one keeps it.
 void PrefetchViewObjects(const RenderEntity& entity);
-// The stage before it for a walk that reads only an entity's first line and its place (a near query, the
-// search for what is out of view): the view's handles, without the hooks' hints on the entity's second line.
-void PrefetchViewHandles(const RenderEntity& entity);
 
 class NearIndex {
  public:

@@ -78,14 +78,7 @@ RenderEntity* ObjectTypesCollection::Next(Cursor& cursor) const {
       const RenderEntity* ahead = set.At(slot + kFetchAhead);
       if (ahead && !set.HasLeft(slot + kFetchAhead, passing)) ahead->PrefetchFields();
       ahead = set.At(slot + kFollowAhead);
-      if (ahead && !set.HasLeft(slot + kFollowAhead, passing)) {
-        // That walk runs no hook, so what the hints lead to is not read.
-        if (walk == EntityWalk::OutOfView) {
-          PrefetchViewHandles(*ahead);
-        } else {
-          ahead->PrefetchView();
-        }
-      }
+      if (ahead && !set.HasLeft(slot + kFollowAhead, passing)) ahead->PrefetchView();
       ahead = set.At(slot + kObjectsAhead);
       if (ahead && !set.HasLeft(slot + kObjectsAhead, passing)) PrefetchViewObjects(*ahead);
       return entity;
