@@ -129,8 +129,10 @@ class Fight {
       shot = false;
       for (size_t i = 0; i < shooters.size() && most > 0; ++i) {
         Shooter& shooter = shooters[next++ % shooters.size()];
+        // Most have their share in the air: those are passed over without reading the monster.
+        if (std::ssize(shooter.flying) >= shooter.share) continue;
         AiCommander* ai = shooter.enemy->usingAiCommander;
-        if (!ai || std::ssize(shooter.flying) >= shooter.share) continue;
+        if (!ai) continue;
         BulletEntity* bullet = (ai->*create)({.shootPos = {0, 0.5f}}, shooter.setting);
         if (!bullet) continue;
         bullet->SetEulerAngles({0, 0, angle(random)});

@@ -31,16 +31,22 @@ class ObjPassiveController : public Referable {
     float afterTime;
   };
 
-  // All that a frame of an engine without effects reads, at the front and together: every battle entity has
-  // an engine, most are idle, and each engine read is a cache miss in a crowd.
-  int checkingAfterDieFrames = 0;
-  int processActionDepth = 0;
+  // All that a frame of an engine without effects reads, in its first line with the class's table: every
+  // battle entity has an engine, most are idle, and each line of one that a frame reads is a wait on memory
+  // in a crowd. So the steps waiting are counted here as well as listed.
+  int16_t checkingAfterDieFrames = 0;
+  int16_t processActionDepth = 0;
+  uint32_t stepsWaiting = 0;  // effectNextStep's size
+
+ protected:
+  EffectList effectStatuses;  // The active ones, oldest first.
+
+ private:
   EffectList effectEnding;  // Removed, but still fading.
   std::vector<EffectNextStepStatus> effectNextStep;
 
  protected:
   std::unique_ptr<MaterialEffectProcessor> matProcessor;
-  EffectList effectStatuses;  // The active ones, oldest first.
 
  public:
   static constexpr int ProcessActionDepthMax = 10;

@@ -159,17 +159,57 @@ class BulletEntity final : public BattleEntity {
   Vec3 GetNearestHurtPos(Vec3 from) override;
   Collider* GetHurtArea() override;
 
+  // What its frame and its step read in flight come first, side by side in three lines after the battle
+  // entity's: a fight keeps thousands in the air, and each further line that one of them reads in a frame
+  // is a wait on memory.
   BulletState State = BulletState::None;  // Changed by GoState.
+
+ private:
+  bool isLastFixedPositionSetted = false;
+  bool isHidden = false;
+  bool hasFinished = false;
+  bool isBeingRemoved = false;
+
+ public:
   Ref<BattleEntity> Caster;
   Ref<BattleEntity> Target;
-  Vec3 LastPos{0};                                   // Where it was when the last physics step began.
+  Vec3 LastPos{0};  // Where it was when the last physics step began.
+
+ private:
+  float tempFlyDistanceLimit = -1;
+  Vec2 lastFixedPosition{0};
+
+ public:
+  std::shared_ptr<BulletSpeedController> speedController;
+
+ private:
+  Ref<SkillHintEntity> skillHint;
+  // One slot per marked point, and the level time from which its next bullet waits.
+  std::vector<Ref<BulletEntity>> subBullets;
+
+  // What a flight reads at every step, copied from its template at the first read. A look-up in the view's
+  // own table reaches memory apart from the entity's, and with thousands of bullets in the air each such
+  // reach waits on memory.
+  struct Settled {
+    static constexpr size_t kNumbers = 24;
+
+    bool read = false;
+    BulletType type = BulletType::Normal;
+    BulletHitType hitType = BulletHitType::Normal;
+    BulletStaticFlag flags = BulletStaticFlag::None;
+    bool mayWarn = false;  // it has a warning of a shape
+    uint32_t present = 0;  // a bit for each number the template sets
+    std::array<int, kNumbers> numbers{};
+  };
+  mutable Settled settled;
+
+ public:
   DamageType OverrideDamageType = DamageType::None;  // Timed sub-bullets prefer templates of this type.
   bool IsBroken = false;
   bool IsInHintState = false;
   Ref<EffectStatus> fromEffect;  // Without OnHitCollider, the bullet deals this effect's damage.
   Ref<EffectStatus> tracePassive;
   Ref<SkillEffectEntity> skillEffectEntity;  // Ended in place of the bullet.
-  std::shared_ptr<BulletSpeedController> speedController;
   // The line as its view drew it at first, and as a ray's fade draws it now.
   Gradient lineGradient;
   float lineWidthMult = 1;
@@ -188,21 +228,6 @@ class BulletEntity final : public BattleEntity {
   std::function<BattleEntity*(BulletEntity&, float range, bool nearest)> OnFindTargetToTrace;
 
  private:
-  // What a flight reads at every step, copied from its template at the first read. A look-up in the view's
-  // own table reaches memory apart from the entity's, and with thousands of bullets in the air each such
-  // reach waits on memory.
-  struct Settled {
-    static constexpr size_t kNumbers = 24;
-
-    bool read = false;
-    BulletType type = BulletType::Normal;
-    BulletHitType hitType = BulletHitType::Normal;
-    BulletStaticFlag flags = BulletStaticFlag::None;
-    bool mayWarn = false;  // it has a warning of a shape
-    uint32_t present = 0;  // a bit for each number the template sets
-    std::array<int, kNumbers> numbers{};
-  };
-
   const Settled& Settle() const;
   // The number itself; null when the template does not set it.
   const int* FindNumber(BulletPropertyKey key) const;
@@ -293,15 +318,8 @@ class BulletEntity final : public BattleEntity {
   // the view is `released` for the next bullet.
   void UpdateHearing(bool released = false);
 
-  mutable Settled settled;
   std::shared_ptr<BulletSpeedController> spareSpeedController;  // an ended bullet's, made again
   bool statusIsNew = true;  // Its record is as a new one until its first start.
-  bool isHidden = false;
-  bool hasFinished = false;
-  bool isBeingRemoved = false;
-  float tempFlyDistanceLimit = -1;
-  Vec2 lastFixedPosition{0};
-  bool isLastFixedPositionSetted = false;
   Rect localRange;
   Ref<BattleEntity> lastHitObj;  // Its fragments spare this one.
   std::vector<Ref<Collider>> lastRayHits;
@@ -309,7 +327,6 @@ class BulletEntity final : public BattleEntity {
   Vec2 rayEnd{0};
 
   Ref<RenderEntity> effectPart;
-  Ref<SkillHintEntity> skillHint;
   PlayingSound loopPlayingAudio;
   bool hasStarted = false;
   float initFps = 0;
@@ -317,8 +334,6 @@ class BulletEntity final : public BattleEntity {
   float nextBombBeepInterval = -1;  // none before the first beep
   int nextBombBeepIndex = 0;        // which of the two sounds is next
 
-  // One slot per marked point, and the level time from which its next bullet waits.
-  std::vector<Ref<BulletEntity>> subBullets;
   std::vector<float> subBulletDieTime;
   size_t subBulletPrefabIndex = 0;
   float lastCheckSubBulletTime = -1;  // fly time; negative before a flight's first check

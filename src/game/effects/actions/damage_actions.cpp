@@ -72,7 +72,7 @@ void ShowEffectHit(const BattleEntity& target, int damage, const PlayerEntity* c
 
 bool ObjPassiveController::LogEnterPassiveAction() {
   ++processActionDepth;
-  processActionDepthMax = std::max(processActionDepthMax, processActionDepth);
+  processActionDepthMax = std::max(processActionDepthMax, int{processActionDepth});
   if (processActionDepth <= ProcessActionDepthMax) return true;
   LogError("PassiveAction ReachMaxDepth: {}", processActionDepth);
   --processActionDepth;

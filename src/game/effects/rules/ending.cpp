@@ -43,7 +43,7 @@ void GainCharges(EffectStatus& status, const EffectConditionNode& condition) {
 void ObjPassiveController::FrameUpdate() {
   BeginFrame();
   processActionDepth = 0;
-  if (effectStatuses.empty() && effectEnding.empty() && effectNextStep.empty() && checkingAfterDieFrames == 0)
+  if (effectStatuses.empty() && effectEnding.empty() && stepsWaiting == 0 && checkingAfterDieFrames == 0)
     return;
   UpdatePassiveStatus();
   ProcessEffects(EffectTiming::Update);

@@ -250,7 +250,9 @@ EffectStatus* ObjPassiveController::TryTriggerOneEffectByType(EffectTypeNew type
 
 void ObjPassiveController::AddLaterProcessStep(EffectStatus& status, const EffectDataNew* nextStep,
                                                float afterTime) {
-  if (nextStep) effectNextStep.push_back({&status, nextStep, afterTime});
+  if (!nextStep) return;
+  effectNextStep.push_back({&status, nextStep, afterTime});
+  stepsWaiting = static_cast<uint32_t>(effectNextStep.size());
 }
 
 // A step that comes due may schedule the next: that one is counted down in the same walk, so a chain of
@@ -268,6 +270,7 @@ void ObjPassiveController::CheckWaitingSteps() {
                      EffectTiming::CurrentEffectEnding);
     // Processing only ever adds steps, behind this one.
     effectNextStep.erase(effectNextStep.begin() + static_cast<std::ptrdiff_t>(i));
+    stepsWaiting = static_cast<uint32_t>(effectNextStep.size());
   }
 }
 

@@ -105,8 +105,13 @@ bool RoleEntity::IsStuckInTiles(Vec2 position, float radius) const {
       clear->low.y <= position.y && position.y <= clear->high.y) {
     return false;
   }
+  // Asked once at most: beside a wall several probes fall in its outer cells, more of a larger crowd stands
+  // there, and the role does not move during the check.
+  std::optional<bool> outsideScreen;
   const auto isOutsideScreen = [&] {
-    return GameController::Instance()->CheckIsRoleOutsideScreen(*this, /*asCircle=*/true);
+    if (!outsideScreen)
+      outsideScreen = GameController::Instance()->CheckIsRoleOutsideScreen(*this, /*asCircle=*/true);
+    return *outsideScreen;
   };
   std::array<IntVector2, std::size(kProbes)> cells;
   tmpCurPoints.clear();

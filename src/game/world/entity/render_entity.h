@@ -99,9 +99,7 @@ class RenderEntity : public Referable, public Described {
   // Hints for walks over many entities; they change nothing.
   void PrefetchFields() const {
     __builtin_prefetch(this);
-    __builtin_prefetch(&Phase);
-    __builtin_prefetch(&isActive);
-    __builtin_prefetch(&mountedSceneObject);
+    __builtin_prefetch(&filing);
   }
   void PrefetchView() const {
     __builtin_prefetch(mountedSceneObject.Identity());
@@ -249,24 +247,16 @@ class RenderEntity : public Referable, public Described {
   virtual void ContactStay(const Contact&) {}
   virtual void ContactExit(const Contact&) {}
 
-  // The view last mounted. Once unmounted another entity may be using it: read settings, never state.
-  Ref<RenderObject> obj;
+  // What the manager's walks and the near queries read of every entity, in its first line with the class's
+  // table: whether it runs (its phase, activity and view), its kind and pool, and its view's transform, where
+  // a mounted entity keeps its place. In a crowd each further line of an entity that a walk reads is a wait
+  // on memory, and they were four.
   Ref<SceneObject> mountedSceneObject;
-  // What its hooks read first besides itself, such as its passive controller, its speed controller and its
-  // body; only ever prefetched, so one that has gone since does no harm.
-  std::array<const void*, 3> walkHints{};
   Ref<Transform> mountedTransform;
-  std::optional<CreateRenderEntityFSMStatus> createStatus;
-
-  int id = kNoObjectId;
-  PrefabInfo prefabInfo;
   RenderObjectPhase Phase = RenderObjectPhase::Constructed;
   RenderObjectType ObjectType = RenderObjectType::Default;
-  // The manager's destruction, given at creation: at once, or at the start of its next frame.
-  void (*OnDestroyObject)(RenderEntity& entity, bool immediately) = nullptr;
   PoolVarient Varient = PoolVarient::None;
   PoolTiming poolTiming = PoolTiming::OnDestroy | PoolTiming::OnDisable | PoolTiming::OutOfView;
-  bool EnableSubEntityIndividualPooling = false;
   bool IsManaged = false;  // In one of the manager's sets.
   bool DontSaveSelf = false;
   bool IsLargeObject = false;  // Streamed by its range and not by its position.
@@ -275,6 +265,46 @@ class RenderEntity : public Referable, public Described {
   // PoolObjectOutOfView answers by the pool timing alone, so that one whose timing leaves the view out can
   // leave the walk that stores what is out of view. Set by a class whose answer is so.
   bool OutOfViewByFlag = false;
+
+ private:
+  friend class EntitySet;
+  friend class ObjectsManager;
+  friend class ObjectPool;
+
+  bool isActive = true;
+  bool isMounted = false;
+
+  // Where the manager keeps it; its set and slot first, which every hook walk reads after the visit.
+  struct Filing {
+    EntitySet* activeSet = nullptr;
+    size_t activeSlot = 0;
+    size_t ownerSlot = 0;
+    std::optional<IntVector2> sleepCell;
+    IntVector2 minPoint;  // the cells that it covered when it was stored
+    IntVector2 maxPoint;
+    bool reused = false;            // made by CreateReusedEntity, and kept when it ends
+    int parkedIdKey = kNoObjectId;  // where its entry among the ids waits, once made again
+    PoolPlace toStoreAt;            // the shelf that it was last set on to give up its view
+  };
+
+ public:
+  // The view last mounted. Once unmounted another entity may be using it: read settings, never state.
+  Ref<RenderObject> obj;
+  // What its hooks read first besides itself, such as its passive controller, its speed controller and its
+  // body; only ever prefetched, so one that has gone since does no harm.
+  std::array<const void*, 3> walkHints{};
+
+ private:
+  Filing filing;
+
+ public:
+  std::optional<CreateRenderEntityFSMStatus> createStatus;
+
+  int id = kNoObjectId;
+  PrefabInfo prefabInfo;
+  // The manager's destruction, given at creation: at once, or at the start of its next frame.
+  void (*OnDestroyObject)(RenderEntity& entity, bool immediately) = nullptr;
+  bool EnableSubEntityIndividualPooling = false;
 
   Ref<RenderEntity> ParentEntity;
   int fromParentSubObjectIndex = -1;  // in the parent view's `prefabSubObjects`
@@ -295,23 +325,6 @@ class RenderEntity : public Referable, public Described {
   bool inited = false;
 
  private:
-  friend class EntitySet;
-  friend class ObjectsManager;
-  friend class ObjectPool;
-
-  // Where the manager keeps it.
-  struct Filing {
-    size_t ownerSlot = 0;
-    EntitySet* activeSet = nullptr;
-    size_t activeSlot = 0;
-    std::optional<IntVector2> sleepCell;
-    IntVector2 minPoint;  // the cells that it covered when it was stored
-    IntVector2 maxPoint;
-    bool reused = false;            // made by CreateReusedEntity, and kept when it ends
-    int parkedIdKey = kNoObjectId;  // where its entry among the ids waits, once made again
-    PoolPlace toStoreAt;            // the shelf that it was last set on to give up its view
-  };
-
   bool LoseView() const;
   void ClearMount();
   void RememberTransform();
@@ -327,9 +340,6 @@ class RenderEntity : public Referable, public Described {
   std::shared_ptr<SpriteStatus> spriteWhenUnmounted;
   std::optional<std::string> entitySelfName;
   std::string entityFullName;
-  Filing filing;
-  bool isActive = true;
-  bool isMounted = false;
 };
 
 class RenderEntityManual : public RenderEntity {

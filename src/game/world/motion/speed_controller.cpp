@@ -47,6 +47,8 @@ ENGINE_DESCRIBE(SpeedController) {
 
 void SpeedController::Init(SpeedControllerOwner newOwner, OrderedMap<ObjectPropertyKey, float> properties) {
   owner = std::move(newOwner);
+  ownerLosesControl = static_cast<bool>(owner.CheckIsLostControl);
+  ownerMayStop = static_cast<bool>(owner.CheckCanMove);
   propertyFloat = std::move(properties);
   for (size_t i = 0; i < kStepKeys.size(); ++i) {
     const float* value = propertyFloat.Find(kStepKeys[i]);
@@ -122,7 +124,7 @@ void SpeedController::CheckAcceleration() {
 // Most bullets in the air fly so, straight on and slowing by their drag only.
 bool SpeedController::CoastsUnpushed() const {
   return selfTargetMode == SetSpeedTargetMode::None && turnDelta == 0 && !avoidEnemyCollide &&
-         !owner.CheckCanMove && outterVelocitys.empty() && outterVelocity == Vec2(0);
+         !ownerMayStop && outterVelocitys.empty() && outterVelocity == Vec2(0);
 }
 
 // The steps of a whole one that change anything here: its own velocity keeps its drag's share, and the

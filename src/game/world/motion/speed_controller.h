@@ -35,8 +35,9 @@ struct MoveCollideInfo {
 class SpeedController : public Described {
   ENGINE_CLASS(SpeedController)
 
-  // What a step reads, at the front and side by side, where the owner's walks ask for it ahead: a fight
-  // steers thousands of these in each step, and each line of one that a step reads is a wait on memory.
+  // What a step reads, in its first two lines and side by side, where the owner's walks ask for it ahead: a
+  // fight steers thousands of these in each step, and each line of one that a step reads is a wait on memory.
+  // So whether the owner answers the two questions of every step is noted here, apart from its callbacks.
  private:
   Ref<RigidBody> physicsBody;
   std::vector<Vec2> outterVelocitys;  // queued since the last step
@@ -54,6 +55,10 @@ class SpeedController : public Described {
  public:
   bool Active = true;
   bool avoidEnemyCollide = false;
+
+ private:
+  bool ownerLosesControl = false;  // It has CheckIsLostControl.
+  bool ownerMayStop = false;       // It has CheckCanMove.
 
  protected:
   Vec2 currentSelfV{0};
@@ -173,8 +178,8 @@ class SpeedController : public Described {
 
  private:
   static float LevelTime();
-  bool IsLostControl() const { return owner.CheckIsLostControl && owner.CheckIsLostControl(); }
-  bool CanMove() const { return !owner.CheckCanMove || owner.CheckCanMove(); }
+  bool IsLostControl() const { return ownerLosesControl && owner.CheckIsLostControl(); }
+  bool CanMove() const { return !ownerMayStop || owner.CheckCanMove(); }
   float Keep(DragType drag) const { return std::max(0.f, 1 - GetDrag(drag) * fixedDeltaTime); }
   bool CoastsUnpushed() const;
   void CoastUnpushed(DragType drag);
