@@ -3,6 +3,7 @@
 
 #include "engine/platform/gamepad_control.h"
 #include "engine/platform/key_code.h"
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/foundation/types/ml_string.h"
 
@@ -38,7 +39,7 @@ template <class T>
 struct AxisCmdBinding {
   ENGINE_RECORD(AxisCmdBinding)
 
-  AxisCmdBinding Clone() const { return *this; }
+  AxisCmdBinding Clone() const { return {.cmd = cmd, .dir4 = CollectionExtension::CloneArray(dir4)}; }
 
   InputCmd cmd = InputCmd::None;
   std::array<Binding<T>, InputDefines::kDirectionCount> dir4{};

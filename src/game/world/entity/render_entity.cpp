@@ -408,8 +408,9 @@ void RenderEntity::UnMountObj(bool /*saveData*/) {
 }
 
 void RenderEntity::RestoreSprite() {
-  if (const Ref<ObjectSprite> sprite = GetSpriteController())
-    sprite->SetSpriteStatus(spriteWhenUnmounted.get());
+  const Ref<ObjectSprite> sprite = GetSpriteController();
+  if (!sprite) return;
+  spriteWhenUnmounted ? sprite->SetSpriteStatus(spriteWhenUnmounted.get()) : sprite->Reset();
 }
 
 void RenderEntityManual::OnStart() {

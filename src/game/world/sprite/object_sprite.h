@@ -48,8 +48,7 @@ class ObjectSprite : public Component {
   // For a new entity.
   virtual void Reset() { ClearFade(); }
   virtual std::shared_ptr<SpriteStatus> GetSpriteStatus() { return nullptr; }
-  // Resets it when the status is missing or of another kind of sprite.
-  virtual void SetSpriteStatus(const SpriteStatus* /*status*/) { Reset(); }
+  virtual void SetSpriteStatus(const SpriteStatus* /*status*/) {}
   // Drops what its last entity left on it: callbacks and pauses.
   void Release();
 

@@ -38,7 +38,8 @@ std::shared_ptr<SpriteStatus> OldSprite::GetSpriteStatus() {
 
 void OldSprite::SetSpriteStatus(const SpriteStatus* status) {
   const auto* saved = dynamic_cast<const OldSpriteStatus*>(status);
-  saved ? SetSprite(saved->spriteId) : Reset();
+  // A status saved without a sprite's record has nothing to show.
+  if (saved) SetSprite(saved->spriteId);
 }
 
 int OldSprite::PlayAnimation(ObjectAnimation animation, const PlayOptions& options) {
