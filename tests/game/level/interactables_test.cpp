@@ -72,7 +72,7 @@ namespace {
 constexpr int kLevel = 102;
 // A level with room around the hero's start, whose choose-one stand does not offer first a potion that a
 // hero in full health may not take.
-constexpr int kSeed = 4;
+constexpr int kSeed = 3;
 
 class Interactables : public EngineTest {
  protected:

@@ -121,7 +121,7 @@ RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const AssetRef<Templat
   if (!prefab) return nullptr;
   const IntVector2 cells = CellsOf(CalcAndRecordPrefabSize(prefab));
   const bool isBlock = MeasuredBlocking(PrefabInfo(prefab));
-  const int margin = isBlock ? 2 * spacing : 0;
+  const int margin = isBlock ? kObstacleMargin : 2 * spacing;
   LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
   space.SortList();
   const std::optional<IntVector2> point = space.TryGetRandomPointForSpace(cells.x + margin, cells.y + margin);
@@ -166,7 +166,7 @@ void LevelGeneratorNew::GenBlockingPrefabs(int numOfPoints) {
 }
 
 void LevelGeneratorNew::GenBlockingDestroyable(int genNum) {
-  constexpr int kSpacing = 2;
+  constexpr int kSpacing = 1;
   for (int i = 0; i < genNum; ++i) FindSpaceAndGenSomething(GetRandomDestroyablePrefab(), kSpacing, false);
 }
 
