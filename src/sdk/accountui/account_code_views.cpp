@@ -37,14 +37,6 @@ constexpr float kSameAccountSeconds = 4;
 constexpr float kDisabledWarningSeconds = 2;
 constexpr std::string_view kRegistrationClosed = "注册功能暂时关闭";
 
-void SetMasked(engine::TextField* field, bool masked) {
-  if (masked) {
-    UiUtil::SetInputFieldInvisible(field);
-  } else {
-    UiUtil::SetInputFieldVisible(field);
-  }
-}
-
 void LimitTo(const engine::Ref<engine::TextField>& field, uint8_t length, const engine::Referable* owner) {
   if (!field) return;
   field->onValueChanged.Subscribe(
@@ -195,17 +187,13 @@ void AccountChangePasswordView::ClickExitBtn() {
 }
 
 void AccountChangePasswordView::ClickPasswordSeeBtn() {
-  SetMasked(PasswordInputField.Get(), true);
-  SetMasked(ConfirmPasswordInputField.Get(), true);
-  parts::SetShown(PasswordSeeBtn.Get(), false);
-  parts::SetShown(PasswordNotSeeBtn.Get(), true);
+  parts::SetPasswordMasked(true, PasswordSeeBtn.Get(), PasswordNotSeeBtn.Get(),
+                           {PasswordInputField.Get(), ConfirmPasswordInputField.Get()});
 }
 
 void AccountChangePasswordView::ClickPasswordNotSeeBtn() {
-  SetMasked(PasswordInputField.Get(), false);
-  SetMasked(ConfirmPasswordInputField.Get(), false);
-  parts::SetShown(PasswordSeeBtn.Get(), true);
-  parts::SetShown(PasswordNotSeeBtn.Get(), false);
+  parts::SetPasswordMasked(false, PasswordSeeBtn.Get(), PasswordNotSeeBtn.Get(),
+                           {PasswordInputField.Get(), ConfirmPasswordInputField.Get()});
 }
 
 void AccountChangePasswordView::ShowSmsIntervalText(float seconds) { SendSmsBtn.ShowInterval(seconds); }
@@ -395,17 +383,13 @@ engine::Task<void> PhoneRegisteView::ClickTwoStep2SetPasswordBtn() {
 }
 
 void PhoneRegisteView::ClickTwoStep2PasswordSeeBtn() {
-  SetMasked(TwoStep2PasswordInputField.Get(), true);
-  SetMasked(TwoStep2ConfirmPasswordInputField.Get(), true);
-  parts::SetShown(TwoStep2PasswordSeeBtn.Get(), false);
-  parts::SetShown(TwoStep2PasswordNotSeeBtn.Get(), true);
+  parts::SetPasswordMasked(true, TwoStep2PasswordSeeBtn.Get(), TwoStep2PasswordNotSeeBtn.Get(),
+                           {TwoStep2PasswordInputField.Get(), TwoStep2ConfirmPasswordInputField.Get()});
 }
 
 void PhoneRegisteView::ClickTwoStep2PasswordNotSeeBtn() {
-  SetMasked(TwoStep2PasswordInputField.Get(), false);
-  SetMasked(TwoStep2ConfirmPasswordInputField.Get(), false);
-  parts::SetShown(TwoStep2PasswordSeeBtn.Get(), true);
-  parts::SetShown(TwoStep2PasswordNotSeeBtn.Get(), false);
+  parts::SetPasswordMasked(false, TwoStep2PasswordSeeBtn.Get(), TwoStep2PasswordNotSeeBtn.Get(),
+                           {TwoStep2PasswordInputField.Get(), TwoStep2ConfirmPasswordInputField.Get()});
 }
 
 void PhoneRegisteView::ShowSmsIntervalText(float seconds) { TwoStep1SendSmsBtn.ShowInterval(seconds); }

@@ -64,14 +64,6 @@ bool VnLogoRequired() {
   return distro && distro->Profiles && distro->Profiles->VNLogo.Required;
 }
 
-void SetMasked(engine::TextField* field, bool masked) {
-  if (masked) {
-    UiUtil::SetInputFieldInvisible(field);
-  } else {
-    UiUtil::SetInputFieldVisible(field);
-  }
-}
-
 engine::UIRect* RectOf(const engine::SceneObject* object) {
   return object ? object->GetComponent<engine::UIRect>() : nullptr;
 }
@@ -305,15 +297,11 @@ void AccountLoginView::AddUsedAccounts(const std::string& account) {
 }
 
 void AccountLoginView::ClickPasswordSeeBtn() {
-  SetMasked(PasswordInputField.Get(), true);
-  parts::SetShown(PasswordSeeBtn.Get(), false);
-  parts::SetShown(PasswordNotSeeBtn.Get(), true);
+  parts::SetPasswordMasked(true, PasswordSeeBtn.Get(), PasswordNotSeeBtn.Get(), {PasswordInputField.Get()});
 }
 
 void AccountLoginView::ClickPasswordNotSeeBtn() {
-  SetMasked(PasswordInputField.Get(), false);
-  parts::SetShown(PasswordSeeBtn.Get(), true);
-  parts::SetShown(PasswordNotSeeBtn.Get(), false);
+  parts::SetPasswordMasked(false, PasswordSeeBtn.Get(), PasswordNotSeeBtn.Get(), {PasswordInputField.Get()});
 }
 
 engine::Task<void> AccountLoginView::ClickLoginBtn() {
@@ -563,29 +551,23 @@ void EmailLoginRegisteView::ClickGotoChangePasswordBtn() {
 }
 
 void EmailLoginRegisteView::ClickLoginPasswordSeeBtn() {
-  SetMasked(LoginPasswordInputField.Get(), true);
-  parts::SetShown(LoginPasswordSeeBtn.Get(), false);
-  parts::SetShown(LoginPasswordNotSeeBtn.Get(), true);
+  parts::SetPasswordMasked(true, LoginPasswordSeeBtn.Get(), LoginPasswordNotSeeBtn.Get(),
+                           {LoginPasswordInputField.Get()});
 }
 
 void EmailLoginRegisteView::ClickLoginPasswordNotSeeBtn() {
-  SetMasked(LoginPasswordInputField.Get(), false);
-  parts::SetShown(LoginPasswordSeeBtn.Get(), true);
-  parts::SetShown(LoginPasswordNotSeeBtn.Get(), false);
+  parts::SetPasswordMasked(false, LoginPasswordSeeBtn.Get(), LoginPasswordNotSeeBtn.Get(),
+                           {LoginPasswordInputField.Get()});
 }
 
 void EmailLoginRegisteView::ClickRegistePasswordSeeBtn() {
-  SetMasked(RegistePasswordInputField.Get(), true);
-  SetMasked(RegisteConfirmPasswordInputField.Get(), true);
-  parts::SetShown(RegistePasswordSeeBtn.Get(), false);
-  parts::SetShown(RegistePasswordNotSeeBtn.Get(), true);
+  parts::SetPasswordMasked(true, RegistePasswordSeeBtn.Get(), RegistePasswordNotSeeBtn.Get(),
+                           {RegistePasswordInputField.Get(), RegisteConfirmPasswordInputField.Get()});
 }
 
 void EmailLoginRegisteView::ClickRegistePasswordNotSeeBtn() {
-  SetMasked(RegistePasswordInputField.Get(), false);
-  SetMasked(RegisteConfirmPasswordInputField.Get(), false);
-  parts::SetShown(RegistePasswordSeeBtn.Get(), true);
-  parts::SetShown(RegistePasswordNotSeeBtn.Get(), false);
+  parts::SetPasswordMasked(false, RegistePasswordSeeBtn.Get(), RegistePasswordNotSeeBtn.Get(),
+                           {RegistePasswordInputField.Get(), RegisteConfirmPasswordInputField.Get()});
 }
 
 void EmailLoginRegisteView::SetRegisteViewAccount(const std::string& account) {

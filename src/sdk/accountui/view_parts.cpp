@@ -6,6 +6,7 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/ui_rect.h"
 #include "sdk/accounts/ui_hooks.h"
+#include "sdk/accountui/account_widgets.h"
 
 namespace sdk::accountui::parts {
 namespace {
@@ -48,6 +49,19 @@ void LocalizeConsent(const engine::Toggle* toggle) {
 
 void SetShown(const engine::Component* component, bool shown) {
   if (component) component->Object().SetActive(shown);
+}
+
+void SetPasswordMasked(bool masked, engine::Button* see, engine::Button* notSee,
+                       std::initializer_list<engine::TextField*> fields) {
+  for (engine::TextField* field : fields) {
+    if (masked) {
+      UiUtil::SetInputFieldInvisible(field);
+    } else {
+      UiUtil::SetInputFieldVisible(field);
+    }
+  }
+  SetShown(see, !masked);
+  SetShown(notSee, masked);
 }
 
 void Click(engine::Button* button, std::function<void()> action, const engine::Referable* owner) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ inline void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown)
 void Click(engine::Button* button, std::function<void()> action, const engine::Referable* owner);
 // Enter in the field presses the button, as the last field of a form is expected to.
 void SubmitWith(engine::TextField* field, engine::Button* button, const engine::Referable* owner);
+// A password's eye buttons: `masked` shows dots in the fields and offers the button that shows the text; the
+// other way round it offers the button that hides it again.
+void SetPasswordMasked(bool masked, engine::Button* see, engine::Button* notSee,
+                       std::initializer_list<engine::TextField*> fields);
 // Empties a field without leaving it typed into.
 void Clear(engine::TextField* field);
 // Writes the text again, so that the field shows it afresh.

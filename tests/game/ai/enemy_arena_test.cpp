@@ -36,6 +36,7 @@
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
+#include "game/support/bare_level.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/run/hud/float_text_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -62,14 +63,10 @@ constexpr int kTwofoldSaint = 407;
 constexpr int kLanternWisp = 302;  // teleports
 constexpr int kTrainingDummy = 901;
 
-// The level's controller without its loading: the hall is built by hand, and only the level's clock runs.
-class HallController final : public GameController {
-  void OnCreate() override { SingletonComponent<GameController>::OnCreate(); }
-  void OnStart() override {}
-  void OnDestroy() override { SingletonComponent<GameController>::OnDestroy(); }
+// The hall is built by hand; besides the level's clock, the fine grid follows the hero, as in a level.
+class HallController final : public ClockLevel {
   void OnFrame() override {
-    LevelTime += Clock::DeltaTime();
-    // The fine grid follows the hero, as in a level.
+    ClockLevel::OnFrame();
     if (path && !playerTeamRoles.empty() && playerTeamRoles.front())
       path->UpdateSubMap(playerTeamRoles.front()->Position2D());
   }

@@ -45,7 +45,7 @@ class FightSave : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::SceneObject::Create("Level").AddComponent<fight::FightController>();
+    fight::StartLevel();
     Spawn(R"({"position": [12, 14, -10],
               "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 8}]})");
     Spawn(R"({"components": [{"type": "ObjectsManager"}]})");

@@ -2,24 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/scene/scene_object.h"
 #include "game/ai/commander/ai_commander.h"
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/flow/game_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/support/bare_level.h"
 
 namespace game::fight {
 
 // A level that is under way, without a map: roles move only while one is.
-class FightController final : public GameController {
-  void OnCreate() override {
-    SingletonComponent<GameController>::OnCreate();
-    CurrentPhase = Phase::Game;
-  }
-  void OnStart() override {}
-  void OnDestroy() override { SingletonComponent<GameController>::OnDestroy(); }
-  void OnFrame() override { LevelTime += Clock::DeltaTime(); }
-};
+inline ClockLevel& StartLevel() {
+  auto& level = engine::SceneObject::Create("Level").AddComponent<ClockLevel>();
+  level.CurrentPhase = GameController::Phase::Game;
+  return level;
+}
 
 // As the commander's thinking does: it lets go of the shots that have ended.
 inline void ForgetEndedShots(AiCommander& ai) {

@@ -25,7 +25,7 @@ class OneHit : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::SceneObject::Create("Level").AddComponent<fight::FightController>();
+    fight::StartLevel();
   }
 
   static EnemyEntity& Make(std::string_view monster, Vec3 at, int hp, int attack, int def) {

@@ -6,6 +6,7 @@
 #include "game/flow/game_controller.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
+#include "game/support/bare_level.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -15,20 +16,12 @@ constexpr IntVector2 kCells{80, 80};
 constexpr float kTile = 1.28f;
 constexpr IntVector2 kVault{60, 60};  // a cell walled in on every side
 
-// Only the clock of a level that is under way.
-class OpenField final : public GameController {
-  void OnCreate() override { SingletonComponent<GameController>::OnCreate(); }
-  void OnStart() override {}
-  void OnDestroy() override { SingletonComponent<GameController>::OnDestroy(); }
-  void OnFrame() override { LevelTime += Clock::DeltaTime(); }
-};
-
 class PathBudget : public engine::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     auto& root = engine::SceneObject::Create("Field");
-    auto& level = root.AddComponent<OpenField>();
+    auto& level = root.AddComponent<ClockLevel>();
     map = std::make_shared<MapData>();
     map->size = kCells;
     map->tileSize = {kTile, kTile};

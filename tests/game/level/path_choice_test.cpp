@@ -12,6 +12,7 @@
 #include "game/level/generation/path/path_finder.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/support/bare_level.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
@@ -24,20 +25,12 @@ constexpr float kTile = 1.28f;
 constexpr int kLaneRow = 20;  // a lane three cells wide runs along this row, from x 5 to 85
 constexpr float kWalkerRadius = 1;
 
-// Only the clock of a level that is under way.
-class Lane final : public GameController {
-  void OnCreate() override { SingletonComponent<GameController>::OnCreate(); }
-  void OnStart() override {}
-  void OnDestroy() override { SingletonComponent<GameController>::OnDestroy(); }
-  void OnFrame() override { LevelTime += Clock::DeltaTime(); }
-};
-
 class PathChoice : public engine::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     auto& root = engine::SceneObject::Create("Lane");
-    auto& level = root.AddComponent<Lane>();
+    auto& level = root.AddComponent<ClockLevel>();
     map = std::make_shared<MapData>();
     map->size = kCells;
     map->tileSize = {kTile, kTile};

@@ -36,6 +36,7 @@
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
+#include "game/support/bare_level.h"
 #include "game/ui/run/hud/float_text_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/follow_position.h"
@@ -53,13 +54,10 @@ enum HeroId { Halden = 1, Vessa = 2, Wren = 3, Morrow = 4 };
 
 // The level without its rooms: it is in play from the first frame and only keeps its clock and its slowed
 // time (a blow's hit stop among it).
-class Arena : public GameController {
- protected:
-  void OnCreate() override { SingletonComponent::OnCreate(); }
+class Arena final : public ClockLevel {
   void OnStart() override { CurrentPhase = Phase::Game; }
-  void OnDestroy() override { SingletonComponent::OnDestroy(); }
   void OnFrame() override {
-    LevelTime += Clock::DeltaTime();
+    ClockLevel::OnFrame();
     UpdateTimeSlow();
   }
 };
@@ -124,10 +122,7 @@ class HeroPlay : public engine::EngineTest {
     if (!view) throw std::runtime_error("the template makes no hero");
     auto& hero = owned.emplace_back(std::make_unique<PlayerEntity>());
     const auto& record = player.characterInfos[index]->data;
-    hero->data = record;
-    hero->RenderEntity::obj = view;
-    hero->InitStatusData();
-    hero->MountObj(*view, /*applyStatus=*/false);
+    MountHero(*hero, *view, record);
     ObjectsManager::Instance()->RegisterSpecialObject(*hero, true, static_cast<int>(index) + 1);
     using Control = PlayerEntity::ControlType;
     hero->Init(record->characterId(), index == 0 ? Control::PlayerControl : Control::SystemControl, record,

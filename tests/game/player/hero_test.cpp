@@ -13,6 +13,7 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/player/player_entity.h"
 #include "game/roles/views/player.h"
+#include "game/support/bare_level.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -55,10 +56,7 @@ class HeroTest : public engine::EngineTest {
     view = Spawn(R"({"components": [{"type": "Player"}, {"type": "RigidBody"}, {"type": "CircleCollider"}]})")
                .GetComponent<Player>();
     hero = std::make_unique<PlayerEntity>();
-    hero->data = std::make_shared<PlayerRoleData>();
-    hero->RenderEntity::obj = view;
-    hero->InitStatusData();
-    hero->MountObj(*view, /*applyStatus=*/false);
+    MountHero(*hero, *view, std::make_shared<PlayerRoleData>());
   }
 
   void TearDown() override {
