@@ -135,6 +135,19 @@ TEST_F(MovieScreens, TheEndingFadeDarkensAsTheSoundFalls) {
   EXPECT_EQ(movie->videoPlayer->Clip(), nullptr);
 }
 
+// A skip while the picture still fades in darkens it as any other: the fade-in gives way to the ending's.
+TEST_F(MovieScreens, ASkipDuringTheFadeInDarkensAsTheEnding) {
+  PanelMovie* movie = PanelMovie::PlayCharacterMovie("Halden", [](PanelMovie*) {});
+  ASSERT_TRUE(movie);
+  StepSeconds(PanelMovie::StartFadeBlackTime / 5);
+  ASSERT_GT(movie->blackOverlayImage->Alpha(), 0.5f) << "still fading in";
+  movie->OnSkip();
+  StepSeconds(PanelMovie::EndingFadeBlackTime / 2);
+  EXPECT_NEAR(movie->blackOverlayImage->Alpha(), 0.5f, 0.05f);
+  StepSeconds(PanelMovie::EndingFadeBlackTime * 0.4f);
+  EXPECT_GT(movie->blackOverlayImage->Alpha(), 0.8f) << "dark as it ends";
+}
+
 // Covered, a movie waits; uncovered, it goes on; closed while it plays, it is let go without its end action.
 TEST_F(MovieScreens, ClosingAPlayingMovieLetsItGoWithoutItsEndAction) {
   ExpectError("Panel closed while video is playing.");

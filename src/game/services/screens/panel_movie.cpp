@@ -133,10 +133,7 @@ Routine PanelMovie::EndingRoutine(Ref<PanelMovie> panel) {
   while (elapsed < EndingFadeBlackTime && panel && !panel->hasReleased) {
     elapsed += Clock::UnscaledDeltaTime();
     const float shown = std::min(elapsed / EndingFadeBlackTime, 1.0f);
-    if (panel->blackOverlayImage) {
-      Tweens::Kill(*panel->blackOverlayImage);  // a skip can come while the picture still fades in
-      panel->blackOverlayImage->SetAlpha(shown);
-    }
+    if (panel->blackOverlayImage) panel->blackOverlayImage->SetAlpha(shown);
     if (panel->videoPlayer) panel->videoPlayer->SetDirectAudioVolume(0, volume * (1 - shown));
     co_await NextFrame{};
   }

@@ -164,9 +164,10 @@ bool PrivacyViewManager::Exists() { return static_cast<bool>(TheManager()); }
 PrivacyViewManager::~PrivacyViewManager() { retryWaits.Cancel(); }
 
 void PrivacyViewManager::SetPaths() {
-  folder = engine::Path(FileUtil::PersistentDataPath()) / "Privacy";
-  cacheFile = folder / "cache.txt";
-  grantStateFile = folder / "grant_state.txt";
+  const engine::Path data(FileUtil::PersistentDataPath());
+  folder = data / "Privacy";
+  cacheFile = data / "Privacy/cache.txt";
+  grantStateFile = data / "Privacy/grant_state.txt";
 }
 
 Task<PrivacyResult> PrivacyViewManager::InitWithCommonHttpClient() {
