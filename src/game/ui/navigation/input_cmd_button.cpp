@@ -64,15 +64,14 @@ void InputCmdIcon::SetCmd(InputCmd command, CmdAxisDirection axisDirection, int 
   direction = axisDirection;
   suite = bindingSuite;
   UpdateContent();
+  // Held once, however often the command is set.
+  Input().OnPhysicalDeviceTypeChanged.Unsubscribe(this);
+  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { UpdateContent(); });
 }
 
 void InputCmdIcon::OnStart() {
   if (Cmd() == InputCmd::None) LogWarning("{}未设定Cmd", Name());
-  const auto refresh = [this] {
-    if (Object().IsActive()) UpdateContent();
-  };
-  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, refresh);
-  Input().OnInputDeviceClassChanged.Subscribe(this, refresh);
+  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { UpdateContent(); });
   UpdateContent();
 }
 
