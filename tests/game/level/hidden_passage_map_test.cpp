@@ -1,8 +1,11 @@
 // A secret passage is drawn on the mini-map once it has opened and been walked, as any other floor is.
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scenes.h"
 #include "game/flow/game_controller.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/level/objects/map/hidden_path.h"
 #include "game/player/player_entity.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -28,6 +31,16 @@ TEST_F(HiddenPassageMap, APassageBehindABrokenWallIsDrawnOnceWalked) {
   };
   const IntVector2 inside = room.linkPoints[room.linkPoints.size() / 2];
   EXPECT_FALSE(drawnAsFloor(inside)) << "the secret shows before the wall is broken";
+  const auto paths = Scenes::FindComponents<HiddenPath>();
+  ASSERT_FALSE(paths.empty());
+  for (const HiddenPath* path : paths) {
+    for (const SceneObject* cover : {path->sightBlockFade.Get(), path->sightBlockNotFade.Get()}) {
+      if (!cover) continue;
+      EXPECT_TRUE(cover->ActiveSelf()) << "a closed passage lies uncovered";
+      const PropertyBlock& block = Deref(cover->GetComponent<MeshRenderer>()).properties;
+      EXPECT_EQ(block.GetColor("_Color"), Color::Black()) << "the secret shows through its cover";
+    }
+  }
 
   auto* wall = ObjectsManager::Instance()->GetActiveObject<DestroyableEntity>(room.breakableWallId);
   ASSERT_TRUE(wall);

@@ -64,15 +64,14 @@ void InputCmdIcon::SetCmd(InputCmd command, CmdAxisDirection axisDirection, int 
   direction = axisDirection;
   suite = bindingSuite;
   UpdateContent();
+  // Held once, however often the command is set.
+  Input().OnPhysicalDeviceTypeChanged.Unsubscribe(this);
+  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { UpdateContent(); });
 }
 
 void InputCmdIcon::OnStart() {
   if (Cmd() == InputCmd::None) LogWarning("{}未设定Cmd", Name());
-  const auto refresh = [this] {
-    if (Object().IsActive()) UpdateContent();
-  };
-  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, refresh);
-  Input().OnInputDeviceClassChanged.Subscribe(this, refresh);
+  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { UpdateContent(); });
   UpdateContent();
 }
 
@@ -423,19 +422,17 @@ ENGINE_DESCRIBE(KeyControlButton) {
 }
 
 void KeyControlButton::OnSelect() {
-  selectedFrame = Clock::FrameCount();
   if (OnSelectCallback) OnSelectCallback();
 }
 
 void KeyControlButton::OnFrame() {
-  // The press that brought the cursor here has done its work.
-  if (UIEvents::Selected() != &Object() || selectedFrame == Clock::FrameCount()) return;
+  if (UIEvents::Selected() != &Object()) return;
   const int step = Input().GetAxisDown(InputCmd::SystemAxis, CmdAxisDirection::Right) -
                    Input().GetAxisDown(InputCmd::SystemAxis, CmdAxisDirection::Left);
   const bool confirms = Input().GetCmdDown(InputCmd::Confirm);
   if (slider && step != 0) StepSlider(step);
   if (singleToggle && confirms) singleToggle->SetOn(!singleToggle->IsOn());
-  if (step != 0) StepToggles(step);
+  if (multiToggles.size() > 1 && step != 0) StepToggles(step);
 
   const bool hasClosedList = dropdown && !dropdown->IsExpanded();
   if (hasClosedList && step != 0) step < 0 ? dropdown->SelectLast() : dropdown->SelectNext();
@@ -447,7 +444,6 @@ void KeyControlButton::OnFrame() {
 void KeyControlButton::StepSlider(int step) {
   if (SlideAxis(slider->direction) != kAxisX) return;
   float distance = (slider->maxValue - slider->minValue) / kSliderSteps;
-  if (slider->wholeNumbers) distance = std::max(distance, 1.f);
   slider->SetValue(slider->Value() +
                    distance * static_cast<float>(IsReversed(slider->direction) ? -step : step));
 }
@@ -455,8 +451,7 @@ void KeyControlButton::StepSlider(int step) {
 void KeyControlButton::StepToggles(int step) {
   const auto on = std::ranges::find_if(multiToggles, [](const Toggle* toggle) { return toggle->IsOn(); });
   const auto next = (on == multiToggles.end() ? 0 : on - multiToggles.begin()) + step;
-  if (next >= 0 && next < std::ssize(multiToggles) && multiToggles[next]->Object().ActiveSelf())
-    multiToggles[next]->SetOn(true);
+  if (next >= 0 && next < std::ssize(multiToggles)) multiToggles[next]->SetOn(true);
 }
 
 }  // namespace game

@@ -212,8 +212,6 @@ class KeyControlButton final : public Component, public SelectionListener {
  private:
   void StepSlider(int step);
   void StepToggles(int step);
-
-  int selectedFrame = -1;
 };
 
 }  // namespace game

@@ -119,14 +119,21 @@ void UICursorHint::OnCreate() {
 }
 
 void UICursorHint::ShowDirection(Selectable& control, bool left, bool up, bool right, bool down) {
+  SetDirectionIndicator(control);
+  const bool isOpen[] = {left, up, right, down};
+  for (int i = 0; i < static_cast<int>(std::size(isOpen)); ++i) SetDirectionImage(i, isOpen[i]);
+  Show(directionIndicator, true);
+}
+
+void UICursorHint::SetDirectionIndicator(Selectable& control) {
   UIRect& parent = Deref(directionIndicator->ParentRect());
   const Bounds frame = control.GetRect().BoundsIn(parent);
   directionIndicator->SetOffsets(frame.Min() - parent.LocalBounds().Min(),
                                  frame.Max() - parent.LocalBounds().Min());
-  const bool isOpen[] = {left, up, right, down};
-  for (size_t i = 0; i < std::min(std::size(isOpen), directionImages.size()); ++i)
-    Show(directionImages[i], isOpen[i]);
-  Show(directionIndicator, true);
+}
+
+void UICursorHint::SetDirectionImage(int index, bool valid) {
+  if (index >= 0 && index < std::ssize(directionImages)) Show(directionImages[index], valid);
 }
 
 void UICursorHint::Hide() { Show(directionIndicator, false); }

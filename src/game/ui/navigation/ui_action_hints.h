@@ -69,6 +69,9 @@ class UICursorHint final : public Component {
 
   void ShowDirection(Selectable& control, bool left, bool up, bool right, bool down);
   void Hide();
+  void SetDirectionIndicator(Selectable& control);
+  // By index: left, up, right, down.
+  void SetDirectionImage(int index, bool valid);
 
   Ref<UIRect> directionIndicator;
   std::vector<Ref<Image>> directionImages;  // left, up, right, down

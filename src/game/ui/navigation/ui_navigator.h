@@ -56,7 +56,9 @@ class UINavigator {
   void UpdateUIActionHints();
   void TryUpdateDirectionHints(UINavigationLayer* layer = nullptr, bool dontSort = false);
 
-  Event<UINavigationElement*> onSelectionChanged;
+  // Told the newly selected element, or null.
+  using SelectionChangeEvent = Event<UINavigationElement*>;
+  SelectionChangeEvent onSelectionChanged;
   // Tutorials set these to let only the expected input through.
   std::function<bool(UINavigationElement*, InputCmd)> OnTryInvokeElementAction;
   std::function<bool(InputCmd)> OnTryInvokeCmdAction;

@@ -8,6 +8,7 @@
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/ui_panel.h"
 #include "game/ui/ui_index.h"
+#include "generated/ml_key.h"
 
 namespace game {
 namespace {
@@ -43,7 +44,7 @@ void AddDirectionHints(const UINavigationLayer& layer, UIActionHints& bar) {
       {MoveDirection::Right, CmdAxisDirection::Right},
       {MoveDirection::Up, CmdAxisDirection::Up},
       {MoveDirection::Down, CmdAxisDirection::Down}};
-  const MLString text = "#input/action name/ui/systemaxis";
+  const MLString text = MLKey::input_actionName_ui_systemaxis;
   const bool isGamepad = InputController::Instance()->ShouldShowJoystickHint();
   if (!isGamepad && CommonFunctions::IsIOSorAndroid()) return;
   for (const auto& [move, direction] : kDirections) {

@@ -3,6 +3,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/services/notice_helper.h"
 #include "game/services/platform_api.h"
+#include "game/services/screens/panel_change_log.h"
 #include "game/services/screens/panel_iap.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
@@ -24,11 +25,11 @@ const OrderedMap<MenuTarget, Page> kServicePages = {{MenuTarget::Announcements, 
                                                     {MenuTarget::CustomerService, Page::CustomerService},
                                                     {MenuTarget::Logoff, Page::LogOff}};
 
-// The change log is the game's own notes, whatever the platform.
-const OrderedMap<MenuTarget, PanelType> kPanels = {
-    {MenuTarget::ChangeLog, PanelType::ChangeLog}, {MenuTarget::GuideBook, PanelType::GuideBook},
-    {MenuTarget::Gallery, PanelType::Gallery},     {MenuTarget::Credits, PanelType::Credits},
-    {MenuTarget::Options, PanelType::Options},     {MenuTarget::MenuOthers, PanelType::MenuOthers}};
+const OrderedMap<MenuTarget, PanelType> kPanels = {{MenuTarget::GuideBook, PanelType::GuideBook},
+                                                   {MenuTarget::Gallery, PanelType::Gallery},
+                                                   {MenuTarget::Credits, PanelType::Credits},
+                                                   {MenuTarget::Options, PanelType::Options},
+                                                   {MenuTarget::MenuOthers, PanelType::MenuOthers}};
 
 }  // namespace
 
@@ -68,6 +69,7 @@ void MenuNoticeElement::OnClick() {
   if (const PanelType* panel = kPanels.Find(target)) UIController::Instance()->OpenPanel(*panel);
   if (target == Target::Community || target == Target::CommunityEn) GameFunctions::OpenDiscord();
   if (target == Target::CommunityZh) GameFunctions::OpenQqGroup();
+  if (target == Target::ChangeLog) PanelChangeLog::Show();
   if (target == Target::Guidance) Game::PlayGuidance();
   if (target == Target::Shop) PanelIAPNew::Open(IapItemType::None);
 }

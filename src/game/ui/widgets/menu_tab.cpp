@@ -88,10 +88,7 @@ ENGINE_DESCRIBE(TabButton) {
 
 // A kit tab on the same object keeps a look of its own, which it applies again whenever it shows, as a panel
 // taken again from the pool does: both say the same.
-void TabButton::SetStatus(bool selected) {
-  ApplyChanges(selected ? onStatus : offStatus);
-  if (auto* tab = GetComponent<MenuTab>()) tab->SetStatus(selected);
-}
+void TabButton::SetStatus(bool selected) { ApplyChanges(selected ? onStatus : offStatus); }
 
 void TabButton::OnCreate() {
   button->onClick.Subscribe(this, [this] {

@@ -10,17 +10,29 @@
 namespace game {
 namespace {
 
-void ShowCover(SceneObject* cover, bool active, float alpha) {
+void SwitchCover(SceneObject* cover, bool on) {
+  if (cover && cover->ActiveSelf() != on) cover->SetActive(on);
+}
+
+void GiveCover(SceneObject* cover, PropertyBlock& block, Color color) {
   if (cover == nullptr) return;
-  cover->SetActive(active);
-  Deref(cover->GetComponent<MeshRenderer>()).properties.SetColor("_Color", Color::Black().WithAlpha(alpha));
+  block.SetColor("_Color", color);
+  Deref(cover->GetComponent<MeshRenderer>()).properties = block;
 }
 
 }  // namespace
 
 ENGINE_DESCRIBE(HiddenPath) { type.Base<Component>(); }
 
-void HiddenPath::OnStart() { hasRelatedWall = static_cast<bool>(relatedWall); }
+void HiddenPath::OnStart() {
+  property = {};
+  property2 = {};
+  hasRelatedWall = static_cast<bool>(relatedWall);
+  // The covers share the wall shadows' material, whose own colour would let the secret show through until
+  // the first fade: they are black from the start.
+  GiveCover(sightBlockFade, property, color);
+  GiveCover(sightBlockNotFade, property2, color);
+}
 
 void HiddenPath::DisableCols() {
   for (Collider* collider : Object().GetComponents<Collider>()) collider->SetEnabled(false);
@@ -40,12 +52,30 @@ bool HiddenPath::IsOpen() const {
 }
 
 void HiddenPath::OnFrame() {
-  const bool open = IsOpen();
-  alpha = MoveTowards(alpha, open ? 0 : 1, Clock::DeltaTime() / FadeDuration);
-  const bool covered = !open || alpha > 0;
-  ShowCover(sightBlockFade, covered, alpha);
-  // While the passage opens, the upright cover is gone by half way.
-  ShowCover(sightBlockNotFade, covered, open ? Clamp01(2 * alpha - 1) : alpha);
+  if (IsOpen()) {
+    if (alpha <= 0) {
+      SwitchCover(sightBlockFade, false);
+      SwitchCover(sightBlockNotFade, false);
+      return;
+    }
+    Fade(alpha - Clock::DeltaTime() / FadeDuration);
+    GiveCover(sightBlockFade, property, color);
+    GiveCover(sightBlockNotFade, property2, color2);
+    return;
+  }
+  SwitchCover(sightBlockFade, true);
+  SwitchCover(sightBlockNotFade, true);
+  if (alpha >= 1) return;
+  Fade(alpha + Clock::DeltaTime() / FadeDuration);
+  GiveCover(sightBlockFade, property, color);
+  GiveCover(sightBlockNotFade, property2, color);
+}
+
+// While the passage opens, the upright cover is gone by half way.
+void HiddenPath::Fade(float to) {
+  alpha = Clamp01(to);
+  color.a = alpha;
+  color2.a = Clamp01(2 * alpha - 1);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/material.h"
 #include "game/prelude.h"
 
 namespace game {
@@ -27,11 +28,15 @@ class HiddenPath final : public Component {
   void OnFrame() override;
 
   bool IsOpen() const;
+  void Fade(float to);
 
   bool isPlayerIn = false;
   bool hasRelatedWall = false;
   int continueOutFrame = 0;  // physics steps since the player was inside
+  Color color{0, 0, 0, 1};   // of the flat cover
+  Color color2{0, 0, 0, 1};  // of the upright cover while the path opens
   float alpha = 1;
+  PropertyBlock property, property2;
 };
 
 }  // namespace game
