@@ -36,6 +36,9 @@ class EngineTest : public testing::Test {
   // The step for waiting on a browser, which runs in processes of its own on the wall clock, whatever the
   // frames' simulated one says, and is left the cores between frames.
   static constexpr std::chrono::milliseconds kBrowserStep{5};
+  // How long a page may take to answer: a browser's first page on a machine whose every core is busy has
+  // taken more than half a minute. A page that answers ends the wait at once.
+  static constexpr double kBrowserWait = 120;
 
   // Instantiates a template written in the test.
   static SceneObject& Spawn(std::string_view json);

@@ -72,11 +72,11 @@ TEST_F(DisplayedWebViewTest, APeerPageLoadsTalksAndAnswersScripts) {
   std::string url = "https://localhost:" + std::to_string(peer->Port()) + "/pages/webview-test";
   ASSERT_TRUE(view->Load(url));
   view->Show();
-  ASSERT_TRUE(WaitFor([&] { return !messages.empty() || !errors.empty(); }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return !messages.empty() || !errors.empty(); }, kBrowserWait, kBrowserStep));
   ASSERT_TRUE(errors.empty()) << errors.front();
   EXPECT_EQ(messages.front().path, "loaded");
   EXPECT_EQ(messages.front().args["greeting"], "hello, web view");
-  ASSERT_TRUE(WaitFor([&] { return !finished.empty(); }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return !finished.empty(); }, kBrowserWait, kBrowserStep));
   EXPECT_EQ(finished.front(), std::make_pair(200, url));
 
   auto requests = peer->Requests();
@@ -87,7 +87,7 @@ TEST_F(DisplayedWebViewTest, APeerPageLoadsTalksAndAnswersScripts) {
   std::optional<WebScriptResult> sum, failure;
   view->Evaluate("add(20, 22)", [&](WebScriptResult result) { sum = result; });
   view->Evaluate("nothingHere()", [&](WebScriptResult result) { failure = result; });
-  ASSERT_TRUE(WaitFor([&] { return sum && failure; }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return sum && failure; }, kBrowserWait, kBrowserStep));
   EXPECT_EQ(sum->code, "0");
   EXPECT_EQ(sum->value, "42");
   EXPECT_NE(failure->code, "0");
@@ -96,7 +96,7 @@ TEST_F(DisplayedWebViewTest, APeerPageLoadsTalksAndAnswersScripts) {
   std::optional<WebScriptResult> left;
   view->Evaluate("location.href = 'file:///etc/passwd'; 'asked'",
                  [&](WebScriptResult result) { left = result; });
-  ASSERT_TRUE(WaitFor([&] { return left.has_value(); }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return left.has_value(); }, kBrowserWait, kBrowserStep));
   EXPECT_FALSE(WaitFor([&] { return view->Url() != url; }, 2, kBrowserStep));
   EXPECT_EQ(finished.size(), 1u);
 }
@@ -121,7 +121,7 @@ TEST_F(DisplayedWebViewTest, OnlyWebPagesOpenAndAForeignAuthorityIsRefused) {
   view->onLoadError = [&](int, const std::string& message, const std::string&) { errors.push_back(message); };
   view->onPageFinished = [&](int, const std::string&) { finished = true; };
   ASSERT_TRUE(view->Load(peer.Url() + "/pages/webview-test"));
-  ASSERT_TRUE(WaitFor([&] { return !errors.empty() || finished; }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return !errors.empty() || finished; }, kBrowserWait, kBrowserStep));
   EXPECT_FALSE(finished);
   EXPECT_TRUE(peer->Requests().empty());
 }

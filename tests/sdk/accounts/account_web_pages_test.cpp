@@ -89,7 +89,7 @@ class DisplayedAccountPagesTest : public engine::OnDisplay<AccountsTest> {
   // The browser lives on the wall clock.
   static void PumpFor(int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    WaitFor([&] { return std::chrono::steady_clock::now() > end; }, 30, kBrowserStep);
+    WaitFor([&] { return std::chrono::steady_clock::now() > end; }, kBrowserWait, kBrowserStep);
   }
   std::optional<service_peer::RecordedRequest> Request(std::string_view path) {
     for (const auto& request : Peer().Requests()) {
@@ -124,21 +124,21 @@ TEST_F(DisplayedAccountPagesTest, TheBindingPageGetsTheSessionOnItsOwnOriginAlon
   EXPECT_TRUE(webview->IsShowing());
 
   // The loading page gets the cookie and leads to the binding page, which the peer sees with the session.
-  ASSERT_TRUE(WaitFor([&] { return Request("/bind-phone").has_value(); }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return Request("/bind-phone").has_value(); }, kBrowserWait, kBrowserStep));
   EXPECT_FALSE(Request("/loading")->Header("Cookie"));
   EXPECT_EQ(Request("/bind-phone")->Header("Cookie"), "session=" + token);
   EXPECT_EQ(Request("/bind-phone")->query, "distroId=distro-1");
-  ASSERT_TRUE(WaitFor([&] { return LogCount("执行 JS 成功") == 1; }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return LogCount("执行 JS 成功") == 1; }, kBrowserWait, kBrowserStep));
   Screenshot("bind-phone.png");
 
   // A second page while this one shows opens nothing.
   AccountWebPage::Open(AccountWebPage::Kind::BindEmail, webview, base, "distro-1", token, false);
   EXPECT_EQ(LogCount("Webview Is Already Open"), 1);
 
-  ASSERT_TRUE(WaitFor([&] { return !loaded.empty() && loaded.back().starts_with(base + "/bind-phone"); }, 30,
-                      kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return !loaded.empty() && loaded.back().starts_with(base + "/bind-phone"); },
+                      kBrowserWait, kBrowserStep));
   webview->EvaluateJavaScript("bind('" + phone + "', '" + LastCode(phone) + "')");
-  ASSERT_TRUE(WaitFor([&] { return !bindings.empty(); }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return !bindings.empty(); }, kBrowserWait, kBrowserStep));
   EXPECT_EQ(bindings[0].first, "0");
   EXPECT_EQ(nlohmann::json::parse(bindings[0].second).at("phone"), phone);
   EXPECT_EQ(state->State.User.Phone, phone);
@@ -147,8 +147,8 @@ TEST_F(DisplayedAccountPagesTest, TheBindingPageGetsTheSessionOnItsOwnOriginAlon
   const std::string elsewhere =
       "http://127.0.0.1:" + std::to_string(Peer().HttpPort()) + "/account/elsewhere";
   webview->EvaluateJavaScript("location.href = '" + elsewhere + "'");
-  ASSERT_TRUE(WaitFor([&] { return LogCount("ignored a message from a page of another origin") >= 1; }, 30,
-                      kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return LogCount("ignored a message from a page of another origin") >= 1; },
+                      kBrowserWait, kBrowserStep));
   const auto seen = Request("/account/elsewhere/seen");
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->query, "cookie=");
@@ -164,7 +164,8 @@ TEST_F(DisplayedAccountPagesTest, TheBindingPageGetsTheSessionOnItsOwnOriginAlon
   EXPECT_EQ(bindings.size(), 1u);
   EXPECT_FALSE(webview->IsShowing());
   webview->ShowOrCreateWebview(base + "/pages/webview-test");
-  ASSERT_TRUE(WaitFor([&] { return Request("/pages/webview-test").has_value(); }, 30, kBrowserStep));
+  ASSERT_TRUE(
+      WaitFor([&] { return Request("/pages/webview-test").has_value(); }, kBrowserWait, kBrowserStep));
   PumpFor(1000);
   webview->EvaluateJavaScript("location.href = 'duskmere://refresh-token'");
   PumpFor(500);
@@ -173,7 +174,7 @@ TEST_F(DisplayedAccountPagesTest, TheBindingPageGetsTheSessionOnItsOwnOriginAlon
 
   // A binding page closed without an answer reports the cancel.
   AccountWebPage::Open(AccountWebPage::Kind::BindEmail, webview, base, "distro-1", token, false);
-  ASSERT_TRUE(WaitFor([&] { return Request("/bind-email").has_value(); }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return Request("/bind-email").has_value(); }, kBrowserWait, kBrowserStep));
   webview->Close();
   ASSERT_EQ(bindings.size(), 2u);
   EXPECT_EQ(bindings[1], (std::pair<std::string, std::string>{"2", "Cancel"}));
@@ -183,12 +184,14 @@ TEST_F(DisplayedAccountPagesTest, TheDeletionPageSignsThePlayerOutAndStaysOpen) 
   std::vector<bool> logouts;
   SdkEvents::LogoutAction.Subscribe([&](bool success) { logouts.push_back(success); });
   AccountWebPage::Open(AccountWebPage::Kind::LogOff, webview, base, "distro-1", token, false);
-  ASSERT_TRUE(WaitFor([&] { return Request("/new-logoff-account").has_value(); }, 30, kBrowserStep));
+  ASSERT_TRUE(
+      WaitFor([&] { return Request("/new-logoff-account").has_value(); }, kBrowserWait, kBrowserStep));
   EXPECT_EQ(Request("/new-logoff-account")->Header("Cookie"), "session=" + token);
-  ASSERT_TRUE(WaitFor([&] { return LogCount("执行 JS 成功") == 2; }, 30, kBrowserStep));  // after each load
+  ASSERT_TRUE(
+      WaitFor([&] { return LogCount("执行 JS 成功") == 2; }, kBrowserWait, kBrowserStep));  // after each load
   Screenshot("logoff.png");
   webview->EvaluateJavaScript("logoff()");
-  ASSERT_TRUE(WaitFor([&] { return !logouts.empty(); }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return !logouts.empty(); }, kBrowserWait, kBrowserStep));
   EXPECT_FALSE(state->HasLoggedIn());
   EXPECT_TRUE(webview->IsShowing());
   webview->Close();
@@ -238,7 +241,7 @@ TEST_F(DisplayedAccountPagesTest, EveryPageFitsTheGamesWindowInBothLanguages) {
       } else {
         webview->ShowOrCreateWebview(base + path);
       }
-      ASSERT_TRUE(WaitFor([&] { return Request(path).has_value(); }, 30, kBrowserStep));
+      ASSERT_TRUE(WaitFor([&] { return Request(path).has_value(); }, kBrowserWait, kBrowserStep));
       std::optional<std::string> shown;
       ASSERT_TRUE(WaitFor(
           [&] {
@@ -259,7 +262,7 @@ TEST_F(DisplayedAccountPagesTest, EveryPageFitsTheGamesWindowInBothLanguages) {
             PumpFor(100);
             return shown && !shown->empty();
           },
-          30, kBrowserStep));
+          kBrowserWait, kBrowserStep));
       EXPECT_EQ(shown, "1 line, fits");
       webview->Close();
     }

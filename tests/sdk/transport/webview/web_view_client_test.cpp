@@ -180,7 +180,8 @@ TEST_F(DisplayedWebViewClientTest, APeerPageOpensTalksAnswersAndClosesAfterTheSh
 
   client.ShowOrCreateWebview(PageUrl());
   EXPECT_TRUE(client.IsShowing());
-  ASSERT_TRUE(WaitFor([&] { return messages.size() == 1 && events.size() >= 2; }, 30, kBrowserStep));
+  ASSERT_TRUE(
+      WaitFor([&] { return messages.size() == 1 && events.size() >= 2; }, kBrowserWait, kBrowserStep));
   EXPECT_EQ(messages[0].Scheme, "duskmere");
   EXPECT_EQ(messages[0].Path, "loaded");
   EXPECT_EQ(messages[0].Args["greeting"], "hello, web view");
@@ -194,7 +195,7 @@ TEST_F(DisplayedWebViewClientTest, APeerPageOpensTalksAnswersAndClosesAfterTheSh
 
   std::optional<Result> sum;
   client.EvaluateJavaScript("add(2, 3)", [&](WebViewClient&, Result result) { sum = result; });
-  ASSERT_TRUE(WaitFor([&] { return sum.has_value(); }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return sum.has_value(); }, kBrowserWait, kBrowserStep));
   EXPECT_TRUE(sum->IsOk);
   EXPECT_EQ(sum->ResultCode, "0");
   EXPECT_EQ(sum->Extra, "5");
@@ -204,13 +205,13 @@ TEST_F(DisplayedWebViewClientTest, APeerPageOpensTalksAnswersAndClosesAfterTheSh
         [start = std::chrono::steady_clock::now()] {
           return std::chrono::steady_clock::now() - start > std::chrono::seconds(2);
         },
-        30, kBrowserStep);
+        kBrowserWait, kBrowserStep);
     EXPECT_EQ(std::system(("import -window root " + std::string(shot)).c_str()), 0);
   }
 
   // The page's own link asks to close.
   client.EvaluateJavaScript("document.getElementById('close').click()");
-  ASSERT_TRUE(WaitFor([&] { return messages.size() == 2; }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 2; }, kBrowserWait, kBrowserStep));
   // The page's message and its finished load race each other; the close comes after both.
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(std::set<std::string>(events.begin(), events.begin() + 2),
@@ -228,7 +229,7 @@ TEST_F(DisplayedWebViewClientTest, CustomDataArrivesDecryptedAndBrokenDataArrive
   client.OnJSMessageReceived.Subscribe(
       [&](WebViewClient&, const WebViewClient::JSMessage& message) { messages.push_back(message); });
   client.ShowOrCreateWebview(PageUrl());
-  ASSERT_TRUE(WaitFor([&] { return messages.size() == 1; }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 1; }, kBrowserWait, kBrowserStep));
 
   const std::string& key = KitSettings::Get().webviewCustomDataKey;
   ASSERT_EQ(key.size(), 16u);
@@ -241,9 +242,9 @@ TEST_F(DisplayedWebViewClientTest, CustomDataArrivesDecryptedAndBrokenDataArrive
 
   ExpectError("custom data does not decrypt");
   client.EvaluateJavaScript("location.href = 'duskmere://bound?promote_custom_data=" + data + "&kind=phone'");
-  ASSERT_TRUE(WaitFor([&] { return messages.size() == 2; }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 2; }, kBrowserWait, kBrowserStep));
   client.EvaluateJavaScript("location.href = 'duskmere://bound?promote_custom_data=broken'");
-  ASSERT_TRUE(WaitFor([&] { return messages.size() == 3; }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 3; }, kBrowserWait, kBrowserStep));
 
   EXPECT_EQ(messages[1].Args["data"], plain);
   EXPECT_EQ(messages[1].Args["kind"], "phone");
@@ -287,7 +288,7 @@ TEST_F(DisplayedWebViewClientTest, APageThatAsksToCloseStaysWhileAHandlerSaysNo)
       [&](WebViewClient&, const WebViewClient::JSMessage& message) { paths.push_back(message.Path); });
   client.ShowOrCreateWebview(PageUrl(),
                              OverrideWebviewSetting{.WebviewOrientation = WebviewOrientation::Portrait});
-  ASSERT_TRUE(WaitFor([&] { return !paths.empty(); }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return !paths.empty(); }, kBrowserWait, kBrowserStep));
   // Hiding keeps the page showing; showing it again brings the window back.
   EXPECT_TRUE(client.Hide());
   EXPECT_FALSE(client.GetPluginWebView()->Visible());
@@ -296,14 +297,14 @@ TEST_F(DisplayedWebViewClientTest, APageThatAsksToCloseStaysWhileAHandlerSaysNo)
   EXPECT_TRUE(client.GetPluginWebView()->Visible());
 
   client.EvaluateJavaScript("window.close()");
-  ASSERT_TRUE(WaitFor([&] { return asked == 1; }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return asked == 1; }, kBrowserWait, kBrowserStep));
   EXPECT_TRUE(client.IsShowing());
   EXPECT_NE(client.GetPluginWebView(), nullptr);
   EXPECT_EQ(WebViewClient::RequestedScreenRotation(), ScreenRotation::Portrait);
 
   allow = true;
   client.EvaluateJavaScript("window.close()");
-  ASSERT_TRUE(WaitFor([&] { return asked == 2; }, 30, kBrowserStep));
+  ASSERT_TRUE(WaitFor([&] { return asked == 2; }, kBrowserWait, kBrowserStep));
   EXPECT_FALSE(client.IsShowing());
   EXPECT_EQ(client.GetPluginWebView(), nullptr);
   EXPECT_EQ(WebViewClient::RequestedScreenRotation(), ScreenRotation::AutoRotation);
