@@ -24,7 +24,7 @@ ENGINE_DESCRIBE(AttackSetting) {
   ENGINE_FIELDS(effectIdToTarget, effectLvToTarget, isThrowWeapon, condition, angle, subAnimationIds,
                 holdBullet, isIgnoreRoleBlock, isBulletAlignRelative, isShootPosDirection);
   ENGINE_FIELDS(isShootTransDirection, isShootTargetDirection, isIgnorePush, disableTurnAngle,
-                enableTurnAngle, keepCoroutineAfterEnd, catchTarget, specialChangeAttack, canChangeDirection,
+                enableTurnAngle, keepRoutineAfterEnd, catchTarget, specialChangeAttack, canChangeDirection,
                 unInteruptableLevel);
   ENGINE_FIELDS(summonIds, attackRangeWarning);
 }

@@ -104,7 +104,7 @@ struct AttackSetting {
   bool isShootPosDirection = false;
   bool isShootTransDirection = false;
   bool isShootTargetDirection = false;
-  bool keepCoroutineAfterEnd = false;
+  bool keepRoutineAfterEnd = false;
   std::vector<int> summonIds;
   int summonMax = 0;
 

@@ -44,6 +44,8 @@ struct Item;
 // What a collider belongs to, as its tag or else its layer says.
 ENGINE_ENUM(SceneObjectType, Unknown = 0, Player = 1, PlayerAttack = 2, PlayerBullet = 3, Enemy = 4,
             EnemyAttack = 5, EnemyBullet = 6, Object = 7, Wall = 8, Item = 9);
+// The same kinds, by the name that the fighting code gives them.
+using GameObjectType = SceneObjectType;
 
 // The rules and queries that combat, the data layer, level generation and the interface share.
 namespace GameFunctions {
@@ -59,8 +61,9 @@ inline constexpr bool IsMultiplayerClient = false;
 SceneObjectType GetSceneObjectType(const SceneObject* object);
 SceneObjectType GetSceneObjectType(const Component* component);
 SceneObjectType GetSceneObjectType(const RenderEntity* entity);
-// The kind of a component's object, by its tag or layer: what a contact asks of whatever it met.
-inline SceneObjectType GetGameObjectType(const Component* component) { return GetSceneObjectType(component); }
+// The kind of a component's object, by its tag or layer: what a contact or a hit asks of whatever it met.
+inline GameObjectType GetGameObjectType(const Component* component) { return GetSceneObjectType(component); }
+inline GameObjectType GetGameObjectType(const RenderEntity* entity) { return GetSceneObjectType(entity); }
 // The entity of the object, or of its nearest parent that has one.
 RenderEntity* FindEntity(SceneObject* object);
 

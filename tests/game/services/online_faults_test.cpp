@@ -150,7 +150,9 @@ class OnlineFaults : public sdk::ServiceTest, public testing::WithParamInterface
   static bool AccountPanelShows() { return Top() == PanelType::Account; }
   static bool AtTheTitle() { return Top() == PanelType::Start || Top() == PanelType::FirstControlSettings; }
 
+  // Never in the frame that a dialog opened and took the keys: that frame's presses do not count.
   static void Press(KeyCode key) {
+    Step();
     InjectInput::Key(key, true);
     Step(3);
     InjectInput::Key(key, false);

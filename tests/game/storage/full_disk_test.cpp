@@ -84,6 +84,7 @@ TEST_F(FullDiskInAWindow, TellsThePlayerOnceKeepsTheRunAndSavesItWhenThereIsRoom
   EXPECT_TRUE(Contains(DialogText(), "The last whole save of each is kept."));
   EXPECT_EQ(SavedLevelTime(), whole) << "the last whole save stays as it was";
 
+  Step();  // the dialog takes the keys as it opens
   Press(InputCmd::Confirm);
   StepSeconds(1);
   SaveTheRun();

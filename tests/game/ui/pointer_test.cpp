@@ -106,10 +106,17 @@ class OnePointer : public MenuTest, public testing::WithParamInterface<Hand> {
     switch (row.type) {
       case OptionElement::Type::Toggles: {
         const auto& toggles = control.multiToggles;
+        const auto isOn = [](const Toggle* toggle) { return toggle->IsOn(); };
+        const auto chosen = std::ranges::find_if(toggles, isOn);
+        ASSERT_NE(chosen, toggles.end());
+        Tap(**chosen);  // the group keeps the chosen one on
+        EXPECT_TRUE((*chosen)->IsOn());
+        EXPECT_EQ(row.IntValue, std::get<1>(before));
         const auto off = std::ranges::find_if(toggles, [](const Toggle* toggle) { return !toggle->IsOn(); });
         ASSERT_NE(off, toggles.end());
         Tap(**off);
         EXPECT_EQ(row.IntValue, off - toggles.begin());
+        EXPECT_EQ(std::ranges::count_if(toggles, isOn), 1);
         break;
       }
       case OptionElement::Type::Slider: {

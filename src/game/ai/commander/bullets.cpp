@@ -100,7 +100,7 @@ Routine AiCommander::ShootCoroutine(std::vector<Ref<BulletEntity>> bullets, floa
       pauseTime += pauseAfterHit - remainingPause;
       remainingPause = pauseAfterHit;
     }
-    if (!(setting && setting->keepCoroutineAfterEnd) && !IsStillMaking(setting)) break;
+    if (!(setting && setting->keepRoutineAfterEnd) && !IsStillMaking(setting)) break;
   }
   isInAttackCoroutine = false;
   if (enemy) enemy->OnAttackEnd(/*fromAnimation=*/false);

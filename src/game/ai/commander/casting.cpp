@@ -190,7 +190,7 @@ Routine AiCommander::SummonCoroutine(float time, bool isToEndAttack) {
     for (int index = 0; index < setting->shootCount;) {
       if (ai::LevelTime() - start < interval * static_cast<float>(index)) {
         co_await EndOfFrame();
-        if (!setting->keepCoroutineAfterEnd && !IsStillMaking(setting)) break;
+        if (!setting->keepRoutineAfterEnd && !IsStillMaking(setting)) break;
         continue;
       }
       const MapData* map = ai::LevelMap();

@@ -3,14 +3,26 @@
 namespace game {
 namespace {
 
-constexpr float kPreferredRatio = 16.f / 9;
 constexpr float kRatioTolerance = 0.001f;
 constexpr int kLowestPhoneRate = 30;
 constexpr int kUsualRate = 60;
 
 std::vector<ResolutionOption> resolutions;
 
+bool IsPreferredRatio(Vec2i size) {
+  const float ratio = static_cast<float>(size.x) / static_cast<float>(size.y);
+  return std::ranges::any_of(StandaloneHelper::PreferredScreenRatios, [ratio](Vec2i preferred) {
+    return std::abs(ratio - static_cast<float>(preferred.x) / static_cast<float>(preferred.y)) <
+           kRatioTolerance;
+  });
+}
+
 }  // namespace
+
+bool ResolutionOption::resolutionCompare(const DisplayMode& a, const DisplayMode& b) {
+  const int64_t pixelsA = int64_t{a.size.x} * a.size.y, pixelsB = int64_t{b.size.x} * b.size.y;
+  return pixelsA != pixelsB ? pixelsA < pixelsB : a.refreshRate < b.refreshRate;
+}
 
 const std::vector<ResolutionOption>& StandaloneHelper::ResolutionOptions() { return resolutions; }
 
@@ -20,8 +32,7 @@ void StandaloneHelper::TryFetchResolutionOptions(const std::vector<DisplayMode>&
     if (size.x <= 0 || size.y <= 0) continue;  // A display without a picture, as the offscreen driver's.
     auto option = std::ranges::find(resolutions, size, &ResolutionOption::resolution);
     if (option == resolutions.end()) {
-      const bool preferred =
-          std::abs(static_cast<float>(size.x) / size.y - kPreferredRatio) < kRatioTolerance;
+      const bool preferred = IsPreferredRatio(size);
       option = resolutions.insert(option, {.resolution = size, .preferred = preferred});
     }
     option->refreshRates.insert(std::ranges::upper_bound(option->refreshRates, rate), rate);

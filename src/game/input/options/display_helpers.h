@@ -11,11 +11,16 @@ struct ResolutionOption {
 
   Vec2i resolution{};
   std::vector<int> refreshRates{};
-  bool preferred = false;  // It is 16:9.
+  bool preferred = false;  // Its shape is one of the preferred ratios.
+
+  // Two of the display's modes, the fewer pixels first and then the slower refresh.
+  static bool resolutionCompare(const DisplayMode& a, const DisplayMode& b);
 };
 
 // The resolutions of a desktop display.
 namespace StandaloneHelper {
+
+inline constexpr Vec2i PreferredScreenRatios[] = {{16, 9}};
 
 // From the smallest up. Empty before the first fetch; never empty after it.
 const std::vector<ResolutionOption>& ResolutionOptions();

@@ -68,15 +68,15 @@ DamageResult PlayerEntity::OnAttackAreaHitCollider(AttackArea& area, Collider& c
 
 DamageResult PlayerEntity::OnAttackHitCollider(Blow blow, Collider& collider) {
   if (IsTrash() || !IsMounted() || !mountedSceneObject) return DamageResult::Pass;
-  switch (GameFunctions::GetSceneObjectType(&collider)) {
-    case SceneObjectType::Enemy:
+  switch (GameFunctions::GetGameObjectType(&collider)) {
+    case GameObjectType::Enemy:
       return OnAttackHitEnemy(blow, FindEntityInParent<EnemyEntity>(&collider), &collider);
-    case SceneObjectType::EnemyAttack:
+    case GameObjectType::EnemyAttack:
       return OnAttackHitAttack(blow, FindEntityInParent<EnemyEntity>(&collider));
-    case SceneObjectType::EnemyBullet:
+    case GameObjectType::EnemyBullet:
       AttackHitBullet(blow, collider, /*force=*/false);
       return DamageResult::None;
-    case SceneObjectType::Object:
+    case GameObjectType::Object:
       if (blow.bullet && blow.bullet->HaveStaticFlag(BulletStaticFlag::NoDamage)) return DamageResult::Pass;
       return OnAttackHitObject(blow, FindEntityInParent<DestroyableEntity>(&collider), &collider);
     default: return DamageResult::Pass;
@@ -86,7 +86,7 @@ DamageResult PlayerEntity::OnAttackHitCollider(Blow blow, Collider& collider) {
 DamageResult PlayerEntity::OnMageShieldHitCollider(AttackArea* area, BulletEntity& bullet,
                                                    Collider& collider) {
   if (IsTrash() || !IsMounted() || !mountedSceneObject) return DamageResult::Pass;
-  if (GameFunctions::GetSceneObjectType(&collider) != SceneObjectType::EnemyBullet) return DamageResult::Pass;
+  if (GameFunctions::GetGameObjectType(&collider) != GameObjectType::EnemyBullet) return DamageResult::Pass;
   AttackHitBullet({.area = area, .bullet = &bullet}, collider, /*force=*/false);
   return DamageResult::None;
 }
@@ -366,7 +366,7 @@ DamageResult PlayerEntity::OnAttackHitObject(Blow blow, DestroyableEntity* objec
 }
 
 void PlayerEntity::TryHitDestroyable(Collider& collider, int overrideDamage) {
-  if (GameFunctions::GetSceneObjectType(&collider) != SceneObjectType::Object) return;
+  if (GameFunctions::GetGameObjectType(&collider) != GameObjectType::Object) return;
   TryHitDestroyable(FindEntityInParent<DestroyableEntity>(&collider), overrideDamage);
 }
 

@@ -84,10 +84,14 @@ void OptionElement::CreateMultiToggles(int count) {
   auto& toggles = button->multiToggles;
   while (std::ssize(toggles) < count) {
     auto& toggle = Deref(Instantiate(*prefabToggle, {.parent = togglesRoot}).GetComponent<Toggle>());
-    // A click on the chosen toggle leaves it on.
-    toggle.onValueChanged.Subscribe(this, [this, index = static_cast<int>(toggles.size())](bool on) {
-      if (isIniting) return;
-      on ? Choose(index) : SetOptionIndex(IntValue);
+    // The row's group keeps one toggle on: a click on the chosen one changes nothing.
+    toggle.onValueChanged.Subscribe(this, [this](bool on) {
+      if (isIniting || !on) return;
+      for (int i = 0; i < std::ssize(button->multiToggles); ++i) {
+        if (!button->multiToggles[i]->IsOn()) continue;
+        IntValue = i;
+        Raise(OnOptionIndexChanged, this, i);
+      }
     });
     toggles.emplace_back(&toggle);
   }
