@@ -1922,6 +1922,8 @@ TEST_F(OnlineShop, ASecondFallAfterTheReviveEndsTheRun) {
   EXPECT_FALSE(UserDataManager::ExistGameSaveData(true)) << "the lost run cannot be resumed";
   EXPECT_EQ(UserDataManager::UserData().Experience().Value, experienceBefore + 40) << "the run's experience";
   ASSERT_TRUE(WaitFor([&] { return lose.confirmButton->Object().ActiveSelf(); }, 10)) << "a way on";
+  ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
+  EXPECT_FALSE(Game::Session().passFinalLevelAwards.empty()) << "what the service paid for the run";
   WaitFor([] { return false; }, 1);
   DesktopHost::Installed()->SetAdMode(AdMode::Skip);
   Tap(KeyCode::Return);
