@@ -29,6 +29,7 @@
 #include "game/data/rows/account_rows.h"
 #include "game/data/settings/account_settings.h"
 #include "game/data/settings/difficulty_settings.h"
+#include "game/data/settings/progression_settings.h"
 #include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
@@ -63,6 +64,7 @@
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/run/panels/cards.h"
+#include "game/ui/run/panels/game_progression_popup.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/ui_index.h"
@@ -1834,6 +1836,40 @@ TEST_F(OnlineShop, ASkippedReviveViewRevivesNobody) {
   EXPECT_TRUE(hero.IsDead());
   EXPECT_EQ(Top(), PanelType::Lose);
   EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::PlayerDied), 2);
+}
+
+// A run offers one revive: the hero who falls again after it is shown the run's end, whose only way on
+// leaves for a new run. No press reaches the spent offer, and the run is settled as lost.
+TEST_F(OnlineShop, ASecondFallAfterTheReviveEndsTheRun) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(101, 7));
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  Game::Session().AddExperienceDontMult(40);
+  hero.Die(nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Lose; }));
+  WaitFor([] { return false; }, 1);
+  Tap(KeyCode::Return);  // on the revive
+  ASSERT_TRUE(
+      WaitFor([&] { return !hero.IsDead() && Top() != PanelType::Lose && Top() != PanelType::Ad; }, 30));
+  WaitFor([] { return false; }, 2);
+  const int experienceBefore = UserDataManager::UserData().Experience().Value;
+
+  hero.Die(nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Lose; }));
+  auto& lose = Deref(UIController::Instance()->GetOpeningPanel<PanelLose>(PanelType::Lose));
+  EXPECT_FALSE(lose.watchAdButton->Object().ActiveSelf()) << "the revive is spent";
+  EXPECT_EQ(Game::Session().gameEndSettleType, GameEndSettleType::Lose);
+  EXPECT_FALSE(UserDataManager::ExistGameSaveData(true)) << "the lost run cannot be resumed";
+  EXPECT_EQ(UserDataManager::UserData().Experience().Value, experienceBefore + 40) << "the run's experience";
+  ASSERT_TRUE(WaitFor([&] { return lose.confirmButton->Object().ActiveSelf(); }, 10)) << "a way on";
+  ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
+  EXPECT_FALSE(Game::Session().passFinalLevelAwards.empty()) << "what the service paid for the run";
+  WaitFor([] { return false; }, 1);
+  DesktopHost::Installed()->SetAdMode(AdMode::Skip);
+  Tap(KeyCode::Return);
+  WaitFor([] { return false; }, 0.5);
+  EXPECT_FALSE(HostScreen::AnyOpen()) << "no second view";
+  EXPECT_TRUE(WaitFor([] { return Game::CurrentScene == GameScene::Menu; }, 30)) << "on to a new run";
 }
 
 // Drawn, so that the storage layer may ask the player.

@@ -127,6 +127,9 @@ bool PanelRunEnd::RefusesPress() {
 }
 
 void PanelRunEnd::ShowRun(bool isWin) {
+  // A screen opened again after it was closed (a second fall after a revive) is still hidden while it
+  // opens, and the routines that fill in the earnings would not start.
+  Object().SetActive(true);
   HoldInputBriefly();
   // Whatever was held as the screen opened was meant for the fight, and stays without effect here.
   if (InputController* input = InputController::Instance()) input->ClearAllCmds();
@@ -260,13 +263,18 @@ void PanelLose::OfferRevival(bool isOffered) {
   game::Show(watchAdButton.Get(), isOffered);
   game::Show(giveUpButton.Get(), isOffered);
   if (!isOffered) {
+    // The screen is reused: a revive already spent must not stay bound to its hidden button.
+    UINavigationLayer& layer = BaseLayer();
+    if (watchAdButton) layer.RemoveElement(watchAdButton.Get());
+    if (giveUpButton) layer.RemoveElement(giveUpButton.Get());
+    layer.ResetDefaultSelection();
     ShowEarnings(/*isWin=*/false, confirm);
     return;
   }
   game::Show(confirmButton.Get(), false);
   UINavigationLayer& layer = BaseLayer();
   const auto watch = [this] {
-    if (RefusesPress()) return;
+    if (RefusesPress() || !watchedAd) return;
     AdHelper::ShowReviveAd(
         [this] {
           // Once only: the callback is taken before it runs.
