@@ -1875,6 +1875,34 @@ TEST_F(OnlineShop, AFallenHeroIsRevivedForAVerifiedView) {
   EXPECT_EQ(Player()["ads"]["2"]["left"], 1) << "the peer counted the view";
 }
 
+// A run has one revive: the second fall's screen offers none, its hints and keys lead on to a new run, and
+// no view of an ad plays for a revive that cannot come.
+TEST_F(OnlineShop, TheSecondFallOffersNoReviveAndItsConfirmLeads) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(101, 7));
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  hero.Die(nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Lose; }));
+  WaitFor([] { return false; }, 1);
+  Tap(KeyCode::Return);  // on the revive, which holds the focus
+  ASSERT_TRUE(
+      WaitFor([&] { return !hero.IsDead() && Top() != PanelType::Lose && Top() != PanelType::Ad; }, 30));
+  WaitFor([] { return false; }, 1);
+
+  Game::Session().Experience += 30;  // the foes felled since, which the screen counts up
+  hero.Die(nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Lose; }));
+  auto& lose = Deref(UIController::Instance()->GetOpeningPanel<PanelLose>(PanelType::Lose));
+  ASSERT_TRUE(WaitFor([&] { return lose.confirmButton->Object().IsActive(); }, 10)) << "a way on";
+  WaitFor([] { return false; }, 1.5f);
+  EXPECT_FALSE(lose.watchAdButton->Object().ActiveSelf());
+  for (const std::string& hint : ShownHints()) EXPECT_NE(hint, MLString(MLKey::ui_runEnd_revive).Value());
+  Tap(KeyCode::Return);
+  WaitFor([] { return false; }, 1);
+  EXPECT_FALSE(HostScreen::AnyOpen()) << "an ad for a revive that cannot come";
+  EXPECT_TRUE(WaitFor([] { return Top() != PanelType::Lose; }, 10)) << "the confirm leads on";
+}
+
 // The revive's view skipped before its reward: the hero stays fallen, the revive is still offered, and
 // neither side spends the view.
 TEST_F(OnlineShop, ASkippedReviveViewRevivesNobody) {

@@ -44,15 +44,24 @@ void GameProgressionPopup::SetProgression(ExperienceInfo exp, bool isLevelFullEx
 
 void GameProgressionPopup::Show(ExperienceInfo from, ExperienceInfo to, bool /*isWin*/,
                                 std::function<void()> onAnimationFinished) {
+  StopAllRoutines();  // A count of before, still running, makes room for this one.
+  count.reset();
   Object().SetActive(true);
   isAllFinished = false;
   if (awardText) awardText->SetText({});
   SetProgression(from);
-  StartRoutine(Animate(from, to, std::move(onAnimationFinished)));
+  count = Count{from, to, std::move(onAnimationFinished)};
+  StartCount();
 }
 
-Routine GameProgressionPopup::Animate(ExperienceInfo from, ExperienceInfo to,
-                                      std::function<void()> onFinished) {
+void GameProgressionPopup::OnEnable() { StartCount(); }
+
+void GameProgressionPopup::StartCount() {
+  if (!count || !Object().IsActive()) return;
+  StartRoutine(Animate(count->from, count->to));
+}
+
+Routine GameProgressionPopup::Animate(ExperienceInfo from, ExperienceInfo to) {
   if (showInOutAnimation) co_await Fade(0, 1);
   int exp = from.Value;
   while (exp < to.Value) {
@@ -76,6 +85,8 @@ Routine GameProgressionPopup::Animate(ExperienceInfo from, ExperienceInfo to,
   SetProgression(to);
   if (showInOutAnimation) co_await Fade(1, 0);
   isAllFinished = true;
+  const std::function<void()> onFinished = count ? std::move(count->onFinished) : nullptr;
+  count.reset();
   if (onFinished) onFinished();
 }
 

@@ -24,10 +24,23 @@ class GameProgressionPopup final : public Component {
   Ref<Label> levelText, expText, awardText;
   Ref<CanvasGroup> group;
 
+ protected:
+  void OnEnable() override;
+
  private:
-  Routine Animate(ExperienceInfo from, ExperienceInfo to, std::function<void()> onFinished);
+  // A count asked for while the popup is hidden, or cut off by hiding it, runs once it shows: whoever
+  // waits for its end (the run's end screen, for its way on) must not wait for ever.
+  struct Count {
+    ExperienceInfo from, to;
+    std::function<void()> onFinished;
+  };
+  void StartCount();
+
+  Routine Animate(ExperienceInfo from, ExperienceInfo to);
   Routine Fill(int from, int to);
   Routine Fade(float from, float to);
+
+  std::optional<Count> count;
 };
 
 }  // namespace game
