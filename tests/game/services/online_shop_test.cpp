@@ -1893,10 +1893,13 @@ TEST_F(OnlineShop, TheSecondFallOffersNoReviveAndItsConfirmLeads) {
   hero.Die(nullptr);
   ASSERT_TRUE(WaitFor([&] { return Top() == PanelType::Lose; }));
   auto& lose = Deref(UIController::Instance()->GetOpeningPanel<PanelLose>(PanelType::Lose));
+  const std::string revive = MLString(MLKey::ui_runEnd_revive).Value();
+  Step(2);  // While the experience counts up, the revive of the first fall is no key's to take.
+  for (const std::string& hint : ShownHints()) EXPECT_NE(hint, revive) << "while it counts";
   ASSERT_TRUE(WaitFor([&] { return lose.confirmButton->Object().IsActive(); }, 10)) << "a way on";
   WaitFor([] { return false; }, 1.5f);
   EXPECT_FALSE(lose.watchAdButton->Object().ActiveSelf());
-  for (const std::string& hint : ShownHints()) EXPECT_NE(hint, MLString(MLKey::ui_runEnd_revive).Value());
+  for (const std::string& hint : ShownHints()) EXPECT_NE(hint, revive);
   Tap(KeyCode::Return);
   WaitFor([] { return false; }, 1);
   EXPECT_FALSE(HostScreen::AnyOpen()) << "an ad for a revive that cannot come";

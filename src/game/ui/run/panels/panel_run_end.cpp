@@ -260,6 +260,10 @@ void PanelLose::OfferRevival(bool isOffered) {
   game::Show(watchAdButton.Get(), isOffered);
   game::Show(giveUpButton.Get(), isOffered);
   if (!isOffered) {
+    // The screen is used again after a spent revive: its keys of then would still offer one.
+    UINavigationLayer& layer = BaseLayer();
+    if (watchAdButton) layer.RemoveElement(watchAdButton.Get());
+    if (giveUpButton) layer.RemoveElement(giveUpButton.Get());
     ShowEarnings(/*isWin=*/false, confirm);
     return;
   }
