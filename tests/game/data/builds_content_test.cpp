@@ -193,4 +193,19 @@ TEST_F(Builds, EveryItemThatDropsCanBeMade) {
 }
 
 }  // namespace
+// No level of the keep makes a door that a key opens (the boss's doors take none), so no drop, chest or shop
+// may hand one out: a key bought for gold would open nothing.
+TEST_F(Builds, NothingDropsOrSellsAKey) {
+  const DataManager& data = DataManager::Instance();
+  for (const auto& [id, drop] : data.drops) {
+    for (const DropRow& row : drop.rows) {
+      const auto rolled = data.drops.find(row.subId);
+      if (rolled == data.drops.end() || rolled->first == id) continue;
+      const Usage usage = rolled->second.Main().itemUsage;
+      EXPECT_NE(usage, Usage::KeySilver) << "drop " << id << " rolls " << row.subId;
+      EXPECT_NE(usage, Usage::KeyGold) << "drop " << id << " rolls " << row.subId;
+    }
+  }
+}
+
 }  // namespace game
