@@ -41,6 +41,13 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+// The kit tab beneath each tab keeps a look of its own, which it applies again whenever it shows, as a panel
+// taken again from the pool does: it is told too, or it switches the mark's line off as the panel opens.
+void MarkTab(TabButton& tab, bool selected) {
+  tab.SetStatus(selected);
+  if (auto* kit = tab.GetComponent<MenuTab>()) kit->SetStatus(selected);
+}
+
 }  // namespace
 
 void PanelPolicy::OnInit() {
@@ -51,7 +58,7 @@ void PanelPolicy::OnInit() {
       TabButton* tab = copy.GetComponent<TabButton>();
       if (!tab) continue;
       tab->onClick = [this](TabButton* clicked) { OnClickTab(clicked); };
-      tab->SetStatus(false);
+      MarkTab(*tab, false);
       if (tab->title) tab->title->SetText(TextAt(tempTitles, i));
       tabs.emplace_back(tab);
       copy.SetActive(true);
@@ -125,7 +132,7 @@ void PanelPolicy::OnOpen() {
     if (found != keys.end()) index = static_cast<int>(found - keys.begin());
   }
   // Each opening selects its page afresh: the tab it shows is marked again, whatever the last closing left.
-  if (selecting) selecting->SetStatus(false);
+  if (selecting) MarkTab(*selecting, false);
   selecting = {};
   if (index < static_cast<int>(tabs.size())) OnClickTab(tabs[static_cast<size_t>(index)].Get());
 }
@@ -141,8 +148,8 @@ int PanelPolicy::SelectedIndex() const {
 
 void PanelPolicy::OnClickTab(TabButton* tab) {
   if (!tab || tab == selecting.Get()) return;
-  if (selecting) selecting->SetStatus(false);
-  tab->SetStatus(true);
+  if (selecting) MarkTab(*selecting, false);
+  MarkTab(*tab, true);
   selecting = tab;
   const int index = SelectedIndex();
   if (index < 0) return;

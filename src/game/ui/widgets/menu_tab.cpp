@@ -86,8 +86,6 @@ ENGINE_DESCRIBE(TabButton) {
   ENGINE_FIELDS(button, title, onStatus, offStatus);
 }
 
-// A kit tab on the same object keeps a look of its own, which it applies again whenever it shows, as a panel
-// taken again from the pool does: both say the same.
 void TabButton::SetStatus(bool selected) { ApplyChanges(selected ? onStatus : offStatus); }
 
 void TabButton::OnCreate() {
