@@ -1860,7 +1860,8 @@ TEST_F(OnlineShop, ASecondFallAfterTheReviveEndsTheRun) {
   EXPECT_FALSE(lose.watchAdButton->Object().ActiveSelf()) << "the revive is spent";
   EXPECT_EQ(Game::Session().gameEndSettleType, GameEndSettleType::Lose);
   EXPECT_FALSE(UserDataManager::ExistGameSaveData(true)) << "the lost run cannot be resumed";
-  EXPECT_EQ(UserDataManager::UserData().Experience().Value(), experienceBefore + 40) << "the run's experience";
+  EXPECT_EQ(UserDataManager::UserData().Experience().Value(), experienceBefore + 40)
+      << "the run's experience";
   ASSERT_TRUE(WaitFor([&] { return lose.confirmButton->Object().ActiveSelf(); }, 10)) << "a way on";
   ASSERT_TRUE(WaitFor([] { return Game::Session().gameEndServerResult == RequestServerResult::Received; }));
   EXPECT_FALSE(Game::Session().passFinalLevelAwards.empty()) << "what the service paid for the run";
