@@ -17,7 +17,16 @@ Dialogue: 0,0:00:01.00,soon,Low,0,no end
 Dialogue: 0,0:00:01.00,0:00:02.00,low,0,no such style
 )";
 
-using Subtitles = EngineTest;
+struct Subtitles : EngineTest {
+  // A player with a single line template.
+  static SubtitlePlayer& SpawnPlayer() {
+    return *Spawn(
+                R"({"components": [{"type": "SubtitlePlayer", "presentRoot": ".", "textTemplates": [[2, "Line"]]}],
+      "children": [{"name": "Line", "active": false,
+                    "components": [{"type": "UIRect"}, {"type": "Label"}, {"type": "SubtitleText", "text": "."}]}]})")
+                .GetComponent<SubtitlePlayer>();
+  }
+};
 
 TEST_F(Subtitles, AnEventIsShownAndFadedByTheVideosClock) {
   const auto subtitle = std::make_shared<Subtitle>(SubtitleParser::LoadAssFile(kAss));
@@ -25,12 +34,7 @@ TEST_F(Subtitles, AnEventIsShownAndFadedByTheVideosClock) {
   EXPECT_EQ(subtitle->events[0].text, "Deep,\nstill {\\an8}water");
   EXPECT_EQ(subtitle->presets.at("Low").color, Color::FromBytes(255, 128, 0));
 
-  auto& player =
-      *Spawn(
-           R"({"components": [{"type": "SubtitlePlayer", "presentRoot": ".", "textTemplates": [[2, "Line"]]}],
-      "children": [{"name": "Line", "active": false,
-                    "components": [{"type": "UIRect"}, {"type": "Label"}, {"type": "SubtitleText", "text": "."}]}]})")
-           .GetComponent<SubtitlePlayer>();
+  SubtitlePlayer& player = SpawnPlayer();
   double time = 0;
   player.Init([&] { return time; });
   player.SetSubtitle(subtitle);
@@ -46,12 +50,7 @@ TEST_F(Subtitles, AnEventIsShownAndFadedByTheVideosClock) {
 
 // A new subtitle takes the old one's lines off the screen, though none of its own is due yet.
 TEST_F(Subtitles, ANewSubtitleTakesTheLastOnesLinesAway) {
-  auto& player =
-      *Spawn(
-           R"({"components": [{"type": "SubtitlePlayer", "presentRoot": ".", "textTemplates": [[2, "Line"]]}],
-      "children": [{"name": "Line", "active": false,
-                    "components": [{"type": "UIRect"}, {"type": "Label"}, {"type": "SubtitleText", "text": "."}]}]})")
-           .GetComponent<SubtitlePlayer>();
+  SubtitlePlayer& player = SpawnPlayer();
   double time = 11;
   player.Init([&] { return time; });
   player.SetSubtitle(std::make_shared<Subtitle>(SubtitleParser::LoadAssFile(kAss)));
