@@ -1032,8 +1032,10 @@ TEST_F(KeeperRoom, AKeeperComesBackWhereItStoodAndAsItWasLeft) {
 // Goods keep their price through a save; buying takes that much gold and the goods leave the counter, and a
 // hero who is short of gold takes nothing.
 TEST_F(Interactables, AShopSellsForItsPriceAndOnlyToWhoCanPay) {
+  // A heart, which a hero can always take: a potion at full health would be refused whatever it cost.
   auto* goods = GameFunctions::GenShopItem(ToVec3(Hero().Position2D() + Vec2(2, 0)), DataManager::DropIdShop,
-                                           ShopPriceType::Gold, nullptr);
+                                           ShopPriceType::Gold,
+                                           DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart));
   ASSERT_TRUE(goods);
   Step(2);
   const int id = goods->id;
