@@ -963,6 +963,17 @@ TEST_F(Interactables, AResolutionChangeStoresTheShownMiniMapsLevelAgain) {
   }
 }
 
+// The size the player steps the mini-map to is written to the options file at once: the options are otherwise
+// written only when something else asks, and a game closed before that would forget it.
+TEST_F(Interactables, AMiniMapSizeSteppedToIsStillThereWhenTheOptionsAreReadAgain) {
+  MapRenderController& renderer = Deref(MapRenderController::Current());
+  renderer.SetMiniMapLevel(1, /*dontSave=*/true);
+  renderer.ChangeMiniMapLevel();
+  UserDataManager::Options().values.clear();
+  UserDataManager::LoadEssentialData();
+  EXPECT_EQ(UserDataManager::Options().GetInt(Options::Item::MiniMapLevel), 2);
+}
+
 // With the talent that brings keepers into the levels, one stands in the middle of its room; a resumed run
 // finds it there again, and a spent healer stays spent.
 class KeeperRoom : public Interactables {
