@@ -522,6 +522,28 @@ TEST_F(Interactables, ACrateBreaksIntoDebrisThatASaveKeeps) {
   EXPECT_EQ(Count(RenderObjectType::BrokenPiece), pieces);
 }
 
+// Debris put away while it shakes lets its view be: the pool may hand that view to other debris.
+TEST_F(Interactables, DebrisPutAwayWhileItShakesLeavesItsViewWhereItLies) {
+  auto& crate = Make<DestroyableEntity>(ResType::PrefabObjects, "Dung/Crate", {2, 0});
+  int blow = 100000;
+  crate.TakeDamage(blow, {});
+  ASSERT_TRUE(StepUntil([&] { return Count(RenderObjectType::BrokenPiece) > 0; }, 3)) << "no debris";
+  StepSeconds(3);  // settled: only then is debris put away
+  BrokenEntity* debris = nullptr;
+  for (RenderEntity* entity : Objects().GetObjects(RenderObjectType::BrokenPiece, true)) {
+    if (!debris && entity->IsMounted()) debris = dynamic_cast<BrokenEntity*>(entity);
+  }
+  ASSERT_NE(debris, nullptr);
+  Transform& view = Deref(debris->OwnView()).GetTransform();
+  debris->Shake(2, 40, /*isRealTime=*/false);
+  Step(2);
+  debris->SetActive(false);
+  ASSERT_TRUE(StepUntil([&] { return !debris->IsMounted(); }, 1)) << "never put away";
+  const Vec3 putAway = view.Position();
+  Step(10);
+  EXPECT_EQ(view.Position(), putAway);
+}
+
 // A locked door opens for a key, which it uses up; without one it stays shut. An opened door stays open.
 TEST_F(Interactables, ALockedDoorOpensForItsKeyAndStaysOpen) {
   auto& door = Make<LockDoorEntity>(ResType::PrefabUndefined, "DoorVertiGold", {2, 0});
@@ -961,6 +983,17 @@ TEST_F(Interactables, AResolutionChangeStoresTheShownMiniMapsLevelAgain) {
     renderer.OnResolutionChanged();
     EXPECT_EQ(options.GetInt(Options::Item::MiniMapLevel), level == 0 ? 1 : level) << level;
   }
+}
+
+// The size the player steps the mini-map to is written to the options file at once: the options are otherwise
+// written only when something else asks, and a game closed before that would forget it.
+TEST_F(Interactables, AMiniMapSizeSteppedToIsStillThereWhenTheOptionsAreReadAgain) {
+  MapRenderController& renderer = Deref(MapRenderController::Current());
+  renderer.SetMiniMapLevel(1, /*dontSave=*/true);
+  renderer.ChangeMiniMapLevel();
+  UserDataManager::Options().values.clear();
+  UserDataManager::LoadEssentialData();
+  EXPECT_EQ(UserDataManager::Options().GetInt(Options::Item::MiniMapLevel), 2);
 }
 
 // With the talent that brings keepers into the levels, one stands in the middle of its room; a resumed run

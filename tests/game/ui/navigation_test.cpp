@@ -329,6 +329,31 @@ TEST_F(Handlers, AHandlerMayCloseItsOwnPanel) {
   EXPECT_EQ(Focus(), "NewRun");
 }
 
+// Designers may name neighbours that lead round in a circle of elements the cursor never stops on: the search
+// for the next element then ends with none rather than going round for good.
+TEST_F(Handlers, ACircleOfElementsTheCursorPassesThroughEndsTheSearch) {
+  UINavigationLayer& layer = UI().CurrentPanel()->BaseLayer();
+  Settle();
+  std::vector<UINavigationElement*> pair;
+  for (const auto& element : layer.Elements()) {
+    if (element && element->selectable && pair.size() < 2) pair.push_back(element.get());
+  }
+  ASSERT_EQ(pair.size(), 2u);
+  Selectable& first = *pair[0]->selectable;
+  Selectable& second = *pair[1]->selectable;
+  const Ref<Selectable> firstRight = first.right, secondRight = second.right;
+  first.right = &second;
+  second.right = &first;
+  for (UINavigationElement* element : pair) element->SetForbitSelect(true);
+
+  EXPECT_EQ(layer.FindAdjoinElement(pair[0], MoveDirection::Right), nullptr);
+  EXPECT_EQ(layer.FindAdjoinElement(pair[0], MoveDirection::Right, /*includeForbitSelect=*/true), pair[1]);
+
+  for (UINavigationElement* element : pair) element->SetForbitSelect(false);
+  first.right = firstRight;
+  second.right = secondRight;
+}
+
 // A handler that binds its own command anew keeps running to its end, and the next press runs the new one.
 TEST_F(Handlers, AHandlerMayRebindItsOwnCommand) {
   UINavigationLayer& layer = UI().OpenPanel(PanelType::GuideBook)->BaseLayer();

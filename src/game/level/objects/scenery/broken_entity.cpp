@@ -144,9 +144,9 @@ void BrokenEntity::MountObj(RenderObject& view, bool applyStatus) {
     AddPiece(stored, Settings().endColor);
 }
 
+// A shake still running would go on moving the view after the pool has taken it back.
 void BrokenEntity::UnMountObj(bool saveData) {
   currentShaking.Stop();
-  removingRoutine.Stop();
   storesPieceInfo = StorePieces();
   for (const PieceInfo& piece : std::exchange(pieceInfos, {})) {
     if (piece.entity) piece.entity->DestroyThis();
