@@ -202,11 +202,13 @@ TEST_F(ServicePages, MailsWaitForTheirFirstLoad) {
   bridge->onMailsUpdated(bridge->mails);
   Settle();
   EXPECT_FALSE(page.loadingObject->ActiveSelf());
+  EXPECT_FALSE(page.emptyObject->ActiveSelf()) << "waiting is not an empty mailbox";
   EXPECT_THAT(TabTitles(page), testing::ElementsAre("Welcome"));
   EXPECT_FALSE(page.acceptAllButton->Object().ActiveSelf()) << "nothing to claim";
 }
 
-// An empty mailbox and an empty notice board show no tab, no reading area and no loading indicator.
+// An empty mailbox and an empty notice board show no tab, no reading area and no loading indicator, only a
+// line of ours that says so where the page would be.
 TEST_F(ServicePages, EmptyListsShowNeitherTabsNorAPage) {
   bridge->mails = std::make_shared<std::vector<MailInfo>>();
   bridge->announcements = std::make_shared<std::vector<AnnouncementInfo>>();
@@ -217,11 +219,16 @@ TEST_F(ServicePages, EmptyListsShowNeitherTabsNorAPage) {
   EXPECT_FALSE(mails.contentRootObj->ActiveSelf());
   EXPECT_FALSE(mails.loadingObject->ActiveSelf());
   EXPECT_FALSE(mails.acceptAllButton->Object().ActiveSelf());
+  EXPECT_TRUE(mails.emptyObject->ActiveSelf());
+  EXPECT_EQ(mails.emptyObject->GetComponent<engine::Label>()->Text(), "No mail yet.");
   InEachLanguage([] { Picture("mails-empty"); });
   PanelAnnouncements& notices = OpenedPage<PanelAnnouncements>(bridge->OpenAnnouncements());
   EXPECT_THAT(TabTitles(notices), testing::IsEmpty());
   EXPECT_FALSE(notices.contentRootObj->ActiveSelf());
   EXPECT_FALSE(notices.loadingObject->ActiveSelf());
+  EXPECT_TRUE(notices.emptyObject->ActiveSelf());
+  EXPECT_EQ(notices.emptyObject->GetComponent<engine::Label>()->Text(), "No notices yet.");
+  InEachLanguage([] { Picture("notices-empty"); });
 }
 
 TEST_F(ServicePages, AnnouncementsAreMarkedReadInTheSaveWhenShown) {

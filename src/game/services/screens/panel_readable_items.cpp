@@ -39,6 +39,7 @@ void PanelReadableItems<T, TTab>::InitLoading() {
   itemTabs.clear();
   tabPool->Reset();
   Show(loadingObject.Get(), true);
+  Show(emptyObject.Get(), false);
   ClearPresent();
 }
 
@@ -49,6 +50,7 @@ void PanelReadableItems<T, TTab>::InitTabs() {
   itemTabs.clear();
   tabPool->Reset();
   Show(loadingObject.Get(), false);
+  Show(emptyObject.Get(), items->empty());
   for (T& item : *items) {
     SceneObject& object = tabPool->GetOne();
     TTab& tab = Deref(object.GetComponent<TTab>());

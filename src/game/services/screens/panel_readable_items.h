@@ -35,6 +35,7 @@ class PanelReadableItems : public UIPanel {
   Ref<Label> titleText, dateText, dateEndText;
   Ref<Label> contentText;
   Ref<SceneObject> loadingObject;
+  Ref<SceneObject> emptyObject;  // our own line where the page would be, so an empty list reads as empty
   bool autoSelectFirstTab = false;
 
  protected:

@@ -19,6 +19,7 @@ void DescribeReadableItems(engine::Type<Page>& type) {
   type.Field("dateEndText", &Page::dateEndText);
   type.Field("contentText", &Page::contentText);
   type.Field("loadingObject", &Page::loadingObject);
+  type.Field("emptyObject", &Page::emptyObject);
   type.Field("autoSelectFirstTab", &Page::autoSelectFirstTab);
 }
 
