@@ -146,8 +146,8 @@ std::string RuneData::GetNameToSort() const {
   return cachedNameToSort;
 }
 
-std::string RuneData::GetDetailDescription(std::string_view nameColorCode, bool showComment, bool showName,
-                                           bool showDesc) const {
+std::string RuneData::GetDetailDescription(std::string_view nameColorCode, bool showComment,
+                                           int /*characterId*/, bool showName, bool showDesc) const {
   if (IsRandom()) return "???";
   std::string text;
   if (showName) {

@@ -46,8 +46,9 @@ struct RuneData {
   std::string GetName() const;
   // In Chinese, the name's pinyin.
   std::string GetNameToSort() const;
+  // The description is always the default character's, whichever character is asked for.
   std::string GetDetailDescription(std::string_view nameColorCode = {}, bool showComment = false,
-                                   bool showName = true, bool showDesc = true) const;
+                                   int characterId = 0, bool showName = true, bool showDesc = true) const;
   std::string GetDescription(int characterId = 0) const;
   std::vector<std::string> GetDescList(int characterId = 0) const;
   std::string ToString() const;
