@@ -80,8 +80,13 @@ bool RoleEntity::CheckPosStucking(Vec2 position, const StuckCheck& check) {
   const bool stuck =
       (check.checkLevel >= CheckLevel::Collider && IsStuckInColliders(position, radius, check)) ||
       (check.checkLevel >= CheckLevel::Tile && IsStuckInTiles(position, radius));
-  if (stuck && check.SetToPos && check.setToLastUnstuckingPos && HasUnstuckingPos())
+  if (!stuck || !check.SetToPos || !check.setToLastUnstuckingPos) return stuck;
+  if (HasUnstuckingPos()) {
     FreeFromWall(check.checkLevel);
+  } else if (StandsOutOfItsRoom(position)) {
+    // A room's start forgets the free places, so one whose walls rose under it would stay in them for good.
+    TrySetIntoTriggerRoom();
+  }
   return stuck;
 }
 
@@ -183,6 +188,12 @@ bool RoleEntity::TrySetToUnstuckingPos(std::vector<Vec2>& list, bool setPos, Che
     return true;
   }
   return false;
+}
+
+bool RoleEntity::StandsOutOfItsRoom(Vec2 position) const {
+  const TriggerRoom* room = RoomThatHolds(*this);
+  const MapData* map = CurrentMap();
+  return room && map && !room->points.contains(map->PositionToPoint(position));
 }
 
 bool RoleEntity::TrySetIntoTriggerRoom() {
