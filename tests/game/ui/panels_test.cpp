@@ -158,6 +158,17 @@ TEST_F(Panels, TheTitlesQuitAsksFirst) {
   EXPECT_TRUE(Application::HasQuit());
 }
 
+// The notices' close button keeps as far from the screen's right edge as the page's title from its left.
+TEST_F(Panels, TheNoticesCloseButtonStandsInFromTheEdgeAsTheTitleDoes) {
+  UIPanel& pages = Deref(UI().OpenPanel(PanelType::ServicePages));
+  Settle();
+  UIRect& screen = UIRect::Of(pages);
+  const Bounds close = UIRect::Of(Deref(pages.GetTransform().Find("Close")).Object()).BoundsIn(screen);
+  const Bounds title = UIRect::Of(Deref(pages.GetTransform().Find("Title")).Object()).BoundsIn(screen);
+  const Bounds whole = screen.LocalBounds();
+  EXPECT_GE(whole.Max().x - close.Max().x, title.Min().x - whole.Min().x - 1);
+}
+
 // Each line keeps its message where the HUD has it, whatever the other line shows, until its 3 s are up or it
 // is hidden by its own number; a change of tab leaves both.
 TEST_F(Panels, AMessageKeepsToItsLineAndOutlivesATabChange) {
