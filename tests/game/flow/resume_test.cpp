@@ -198,6 +198,8 @@ TEST_F(Resume, ADiamondPickedUpBeforeAKillIsNotThereToBePickedUpAgain) {
 }
 
 TEST_F(Resume, ABattleRoomUnderWayStartsOverWithWhatTheRunHadBeforeIt) {
+  // Begun from afar, the room takes in the hero standing off its cells.
+  ExpectError("Resolve UnstuckingPos to TriggerRoom");
   StartARun();
   MarkTheRun();
   GameController& game = *GameController::Instance();
