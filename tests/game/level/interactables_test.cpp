@@ -48,7 +48,7 @@
 #include "game/level/objects/traps/stab_floor_entity.h"
 #include "game/level/objects/traps/trap_floor_group.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"

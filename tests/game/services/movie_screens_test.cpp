@@ -20,7 +20,7 @@
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/level_entry.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/services/bridge/analytics_helper.h"
 #include "game/services/screens/panel_change_log.h"
 #include "game/services/screens/panel_gallery.h"

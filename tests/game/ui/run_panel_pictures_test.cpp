@@ -19,7 +19,7 @@
 #include "game/level/objects/interactables/bubble_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"

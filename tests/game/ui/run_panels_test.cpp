@@ -36,7 +36,7 @@
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/mini_map.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/text_currency.h"

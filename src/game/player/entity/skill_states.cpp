@@ -12,8 +12,8 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_slots.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

@@ -16,9 +16,9 @@
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {

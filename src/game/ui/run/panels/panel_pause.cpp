@@ -16,7 +16,7 @@
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/card_contents.h"
