@@ -229,7 +229,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
         damage = GetSkillDamage(damage, *hit.skill);
       }
     }
-    if (dodge->rollAttackArea && blow.area == dodge->rollAttackArea.Get()) {
+    if (dodge->RollAttackArea() && blow.area == dodge->RollAttackArea().Get()) {
       EffectStatus* roll = CheckPassiveController().FindOneEffectByType(EffectTypeNew::SpecialRollAttack);
       damage = roll && _status == RoleState::Roll
                    ? TruncateToInt(roll->GetFloat(EffectParameter::PowerRatio) * damage) +

@@ -67,12 +67,12 @@ ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 PlayerEntity::PlayerEntity()
     : lockOn(std::make_unique<PlayerLockOn>(*this)),
       attackState(std::make_unique<PlayerAttackState>(*this)),
-      dodge(std::make_unique<PlayerDodge>(*this)),
       ammo(std::make_unique<PlayerAmmunition>(*this)),
       pairState(std::make_unique<PlayerPair>(*this)),
       summonState(std::make_unique<PlayerSummons>(*this)),
       skillSlots(std::make_unique<PlayerSkillSlots>(*this)),
       skillRun(std::make_unique<PlayerSkillRun>(*this)),
+      dodge(std::make_unique<PlayerDodge>(*this, *skillRun)),
       defence(std::make_unique<PlayerDefence>(*this)),
       animationEvents(std::make_unique<PlayerAnimationEvents>(*this)),
       display(std::make_unique<PlayerDisplay>()),
