@@ -9,7 +9,7 @@
 #include "game/effects/rules/surroundings.h"
 #include "game/player/attack_action_status.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/storage/statistics_manager.h"
 
 namespace game {

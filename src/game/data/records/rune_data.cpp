@@ -8,10 +8,10 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/types/language.h"
 #include "game/player/player_entity.h"
-#include "game/ui/localisation/multi_language.h"
 
 namespace game {
 

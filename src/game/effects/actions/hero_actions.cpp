@@ -11,8 +11,8 @@
 #include "game/flow/session_player_info.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 
 namespace game {
 namespace {

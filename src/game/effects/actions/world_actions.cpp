@@ -9,8 +9,8 @@
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/world/motion/speed_controller.h"
 
 namespace game {

@@ -27,9 +27,9 @@
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
@@ -468,11 +468,11 @@ void PlayerAnimationEvents::OnMoveEvent(const AnimationEventInfo& event) {
   const int kind = event.data.intValue;
   float speed = event.data.floatValue;
   const SkillDataNew* roll =
-      hero.dodge->usingRollSkillState ? hero.dodge->usingRollSkillState->Data() : nullptr;
+      hero.dodge->UsingRollSkillState() ? hero.dodge->UsingRollSkillState()->Data() : nullptr;
   if (hero._status == RoleState::Roll && (!roll || !roll->HasParam(SkillParameter::SpecialRollByEvent)))
     return;
   if (hero._status == RoleState::Roll && roll->HasParam(SkillParameter::DashSpeed)) {
-    speed = hero.dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+    speed = hero.dodge->UsingRollSkillState()->GetFloat(SkillParameter::DashSpeed);
     if (roll->HasParam(SkillParameter::DashBack)) speed = -speed;
   } else if (speed == 0 || kind > 3) {
     speed = 0;
@@ -480,7 +480,7 @@ void PlayerAnimationEvents::OnMoveEvent(const AnimationEventInfo& event) {
       speed = hero.currentUsingCombo ? hero.currentUsingCombo->dashSpeed : 0;
     } else if (hero._status == RoleState::Parry) {
       if (!roll) return;
-      speed = hero.dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+      speed = hero.dodge->UsingRollSkillState()->GetFloat(SkillParameter::DashSpeed);
     } else if (hero._status == RoleState::Skill) {
       if (!hero.usingSkillState) return;
       speed = hero.usingSkillState->GetFloat(SkillParameter::DashSpeed);

@@ -18,7 +18,7 @@
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/storage/statistics_manager.h"
 #include "game/world/sprite/object_sprite.h"

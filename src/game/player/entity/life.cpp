@@ -40,6 +40,7 @@
 #include "game/player/player_life_cycle.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skeleton.h"
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
@@ -47,7 +48,6 @@
 #include "game/player/player_summons.h"
 #include "game/player/player_surroundings.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/storage/user_data_manager.h"
 #include "game/world/battle/battle_object_status.h"
@@ -67,12 +67,12 @@ ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 PlayerEntity::PlayerEntity()
     : lockOn(std::make_unique<PlayerLockOn>(*this)),
       attackState(std::make_unique<PlayerAttackState>(*this)),
-      dodge(std::make_unique<PlayerDodge>(*this)),
       ammo(std::make_unique<PlayerAmmunition>(*this)),
       pairState(std::make_unique<PlayerPair>(*this)),
       summonState(std::make_unique<PlayerSummons>(*this)),
       skillSlots(std::make_unique<PlayerSkillSlots>(*this)),
       skillRun(std::make_unique<PlayerSkillRun>(*this)),
+      dodge(std::make_unique<PlayerDodge>(*this, *skillRun)),
       defence(std::make_unique<PlayerDefence>(*this)),
       animationEvents(std::make_unique<PlayerAnimationEvents>(*this)),
       display(std::make_unique<PlayerDisplay>()),

@@ -95,7 +95,7 @@ float PlayerEntity::MaxMoveSpeed() {
 
 bool PlayerEntity::CheckMove() {
   const float dt = DeltaTime;
-  if (dodge->isRollBlinking) {
+  if (dodge->IsRollBlinking()) {
     TrySpeedDown(dt);
     SetTargetVelocity(Vec2(0), DragType::NoDrag, AccType::Replace);
     return false;

@@ -18,10 +18,10 @@
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_summons.h"
 #include "game/player/summon_rules.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
 

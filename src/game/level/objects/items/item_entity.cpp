@@ -16,7 +16,7 @@
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/services/ad_helper.h"
 #include "game/storage/records/options_data.h"
 #include "game/storage/statistics_manager.h"
