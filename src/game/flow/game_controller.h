@@ -128,10 +128,11 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   // ---- The run, as the floors below it ask (controller/run_context.cpp)
 
   PlayerEntity* Hero() const override;
-  RoleEntity* HeroRole() const override;
+  BattleEntity* HeroEntity() const override;
   SessionPlayerInfo* HeroInfo() const override;
   std::vector<Ref<RoleEntity>>& PlayerTeam() override { return playerTeamRoles; }
   float LevelClock() const override { return LevelTime; }
+  double RunClock() const override { return SessionTime(); }
   MapData* Map() const override { return map.get(); }
   LevelGeneratorNew* LevelGenerator() const override;
   MapPathController* Paths() const override;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/core/ref.h"
+#include "game/prelude.h"
 
 namespace game {
 
+class BattleEntity;
 class LevelGeneratorNew;
 class MapData;
 class MapPathController;
@@ -25,15 +26,16 @@ class RunContext {
   // The hero that the local player controls now; null until the level has its characters.
   virtual PlayerEntity* Hero() const = 0;
   // The same hero, for a floor below the hero's own.
-  virtual RoleEntity* HeroRole() const = 0;
+  virtual BattleEntity* HeroEntity() const = 0;
   virtual SessionPlayerInfo* HeroInfo() const = 0;
   // Whoever fights on the heroes' side: the heroes, their summons and the companions they won over.
   virtual std::vector<Ref<RoleEntity>>& PlayerTeam() = 0;
 
   // ---- The level
 
-  // Game seconds played on this level.
+  // Game seconds played on this level, and in the whole run.
   virtual float LevelClock() const = 0;
+  virtual double RunClock() const = 0;
   virtual MapData* Map() const = 0;
   virtual LevelGeneratorNew* LevelGenerator() const = 0;
   virtual MapPathController* Paths() const = 0;

@@ -7,7 +7,7 @@ namespace game {
 
 PlayerEntity* GameController::Hero() const { return MyPlayer(); }
 
-RoleEntity* GameController::HeroRole() const { return MyPlayer(); }
+BattleEntity* GameController::HeroEntity() const { return MyPlayer(); }
 
 SessionPlayerInfo* GameController::HeroInfo() const { return MyPlayerInfo(); }
 

@@ -5,8 +5,8 @@
 #include "engine/reflect/type.h"
 #include "game/data/settings/game_setting.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/collection_extension.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/records/options_data.h"
@@ -127,8 +127,8 @@ void ObjectsManager::FreeLevelEntities() {
 }
 
 bool ObjectsManager::StepsRun() const {
-  const GameController* controller = GameController::Instance();
-  return Instance() == this && !(controller && controller->IsBeforeGamePhase());
+  const RunContext* run = RunContext::Current();
+  return Instance() == this && !(run && run->BeforeGamePhase());
 }
 
 void ObjectsManager::OnFrame() {
@@ -254,8 +254,8 @@ void ObjectsManager::CheckObjectTypeTooMany(RenderObjectType type) {
 }
 
 void ObjectsManager::OnEnemyDied(EnemyEntity& enemy) {
-  const GameController* controller = GameController::Instance();
-  const MapData* map = controller ? controller->map.get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  const MapData* map = run ? run->Map() : nullptr;
   if (map && map->trapPoints.contains(map->PositionToPoint(enemy.Position2D()))) return enemy.FadeOutDead();
 
   const GameSetting& setting = Game::Configure();
