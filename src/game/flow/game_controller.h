@@ -136,6 +136,7 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   MapData* Map() const override { return map.get(); }
   LevelGeneratorNew* LevelGenerator() const override;
   MapPathController* Paths() const override;
+  BossMap* BossArena() const override;
   TriggerRoom* TriggeredRoom() const override { return currentTriggeredRoom.get(); }
   bool BossLevel() const override { return isBossLevel(); }
   bool RestLevel() const override { return isRestLevel(); }
@@ -259,7 +260,7 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   const NearPoints& GetPointsNearPlayerInView();
   std::span<const NearPoints::value_type> GetPointsNearPlayerInView(int distance);
   // Not the player's own cell, unless there is no other.
-  IntVector2 GetRandomPointNearPlayerInView(int distance);
+  IntVector2 GetRandomPointNearPlayerInView(int distance) override;
 
   OrderedMap<int, std::shared_ptr<TriggerRoom>> treasureBoxRoom;  // By the object id of the room's reward.
   std::shared_ptr<TriggerRoom> currentTriggeredRoom;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "game/foundation/int_vector2.h"
 #include "game/prelude.h"
 
 namespace game {
 
 class BattleEntity;
+class BossMap;
 class LevelGeneratorNew;
 class MapData;
 class MapPathController;
@@ -41,6 +43,8 @@ class RunContext {
   virtual MapPathController* Paths() const = 0;
   // The battle room whose fight is running; null when none is.
   virtual TriggerRoom* TriggeredRoom() const = 0;
+  // The boss's hall, on a boss level.
+  virtual BossMap* BossArena() const = 0;
   virtual bool BossLevel() const = 0;
   virtual bool RestLevel() const = 0;
   virtual bool NormalLevel() const = 0;
@@ -55,6 +59,9 @@ class RunContext {
   virtual float GlobalTimeScale() const = 0;
   virtual float PlayerTeamTimeScale() const = 0;
   virtual bool CheckIsRoleOutsideScreen(const RoleEntity& role, bool asCircle) const = 0;
+  // A cell in view that the hero can walk to, within the distance; not the hero's own unless there is no
+  // other.
+  virtual IntVector2 GetRandomPointNearPlayerInView(int distance) = 0;
 
  protected:
   RunContext() = default;
