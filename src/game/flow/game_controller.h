@@ -257,8 +257,8 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   void OnEnemyDisable(EnemyEntity* enemy);
 
   // The cells in view that the player can walk to, nearest first; with a distance, only those within it.
-  const NearPoints& GetPointsNearPlayerInView();
-  std::span<const NearPoints::value_type> GetPointsNearPlayerInView(int distance);
+  const NearPoints& GetPointsNearPlayerInView() override;
+  std::span<const NearPoints::value_type> GetPointsNearPlayerInView(int distance) override;
   // Not the player's own cell, unless there is no other.
   IntVector2 GetRandomPointNearPlayerInView(int distance) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/foundation/graph_searcher.h"
 #include "game/foundation/int_vector2.h"
 #include "game/prelude.h"
 
@@ -59,6 +60,9 @@ class RunContext {
   virtual float GlobalTimeScale() const = 0;
   virtual float PlayerTeamTimeScale() const = 0;
   virtual bool CheckIsRoleOutsideScreen(const RoleEntity& role, bool asCircle) const = 0;
+  // The cells in view that the hero can walk to, nearest first; with a distance, only those within it.
+  virtual const std::vector<GraphSearcher_BFS2D::VisitedPoint>& GetPointsNearPlayerInView() = 0;
+  virtual std::span<const GraphSearcher_BFS2D::VisitedPoint> GetPointsNearPlayerInView(int distance) = 0;
   // A cell in view that the hero can walk to, within the distance; not the hero's own unless there is no
   // other.
   virtual IntVector2 GetRandomPointNearPlayerInView(int distance) = 0;

@@ -14,7 +14,7 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/skeleton_cloak_processor.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
@@ -111,7 +111,7 @@ bool PlayerEntity::CheckMove() {
     return false;
   }
   if (walkStateTime >= SpeedingUpAfterTime && surroundings->nearSpeedUpEnemyCount == 0 &&
-      GameController::Instance() && !GameController::isBossLevel()) {
+      RunContext::Current() && !RunContext::Current()->BossLevel()) {
     TrySpeedUp(dt);
   } else {
     if (surroundings->nearSpeedUpEnemyCount > 0) walkStateTime = 0;
@@ -301,7 +301,8 @@ void PlayerEntity::RequestAvoidStuckingInWall() {
 }
 
 void PlayerEntity::AvoidStuckingInWall(CheckLevel checkLevel) {
-  if (!GameController::IsBeforeGamePhase()) RoleEntity::AvoidStuckingInWall(checkLevel);
+  if (const RunContext* run = RunContext::Current(); run && !run->BeforeGamePhase())
+    RoleEntity::AvoidStuckingInWall(checkLevel);
 }
 
 Routine PlayerEntity::ShakeRoutine(Vec2 direction, float time, int count, bool isRealTime) {

@@ -11,8 +11,8 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
@@ -64,14 +64,14 @@ bool IsFlyingBack(const BulletEntity& bullet) {
 }  // namespace
 
 bool PlayerEntity::CheckPause() {
-  if (const GameController* controller = GameController::Instance(); controller && controller->IsPause)
-    return true;
+  if (const RunContext* run = RunContext::Current(); run && run->Paused()) return true;
   TestWeapon();
   if (IsPause()) {
     UpdateIgnoringSelfPause();
     return true;
   }
-  return GameController::IsBeforeGamePhase();
+  const RunContext* run = RunContext::Current();
+  return !run || run->BeforeGamePhase();
 }
 
 void PlayerEntity::FrameUpdate() {
@@ -337,7 +337,7 @@ void PlayerFrameSteps::CheckThrowedWeaponBack() {
 }
 
 void PlayerEntity::FixedStepUpdate() {
-  if (GameController::IsBeforeGamePhase()) return;
+  if (const RunContext* run = RunContext::Current(); !run || run->BeforeGamePhase()) return;
   RoleEntity::FixedStepUpdate();
   lastVelocity = GetVelocity();
   defence->defendingAttack.clear();
@@ -364,7 +364,7 @@ void PlayerEntity::LateFrameUpdate() {
   animationEvents->LateUpdateSkeleton();
   frameSteps->ProcessLateEvents();
   if (_status == RoleState::Skill && skillRun->isSkillRotating) frameSteps->SkillRotateStep(DeltaTime);
-  if (GameController::IsInGamePhase()) {
+  if (const RunContext* run = RunContext::Current(); run && run->InGamePhase()) {
     CheckBulletRecover();
     CheckSpecialSkillCdEnd();
   }
