@@ -8,7 +8,6 @@
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/fx/beams/lightning_trail_particle.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
-#include "game/player/player_entity.h"
 
 namespace game {
 
