@@ -137,6 +137,7 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   LevelGeneratorNew* LevelGenerator() const override;
   MapPathController* Paths() const override;
   BossMap* BossArena() const override;
+  Transform* UnitLightPoint() const override { return lightPointForUnit.Get(); }
   TriggerRoom* TriggeredRoom() const override { return currentTriggeredRoom.get(); }
   bool BossLevel() const override { return isBossLevel(); }
   bool RestLevel() const override { return isRestLevel(); }

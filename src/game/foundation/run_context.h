@@ -46,6 +46,8 @@ class RunContext {
   virtual TriggerRoom* TriggeredRoom() const = 0;
   // The boss's hall, on a boss level.
   virtual BossMap* BossArena() const = 0;
+  // Where the light that the units' shadows fall from stands.
+  virtual Transform* UnitLightPoint() const = 0;
   virtual bool BossLevel() const = 0;
   virtual bool RestLevel() const = 0;
   virtual bool NormalLevel() const = 0;

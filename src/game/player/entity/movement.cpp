@@ -6,6 +6,7 @@
 #include "engine/tween/tween.h"
 #include "game/ai/commander/ai_commander.h"
 #include "game/coop/multiplayer_role_syncer.h"
+#include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/player_role_data.h"
@@ -13,7 +14,6 @@
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/foundation/run_context.h"
 #include "game/fx/skeleton_cloak_processor.h"
 #include "game/input/input_controller.h"
@@ -126,7 +126,8 @@ bool PlayerEntity::CheckMove() {
   if (_status == RoleState::AttackPre || _status == RoleState::AttackCharge) {
     EffectStatus* slow =
         Effects().TryTriggerTopEffectByType(EffectTypeNew::ChargeMoveSpeed, EffectParameter::EffectValue);
-    velocity *= slow ? slow->GetFloat(EffectParameter::EffectValue) : Game::Const().ChargeAttackMoveSpeed;
+    velocity *= slow ? slow->GetFloat(EffectParameter::EffectValue)
+                     : DataManager::Instance().gameConst->ChargeAttackMoveSpeed;
   }
   SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
   return true;
@@ -244,11 +245,13 @@ bool PlayerEntity::IsCollideWithOtherRole() const {
 }
 
 Vec2 PlayerEntity::GetAxisLRemoveDeadZone(float deadZone) const {
-  return IsCopy() ? Vec2(0) : Game::Input().GetAxisOutOfDeadZone(InputCmd::AxisLeft, deadZone);
+  return IsCopy() ? Vec2(0)
+                  : InputController::TryCreateInstance()->GetAxisOutOfDeadZone(InputCmd::AxisLeft, deadZone);
 }
 
 Vec2 PlayerEntity::GetAxisRRemoveDeadZone(float deadZone) const {
-  return IsCopy() ? Vec2(0) : Game::Input().GetAxisOutOfDeadZone(InputCmd::AxisRight, deadZone);
+  return IsCopy() ? Vec2(0)
+                  : InputController::TryCreateInstance()->GetAxisOutOfDeadZone(InputCmd::AxisRight, deadZone);
 }
 
 bool PlayerEntity::TryFaceToControlFaceDirection() {

@@ -10,7 +10,6 @@
 #include "game/data/rows/role_rows.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
 #include "game/input/input_controller.h"
@@ -147,7 +146,7 @@ void PlayerFrameSteps::ReadControl() {
     hero.commander->Update();
     return;
   }
-  const InputController& input = Game::Input();
+  const InputController& input = *InputController::TryCreateInstance();
   hero.controllMoveDirection = hero.GetAxisLRemoveDeadZone(kStickDeadZone);
   hero.controllFaceDirection = input.IsUsingMouseControlDirection()
                                    ? GameFunctions::GetMousePlayerDirection()
@@ -189,7 +188,7 @@ void PlayerFrameSteps::ControlStep(float dt) {
 void PlayerFrameSteps::AttackStep(float dt) {
   const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   if (!weapon) return;
-  const InputController& input = Game::Input();
+  const InputController& input = *InputController::TryCreateInstance();
   const InputCmd held = hero.AttackCmd();
   if (weapon->isLaser) {
     if (hero.ammo->isLaserEnd) return;

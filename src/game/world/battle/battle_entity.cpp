@@ -10,7 +10,6 @@
 #include "game/data/data_manager.h"
 #include "game/data/settings/game_setting.h"
 #include "game/effects/obj_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/foundation/run_context.h"
 #include "game/fx/skill_effect.h"
 #include "game/fx/skill_effect_entity.h"
@@ -417,7 +416,7 @@ void BattleEntity::SpriteLive() {
 }
 
 void BattleEntity::SpriteShadowDie(float /*offsetScale*/) {
-  MoveShadow(Game::Configure().roleDeadShadowOffset);
+  MoveShadow(DataManager::Instance().gameSetting->roleDeadShadowOffset);
 }
 
 void BattleEntity::SpriteShadowLive() { MoveShadow(ObjOrPrefabInstance().backupShadowOffset); }

@@ -3,8 +3,8 @@
 #include <ranges>
 
 #include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
 #include "game/data/settings/game_setting.h"
-#include "game/flow/game.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
@@ -258,7 +258,7 @@ void ObjectsManager::OnEnemyDied(EnemyEntity& enemy) {
   const MapData* map = run ? run->Map() : nullptr;
   if (map && map->trapPoints.contains(map->PositionToPoint(enemy.Position2D()))) return enemy.FadeOutDead();
 
-  const GameSetting& setting = Game::Configure();
+  const GameSetting& setting = *DataManager::Instance().gameSetting;
   PoolListHandle<EnemyEntity*> bodies;
   for (RenderEntity* entity : GetActiveObjects(RenderObjectType::Enemy)) {
     auto* body = entity->Varient == PoolVarient::Dead ? dynamic_cast<EnemyEntity*>(entity) : nullptr;
