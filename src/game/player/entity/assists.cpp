@@ -10,7 +10,6 @@
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/generation/map/map_data.h"
@@ -234,7 +233,7 @@ void PlayerEntity::CheckBackupAttackCombo() {
   if (pairState->_backupAttackState && setting == pairState->_lastWeaponTypeForBackupAttackState) return;
   // A weapon whose first step leads nowhere has no combo to lend, and costs what the game sets.
   pairState->_backupComboSetting = ChooseBackupCombo(setting ? setting->GetInitialComboFull() : nullptr);
-  const GameConst& constants = Game::Const();
+  const GameConst& constants = *DataManager::Instance().gameConst;
   int mp = pairState->_backupComboSetting ? pairState->_backupComboSetting->backupMp : 0;
   if (mp < 1) mp = constants.DefaultBackupAttackMp;
   float cd = pairState->_backupComboSetting ? pairState->_backupComboSetting->backupCd : 0;

@@ -6,7 +6,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/level/objects/level_access.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
@@ -181,7 +181,8 @@ void PlayerAttackState::RideActiveSkills(const AttackRecord& record) {
     LogInfo("actionStatus.AddActiveSkill {}", skill->name);
   }
   PlayerEntity* back = hero.shifter && !hero.shifter->IsSingle ? hero.shifter->GetBackPlayer() : nullptr;
-  if (!back || back == &hero || GameController::isRestLevel()) return;
+  const RunContext* run = RunContext::Current();
+  if (!back || back == &hero || (run && run->RestLevel())) return;
   for (const SkillPtr& active : back->skillRun->activeSkillStates) {
     const SkillDataNew* skill = active ? active->Data() : nullptr;
     if (!skill) continue;

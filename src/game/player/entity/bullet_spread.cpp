@@ -4,10 +4,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/data/data_manager.h"
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/player/ammunition_recovery.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
@@ -40,7 +40,7 @@ std::vector<bool> SpreadHitEffectsShown(int count) {
 }
 
 void PlayerEntity::CheckBulletSpread() {
-  const float radius = Game::Const().BulletSpreadDestroyables;
+  const float radius = DataManager::Instance().gameConst->BulletSpreadDestroyables;
   const std::vector<Ref<EffectStatus>> spreads = CopyEffectsByType(EffectTypeNew::BulletSpread);
   if (radius <= 0 && spreads.empty()) {
     ammo->dontWaitBulletSpread = true;

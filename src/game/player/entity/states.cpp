@@ -10,7 +10,7 @@
 #include "game/devtools/debug_settings.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
@@ -33,8 +33,8 @@ bool IsAttackOrSkillOrRoll(ObjectAnimation animation) {
 }
 
 float LevelTime() {
-  GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : 0;
 }
 
 }  // namespace

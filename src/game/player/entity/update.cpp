@@ -10,9 +10,8 @@
 #include "game/data/rows/role_rows.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
@@ -64,14 +63,14 @@ bool IsFlyingBack(const BulletEntity& bullet) {
 }  // namespace
 
 bool PlayerEntity::CheckPause() {
-  if (const GameController* controller = GameController::Instance(); controller && controller->IsPause)
-    return true;
+  if (const RunContext* run = RunContext::Current(); run && run->Paused()) return true;
   TestWeapon();
   if (IsPause()) {
     UpdateIgnoringSelfPause();
     return true;
   }
-  return GameController::IsBeforeGamePhase();
+  const RunContext* run = RunContext::Current();
+  return !run || run->BeforeGamePhase();
 }
 
 void PlayerEntity::FrameUpdate() {
@@ -147,7 +146,7 @@ void PlayerFrameSteps::ReadControl() {
     hero.commander->Update();
     return;
   }
-  const InputController& input = Game::Input();
+  const InputController& input = *InputController::TryCreateInstance();
   hero.controllMoveDirection = hero.GetAxisLRemoveDeadZone(kStickDeadZone);
   hero.controllFaceDirection = input.IsUsingMouseControlDirection()
                                    ? GameFunctions::GetMousePlayerDirection()
@@ -189,7 +188,7 @@ void PlayerFrameSteps::ControlStep(float dt) {
 void PlayerFrameSteps::AttackStep(float dt) {
   const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   if (!weapon) return;
-  const InputController& input = Game::Input();
+  const InputController& input = *InputController::TryCreateInstance();
   const InputCmd held = hero.AttackCmd();
   if (weapon->isLaser) {
     if (hero.ammo->isLaserEnd) return;
@@ -337,7 +336,7 @@ void PlayerFrameSteps::CheckThrowedWeaponBack() {
 }
 
 void PlayerEntity::FixedStepUpdate() {
-  if (GameController::IsBeforeGamePhase()) return;
+  if (const RunContext* run = RunContext::Current(); !run || run->BeforeGamePhase()) return;
   RoleEntity::FixedStepUpdate();
   lastVelocity = GetVelocity();
   defence->defendingAttack.clear();
@@ -364,7 +363,7 @@ void PlayerEntity::LateFrameUpdate() {
   animationEvents->LateUpdateSkeleton();
   frameSteps->ProcessLateEvents();
   if (_status == RoleState::Skill && skillRun->isSkillRotating) frameSteps->SkillRotateStep(DeltaTime);
-  if (GameController::IsInGamePhase()) {
+  if (const RunContext* run = RunContext::Current(); run && run->InGamePhase()) {
     CheckBulletRecover();
     CheckSpecialSkillCdEnd();
   }

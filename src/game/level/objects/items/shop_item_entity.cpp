@@ -5,8 +5,8 @@
 #include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/run_context.h"
 #include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
 #include "game/storage/statistics_manager.h"
@@ -141,7 +141,8 @@ void ShopItemEntity::UpdatePriceUI() {
 }
 
 void ShopItemEntity::UpdatePriceText(bool force) {
-  const PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  const PlayerEntity* player = run ? run->Hero() : nullptr;
   const ShopItem* view = View();
   if (player == nullptr || view == nullptr) return;
   float factor = 1 - player->GetShopDiscount(0);
