@@ -9,6 +9,7 @@
 #include "game/combat/attack_setting.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -70,7 +71,7 @@ void AiCommanderBoss::RealOnAnimationEvent(const AnimationEventInfo& event) {
     case AnimationEvent::Split: Split(); break;
     case AnimationEvent::ChangePhase: OnChangePhaseEvent(); break;
     case AnimationEvent::ShakeGround:
-      if (GameController* controller = GameController::Instance()) controller->ShakeScreenM();
+      OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
       AudioManager::PlayRandomSfx(AudioUseType::Boss2Shake, Position());
       break;
     default: break;
@@ -107,10 +108,10 @@ void AiCommanderBoss::OnCameraEvent(const AnimationEventInfo& event) {
       if (boss) boss->ShouldBeFocus = boss->ShouldBeFocusCenter = false;
       break;
     case AnimationEvent::BossTimeSlow: {
-      if (!controller) break;
       const float scale = intValue < 1 ? kDefaultSlowScale : static_cast<float>(intValue) / kPercent;
-      controller->TimeSlow(TimeSlowType::GameProcess, scale, PositiveOr(floatValue, kDefaultSeconds),
-                           TimeSlowMode::OverrideAll, {}, /*ignorePlayerTeam=*/false);
+      OnFightFeedback(TimeSlowNotice{TimeSlowType::GameProcess, scale,
+                                     PositiveOr(floatValue, kDefaultSeconds), TimeSlowMode::OverrideAll,
+                                     /*ignorePlayerTeam=*/false});
       break;
     }
     case AnimationEvent::BossIntro:

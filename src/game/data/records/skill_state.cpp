@@ -4,8 +4,8 @@
 #include "engine/render/sprite.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/weapon_type_setting.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
 #include "game/roles/enemy/enemy_entity.h"
 

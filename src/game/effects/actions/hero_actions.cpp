@@ -9,6 +9,7 @@
 #include "game/effects/summon_unit.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -121,8 +122,7 @@ void PlayerPassiveController::PreventDying(const EffectStatus& status) {
     }
   }
   AddLinkedEffects(status, LinkEffectType::AddToSelf, *player);
-  if (GameController::Instance())
-    GameController::Instance()->TimeSlow(TimeSlowType::Effect, kSurvivalTimeScale, kSurvivalSlowTime);
+  OnFightFeedback(TimeSlowNotice{TimeSlowType::Effect, kSurvivalTimeScale, kSurvivalSlowTime});
 }
 
 // Answers how much of the amount its mana covered.

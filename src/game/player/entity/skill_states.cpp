@@ -10,7 +10,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_skill_slots.h"
 #include "game/roles/player_shift_controller.h"
@@ -269,7 +269,7 @@ void PlayerEntity::CheckSkillChange() {
   }
   if (skillSlots->skillStateDirty) CheckSkillPluginEffects();
   if (IsControlling()) {
-    if (GameController* game = GameController::Instance()) game->UpdateSkillButtons();
+    OnHudNotice(SkillButtonsNotice{});
   }
 }
 

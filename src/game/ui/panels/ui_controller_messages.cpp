@@ -3,6 +3,8 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/layout.h"
 #include "game/flow/game.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/fx/time_hide.h"
 #include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
@@ -17,6 +19,16 @@
 
 namespace game {
 namespace {
+
+// The scene's panels show the play's messages; with no panels up there is nobody to show them.
+const ListenerId kHearsHud = OnHudNotice.Subscribe([](const HudNotice& notice) {
+  UIController* ui = UIController::Instance();
+  if (!ui) return;
+  if (const auto* message = std::get_if<SimpleMessageNotice>(&notice))
+    ui->ShowSimpleMessage(message->text, message->isRed, message->isHigh);
+  if (const auto* message = std::get_if<SimpleMessageMLNotice>(&notice))
+    ui->ShowSimpleMessageML(message->text, message->isRed, message->isHigh);
+});
 
 constexpr float kMessageSeconds = 3;
 constexpr Color kWarningColor{0.8f, 0, 0, 1};
