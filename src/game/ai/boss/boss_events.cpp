@@ -10,12 +10,11 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
 #include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
-#include "game/ui/run/hud/boss_statuses.h"
-#include "game/ui/ui_index.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {
@@ -185,8 +184,7 @@ void AiCommanderBoss::Split() {
   copy->SetHp(self->Hp());
   if (GameController* controller = GameController::Instance()) controller->AddBoss(copy);
   copy->ShouldBeFocus = true;
-  const UIIndex* ui = UIIndex::Instance();
-  if (ui && ui->bossStatuses) ui->bossStatuses->AddBoss(*copy, /*isSplit=*/true);
+  OnHudNotice(BossAddedNotice{*copy, /*isSplit=*/true});
 }
 
 void AiCommanderBoss::SetAsSplitting(BossEntity* from, BossPhase newPhase) {

@@ -7,9 +7,9 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
 #include "game/effects/summon_unit.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -144,8 +144,7 @@ void PlayerPassiveController::MakeMoney(const Action& action) {
   gold->value1 = action.status.GetInt(EffectValue);
   if (const auto coin = DataManager::Instance().GetItemOfUsage(Usage::Gold)) gold->iconName = coin->iconName;
   earner->backpack->AddItem(gold);
-  if (action.target && GameController::Instance())
-    GameController::Instance()->ShowPickItem(action.target->Position2D(), *gold);
+  if (action.target) OnHudNotice(PickItemNotice{action.target->Position2D(), *gold});
 }
 
 void PlayerPassiveController::CastBullets(const Action& action) {

@@ -65,10 +65,13 @@ const ListenerId kHearsFightFeedback = OnFightFeedback.Subscribe([](const FightF
   if (GameController* controller = GameController::Instance()) controller->HearFightFeedback(notice);
 });
 
-// The skill buttons belong to the level's controller.
+// The skill buttons and the items flying to the HUD belong to the level's controller.
 const ListenerId kHearsHud = OnHudNotice.Subscribe([](const HudNotice& notice) {
   GameController* controller = GameController::Instance();
-  if (controller && std::holds_alternative<SkillButtonsNotice>(notice)) controller->UpdateSkillButtons();
+  if (!controller) return;
+  if (std::holds_alternative<SkillButtonsNotice>(notice)) controller->UpdateSkillButtons();
+  if (const auto* picked = std::get_if<PickItemNotice>(&notice))
+    controller->ShowPickItem(picked->position, picked->item);
 });
 
 }  // namespace
@@ -98,6 +101,13 @@ void GameController::HearFightFeedback(const FightFeedbackNotice& notice) {
                  },
                  [this](const HitTextNotice& text) { ShowHitText(text.pos, text.actionType, text.damage); },
                  [this](const BloodStainNotice& stain) { ShowBloodStain(*stain.enemy); },
+                 [this](const RangeHitPauseNotice& pause) {
+                   MakeHitPauseForRange(pause.hitSetting, pause.isShake, pause.isLaterHit, pause.bullet,
+                                        pause.attackArea, pause.damageReceiver);
+                 },
+                 [this](const BloodSplashNotice& splash) {
+                   ShowBloodSplash(*splash.enemy, splash.direction, splash.isS);
+                 },
              },
              notice);
 }

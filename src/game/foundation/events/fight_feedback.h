@@ -14,7 +14,11 @@ class Sprite;
 
 namespace game {
 
+class AttackArea;
+class BattleEntity;
+class BulletEntity;
 class EnemyEntity;
+struct HitEffectSetting;
 
 // All the feedback that one hit asks for.
 struct HitFeedback {
@@ -82,12 +86,29 @@ struct BloodStainNotice {
   EnemyEntity* enemy = nullptr;  // never null
 };
 
+// The pause that a ranged hit asks for after its hit effect.
+struct RangeHitPauseNotice {
+  const HitEffectSetting* hitSetting = nullptr;
+  bool isShake = false;
+  bool isLaterHit = false;
+  BulletEntity* bullet = nullptr;
+  AttackArea* attackArea = nullptr;
+  BattleEntity* damageReceiver = nullptr;
+};
+
+// Blood thrown from a struck enemy, along the blow.
+struct BloodSplashNotice {
+  EnemyEntity* enemy = nullptr;  // never null
+  Vec2 direction{};
+  bool isS = false;
+};
+
 // What a blow, a landing, a death or a dodge asks the screen, the clock and the pad to show. Whoever fights
 // raises it; the run's controller hears it at once, in the order raised, and shows it as the level's looks
 // say. Without a level in play nobody hears.
 using FightFeedbackNotice =
     std::variant<HitFeedback, ShakeNotice, TimeSlowNotice, TimeSlowEndNotice, FlashNotice, VibrationNotice,
-                 FloatTextNotice, HitTextNotice, BloodStainNotice>;
+                 FloatTextNotice, HitTextNotice, BloodStainNotice, RangeHitPauseNotice, BloodSplashNotice>;
 inline Event<const FightFeedbackNotice&> OnFightFeedback;
 
 }  // namespace game

@@ -16,7 +16,6 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/progression/game_progression_system.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/diagnostics/debug_settings.h"

@@ -20,8 +20,10 @@
 namespace game {
 namespace {
 
-// The scene's panels show the play's messages; with no panels up there is nobody to show them.
+// The scene's panels show the play's messages; with no panels up there is nobody to show them. The cursor
+// is the window's, and is set without them.
 const ListenerId kHearsHud = OnHudNotice.Subscribe([](const HudNotice& notice) {
+  if (const auto* cursor = std::get_if<CursorNotice>(&notice)) UIController::SetCursor(cursor->type);
   UIController* ui = UIController::Instance();
   if (!ui) return;
   if (const auto* message = std::get_if<SimpleMessageNotice>(&notice))
