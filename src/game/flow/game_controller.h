@@ -4,6 +4,7 @@
 
 #include "game/data/definitions/power_up_data.h"
 #include "game/foundation/diagnostics/fps_tracer.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/graph_searcher.h"
 #include "game/foundation/int_vector2.h"
 #include "game/foundation/run_context.h"
@@ -75,24 +76,6 @@ struct FlashColorSetting {
   FlashColorType type = FlashColorType::Hit;
   Color color;
   float time = 0;  // Seconds to fade out.
-};
-
-// All the feedback that one hit asks for.
-struct HitFeedback {
-  Vec2 pos{};
-  HitEffectActionType actionType = HitEffectActionType::Default;
-  HitEffectDamageType damageType = HitEffectDamageType::Default;
-  HitEffectActionType hitStopType = HitEffectActionType::Default;  // Default: as the action type.
-  int damage = 0;
-  bool flash = false;
-  bool timeSlow = false;
-  bool shake = false;
-  bool isRange = false;
-  Color hue = Color::Clear();  // Clear: the effect's own colours.
-  bool isLaterHit = false;
-  bool isForceKill = false;
-  HitEffectActionType hitTextType = HitEffectActionType::Default;  // Default: as the action type.
-  bool dontShowVfx = false;
 };
 
 // Runs one level: loads it, owns its heroes, battle rooms, camera and game time, saves it, and ends it. Every
@@ -423,6 +406,8 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   // A melee swing's wind; the game draws none, the swing's trail shows it.
   void GenSwordWind(RoleEntity* role) { (void)role; }
   void ShowBloodStain(EnemyEntity& enemy);
+  // Shows a notice that a fight raised (OnFightFeedback) with the member that it names.
+  void HearFightFeedback(const FightFeedbackNotice& notice);
   void UpdateSkillButtons();
   void UpdateAttackButton();
   // Shadows of one texture, and particles of one material, share a sorting order so that they batch.

@@ -19,7 +19,6 @@
 #include "game/data/registry/tables.h"
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_action.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
 #include "game/devtools/inspector/editable_object_handler.h"
 #include "game/devtools/test_editable_object.h"
@@ -27,8 +26,10 @@
 #include "game/effects/summon_unit.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/quarn_log.h"
+#include "game/foundation/types/ui_guidance_key.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/items/item_entity.h"
@@ -43,7 +44,6 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
-#include "game/ui/menus/guidance/ui_guidance_key.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "game/ai/commander/ai_context.h"
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"

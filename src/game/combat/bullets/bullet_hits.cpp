@@ -2,6 +2,7 @@
 
 #include "game/combat/bullets/bullet_support.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
@@ -126,8 +127,7 @@ DamageResult BulletEntity::HitBullet(Collider& collider) {
 
 DamageResult BulletEntity::HitWall() {
   Raise(OnHitWall, *this);
-  GameController* controller = GameController::Instance();
-  if (controller && HaveStaticFlag(Flag::ShakeOnWall)) controller->ShakeScreenM();
+  if (HaveStaticFlag(Flag::ShakeOnWall)) OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
   if (!HaveStaticFlag(Flag::DestroyOnWall)) return DamageResult::Pass;
   AudioManager::PlayRandomSfx(View().audioHit, Position2D());
   if (const SceneObject* tip = GetPropertyGameObject(Key::GameObjectTipPos)) {

@@ -4,7 +4,7 @@
 #include "engine/render/sprite.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/weapon_type_setting.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
 #include "game/roles/enemy/enemy_entity.h"

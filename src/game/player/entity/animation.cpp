@@ -8,7 +8,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_animation_events.h"
@@ -90,13 +90,13 @@ void PlayerEntity::WeaponOut() {
   isWeaponOut = true;
   if (skeletonSprite && CurrentWeaponSetting())
     skeletonSprite->animationPrefix = CurrentWeaponSetting()->animationPrefix;
-  if (GameController* controller = GameController::Instance()) controller->UpdateSkillButtons();
+  OnHudNotice(SkillButtonsNotice{});
 }
 
 void PlayerEntity::FakeWeaponOut() {
   if (usingSkillState) usingSkillState->IsUsable = false;
   isWeaponOut = isFakeWeaponOut = true;
-  if (GameController* controller = GameController::Instance()) controller->UpdateSkillButtons();
+  OnHudNotice(SkillButtonsNotice{});
 }
 
 bool PlayerEntity::TryResumeAnimationLoopPause() {

@@ -11,6 +11,8 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/player/assist_rules.h"
@@ -19,7 +21,6 @@
 #include "game/player/player_pair.h"
 #include "game/player/player_shift_controller.h"
 #include "game/roles/views/player.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
@@ -164,7 +165,7 @@ bool PlayerEntity::UseBackupAttack(PlayerEntity& backupFor, int fromComboNum, We
     return false;
   }
   pairState->ShowAssist(fadeOutShare);
-  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseBackupSkill, GetCharacterId());
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerUseBackupSkill, GetCharacterId()));
   return true;
 }
 
@@ -211,8 +212,8 @@ void PlayerEntity::WeaponBack() {
     if (skeletonSprite && CurrentWeaponSetting()) {
       skeletonSprite->animationPrefix = CurrentWeaponSetting()->animationPrefix;
     }
-  } else if (GameController* controller = GameController::Instance()) {
-    controller->UpdateSkillButtons();
+  } else {
+    OnHudNotice(SkillButtonsNotice{});
   }
 }
 

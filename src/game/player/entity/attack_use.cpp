@@ -6,6 +6,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/run_context.h"
 #include "game/level/objects/level_access.h"
 #include "game/player/player_ammunition.h"
@@ -16,7 +17,6 @@
 #include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "generated/ml_key.h"
 
@@ -63,13 +63,12 @@ bool PlayerAttackState::UseAttackSkill(int skillNum, const SkillUse& use) {
   ResetAttackFlags(use);
   ReportAttackStart(record);
 
-  StatisticsManager& statistics = StatisticsManager::Instance();
   const AttackActionType type = record ? record->type : AttackActionType::None;
   if (type == AttackActionType::HeavyAttack)
-    statistics.CommonRecord(RecordItem::CharacterHeavyAttack, hero.GetCharacterId());
+    OnStatisticsNotice(CountNotice(RecordItem::CharacterHeavyAttack, hero.GetCharacterId()));
   if (type == AttackActionType::LightAttack)
-    statistics.CommonRecord(RecordItem::CharacterLightAttack, hero.GetCharacterId());
-  statistics.CommonRecord(RecordItem::PlayerAttack);
+    OnStatisticsNotice(CountNotice(RecordItem::CharacterLightAttack, hero.GetCharacterId()));
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerAttack));
   hero.skillRun->FinishUse(use);
   return true;
 }

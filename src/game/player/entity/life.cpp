@@ -23,6 +23,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/areas/trigger_collider.h"
@@ -271,7 +272,7 @@ void PlayerEntity::ManualLateInit(const RenderObjectStatus* loadingStatus) {
   lifeCycle->SubscribeEquipment();
   if (data->Hp() == 0) SetIsDead(true);
   GameController* controller = GameController::Instance();
-  if (IsControlling() && controller) controller->UpdateSkillButtons();
+  if (IsControlling()) OnHudNotice(SkillButtonsNotice{});
   PlayerPassiveController& effects = Effects();
   effects.ProcessEffects(EffectTiming::PassiveChange);
   if (controller) controller->playerTeamRoles.emplace_back(this);

@@ -15,13 +15,13 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/entity/render_object.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
@@ -74,7 +74,7 @@ bool PlayerDodge::HaveExtraInvincible() const {
 void PlayerEntity::Roll(bool interupt) {
   const Vec2 direction = IsZero(controllMoveDirection) ? Up() : controllMoveDirection;
   RollProcess(direction, usingSkillState, interupt);
-  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerRollBeforeHurt);
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerRollBeforeHurt));
 }
 
 void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interupt) {

@@ -10,7 +10,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
@@ -270,7 +270,7 @@ void PlayerEntity::CheckSkillChange() {
   }
   if (skillSlots->skillStateDirty) CheckSkillPluginEffects();
   if (IsControlling()) {
-    if (GameController* game = GameController::Instance()) game->UpdateSkillButtons();
+    OnHudNotice(SkillButtonsNotice{});
   }
 }
 

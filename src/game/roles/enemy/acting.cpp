@@ -12,6 +12,7 @@
 #include "game/effects/passive_controller.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
@@ -169,9 +170,8 @@ DamageResult EnemyEntity::DealDamage(BattleEntity& target, AttackArea& area, Bul
 
 void EnemyEntity::OnDamageDealt(BattleEntity& target, int damage, AttackArea& area, BulletEntity* bullet,
                                 Collider& other) {
-  GameController* controller = GameController::Instance();
-  if (controller && (bullet ? bullet->team : team) == Team::Player) {
-    controller->ShowHitEffect({.pos = other.GetTransform().Position2D(), .damage = damage});
+  if ((bullet ? bullet->team : team) == Team::Player) {
+    OnFightFeedback(HitFeedback{.pos = other.GetTransform().Position2D(), .damage = damage});
   }
   CheckPassiveController().ProcessEffects(
       EffectTiming::Hit, {.target = &target, .attacker = mountedSceneObject, .attackArea = &area});

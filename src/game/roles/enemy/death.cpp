@@ -9,6 +9,8 @@
 #include "game/data/settings/game_setting.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
@@ -19,7 +21,6 @@
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
 
@@ -46,8 +47,7 @@ float LevelTime() {
 
 void EnemyEntity::Die(SceneObject* attacker, DeadEffectType type) {
   if (IsDead()) return;
-  GameController* controller = GameController::Instance();
-  if (std::exchange(hasShakeBegin, false) && controller) controller->StopShake();
+  if (std::exchange(hasShakeBegin, false)) OnFightFeedback(ShakeNotice{ShakeNotice::Kind::Stop});
   PlayDeathSound();
   Varient = PoolVarient::Dead;
   LeaveBattle();
@@ -68,7 +68,7 @@ void EnemyEntity::Die(SceneObject* attacker, DeadEffectType type) {
   RevokeHpUI();
   OnDie(*this);
   ObjectsManager::Instance()->OnEnemyDied(*this);
-  if (controller) controller->ShakeScreenM();
+  OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
 
   if (isGhost) {
     ObjectsManager::Instance()->CreateObject(ResType::PrefabOtherEffect, "EffectGhostDie", Position());
@@ -77,8 +77,8 @@ void EnemyEntity::Die(SceneObject* attacker, DeadEffectType type) {
     TryDrop();
   }
   if (team == Team::Enemy && monsterData) {
-    Game::Statistics().CommonRecord(RecordItem::EnemyDamageToPlayerAverage, IsElite(), monsterData->id,
-                                    StatusData().totalDamage);
+    OnStatisticsNotice(CountNotice(RecordItem::EnemyDamageToPlayerAverage, IsElite(), monsterData->id,
+                                   StatusData().totalDamage));
   }
 }
 
@@ -133,7 +133,7 @@ void EnemyEntity::UpdateDead() {
 
 void EnemyEntity::CreateDeadBlood() {
   StatusData().deadBloodCreated = true;
-  if (GameController* controller = GameController::Instance()) controller->ShowBloodStain(*this);
+  OnFightFeedback(BloodStainNotice{this});
 }
 
 void EnemyEntity::DeadEnd() {

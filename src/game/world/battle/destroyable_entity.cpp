@@ -8,6 +8,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
@@ -194,9 +195,7 @@ void DestroyableEntity::Die(SceneObject* attacker, DeadEffectType deadEffectType
   if (IsDead()) return;
   BattleEntity::Die(attacker, deadEffectType);
   const DestroyableObject& settings = Settings();
-  if (GameController* controller = GameController::Instance(); controller && settings.shake) {
-    controller->ShakeScreenM();
-  }
+  if (settings.shake) OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
   AudioManager::PlayRandomSfx(settings.dieAudioType, Position2D());
 
   if (settings.brokenPrefab) Shatter();

@@ -9,8 +9,10 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/player/player_entity.h"
@@ -178,7 +180,7 @@ bool NPCEntity::TryInteract(PlayerEntity& player) {
 void NPCEntity::OpenRuneShop() {
   UIController& ui = *UIController::Instance();
   if (MetaLevel == 0) {
-    ui.ShowSimpleMessageML(MLKey::ui_message_invalidForTalent);
+    OnHudNotice(SimpleMessageMLNotice{MLString(MLKey::ui_message_invalidForTalent)});
     return;
   }
   auto& panel = Deref(ui.GetPanel<PanelRuneNPC>(PanelType::RuneNPC));

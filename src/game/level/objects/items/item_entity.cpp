@@ -9,6 +9,8 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/rune_data.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
@@ -19,7 +21,6 @@
 #include "game/player/player_shift_controller.h"
 #include "game/services/ad_helper.h"
 #include "game/storage/records/options_data.h"
-#include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_item_desc.h"
@@ -357,10 +358,9 @@ void ItemEntity::Sell(PlayerEntity& player) {
   } else {
     return LogWarning("Sell Invalid");
   }
-  StatisticsManager& statistics = StatisticsManager::Instance();
-  statistics.CommonRecord(RecordItem::PlayerSellItem, data->type, data->level, price);
-  statistics.RecordSellItem(*data, price, player.backpack->Gold() + price);
-  UIController::Instance()->ShowSimpleMessage(message);
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerSellItem, data->type, data->level, price));
+  OnStatisticsNotice(SellItemNotice{*data, price, player.backpack->Gold() + price});
+  OnHudNotice(SimpleMessageNotice{message});
   AudioManager::PlayRandomSfx(AudioUseType::DungeonPurchase, Position2D());
   GameFunctions::DropGolds(Position(), price);
   DestroyThis();

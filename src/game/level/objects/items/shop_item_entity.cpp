@@ -6,10 +6,10 @@
 #include "game/data/records/item_data.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/run_context.h"
 #include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
-#include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "generated/ml_key.h"
 
@@ -201,7 +201,7 @@ void ShopItemEntity::OnRealPick(PlayerEntity& player, Answer onNext, bool dontAs
 void ShopItemEntity::OnPurchased(ShopPriceType paidWith, PlayerEntity& player, Answer onNext, bool dontAsk) {
   ShopStatus().priceType = ShopPriceType::Purchased;
   UpdatePriceUI();
-  StatisticsManager::Instance().RecordBuyItem(*data, paidWith, realPrice);
+  OnStatisticsNotice(BuyItemNotice{*data, paidWith, realPrice});
   ItemEntity::OnRealPick(player, std::move(onNext), dontAsk);
 }
 
