@@ -1,6 +1,7 @@
 // What a hero keeps of the shots it has fired and has yet to fire: the magazine, the bullets still flying and
 // what they hit, the laser, nocked shots and the routines that cast a skill's bullets over time; and the
-// steps of shooting that only the hero's own bullets take, on the hero that it was made with.
+// steps of shooting that only the hero's own bullets take. It is given at its making the hero and the two
+// records it asks, the attacks' (whose attack a bullet joins) and the lock's (what a link aims at).
 #pragma once
 
 #include "game/player/bullet_info.h"
@@ -10,12 +11,15 @@
 namespace game {
 
 class BulletEntity;
+struct PlayerAttackState;
+struct PlayerLockOn;
 class ManualEmitParticleEntity;
 class PlayerBulletBar;
 class RenderEntity;
 
 struct PlayerAmmunition {
-  explicit PlayerAmmunition(PlayerEntity& hero) : hero(hero) {}
+  PlayerAmmunition(PlayerEntity& hero, PlayerAttackState& attackState, PlayerLockOn& lockOn)
+      : hero(hero), attackState(attackState), lockOn(lockOn) {}
 
   using SkillPtr = PlayerEntity::SkillPtr;
   using Blow = PlayerEntity::Blow;
@@ -68,6 +72,8 @@ struct PlayerAmmunition {
                          BattleEntity* target);
 
   PlayerEntity& hero;
+  PlayerAttackState& attackState;
+  PlayerLockOn& lockOn;
 };
 
 }  // namespace game

@@ -83,7 +83,6 @@ enum class PowerUpSource : int;
 
 class PlayerEntity final : public RoleEntity {
   ENGINE_CLASS(PlayerEntity)
-  friend struct PlayerAmmunition;
   friend struct PlayerAnimationEvents;
   friend struct PlayerAttackState;
   friend struct PlayerDefence;

@@ -85,8 +85,8 @@ void PlayerAmmunition::SpreadFrom(BulletEntity* bullet, int attackId, const std:
   if (points.empty()) return;
   AttackActionType action = AttackActionType::None;
   if (attackId >= 1) {
-    const auto found = hero.attackState->attackIdStatus.find(attackId);
-    if (found != hero.attackState->attackIdStatus.end() && found->second) action = found->second->type;
+    const auto found = attackState.attackIdStatus.find(attackId);
+    if (found != attackState.attackIdStatus.end() && found->second) action = found->second->type;
   }
   OrderedMap<BattleEntity*, Collider*> candidates;
   const auto gather = [&](float within, LayerMask layers) {

@@ -155,9 +155,9 @@ void PlayerAmmunition::PlayCastSound(BulletEntity& bullet, bool createOnly) {
 BattleEntity* PlayerAmmunition::FindLinkTarget(BulletEntity& bullet) {
   hero.CheckLocking(
       {.range = bullet.GetPropertyFloat(BulletPropertyKey::LimitDistance), .forBullet = &bullet});
-  if (hero.lockOn->lockingBullet) return hero.lockOn->lockingBullet.Get();
-  if (hero.lockOn->lockingEnemy) return hero.lockOn->lockingEnemy.Get();
-  return hero.lockOn->lockingObj.Get();
+  if (lockOn.lockingBullet) return lockOn.lockingBullet.Get();
+  if (lockOn.lockingEnemy) return lockOn.lockingEnemy.Get();
+  return lockOn.lockingObj.Get();
 }
 
 void PlayerEntity::InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 angles, BattleEntity* target,
@@ -234,7 +234,7 @@ void PlayerAmmunition::RecordBullet(BulletEntity& bullet, const BulletOrigin& or
     if (!info.fromEffect) info.fromEffect = parent->fromEffect;
     if (parent->fromAttackId >= 1) info.fromAttackId = parent->fromAttackId;
   }
-  if (!info.fromEffect && info.fromAttackId == 0) info.fromAttackId = hero.attackState->_attackId;
+  if (!info.fromEffect && info.fromAttackId == 0) info.fromAttackId = attackState._attackId;
   const int attackId = info.fromAttackId;
   bulletsInfo.insert_or_assign(key, std::move(info));
   if (attackId > 0) hero.BindBulletToAttackId(bullet, attackId);

@@ -68,7 +68,7 @@ ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 PlayerEntity::PlayerEntity()
     : lockOn(std::make_unique<PlayerLockOn>(*this)),
       attackState(std::make_unique<PlayerAttackState>(*this)),
-      ammo(std::make_unique<PlayerAmmunition>(*this)),
+      ammo(std::make_unique<PlayerAmmunition>(*this, *attackState, *lockOn)),
       pairState(std::make_unique<PlayerPair>(*this)),
       summonState(std::make_unique<PlayerSummons>(*this)),
       skillSlots(std::make_unique<PlayerSkillSlots>(*this)),
