@@ -11,7 +11,6 @@
 #include "game/effects/effect_status.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/skill_effect_entity.h"

@@ -4,7 +4,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
