@@ -6,7 +6,6 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/rune_data.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/level/objects/items/select_from_two_entity.h"
@@ -307,7 +306,7 @@ class ItemPick {
     const std::shared_ptr<RuneData> rune = MakeRuneOf(data);
     UserDataManager::UserData().AddRune(rune);
     UserDataManager::SaveUserData();
-    Game::Session().gainedRunes.push_back(rune);
+    GameSession::Instance().gainedRunes.push_back(rune);
     StatisticsManager& statistics = StatisticsManager::Instance();
     statistics.CommonRecord(RecordItem::RuneGainCount);
     statistics.RecordUnlockRune(*rune, CurrencyType::None, 0, CurrencyChangeSource::GameDrop);
