@@ -113,6 +113,8 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   PlayerEntity* Hero() const override;
   BattleEntity* HeroEntity() const override;
   SessionPlayerInfo* HeroInfo() const override;
+  const Players& Heroes() const override { return MyPlayers(); }
+  const std::vector<Players>& AllHeroes() const override { return allPlayers; }
   std::vector<Ref<RoleEntity>>& PlayerTeam() override { return playerTeamRoles; }
   float LevelClock() const override { return LevelTime; }
   double RunClock() const override { return SessionTime(); }
@@ -120,6 +122,8 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   LevelGeneratorNew* LevelGenerator() const override;
   MapPathController* Paths() const override;
   BossMap* BossArena() const override;
+  const OrderedSet<Ref<EnemyEntity>>& ActiveEnemies() const override { return activeEnemies; }
+  FollowCamera* MainFollowCamera() const override;
   Transform* UnitLightPoint() const override { return lightPointForUnit.Get(); }
   TriggerRoom* TriggeredRoom() const override { return currentTriggeredRoom.get(); }
   bool BossLevel() const override { return isBossLevel(); }

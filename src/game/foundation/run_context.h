@@ -4,10 +4,15 @@
 #include "game/foundation/int_vector2.h"
 #include "game/prelude.h"
 
+namespace engine {
+class FollowCamera;
+}  // namespace engine
+
 namespace game {
 
 class BattleEntity;
 class BossMap;
+class EnemyEntity;
 class LevelGeneratorNew;
 class MapData;
 class MapPathController;
@@ -31,6 +36,9 @@ class RunContext {
   // The same hero, for a floor below the hero's own.
   virtual BattleEntity* HeroEntity() const = 0;
   virtual SessionPlayerInfo* HeroInfo() const = 0;
+  // The local player's pair, by slot; and every player's, by player and then by slot.
+  virtual const std::vector<Ref<PlayerEntity>>& Heroes() const = 0;
+  virtual const std::vector<std::vector<Ref<PlayerEntity>>>& AllHeroes() const = 0;
   // Whoever fights on the heroes' side: the heroes, their summons and the companions they won over.
   virtual std::vector<Ref<RoleEntity>>& PlayerTeam() = 0;
 
@@ -46,6 +54,9 @@ class RunContext {
   virtual TriggerRoom* TriggeredRoom() const = 0;
   // The boss's hall, on a boss level.
   virtual BossMap* BossArena() const = 0;
+  // The enemies awake in the level.
+  virtual const OrderedSet<Ref<EnemyEntity>>& ActiveEnemies() const = 0;
+  virtual engine::FollowCamera* MainFollowCamera() const = 0;
   // Where the light that the units' shadows fall from stands.
   virtual Transform* UnitLightPoint() const = 0;
   virtual bool BossLevel() const = 0;

@@ -1,3 +1,4 @@
+#include "engine/camera/follow_camera.h"
 #include "game/flow/game_controller.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/generation/pipeline/boss_map.h"
@@ -17,5 +18,7 @@ LevelGeneratorNew* GameController::LevelGenerator() const { return levelGen.Get(
 MapPathController* GameController::Paths() const { return path.Get(); }
 
 BossMap* GameController::BossArena() const { return bossMap.Get(); }
+
+FollowCamera* GameController::MainFollowCamera() const { return mainFollowCamera.Get(); }
 
 }  // namespace game

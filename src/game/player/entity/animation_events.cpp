@@ -13,7 +13,6 @@
 #include "game/data/rows/role_rows.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
@@ -92,7 +91,7 @@ void PlayerAnimationEvents::CheckBufferedAction() {
 bool PlayerAnimationEvents::IsLaterChargeHeld() const {
   if (hero._status != RoleState::Attack || hero.isChargeReleasing || !hero.currentUsingCombo) return false;
   return !hero.currentUsingCombo->nextLaterChargeCombos.empty() &&
-         Game::Input().GetCmdStayPressing(InputCmd::Attack);
+         InputController::TryCreateInstance()->GetCmdStayPressing(InputCmd::Attack);
 }
 
 void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& event) {

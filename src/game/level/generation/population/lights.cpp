@@ -3,7 +3,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
-#include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/common_functions.h"
@@ -94,7 +93,8 @@ void LevelGeneratorNew::DecorateWithLights() {
                                    : GenLightsOld(lightCnt, lightPoints);
   GenWallLights(lightPoints);
 
-  if (chapterSetting->lightDontOverlap || Game::Session().IsSpeicalLevel(SpecialLevelType::TestDrops)) return;
+  if (chapterSetting->lightDontOverlap || GameSession::Instance().IsSpeicalLevel(SpecialLevelType::TestDrops))
+    return;
   if (!premadeMap || premadeMap->genRandomObjs) LightDarkAreas(lightPoints);
 }
 

@@ -4,7 +4,6 @@
 #include "engine/text/world_label.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
-#include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/run_context.h"
@@ -115,7 +114,7 @@ void ShopItemEntity::SetPrice(int price, ShopPriceType priceType) {
 }
 
 int ShopItemEntity::RandomPrice() const {
-  const int levelOrder = Game::Session().LevelOrder();
+  const int levelOrder = GameSession::Instance().LevelOrder();
   switch (data->type) {
     case ItemType::Equipment: return EquipmentPrice(*data);
     case ItemType::Trigger:
