@@ -51,7 +51,7 @@ class PlayerSkeleton;
 class SystemCommander;
 struct BackpackData;
 struct PetSkillAttackStatus;
-struct PlayerAmmunition;
+class PlayerAmmunition;
 struct PlayerAnimationEvents;
 struct PlayerAttackState;
 struct PlayerDefence;

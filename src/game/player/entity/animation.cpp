@@ -311,7 +311,7 @@ bool PlayerAnimationEvents::OnTryAnimationLoopByEvent_Real(ObjectAnimation anima
     }
     if (hero.Effects().HaveEffect(EffectTypeNew::SkillRepeat) &&
         hero.usingSkill->HasParam(SkillParameter::RepeatCastOnLoop)) {
-      hero.ammo->skillRepeatCastCoroutine = hero.StartRoutine(
+      hero.ammo->StartSkillRepeatCast(
           hero.SkillRepeatCastCoroutine(hero.usingSkillState->GetInt(SkillParameter::RepeatCastOnLoop)));
     }
     if (hero.usingSkill->HasAction(SkillActionFlag::SpecialRoll)) {

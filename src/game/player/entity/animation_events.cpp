@@ -102,7 +102,7 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
   switch (event.type) {
     case AnimationEvent::Goto: {
       const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
-      if (hero._status == RoleState::Attack && weapon && weapon->isLaser && hero.ammo->isLaserEnd) return;
+      if (hero._status == RoleState::Attack && weapon && weapon->isLaser && hero.ammo->IsLaserEnd()) return;
       if (sprite) sprite->AnimationGotoFrame(value.intValue, 0, kEventFps);
       return;
     }
@@ -181,7 +181,7 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
       return;
     case AnimationEvent::BulletGo:
       if (PlayerEntity::IsSkill(hero._status) && hero.usingSkillState) {
-        hero.ammo->skillBulletGoingCoroutine = hero.StartRoutine(
+        hero.ammo->StartSkillBulletGoing(
             hero.CastSkillReadyBulletCoroutine(hero.usingSkillState, value.floatValue, false, 0));
       }
       return;
@@ -260,7 +260,7 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
       const std::optional<int> index = ParseInt(event.Word(1));
       if (!index) return;
       if (value.intValue == 1) {
-        hero.ammo->bulletReadysToCreateOnCharged.push_back(*index);
+        hero.ammo->CreateBulletReadyOnCharged(*index);
       } else {
         hero.ammo->CreateBulletReady(*index);
       }
@@ -348,7 +348,7 @@ void PlayerAnimationEvents::OnShootEvent(const AnimationEventInfo& event) {
     if (hero.attackState->attackSkillState) {
       int cost = hero.BulletConsume();
       if (!heavyShot && hero.currentUsingCombo) cost += hero.currentUsingCombo->chargeBulletConsumeAdd;
-      hero.ammo->SetBulletAmount(hero.BulletAmount() - cost);
+      hero.ammo->SpendBullets(cost);
       hero.SkillCastBullet(hero.attackState->attackSkillState, event.data.intValue, /*dontConsumeMp=*/true,
                            /*isAttack=*/true, 0);
       cast = true;
@@ -371,19 +371,7 @@ void PlayerAnimationEvents::OnShootEvent(const AnimationEventInfo& event) {
     if (hasAmmunition) {
       int cost = hero.BulletConsume();
       if (hero.currentUsingCombo) cost += hero.currentUsingCombo->chargeBulletConsumeAdd;
-      hero.ammo->SetBulletAmount(hero.BulletAmount() - cost);
-      if (weapon && weapon->attackMp > 0 &&
-          !hero.TryConsumeMp(TruncateToInt(weapon->attackMp), true, AttackActionType::None)) {
-        hero.ammo->isLaserEnd = true;
-      } else {
-        hero.GetAttackBulletPrefabInfo(/*asTrigger=*/true, /*affectByEffect=*/true);
-        const std::vector<BulletEntity*> bullets = hero.CastSkillBullet(nullptr, 0, /*isAttack=*/true, 0);
-        if (weapon && weapon->isLaser && !bullets.empty()) {
-          hero.ammo->laserBullet = bullets[bullets.size() / 2];
-          hero.ammo->laserTime = 0;
-          hero.ammo->isLaserEnd = false;
-        }
-      }
+      hero.ammo->ShootAttackBullets(weapon, cost);
     } else {
       hero.EndLoopAttack(/*showNoBullets=*/true, /*immediately=*/false);
       hero.ShowFailMessageML(MLKey::game_battle_noArrow);

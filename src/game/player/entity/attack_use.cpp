@@ -237,7 +237,7 @@ void PlayerAttackState::ResetAttackFlags(const SkillUse& use) {
     chargePhaseCombo = hero.pairState->_backupComboSetting;
   }
   const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
-  if (weapon && weapon->isLaser) hero.ammo->isLaserEnd = false;
+  if (weapon && weapon->isLaser) hero.ammo->RearmLaser();
   hero.CompleteRotate();
   hero.CheckLocking();
 }

@@ -368,10 +368,9 @@ bool PlayerEntity::SkillCastBullet(SkillPtr skillState, int castCount, bool dont
     if (castCount == 0) castCount = 1;
   }
   if (skillState->GetInt(SkillParameter::CastPivot) == static_cast<int>(SkillPivotType::Chain)) {
-    ammo->skillShootingCoroutine =
-        StartRoutine(ChainBulletCoroutine(lockOn->lockingEnemy, skillState, nullptr, nullptr, false));
+    ammo->StartSkillShooting(ChainBulletCoroutine(lockOn->lockingEnemy, skillState, nullptr, nullptr, false));
   } else if (castCount > 1 && skillState->GetFloat(SkillParameter::DurationCast) > 0) {
-    ammo->skillShootingCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, 0, false, castCount));
+    ammo->StartSkillShooting(CastSkillBulletCoroutine(skillState, 0, false, castCount));
   } else {
     CastSkillBullet(skillState, castCount, isAttack, shootPosIndex);
   }

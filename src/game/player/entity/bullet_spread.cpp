@@ -39,23 +39,25 @@ std::vector<bool> SpreadHitEffectsShown(int count) {
   return shown;
 }
 
-void PlayerEntity::CheckBulletSpread() {
+void PlayerEntity::CheckBulletSpread() { ammo->CheckBulletSpread(); }
+
+void PlayerAmmunition::CheckBulletSpread() {
   const float radius = DataManager::Instance().gameConst->BulletSpreadDestroyables;
-  const std::vector<Ref<EffectStatus>> spreads = CopyEffectsByType(EffectTypeNew::BulletSpread);
+  const std::vector<Ref<EffectStatus>> spreads = hero.CopyEffectsByType(EffectTypeNew::BulletSpread);
   if (radius <= 0 && spreads.empty()) {
-    ammo->dontWaitBulletSpread = true;
+    dontWaitBulletSpread = true;
     return;
   }
-  ammo->dontWaitBulletSpread = false;
+  dontWaitBulletSpread = false;
   const float now = Clock::Time();
   const float oldest = now - 2 * Clock::FixedStep();
   std::vector<Ref<BulletEntity>> finished;
   std::vector<Ref<BulletEntity>> recorded;
-  for (const auto& [bullet, info] : ammo->bulletsInfo) recorded.push_back(bullet);
+  for (const auto& [bullet, info] : bulletsInfo) recorded.push_back(bullet);
   for (const Ref<BulletEntity>& bullet : recorded) {
     // A hit of an earlier record may have ended this one.
-    const auto record = ammo->bulletsInfo.find(bullet);
-    if (record == ammo->bulletsInfo.end()) continue;
+    const auto record = bulletsInfo.find(bullet);
+    if (record == bulletsInfo.end()) continue;
     const int attackId = record->second.fromAttackId;
     std::vector<Vec2> points;
     std::vector<const BattleEntity*> direct;
@@ -71,7 +73,7 @@ void PlayerEntity::CheckBulletSpread() {
       direct.push_back(hit->target.Get());
       hit->spreaded = true;
     }
-    ammo->SpreadFrom(bullet.Get(), attackId, points, direct, spreads, radius);
+    SpreadFrom(bullet.Get(), attackId, points, direct, spreads, radius);
     if (!waiting && (!bullet || bullet->IsTrash() || bullet->IsDead())) finished.push_back(bullet);
   }
   for (const Ref<BulletEntity>& bullet : finished) {

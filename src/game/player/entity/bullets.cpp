@@ -275,12 +275,14 @@ void PlayerEntity::OnBulletStartDestroy(BulletEntity& bullet) {
   if (info && info->fromSkill && info->fromSkill->Data()) ReleaseCatching(info->fromSkill->Data(), false);
 }
 
-void PlayerEntity::OnBulletEndDestroy(BulletEntity& bullet) {
-  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(&bullet));
-  if (found == ammo->bulletsInfo.end()) return;
+void PlayerEntity::OnBulletEndDestroy(BulletEntity& bullet) { ammo->OnBulletEndDestroy(bullet); }
+
+void PlayerAmmunition::OnBulletEndDestroy(BulletEntity& bullet) {
+  const auto found = bulletsInfo.find(Ref<BulletEntity>(&bullet));
+  if (found == bulletsInfo.end()) return;
   const int attackId = found->second.fromAttackId;
-  if (attackId > 0 && !(_status == RoleState::Attack && attackState->_attackId == attackId))
-    CheckAttackBulletEnd(attackId);
+  if (attackId > 0 && !(hero.Status() == RoleState::Attack && attackState._attackId == attackId))
+    hero.CheckAttackBulletEnd(attackId);
   found->second.objDestroyed = true;
   TryRemoveBulletInfo(bullet);
 }
@@ -328,16 +330,18 @@ std::vector<Ref<EffectStatus>> PlayerEntity::FindEffectsForBulletOrCurrent(Effec
   return found;
 }
 
-bool PlayerEntity::TryRemoveBulletInfo(BulletEntity& bullet) {
-  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(&bullet));
-  if (found == ammo->bulletsInfo.end()) return false;
+bool PlayerEntity::TryRemoveBulletInfo(BulletEntity& bullet) { return ammo->TryRemoveBulletInfo(bullet); }
+
+bool PlayerAmmunition::TryRemoveBulletInfo(BulletEntity& bullet) {
+  const auto found = bulletsInfo.find(Ref<BulletEntity>(&bullet));
+  if (found == bulletsInfo.end()) return false;
   const BulletInfo& info = found->second;
-  if (!ammo->dontWaitBulletSpread &&
+  if (!dontWaitBulletSpread &&
       std::ranges::any_of(info.hits, [](const AttackHitRecord& hit) { return !hit.spreaded; })) {
     return false;
   }
   if (!info.objDestroyed) return false;
-  ammo->bulletsInfo.erase(found);
+  bulletsInfo.erase(found);
   return true;
 }
 

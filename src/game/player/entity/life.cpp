@@ -359,20 +359,27 @@ void PlayerLifeCycle::RestoreSummons() {
   }
 }
 
+void PlayerAmmunition::RestoreBulletInfo(BulletEntity& bullet, const BulletInfoSaveData& saved) {
+  BulletInfo& info = bulletsInfo[&bullet];
+  info.bullet = &bullet;
+  info.id = saved.id;
+  info.createTime = saved.createTime;
+  if (saved.fromActionType == AttackActionType::NormalSkill) info.fromSkill = hero.GetNormalSkill();
+  if (saved.fromActionType == AttackActionType::UltraSkill) info.fromSkill = hero.GetUltraSkill();
+  if (saved.fromEffectId > 0) info.fromEffect = EffectStatus::SavedIDToStatus(saved.fromEffectId);
+  if (saved.fromBulletId > 0) {
+    if (ObjectsManager* objects = ObjectsManager::Instance())
+      info.fromBullet = objects->GetActiveObject<BulletEntity>(saved.fromBulletId);
+  }
+}
+
 void PlayerLifeCycle::RestoreBullets() {
   ObjectsManager* objects = ObjectsManager::Instance();
   if (!objects) return;
   for (const BulletInfoSaveData& saved : std::vector(hero.data->bulletsInfo)) {
     auto* bullet = objects->GetActiveObject<BulletEntity>(saved.id);
     if (!bullet) continue;
-    BulletInfo& info = hero.ammo->bulletsInfo[bullet];
-    info.bullet = bullet;
-    info.id = saved.id;
-    info.createTime = saved.createTime;
-    if (saved.fromActionType == AttackActionType::NormalSkill) info.fromSkill = hero.GetNormalSkill();
-    if (saved.fromActionType == AttackActionType::UltraSkill) info.fromSkill = hero.GetUltraSkill();
-    if (saved.fromEffectId > 0) info.fromEffect = EffectStatus::SavedIDToStatus(saved.fromEffectId);
-    if (saved.fromBulletId > 0) info.fromBullet = objects->GetActiveObject<BulletEntity>(saved.fromBulletId);
+    hero.ammo->RestoreBulletInfo(*bullet, saved);
     hero.SetBulletCallbacks(*bullet);
     if (auto* follower = bullet->GetViewComponent<FollowPosition>()) {
       follower->follow = hero.mountedTransform;
@@ -389,7 +396,7 @@ void PlayerLifeCycle::RestoreBullets() {
 
 std::shared_ptr<RenderObjectStatus> PlayerEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving) {
   data->bulletsInfo.clear();
-  for (const auto& [bullet, info] : ammo->bulletsInfo) {
+  for (const auto& [bullet, info] : ammo->AllBulletsInfo()) {
     BulletInfoSaveData record{.id = info.id, .createTime = info.createTime};
     if (info.fromSkill) {
       record.fromActionType = info.fromSkill->Action;

@@ -380,10 +380,7 @@ void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
   for (const auto& [effect, role] : std::exchange(skillRun->_effectsToRemoveBySkillEnding, {})) {
     if (role && !role->IsTrash() && effect) role->RemoveEffect(*effect);
   }
-  if (ammo->skillRepeatCastCoroutine) StopRoutine(ammo->skillRepeatCastCoroutine);
-  if (ammo->skillShootingCoroutine) StopRoutine(ammo->skillShootingCoroutine);
-  ammo->skillRepeatCastCoroutine = {};
-  ammo->skillShootingCoroutine = {};
+  ammo->StopSkillCasting();
   TryDestroySkillControllingBullets(skillState);
   if (!skillRun->isUsingSpecialAction) {
     Effects().ProcessEffects(EffectTiming::AfterSkill,

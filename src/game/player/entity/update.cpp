@@ -191,18 +191,13 @@ void PlayerFrameSteps::AttackStep(float dt) {
   const InputController& input = *InputController::TryCreateInstance();
   const InputCmd held = hero.AttackCmd();
   if (weapon->isLaser) {
-    if (hero.ammo->isLaserEnd) return;
+    if (hero.ammo->IsLaserEnd()) return;
     if (!input.GetCmdStayPressing(held)) {
       hero.EndLaser();
       return;
     }
     if (!hero.TryFaceToControlDirection(false)) hero.TryFaceToLockingTarget(false);
-    if (weapon->attackMp > 0 &&
-        std::floor(2 * (hero.ammo->laserTime + dt)) > std::floor(2 * hero.ammo->laserTime) &&
-        !hero.TryConsumeMp(TruncateToInt(weapon->attackMp), /*showMsg=*/true, AttackActionType::None)) {
-      hero.EndLaser();
-    }
-    hero.ammo->laserTime += dt;
+    hero.ammo->LaserTick(dt, *weapon);
     return;
   }
 
@@ -305,7 +300,7 @@ void PlayerFrameSteps::CheckThrowedWeaponBack() {
   int total = 0;
   int back = 0;
   for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
-    if (!bullet || !hero.ammo->bulletsInfo.contains(bullet) ||
+    if (!bullet || !hero.ammo->HasBulletInfo(bullet) ||
         !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) {
       continue;
     }
