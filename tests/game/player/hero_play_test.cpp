@@ -835,7 +835,8 @@ TEST_F(HeroPlay, ShotsMadeAheadAllGoEvenWhenTheSkillEndsFirst) {
     hero.usingSkill = SkillRef(skill.get());
     hero.usingSkillState = state;
     hero.GotoState(RoleState::Skill);
-    hero.OnAnimationEvent({.animation = ObjectAnimation::Skill, .name = "event", .data = data, .type = type});
+    hero.OnAnimationEvent(
+        {.animation = ObjectAnimation::Skill, .name = "event", .eventData = data, .type = type});
   };
   event(AnimationEvent::CreateBullet, 0.1f);
   StepSeconds(0.3f);
@@ -881,8 +882,10 @@ TEST_F(HeroPlay, ASprintSaysWhetherItFoundAFoeToLandBefore) {
     hero.usingSkill = SkillRef(skill.get());
     hero.usingSkillState = state;
     hero.GotoState(RoleState::Skill);
-    hero.OnAnimationEvent(
-        {.animation = ObjectAnimation::Skill, .name = "event", .data = {}, .type = AnimationEvent::Sprint});
+    hero.OnAnimationEvent({.animation = ObjectAnimation::Skill,
+                           .name = "event",
+                           .eventData = {},
+                           .type = AnimationEvent::Sprint});
   };
   {
     LinesHolding failed("Try sprint failed ");
