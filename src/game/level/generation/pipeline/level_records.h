@@ -19,7 +19,8 @@ struct LevelSettingElement;
 struct EnemyGroup {
   ENGINE_RECORD(EnemyGroup)
 
-  std::shared_ptr<EnemyGroup> Clone() const { return std::make_shared<EnemyGroup>(*this); }
+  // A copy whose monster types are clones of their own.
+  std::shared_ptr<EnemyGroup> Clone() const;
 
   bool toGenElite = false;
   bool isTriggerRoom = false;  // spawned during play
