@@ -91,7 +91,7 @@ class Game {
   static void AgreePolicy();
   static void InitAfterAgreement();
   // There is no social platform to sign in to, so it completes at once.
-  static Task<> InitGameCenterLogin() { co_return; }
+  static Task<> InitGameCenterLogin();
   static Task<> InitLogin();
   static Task<> InitSave();
   static Task<> Init2();
@@ -155,7 +155,8 @@ class Game {
   friend class GameHostComponent;
   friend class Initializer;
 
-  static void OnUpdate();
+  // The frame's length is not read.
+  static void OnUpdate(float frameTime);
   static void OnLoadScene();
   static void OnEnterScene();
   static void OnChangeScene();
@@ -166,6 +167,10 @@ class Game {
   static void OnApplicationPause(bool paused);
   static void NewAchievementBook();
   static void OnQuit(AppQuitType appQuitType);
+
+  // The social platform's sign-in; it is off here, so neither is ever set.
+  static inline bool _socialLoginFinished = false;
+  static inline bool _socialLogined = false;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/flow/progression/game_progression_system.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/diagnostics/bug_tracing.h"
+#include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
@@ -42,7 +43,11 @@ void Game::PreInit() {
   static const bool kResetsOnStop = (Application::OnStopped().Subscribe(&Game::ResetOnStop), true);
   (void)kResetsOnStop;
   // The host brings the frame to the hub, so from here on the frame tasks that the later steps await advance.
-  Host();
+  // A host kept from before (a sign-out's second pass) keeps one subscription, not two.
+  static ListenerId updateListener{};
+  GameHostComponent* host = GameHostComponent::TryCreateInstance();
+  host->OnUpdateCallback.Unsubscribe(updateListener);
+  updateListener = host->OnUpdateCallback.Subscribe(&Game::OnUpdate);
   HavePreInit = true;
 }
 
@@ -75,6 +80,11 @@ Task<> Game::Init1() {
 }
 
 void Game::InitAfterAgreement() { Statistics().TAEnableReport(); }
+
+Task<> Game::InitGameCenterLogin() {
+  if (GameFunctions::IsEnableSocial()) _socialLoginFinished = false;
+  co_return;
+}
 
 Task<> Game::InitLogin() {
   if (!co_await Platform().Login()) co_await QuitAsync(AppQuitType::InitFailed);

@@ -24,6 +24,7 @@
 #include "game/roles/role/role_status_data.h"
 #include "game/storage/generated_resolver.h"
 #include "game/storage/records/save_data.h"
+#include "game/world/entity/prefab_info.h"
 #include "game/world/entity/render_object_status.h"
 #include "game/world/sprite/sprite_status.h"
 
@@ -418,6 +419,19 @@ TEST(BugTraceRecords, SurviveARoundTripAsArraysByKey) {
   EXPECT_EQ(older.gameVersion, Version::applicationVersion());
   EXPECT_TRUE(older.messageInfosList.empty());
   EXPECT_EQ(older.countTotal, 0);
+}
+
+// A template's name is six elements; what a pool filed it under stays with the pool.
+TEST(TemplateNames, LeaveThePoolsKeyOutOfTheirRecord) {
+  PrefabInfo named(ResType::PrefabUndefined, "m101");
+  const Bytes plain = EncodeRecord(named);
+  named._poolKey = "views/m101";
+  const Bytes filed = EncodeRecord(named);
+  EXPECT_EQ(filed, plain);
+  EXPECT_EQ(Head(filed, 1), Bytes{0x96});
+  const auto read = DecodeRecord<PrefabInfo>(filed);
+  EXPECT_EQ(read.resName, "m101");
+  EXPECT_TRUE(read._poolKey.empty());
 }
 
 }  // namespace
