@@ -81,6 +81,9 @@ class Game {
 
   // ---- Start-up, in this order. A step that fails quits, and its task never completes.
 
+  // Before the first scene: the game's records are answered by their own formatters, then the serializer's.
+  static void InitializeMessagePackResolvers();
+
   static void PreInit();
   static Task<> Init1();
   // Once the engine has stopped: the next start goes through every step again, as a new process would.
@@ -171,6 +174,7 @@ class Game {
   // The social platform's sign-in; it is off here, so neither is ever set.
   static inline bool _socialLoginFinished = false;
   static inline bool _socialLogined = false;
+  static inline bool serializerRegistered = false;
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "game/services/show_app_version.h"
 #include "game/storage/account_manager.h"
 #include "game/storage/achievement_manager.h"
+#include "game/storage/generated_resolver.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/multi_language.h"
@@ -37,6 +38,12 @@ Routine IE_InitResolution() {
 }
 
 }  // namespace
+
+void Game::InitializeMessagePackResolvers() {
+  if (serializerRegistered) return;
+  engine::FormatterOptions::Default() = GeneratedResolver::Options();
+  serializerRegistered = true;
+}
 
 void Game::PreInit() {
   if (HavePreInit) return;

@@ -13,6 +13,7 @@
 #include "game/data/records/old_skill_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/settings/level_setting.h"
+#include "game/flow/game.h"
 #include "game/foundation/diagnostics/bug_tracing_data.h"
 #include "game/foundation/int_pair.h"
 #include "game/foundation/types/flow_types.h"
@@ -419,6 +420,19 @@ TEST(BugTraceRecords, SurviveARoundTripAsArraysByKey) {
   EXPECT_EQ(older.gameVersion, Version::applicationVersion());
   EXPECT_TRUE(older.messageInfosList.empty());
   EXPECT_EQ(older.countTotal, 0);
+}
+
+// Once registered, a save that brings no options of its own is answered by the game's formatters first.
+TEST(Formatters, TheGamesResolversBecomeTheSerializersDefaultOnce) {
+  Game::InitializeMessagePackResolvers();
+  const engine::FormatterOptions& defaults = engine::FormatterOptions::Default();
+  ASSERT_EQ(defaults.resolver, GeneratedResolver::Options().resolver);
+  EXPECT_EQ(defaults.resolver->GetFormatter(kValueOf<WeightMonster>),
+            &GeneratedResolver::FormatterOf<WeightMonster>());
+  engine::FormatterOptions::Default() = {};
+  Game::InitializeMessagePackResolvers();
+  EXPECT_EQ(engine::FormatterOptions::Default().resolver, nullptr) << "registered only the once";
+  engine::FormatterOptions::Default() = GeneratedResolver::Options();
 }
 
 // A template's name is six elements; what a pool filed it under stays with the pool.
