@@ -151,11 +151,8 @@ void PanelOptionsControlSettings::OnInit() {
 
 void PanelOptionsControlSettings::BindCommands(UINavigationLayer& layer) {
   if (isFirstSettings) {
-    layer.BindCmd(
-        InputCmd::Action1, [this] { onSwitchFirstSetting(); },
-        isKeyboard ? MLKey::ui_firstControlSettings_toGamepad : MLKey::ui_firstControlSettings_toKeyboard);
-    layer.BindCmd(
-        InputCmd::Action2, [this] { onFinishedFirstSetting(); }, MLKey::ui_firstControlSettings_finish);
+    layer.BindCmd(InputCmd::Action1, [this] { onSwitchFirstSetting(); });
+    layer.BindCmd(InputCmd::Action2, [this] { onFinishedFirstSetting(); });
   } else {
     layer.BindCmd(InputCmd::Action1, [this] { SwitchChartMap(); });
   }
