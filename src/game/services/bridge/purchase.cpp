@@ -142,7 +142,7 @@ void QVSDKPlatform::ReportPurchase(const IapData& row, int count, const std::vec
       items, [](const GamePropertyItem& item) { return item.type == GamePropertyType::Rune; });
   for (const GamePropertyItem& item : items) {
     if (item.IsCharacter()) statistics.RecordUnlockCharacter(item.intValue, prices, "IapShop");
-    if (std::shared_ptr<RuneData> rune = item.IsRune()) {
+    if (std::shared_ptr<RuneData> rune; item.IsRune(&rune)) {
       const int each = static_cast<int>(std::ceil(static_cast<double>(value) / static_cast<double>(runes)));
       statistics.RecordUnlockRune(*rune, currency, each, CurrencyChangeSource::IAP);
     }
