@@ -121,17 +121,11 @@ RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const AssetRef<Templat
   if (!prefab) return nullptr;
   const IntVector2 cells = CellsOf(CalcAndRecordPrefabSize(prefab));
   const bool isBlock = MeasuredBlocking(PrefabInfo(prefab));
-  const int margin = isBlock ? kObstacleMargin : 2 * spacing;
+  const int margin = isBlock ? 2 * spacing : 0;
   LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
   space.SortList();
   const std::optional<IntVector2> point = space.TryGetRandomPointForSpace(cells.x + margin, cells.y + margin);
   if (!point) return nullptr;
-  // The layer does not know of everything that holds a cell, such as the rows along the walls: a prop that
-  // the physics finds touching another is pushed aside once the level runs, and a seed or a save no longer
-  // gives the level that it gave.
-  for (IntVector2 cell : CellBox::Around(*point, IntVector2{cells.x / 2, cells.y / 2})) {
-    if (!map->IsValidPoint(cell) || map->HasFlagAnyObj(cell)) return nullptr;
-  }
   return GenSomething(*point, cells.x, cells.y, /*rotate=*/false, nullptr, prefab, isBlock);
 }
 
@@ -166,7 +160,7 @@ void LevelGeneratorNew::GenBlockingPrefabs(int numOfPoints) {
 }
 
 void LevelGeneratorNew::GenBlockingDestroyable(int genNum) {
-  constexpr int kSpacing = 1;
+  constexpr int kSpacing = 2;
   for (int i = 0; i < genNum; ++i) FindSpaceAndGenSomething(GetRandomDestroyablePrefab(), kSpacing, false);
 }
 
