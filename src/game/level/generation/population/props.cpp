@@ -146,7 +146,7 @@ void LevelGeneratorNew::GenPropsAfterEnemies(int freeCells, const CellList& poin
   int retries = kRetries;
   for (const LevelSettingElement* setting : OtherSettings()) {
     if ((setting->options & (Option::Prefab | Option::Room | Option::Block)) != Option::Prefab) continue;
-    if (hasGenned.contains(setting) || setting->str == LevelSettingPortalKey) continue;
+    if (hasGenned.contains(setting)) continue;
     TryRandomCells(points, setting->GetRateResult(freeCells), retries, [&](IntVector2 cell) {
       map->AddFlagAnyObj(cell);
       GenSomething(ToVec3(map->PointToCenterPosition(cell)), cell, *setting);
