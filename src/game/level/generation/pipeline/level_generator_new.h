@@ -459,6 +459,10 @@ class LevelGeneratorNew final : public Component {
   // population/traps.cpp
   void GenOneGroupTrap(IntVector2 point);
   std::vector<Ref<TrapEntity>> GenOneGroupTrap(const CellList& points, const std::vector<bool>& isPointsDirX);
+  // A ray sweeps from one middle point to the other; spikes stab in the phase that isHalf gives. Null for
+  // anything else.
+  TrapEntity* GenOneTrap(Vec3 position, bool isHalf, const AssetRef<Template>& prefab, float extraSize,
+                         Vec2 midPos1, Vec2 midPos2);
   void GenTrapPatch(IntVector2 point, const WeightTrapSetting& setting);
   void GenTrapBlocks(IntVector2 point, const WeightTrapSetting& setting);
   void MarkTrap(IntVector2 point);
