@@ -180,13 +180,13 @@ void LevelGeneratorNew::GenThingsForRoom() {
       GenOneTreasure({.position = map->PointToCenterPosition(room->center)});
     } else {
       itemGroupGenning.push_back(
-          std::make_shared<ItemGroup>(ItemGroupType::TreasureRoom, DataManager::DropIdRoom));
+          std::make_shared<ItemGroup>(ItemGroupType::TreasureRoom, room, DataManager::DropIdRoom, 0));
       itemGroupGenning.back()->points = {room->center};
     }
   }
   for (const auto& room : shopRooms) {
     room->itemGroup = itemGroupGenning.emplace_back(
-        std::make_shared<ItemGroup>(ItemGroupType::Shop, DataManager::DropIdShop));
+        std::make_shared<ItemGroup>(ItemGroupType::Shop, room, DataManager::DropIdShop, 0));
     room->itemGroup->points = ShopPlaces(room->center);
   }
   for (const auto& room : prefabRooms) GenPrefabRoom(*room);
@@ -210,9 +210,8 @@ void LevelGeneratorNew::GenPrefabRoom(ExtraRoomData& room) {
   if (auto* npc = GetEntity<NPCEntity>(view)) npc->DontSaveSelf = false;
   auto* stand = GetEntity<SelectFromTwoEntity>(view);
   if (!stand) return;
-  room.itemGroup = stand->itemGroupGenning =
-      std::make_shared<ItemGroup>(ItemGroupType::SelectOfThree, DataManager::DropIdSelectFromThree);
-  room.itemGroup->source = stand;
+  room.itemGroup = stand->itemGroupGenning = std::make_shared<ItemGroup>(
+      ItemGroupType::SelectOfThree, Ref<RenderEntity>(stand), DataManager::DropIdSelectFromThree, 0);
   itemGroupGenning.push_back(room.itemGroup);
 }
 
