@@ -124,6 +124,9 @@ class LevelGeneratorNew final : public Component {
 
   // Null until the level's walls are settled.
   const ShortestInfo* CalcDistance(IntVector2 root, const FloodLimits& limits);
+  // For a developer: times a flood from every cell of `all` over `inner`, as a field for each cell would
+  // cost, and logs it. Nothing is kept but an empty entry per cell in `distance`.
+  void CalcDistance(const CellSet& all, const CellSet& inner);
   // Steps from the player's cell, or -1 when there is no way of at most 20.
   int GetShortest(IntVector2 enemyPoint, IntVector2 playerPoint);
   int GetShortest(Vec2 enemyPos, Vec2 playerPos);
@@ -516,6 +519,7 @@ class LevelGeneratorNew final : public Component {
   CellList outterArrayForGen;  // free floor beside a wall or an object
   std::unique_ptr<TilePainter> painter;
   std::unique_ptr<DistanceFields> distanceFields;
+  OrderedMap<IntVector2, OrderedMap<IntVector2, int>> distance;
   OrderedMap<Ref<EnemyEntity>, IntVector2> enemyLastPoint;
 
   std::vector<WeightMonster> enemiesHighRatingPool;
