@@ -185,6 +185,7 @@ bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
     const PrefabInfo prefab(CommonFunctions::RandomWeightElement(chapterSetting->destroyablePrefabs)->prefab);
     RenderObject& view = Deref(ObjectsManager::Instance()->CreateObject(
         prefab, ToVec3(position), {.setting = CreateObjectSetting::None}));
+    view.Object().name = ResourceManager::GetPrefabName(prefab.prefab) + "_Row" + point.ToString();
     DestroyableEntity& entity = Deref(GetEntity<DestroyableEntity>(&view));
 
     const Collider& collider = Deref(view.GetComponentInChildren<Collider>());
