@@ -11,6 +11,7 @@
 
 #include "game/foundation/types/level_setting_id.h"
 #include "game/foundation/types/object_kinds.h"
+#include "game/foundation/weight_object.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_records.h"
@@ -215,6 +216,8 @@ class LevelGeneratorNew final : public Component {
 
   // How open each cell of the floor is, as the enemy stage ranked it to place the groups.
   Grid<int64_t> linkValue;
+  std::vector<WeightT<IntVector2>> sortedLinkValue;  // the least open first
+  std::array<int64_t, 4> topRankValue{};             // the openness at 60, 80, 90 and 95 in a hundred
 
   std::function<void()> OnStep;  // after each stage
   bool GotoNextStep = false;     // A developer asks the step-by-step build for its next stage.
@@ -388,6 +391,12 @@ class LevelGeneratorNew final : public Component {
   // population/enemy_groups.cpp
   void InitEnemyPools();
   void GetFloorGroupsForEnemy(const CellList& listOrigin);
+  // The cells within `distance1` steps that no earlier group holds. Those within `distance2` join
+  // `usedPoints2`, which later groups keep out of, and all reached join `usedPoints3`, from which no later
+  // group starts; nothing at `distance3` is gone through.
+  CellList FloodThreeLevel(IntVector2 point, int distance1, int distance2, int distance3,
+                           CellLookup& usedPoints1, CellLookup& usedPoints2, CellLookup& usedPoints3,
+                           CellList* edgePoints);
   void InitTriggerRoomEnemyGroupsData();
   void InitExitEnemieGroupData(const ExtraRoomData* room);
   bool IsEliteGuard(const EnemyGroup& group) const;

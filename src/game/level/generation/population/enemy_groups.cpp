@@ -1,5 +1,8 @@
 // Plans a level's enemies: where their groups stand, how large they are, and which monsters they hold.
 
+#include <deque>
+#include <ranges>
+
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/power_up_status.h"
@@ -56,7 +59,7 @@ void AddMonsters(EnemyGroup& group, const WeightMonster& monster, int count) {
 }
 
 // Each pass adds its neighbours' openness to a cell's, so the middle of a wide room ends up with the most.
-CellList MostOpenFirst(const MapData& map, CellList cells, int passes, Grid<int64_t>& linkValue) {
+void SmoothLinkValue(const MapData& map, const CellList& cells, int passes, Grid<int64_t>& linkValue) {
   linkValue = map.NewGrid<int64_t>();
   Grid<int64_t> next = linkValue;
   for (IntVector2 cell : cells) {
@@ -70,29 +73,7 @@ CellList MostOpenFirst(const MapData& map, CellList cells, int passes, Grid<int6
     }
     std::swap(linkValue, next);
   }
-  std::ranges::stable_sort(cells, {}, [&](IntVector2 cell) { return linkValue[cell]; });
-  std::ranges::reverse(cells);
-  return cells;
 }
-
-// Marks out the groups of the open floor, keeping them apart.
-struct GroupSpacing {
-  // The unclaimed cells within `radius` steps. Those within `claimed` can join no later group, and those
-  // within `reach` can start none.
-  CellList FloodThreeLevel(const MapData& map, IntVector2 center, int radius, int claimed, int reach) {
-    CellList cells;
-    for (const Graph2dNode& node : map.SearchFloor({center}, std::max(reach, 1))) {
-      isReached[node.point] = true;
-      if (node.depth > 0 && node.depth >= reach) continue;
-      if (node.depth == 0 || (node.depth <= radius && !isClaimed[node.point])) cells.push_back(node.point);
-      if (node.depth <= claimed) isClaimed[node.point] = true;
-    }
-    return cells;
-  }
-
-  Grid<bool> isClaimed;
-  Grid<bool> isReached;
-};
 
 }  // namespace
 
@@ -125,17 +106,68 @@ void LevelGeneratorNew::InitEnemyPools() {
 void LevelGeneratorNew::GetFloorGroupsForEnemy(const CellList& listOrigin) {
   const LevelSettingElement& cellRadius = Setting(Id::EnemyCellRadius);
   const LevelSettingElement& cellSpacing = Setting(Id::EnemyCellSpacing);
-  GroupSpacing spacing{map->NewGrid<bool>(), map->NewGrid<bool>()};
-  for (IntVector2 center : MostOpenFirst(*map, listOrigin, cellRadius.intMax, linkValue)) {
-    if (spacing.isReached[center]) continue;
-    const int radius = cellRadius.GetInt();
-    const int claimed = radius + cellSpacing.GetInt();
-    const int reach = radius + cellSpacing.GetInt() + cellRadius.intValue;
-    CellList cells = spacing.FloodThreeLevel(*map, center, radius, claimed, reach);
-    if (std::ssize(cells) < radius) continue;
-    enemyGroups.push_back(
-        std::make_shared<EnemyGroup>(EnemyGroup{.center = center, .points = std::move(cells)}));
+  SmoothLinkValue(*map, listOrigin, cellRadius.intMax, linkValue);
+  sortedLinkValue.clear();
+  for (IntVector2 cell : listOrigin) sortedLinkValue.emplace_back(cell, static_cast<int>(linkValue[cell]));
+  std::ranges::stable_sort(sortedLinkValue, {}, &WeightT<IntVector2>::weight);
+  if (const size_t n = sortedLinkValue.size(); n > 0) {
+    for (size_t i = 0; const size_t at : {6 * n / 10, 8 * n / 10, 9 * n / 10, 19 * n / 20})
+      topRankValue[i++] = sortedLinkValue[at].weight;
   }
+
+  CellLookup used1, used2, used3;
+  for (const auto& entry : std::views::reverse(sortedLinkValue)) {
+    if (used3.contains(entry.value)) continue;
+    const int distance1 = cellRadius.GetInt();
+    const int spacing1 = cellSpacing.GetInt();
+    const int spacing2 = cellSpacing.GetInt();
+    CellList edgePoints;
+    CellList cells =
+        FloodThreeLevel(entry.value, distance1, distance1 + spacing1,
+                        distance1 + spacing2 + cellRadius.intValue, used1, used2, used3, &edgePoints);
+    if (std::ssize(cells) < distance1) continue;
+    enemyGroups.push_back(
+        std::make_shared<EnemyGroup>(EnemyGroup{.center = entry.value, .points = std::move(cells)}));
+  }
+}
+
+CellList LevelGeneratorNew::FloodThreeLevel(IntVector2 point, int distance1, int distance2, int distance3,
+                                            CellLookup& usedPoints1, CellLookup& usedPoints2,
+                                            CellLookup& usedPoints3, CellList* edgePoints) {
+  std::unordered_map<IntVector2, int> steps{{point, 0}};
+  std::deque<IntVector2> queue{point};
+  CellList result{point};
+  CellLookup visited{point};
+  usedPoints1.clear();
+  usedPoints1.insert(point);
+  usedPoints2.insert(point);
+  usedPoints3.insert(point);
+  while (!queue.empty()) {
+    const IntVector2 cell = queue.front();
+    queue.pop_front();
+    const bool isInner = usedPoints1.contains(cell);
+    for (IntVector2 offset : Near4PointAdd) {
+      const IntVector2 next = cell + offset;
+      if (!map->IsValidPoint(next)) continue;
+      if (map->HasFlagWall(next) || visited.contains(next)) {
+        if (edgePoints && isInner) edgePoints->push_back(next);
+        continue;
+      }
+      const int distance = steps[next] = steps[cell] + 1;
+      visited.insert(next);
+      usedPoints3.insert(next);
+      if (distance >= distance3) continue;
+      if (distance <= distance1 && !usedPoints2.contains(next)) {
+        usedPoints1.insert(next);
+        result.push_back(next);
+      } else if (edgePoints && isInner) {
+        edgePoints->push_back(next);
+      }
+      if (distance <= distance2) usedPoints2.insert(next);
+      queue.push_back(next);
+    }
+  }
+  return result;
 }
 
 void LevelGeneratorNew::InitTriggerRoomEnemyGroupsData() {
