@@ -150,7 +150,9 @@ class LevelGeneratorNew final : public Component {
   // The run controller tells where a battle room's reward box was moved to; the mini map draws no boxes.
   void SetTreasureMinimap(TreasureBoxEntity& /*box*/, IntVector2 /*point*/) {}
   // Plans a group by strength in place of by rating.
-  void GenEnemyGroupDatas(EnemyGroup& group, int coreTypeCount, bool withElite) const;
+  // Plans a group by strength instead of by count when `maxCount` is below 1.
+  void GenEnemyGroupDatas(int coreTypeCount, int maxStrength, std::vector<WeightMonster>& monsterTypes,
+                          std::vector<int>& counts, int maxCount, int elite);
   void ResetLights();
   void ClampDecorateLights();
 
@@ -205,6 +207,9 @@ class LevelGeneratorNew final : public Component {
 
   std::vector<WeightMonster> enemiesSelectPool;
   std::vector<WeightMonster> enemiesElitePool;
+  // The select pool's monsters that lead a group and those that fill it, split at the first plan.
+  std::optional<std::vector<WeightMonster>> _coreMonsterPool;
+  std::vector<WeightMonster> _lowMonsterPool;
   std::vector<std::shared_ptr<EnemyGroup>> enemyGroups;
   std::shared_ptr<EnemyGroup> exitEnemyGroup;
   std::shared_ptr<EnemyGroup> exitEnemyGroupSp;

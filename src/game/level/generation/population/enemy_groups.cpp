@@ -327,48 +327,58 @@ void LevelGeneratorNew::ChooseElites(int freeCells) {
   }
 }
 
-void LevelGeneratorNew::GenEnemyGroupDatas(EnemyGroup& group, int coreTypeCount, bool withElite) const {
+void LevelGeneratorNew::GenEnemyGroupDatas(int coreTypeCount, int maxStrength, Monsters& monsterTypes,
+                                           std::vector<int>& counts, int maxCount, int elite) {
   const auto strengthOf = [](const WeightMonster& monster) {
     return DataManager::Instance().GetMonsterStrength(monster);
   };
-  Monsters cores;
-  Monsters fillers;
-  for (const WeightMonster& monster : enemiesSelectPool)
-    (RowOf(monster).groupMax > 0 ? cores : fillers).push_back(monster);
-  cores = CommonFunctions::RandomWeightElements(cores, coreTypeCount);
-  std::ranges::stable_sort(cores, {}, strengthOf);
-
+  if (!_coreMonsterPool) {
+    _coreMonsterPool.emplace();
+    for (const WeightMonster& monster : enemiesSelectPool)
+      (RowOf(monster).groupMax > 0 ? *_coreMonsterPool : _lowMonsterPool).push_back(monster);
+  }
+  monsterTypes = CommonFunctions::RandomWeightElements(*_coreMonsterPool, coreTypeCount);
+  std::ranges::stable_sort(monsterTypes, {}, strengthOf);
+  counts.clear();
+  int sum = 0;
   int strength = 0;
-  if (const WeightMonster* elite =
-          withElite ? CommonFunctions::RandomWeightElement(enemiesElitePool) : nullptr) {
-    AddMonsters(group, *elite, 1);
-    strength += kEliteStrength;
+  for (const WeightMonster& core : monsterTypes) {
+    const float share = static_cast<float>(maxStrength) / static_cast<float>(monsterTypes.size()) /
+                        static_cast<float>(strengthOf(core));
+    counts.push_back(std::min(RoundToInt(share), RowOf(core).groupMax));
+    sum += counts.back();
+    strength += counts.back() * strengthOf(core);
   }
-  for (const WeightMonster& core : cores) {
-    const float share = static_cast<float>(group.maxStrength) / static_cast<float>(cores.size());
-    AddMonsters(group, core,
-                std::min(RoundToInt(share / static_cast<float>(strengthOf(core))), RowOf(core).groupMax));
-    strength += group.counts.back() * strengthOf(core);
+  if (elite >= 1) {
+    if (const WeightMonster* picked = CommonFunctions::RandomWeightElement(enemiesElitePool)) {
+      monsterTypes.insert(monsterTypes.begin(), *picked);
+      counts.insert(counts.begin(), 1);
+      strength += kEliteStrength;
+    }
   }
+  const auto append = [&](const WeightMonster& monster, int count) {
+    monsterTypes.push_back(monster);
+    counts.push_back(count);
+    sum += count;
+    strength += count * strengthOf(monster);
+  };
 
-  if (group.maxCount >= 1) {
+  if (maxCount >= 1) {
     OrderedMap<const WeightMonster*, int> picks;
-    for (int i = group.totalCount; i < group.maxCount && !fillers.empty(); ++i)
-      ++picks[CommonFunctions::RandomWeightElement(fillers)];
-    for (const auto& [filler, count] : picks) AddMonsters(group, *filler, count);
-  } else if (strength > group.maxStrength) {
-    for (int& count : group.counts)
-      count = RoundToInt(static_cast<float>(count * group.maxStrength) / static_cast<float>(strength));
-    group.totalCount = std::accumulate(group.counts.begin(), group.counts.end(), 0);
-    strength = 0;
-    for (size_t i = 0; i < group.counts.size() && i < group.monsterTypes.size(); ++i)
-      strength += group.counts[i] * strengthOf(group.monsterTypes[i]);
-  } else if (const WeightMonster* filler = CommonFunctions::RandomWeightElement(fillers)) {
-    const int count = strengthOf(*filler) > 0 ? (group.maxStrength - strength) / strengthOf(*filler) : 0;
-    AddMonsters(group, *filler, count);
-    strength += count * strengthOf(*filler);
+    for (int i = sum; i < maxCount && !_lowMonsterPool.empty(); ++i)
+      ++picks[CommonFunctions::RandomWeightElement(_lowMonsterPool)];
+    for (const auto& [filler, count] : picks) append(*filler, count);
+  } else if (const float ratio = static_cast<float>(maxStrength) / static_cast<float>(strength); ratio < 1) {
+    sum = strength = 0;
+    for (size_t i = 0; i < counts.size(); ++i) {
+      counts[i] = RoundToInt(static_cast<float>(counts[i]) * ratio);
+      sum += counts[i];
+      strength += counts[i] * strengthOf(monsterTypes[i]);
+    }
+  } else if (const WeightMonster* filler = CommonFunctions::RandomWeightElement(_lowMonsterPool)) {
+    append(*filler, strengthOf(*filler) > 0 ? (maxStrength - strength) / strengthOf(*filler) : 0);
   }
-  LogInfo("Group Enemy Strength {0} Count {1}", strength, group.totalCount);
+  LogInfo("Group Enemy Strength {0} Count {1}", strength, sum);
 }
 
 }  // namespace game
