@@ -481,6 +481,9 @@ class LevelGeneratorNew final : public Component {
   TrapEntity* GenOneTrap(Vec3 position, bool isHalf, const AssetRef<Template>& prefab, float extraSize,
                          Vec2 midPos1, Vec2 midPos2);
   void GenTrapPatch(IntVector2 point, const WeightTrapSetting& setting);
+  // A ragged patch of up to `num` cells around `point` (see the shape helper of the same name).
+  CellList RandomFlood(IntVector2 point, int num, float floodRate, float pickRate, TileFlag checkFlags,
+                       TileFlag addFlags, CellLookup* visitedSet);
   void GenTrapBlocks(IntVector2 point, const WeightTrapSetting& setting);
   void MarkTrap(IntVector2 point);
   void RebuildTileTrapGroups();

@@ -60,6 +60,11 @@ TrapEntity* LevelGeneratorNew::GenOneTrap(Vec3 position, bool isHalf, const Asse
   return trap;
 }
 
+CellList LevelGeneratorNew::RandomFlood(IntVector2 point, int num, float floodRate, float pickRate,
+                                        TileFlag checkFlags, TileFlag addFlags, CellLookup* visitedSet) {
+  return game::RandomFlood(*map, point, num, floodRate, pickRate, checkFlags, addFlags, visitedSet);
+}
+
 void LevelGeneratorNew::MarkTrap(IntVector2 point) {
   map->AddFlagAnyObj(point);
   map->trapPoints.insert(point);
@@ -72,8 +77,8 @@ void LevelGeneratorNew::GenOneGroupTrap(IntVector2 point) {
 
 void LevelGeneratorNew::GenTrapPatch(IntVector2 point, const WeightTrapSetting& setting) {
   const int count = Random::Range(setting.size1 - setting.size1 / 2, setting.size1 + setting.size1 / 2 + 1);
-  const CellList cells = RandomFlood(*map, point, count, kPatchRate, kPatchRate,
-                                     TileFlag::Wall | TileFlag::AnyObj, TileFlag::AnyObj);
+  const CellList cells = RandomFlood(point, count, kPatchRate, kPatchRate, TileFlag::Wall | TileFlag::AnyObj,
+                                     TileFlag::AnyObj, nullptr);
   for (IntVector2 cell : cells) {
     if (setting.isTiles) {
       painter->PaintFloorCell(cell, setting.tileType);
