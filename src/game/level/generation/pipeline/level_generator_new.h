@@ -481,7 +481,7 @@ class LevelGeneratorNew final : public Component {
   TrapEntity* GenOneTrap(Vec3 position, bool isHalf, const AssetRef<Template>& prefab, float extraSize,
                          Vec2 midPos1, Vec2 midPos2);
   void GenTrapPatch(IntVector2 point, const WeightTrapSetting& setting);
-  // A ragged patch of up to `num` cells around `point` (see the shape helper of the same name).
+  // A ragged patch of up to `num` cells around `point`, as the cell shapes grow one.
   CellList RandomFlood(IntVector2 point, int num, float floodRate, float pickRate, TileFlag checkFlags,
                        TileFlag addFlags, CellLookup* visitedSet);
   void GenTrapBlocks(IntVector2 point, const WeightTrapSetting& setting);
