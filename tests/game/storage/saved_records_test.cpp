@@ -362,27 +362,27 @@ TEST(OldSkills, TravelWithTheirWeaponAtKey11) {
 }
 
 TEST(ItemGroups, SaveTheirEnemyAsABareStatusThatComesBackAsBytes) {
-  ItemGroup group(ItemGroupType::Enemy, 1001);
+  ItemGroup group(ItemGroupType::Enemy, {}, 1001, 0);
   EXPECT_TRUE(Contains(EncodeRecord(group), Join({Key("source"), {0xc0}})));
 
   auto status = std::make_shared<EnemyStatusData>();
   status->monsterId = 12;
   status->noDrop = true;
-  group.sourceEnemy = status;
+  group.source = status;
   const Bytes statusBytes = EncodeRecord(*status);
   ASSERT_EQ(Bytes(statusBytes.begin(), statusBytes.begin() + 3), (Bytes{0xdc, 0x00, 0x27}));
   const Bytes bytes = EncodeRecord(group);
   EXPECT_TRUE(Contains(bytes, Join({Key("source"), statusBytes, Key("extraValue")})));
 
   const ItemGroup loaded = DecodeRecord<ItemGroup>(bytes);
-  EXPECT_EQ(loaded.sourceEnemy, nullptr);
-  EXPECT_EQ(loaded.savedSource.bytes, statusBytes);
+  EXPECT_EQ(loaded.SourceEnemy(), nullptr);
+  EXPECT_EQ(loaded.SavedSource().bytes, statusBytes);
   EXPECT_EQ(loaded.dropId, 1001);
   EXPECT_EQ(EncodeRecord(loaded), bytes);
 
   // Whatever stands there is kept whole, and a value cut short is refused.
   const Bytes other = Join({{0x81}, Key("source"), {0x82, 0x01, 0xa1, 0x78, 0xc0, 0x93, 0x01, 0x02, 0x03}});
-  EXPECT_EQ(DecodeRecord<ItemGroup>(other).savedSource.bytes, Bytes(other.begin() + 8, other.end()));
+  EXPECT_EQ(DecodeRecord<ItemGroup>(other).SavedSource().bytes, Bytes(other.begin() + 8, other.end()));
   EXPECT_THROW(DecodeRecord<ItemGroup>(std::span(other).first(other.size() - 1)), RecordError);
 }
 

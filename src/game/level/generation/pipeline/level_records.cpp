@@ -74,7 +74,19 @@ ENGINE_DESCRIBE(ExtraRoomData) {
 
 // Untagged, so that no reader could rebuild the status from it.
 RawValue ItemGroup::SavedSource() const {
-  return sourceEnemy ? RawValue{EncodeRecord(*sourceEnemy)} : savedSource;
+  if (const EnemyStatusData* enemy = SourceEnemy()) return RawValue{EncodeRecord(*enemy)};
+  const auto* read = std::get_if<RawValue>(&source);
+  return read ? *read : RawValue{};
+}
+
+EnemyStatusData* ItemGroup::SourceEnemy() const {
+  const auto* enemy = std::get_if<std::shared_ptr<EnemyStatusData>>(&source);
+  return enemy ? enemy->get() : nullptr;
+}
+
+std::shared_ptr<ExtraRoomData> ItemGroup::SourceRoom() const {
+  const auto* room = std::get_if<std::weak_ptr<ExtraRoomData>>(&source);
+  return room ? room->lock() : nullptr;
 }
 
 std::shared_ptr<EnemyGroup> EnemyGroup::Clone() const {

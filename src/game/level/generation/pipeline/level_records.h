@@ -77,10 +77,17 @@ ENGINE_ENUM(ExtraRoomSpecialType, None, Start, Exit, Treasure, Shop, Key, Npc, E
 struct ExtraRoomSettingForGen {
   ENGINE_RECORD(ExtraRoomSettingForGen)
 
+  ExtraRoomSettingForGen() = default;
+  // A premade room that the level's parameters name.
+  explicit ExtraRoomSettingForGen(const LevelSettingElement* roomSettingElement)
+      : roomSettingElement(roomSettingElement) {}
+  ExtraRoomSettingForGen(ExtraRoomSpecialType specialType, int extraValue)
+      : specialType(specialType), extraValue(extraValue) {}
+
   ExtraRoomPathType pathType = ExtraRoomPathType::None;
   ExtraRoomSpecialType specialType = ExtraRoomSpecialType::None;
-  int extraValue = 0;                                       // an NPC room's NpcType
   const LevelSettingElement* roomSettingElement = nullptr;  // names what stands in it; not saved
+  int extraValue = 0;                                       // an NPC room's NpcType
 };
 
 // A room attached to the main floor by a corridor: the start, an exit, a shop, a hidden room and so on.
