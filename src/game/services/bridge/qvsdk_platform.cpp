@@ -196,36 +196,6 @@ void RequestMask::Pop() {
   mask = {};
 }
 
-namespace {
-
-// A request refused for the server's certificate, however deep among the causes the failure names.
-bool IsUntrustedConnection(std::exception_ptr error, int depth = 0) {
-  if (!error || depth > 8) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const engine::HttpError& failed) {
-    return failed.Kind() == engine::HttpErrorKind::Trust;
-  } catch (const sdk::ApiException& failed) {
-    if (!failed.IsServiceRefusal() &&
-        failed.Result.Error == static_cast<int>(sdk::CommonErrorCodes::NETWORK_UNTRUSTED))
-      return true;
-    return IsUntrustedConnection(failed.InnerException, depth + 1);
-  } catch (const sdk::tamsett::ApiException& failed) {
-    return IsUntrustedConnection(failed.InnerException, depth + 1);
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
-
-std::optional<std::string> QVSDKPlatform::RetryMessageFor(const AffairFailure& failure,
-                                                          std::optional<std::string> message) {
-  if (IsUntrustedConnection(failure.Exception))
-    return MLString(MLKey::ui_service_connectionUntrusted).Value();
-  return message;
-}
-
 Task<bool> QVSDKPlatform::AskRetry(int errorCode, std::optional<std::string> message) {
   UIController* ui = UIController::Instance();
   if (!ui) co_return false;
