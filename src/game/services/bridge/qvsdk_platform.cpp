@@ -69,18 +69,7 @@ QVSDKPlatform::~QVSDKPlatform() = default;
 
 bool QVSDKPlatform::HasDistribution() { return sdk::SdkConfigManager::HasDistribution(); }
 
-// A start-up that cannot reach its services ends as a refusal does, with the game's quit, never in a
-// start-up that waits for ever.
 Task<bool> QVSDKPlatform::Init() {
-  try {
-    co_return co_await InitServices();
-  } catch (const std::exception& error) {
-    LogError("The online services could not start: {}", engine::LogText(error));
-  }
-  co_return false;
-}
-
-Task<bool> QVSDKPlatform::InitServices() {
   if (!sdk::VelkaroService::HasSdk() && !sdk::ServiceStartup::InstallSettings())
     throw std::runtime_error("the distribution has no service settings");
   // The host may refuse the privacy policy at any time of the start-up, even before the facade exists.

@@ -537,11 +537,9 @@ class QVSDKPlatform final : public IPlatformAPI {
   static constexpr const char* KeyLastCallReviewMinutes = "_KeyLastCallReviewTime";
 
  private:
-  Task<bool> InitServices();
   // The game's own terms and privacy policy, before anything that names the player or the device goes out;
   // a refusal closes the game, saying why.
   Task<> AskPolicyAgreement();
-  Task<bool> LoginSteps();
   static std::optional<DistributeItem> TryConvertQvAttachment(const sdk::mailservice::Attachment& attachment);
   static std::optional<DistributeItem> TryConvertQvAttachment(const GiftCodeAttachment& attachment);
   static MailInfo MakeMailInfo(const sdk::mailservice::ApiMailResponse& mail);
