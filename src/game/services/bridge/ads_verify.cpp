@@ -236,12 +236,9 @@ void QVSDKPlatform::ShowAd(AdScene scene, std::function<void(bool)> onEnd) {
     }
     if (scene == AdScene::PlayerDied) co_return onEnd(co_await self->VerifyReviveAd(*watched.Data()));
     // The view was watched through: its caller goes on whatever the rewards came to, which the player has
-    // been told of when they could not be collected.
+    // been told of when they could not be collected. The status they bring is the caller's to apply.
     std::optional<AdResult> rewards = co_await self->GetDailyAdRewards(*watched.Data());
-    if (rewards) {
-      ExchangeJournal::Instance().ApplyOnce(rewards->watchId, [] {});
-      ApplyPlayerSaveStatus(rewards->status.get());
-    }
+    if (rewards) ExchangeJournal::Instance().ApplyOnce(rewards->watchId, [] {});
     onEnd(true);
   }(this, scene, std::move(onEnd));
 }
