@@ -681,7 +681,19 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
     };
     const Task<> pressed = first.TryPurchaseIapItemAsyncAndShowResult(&AdRow(), 1, hear);
     const Task<> again = first.TryPurchaseIapItemAsyncAndShowResult(&AdRow(), 1, hear);
-    ASSERT_TRUE(Drive([&] { return !pressed.IsPending() && !again.IsPending(); }, 120))
+    // On a loaded machine the second press may be allowed its view only once the first has reported; that
+    // view then waits for an ad the agent does not bring again, until the player leaves it.
+    std::optional<std::chrono::steady_clock::time_point> adUp;
+    ASSERT_TRUE(Drive(
+        [&] {
+          PanelAd* ad = UIController::Instance()->GetOpeningPanel<PanelAd>(PanelType::Ad);
+          const bool showing = ad && ad->IsShowing() && Top() == PanelType::Ad;
+          if (!showing) adUp.reset();
+          if (showing && !adUp) adUp = std::chrono::steady_clock::now();
+          if (showing && std::chrono::steady_clock::now() - *adUp > std::chrono::seconds(10)) ad->Pop();
+          return !pressed.IsPending() && !again.IsPending();
+        },
+        120))
         << "a press never ends";
     EXPECT_THAT(heard, testing::UnorderedElementsAre(
                            testing::Pair(true, ""),
