@@ -10,7 +10,7 @@
 #include "game/foundation/events/statistics_events.h"
 #include "game/player/attack_action_status.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 
 namespace game {
 namespace {

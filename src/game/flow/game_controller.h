@@ -7,6 +7,7 @@
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/graph_searcher.h"
 #include "game/foundation/int_vector2.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/singleton.h"
 #include "game/foundation/types/flow_types.h"
 #include "game/foundation/types/item_types.h"
@@ -81,7 +82,7 @@ struct FlashColorSetting {
 // change of level reloads the dungeon scene and so makes a new controller; the session carries the run
 // across. Its static queries are safe without a controller. Each section has a source file of its own in
 // controller/.
-class GameController : public SingletonComponent<GameController> {
+class GameController : public SingletonComponent<GameController>, public RunContext {
   ENGINE_CLASS(GameController)
   // The older monster test builds its level from the controller's own steps.
   friend class MonsterTestController;
@@ -106,6 +107,32 @@ class GameController : public SingletonComponent<GameController> {
 
   GameController();
   ~GameController() override;
+
+  // ---- The run, as the floors below it ask (controller/run_context.cpp)
+
+  PlayerEntity* Hero() const override;
+  BattleEntity* HeroEntity() const override;
+  SessionPlayerInfo* HeroInfo() const override;
+  const Players& Heroes() const override { return MyPlayers(); }
+  const std::vector<Players>& AllHeroes() const override { return allPlayers; }
+  std::vector<Ref<RoleEntity>>& PlayerTeam() override { return playerTeamRoles; }
+  float LevelClock() const override { return LevelTime; }
+  double RunClock() const override { return SessionTime(); }
+  MapData* Map() const override { return map.get(); }
+  LevelGeneratorNew* LevelGenerator() const override;
+  MapPathController* Paths() const override;
+  BossMap* BossArena() const override;
+  const OrderedSet<Ref<EnemyEntity>>& ActiveEnemies() const override { return activeEnemies; }
+  FollowCamera* MainFollowCamera() const override;
+  Transform* UnitLightPoint() const override { return lightPointForUnit.Get(); }
+  TriggerRoom* TriggeredRoom() const override { return currentTriggeredRoom.get(); }
+  bool BossLevel() const override { return isBossLevel(); }
+  bool RestLevel() const override { return isRestLevel(); }
+  bool NormalLevel() const override { return isNormalLevel(); }
+  bool BeforeGamePhase() const override { return IsBeforeGamePhase(); }
+  bool InGamePhase() const override { return IsInGamePhase(); }
+  bool InGamePhaseAfterPlayerMoved() const override { return IsInGamePhaseAfterPlayerMoved(); }
+  bool Paused() const override { return IsPause; }
 
   // ---- Phase and kind of level
 
@@ -218,10 +245,10 @@ class GameController : public SingletonComponent<GameController> {
   void OnEnemyDisable(EnemyEntity* enemy);
 
   // The cells in view that the player can walk to, nearest first; with a distance, only those within it.
-  const NearPoints& GetPointsNearPlayerInView();
-  std::span<const NearPoints::value_type> GetPointsNearPlayerInView(int distance);
+  const NearPoints& GetPointsNearPlayerInView() override;
+  std::span<const NearPoints::value_type> GetPointsNearPlayerInView(int distance) override;
   // Not the player's own cell, unless there is no other.
-  IntVector2 GetRandomPointNearPlayerInView(int distance);
+  IntVector2 GetRandomPointNearPlayerInView(int distance) override;
 
   OrderedMap<int, std::shared_ptr<TriggerRoom>> treasureBoxRoom;  // By the object id of the room's reward.
   std::shared_ptr<TriggerRoom> currentTriggeredRoom;
@@ -261,7 +288,7 @@ class GameController : public SingletonComponent<GameController> {
   // ---- Markers, weather and panels
 
   void ShowObjectDirection(SceneObject& object, PlayerDirection& arrow, bool showDead, bool showMoreRange);
-  bool CheckIsRoleOutsideScreen(const RoleEntity& role, bool asCircle) const;
+  bool CheckIsRoleOutsideScreen(const RoleEntity& role, bool asCircle) const override;
   void GenRain();
   void TryEndRain();
   // Rain is the only weather that the levels have: wind and cold come to nothing.
@@ -333,8 +360,8 @@ class GameController : public SingletonComponent<GameController> {
   void EndTimeSlow(TimeSlowType type);
   void EndTimeSlowAll();
   void ResetTimeScale() { EndTimeSlowAll(); }
-  float GlobalTimeScale() const;
-  float PlayerTeamTimeScale() const;
+  float GlobalTimeScale() const override;
+  float PlayerTeamTimeScale() const override;
   // The physics step at normal speed.
   static float GetTargetFixedTimeStep();
   // The physics step that follows the engine's time scale.

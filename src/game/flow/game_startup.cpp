@@ -12,6 +12,7 @@
 #include "game/foundation/async_helper.h"
 #include "game/foundation/diagnostics/bug_tracing.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
@@ -21,7 +22,6 @@
 #include "game/storage/achievement_manager.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/ui_index.h"
 

@@ -9,6 +9,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/localisation/dates.h"
 #include "game/input/options/options.h"
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/platform_api.h"
@@ -20,7 +21,6 @@
 #include "game/storage/statistics/statistics_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/unsaved_files.h"
-#include "game/ui/localisation/dates.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 

@@ -12,8 +12,8 @@
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 
 namespace game {
 namespace {

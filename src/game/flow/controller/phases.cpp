@@ -93,7 +93,10 @@ GameController::GameController()
       markers(std::make_unique<MarkersState>()),
       feedback(std::make_unique<FeedbackState>()),
       debugLooks(std::make_unique<DebugLooksState>()),
-      runSave(std::make_unique<RunSaveState>()) {}
+      runSave(std::make_unique<RunSaveState>()) {
+  // The controller that lives is the run's context: the singleton's own reference tests false once it ends.
+  SetFinder([]() -> RunContext* { return Instance(); });
+}
 
 GameController::~GameController() = default;
 

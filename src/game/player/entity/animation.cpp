@@ -202,7 +202,7 @@ void PlayerAnimationEvents::OnAnimationComplete_Real(ObjectAnimation animation, 
       if (hasRoll01) {
         hero.dodge->EndRollWithLevels();
       } else {
-        hero.dodge->isInRollPreEnd = true;
+        hero.dodge->EnterRollPreEnd();
         hero.skillRun->animationLoopPassedTime = 0;
       }
     } else {
@@ -311,15 +311,16 @@ bool PlayerAnimationEvents::OnTryAnimationLoopByEvent_Real(ObjectAnimation anima
     }
     if (hero.Effects().HaveEffect(EffectTypeNew::SkillRepeat) &&
         hero.usingSkill->HasParam(SkillParameter::RepeatCastOnLoop)) {
-      hero.ammo->skillRepeatCastCoroutine = hero.StartRoutine(
+      hero.ammo->StartSkillRepeatCast(
           hero.SkillRepeatCastCoroutine(hero.usingSkillState->GetInt(SkillParameter::RepeatCastOnLoop)));
     }
     if (hero.usingSkill->HasAction(SkillActionFlag::SpecialRoll)) {
-      if (hero.dodge->rollAnimationLongAddTime > 0) {
-        hero.skillRun->animationLoopMaxTime = hero.dodge->rollAnimationLongAddTime;
+      if (hero.dodge->RollAnimationLongAddTime() > 0) {
+        hero.skillRun->animationLoopMaxTime = hero.dodge->RollAnimationLongAddTime();
         hero.skillRun->animationLoopPassedTime = 0;
-        hero.dodge->isRollAnimationLooping = hero.skillRun->isAnimationInLoop = true;
-        LogInfo("isRollAnimationLooping {}", hero.dodge->isRollAnimationLooping);
+        hero.skillRun->isAnimationInLoop = true;
+        hero.dodge->SetRollAnimationLooping(true);
+        LogInfo("isRollAnimationLooping {}", hero.dodge->IsRollAnimationLooping());
         LogInfo("animationLoopMaxTime {}", hero.skillRun->animationLoopMaxTime);
       } else {
         repeat = false;

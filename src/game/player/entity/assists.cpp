@@ -10,7 +10,6 @@
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
@@ -20,7 +19,7 @@
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -235,7 +234,7 @@ void PlayerEntity::CheckBackupAttackCombo() {
   if (pairState->_backupAttackState && setting == pairState->_lastWeaponTypeForBackupAttackState) return;
   // A weapon whose first step leads nowhere has no combo to lend, and costs what the game sets.
   pairState->_backupComboSetting = ChooseBackupCombo(setting ? setting->GetInitialComboFull() : nullptr);
-  const GameConst& constants = Game::Const();
+  const GameConst& constants = *DataManager::Instance().gameConst;
   int mp = pairState->_backupComboSetting ? pairState->_backupComboSetting->backupMp : 0;
   if (mp < 1) mp = constants.DefaultBackupAttackMp;
   float cd = pairState->_backupComboSetting ? pairState->_backupComboSetting->backupCd : 0;

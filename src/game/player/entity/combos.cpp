@@ -12,7 +12,6 @@
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/fx/skill_effect_entity.h"
@@ -342,7 +341,8 @@ void PlayerEntity::EndLoopAttack(bool showNoBullets, bool immediately) {
 
 float PlayerEntity::GetAttackAnimationSpeed() {
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  return data->AttackRate() * (weapon ? weapon->attackSpeed : 1) * Game::Const().PlayerAttackAnimationSpeed;
+  return data->AttackRate() * (weapon ? weapon->attackSpeed : 1) *
+         DataManager::Instance().gameConst->PlayerAttackAnimationSpeed;
 }
 
 DamageType PlayerEntity::GetCurrentAttackDamageType() const {

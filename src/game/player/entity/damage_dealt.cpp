@@ -28,9 +28,9 @@
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_hits.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_slots.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 
 namespace game {
 namespace {
@@ -227,7 +227,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
         damage = GetSkillDamage(damage, *hit.skill);
       }
     }
-    if (dodge->rollAttackArea && blow.area == dodge->rollAttackArea.Get()) {
+    if (dodge->RollAttackArea() && blow.area == dodge->RollAttackArea().Get()) {
       EffectStatus* roll = CheckPassiveController().FindOneEffectByType(EffectTypeNew::SpecialRollAttack);
       damage = roll && _status == RoleState::Roll
                    ? TruncateToInt(roll->GetFloat(EffectParameter::PowerRatio) * damage) +

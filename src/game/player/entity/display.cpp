@@ -10,7 +10,6 @@
 #include "game/data/settings/light_setting.h"
 #include "game/effects/effect_status.h"
 #include "game/flow/game.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/types/ml_string.h"

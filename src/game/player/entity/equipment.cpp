@@ -20,7 +20,7 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_pick_weapon_new.h"
 #include "game/world/manager/objects_manager.h"

@@ -113,10 +113,10 @@ void PlayerEntity::OnKnockBackOtherToWall(RoleEntity& other, const Contact& cont
   OnAttackHitEnemy({}, enemy, enemy->GetHurtArea(), weapon->hitWallDamageRatio, &contact);
 }
 
-void PlayerHits::RecordBulletHit(BulletEntity* bullet, BattleEntity& target) {
+void PlayerAmmunition::RecordBulletHit(BulletEntity* bullet, BattleEntity& target) {
   if (!bullet) return;
-  const auto found = hero.ammo->bulletsInfo.find(Ref<BulletEntity>(bullet));
-  if (found == hero.ammo->bulletsInfo.end()) return;
+  const auto found = bulletsInfo.find(Ref<BulletEntity>(bullet));
+  if (found == bulletsInfo.end()) return;
   found->second.hits.push_back({.time = Clock::Time(), .pos = target.Position2D(), .target = &target});
 }
 
@@ -127,7 +127,7 @@ DamageResult PlayerEntity::OnAttackHitEnemy(Blow blow, EnemyEntity* enemy, Colli
     return DamageResult::None;
   }
   if (!blow.bullet) ShowWeaponHitEffect();
-  if (blow.bullet && spreadRatio == 0) hitting->RecordBulletHit(blow.bullet, *enemy);
+  if (blow.bullet && spreadRatio == 0) ammo->RecordBulletHit(blow.bullet, *enemy);
 
   DamageDealt dealt = MakeDamageToEnemy(blow, *enemy, enemyCollider, spreadRatio);
   if (dealt.result != DamageResult::Receive && dealt.result != DamageResult::NetworkUnknown)
@@ -335,7 +335,7 @@ DamageResult PlayerEntity::OnAttackHitObject(Blow blow, DestroyableEntity* objec
   Vec2 point;
   if (blow.bullet) {
     point = spreadRatio != 0 ? object->Position2D() : BulletHitPoint(*this, *blow.bullet, *object);
-    if (spreadRatio == 0) hitting->RecordBulletHit(blow.bullet, *object);
+    if (spreadRatio == 0) ammo->RecordBulletHit(blow.bullet, *object);
   } else {
     point = Vec2(GetAttackAreaContactColliderPoints(blow.area, collider));
   }

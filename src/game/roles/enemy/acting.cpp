@@ -14,6 +14,7 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -66,7 +67,7 @@ void PlaySoundOn(const RenderEntity& source, AudioUseType sound) {
 
 void EnemyEntity::FrameUpdate() {
   if (IsPause()) return UpdateIgnoringSelfPause();
-  if (!GameController::IsInGamePhaseAfterPlayerMoved()) return;
+  if (const RunContext* run = RunContext::Current(); !run || !run->InGamePhaseAfterPlayerMoved()) return;
   ProcessTurnCycle();
   RoleEntity::FrameUpdate();
   if (!Game::IsMultiplayer) multiplayer = nullptr;
@@ -83,7 +84,7 @@ void EnemyEntity::LateFrameUpdate() {
 }
 
 void EnemyEntity::FixedStepUpdate() {
-  if (GameController::IsInGamePhase()) {
+  if (const RunContext* run = RunContext::Current(); run && run->InGamePhase()) {
     RoleEntity::FixedStepUpdate();
     if (usingAiCommander) usingAiCommander->OnFixedUpdate();
   }

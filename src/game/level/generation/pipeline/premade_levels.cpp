@@ -5,7 +5,6 @@
 #include "game/ai/boss/boss_entity.h"
 #include "game/devtools/monster_test_controller.h"
 #include "game/effects/effect_status_manager.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/flow/session_player_info.h"
@@ -280,7 +279,7 @@ void LevelGeneratorNew::DontGen() {
 
 Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
   timeForLog = Clock::RealTime();
-  SceneObject& root = Instantiate(*Deref(Game::Session().levelSetting).mapPrefab);
+  SceneObject& root = Instantiate(*Deref(GameSession::Instance().levelSetting).mapPrefab);
   GameController::Instance()->bossMap = bossMap = root.GetComponent<BossMap>();
   BuildPremadeLevel(root, /*dontGenLights=*/true);
   GenDoorsBoss();

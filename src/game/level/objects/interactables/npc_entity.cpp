@@ -6,7 +6,6 @@
 #include "game/data/records/rune_data.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/light_setting.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/events/hud_events.h"
@@ -58,9 +57,9 @@ void MakeUnique(std::vector<RuneGoodInfo>& goods, size_t index) {
 
 int MetaLevelOf(NpcType npcType) {
   if (npcType != NpcType::Heal && npcType != NpcType::Rune) return 1;
-  return Game::Session().CheckAnyPlayerHaveTalent(npcType == NpcType::Heal
-                                                      ? EffectSubType::MetaDungeonStatueRecover
-                                                      : EffectSubType::MetaDungeonStatueRune);
+  return GameSession::Instance().CheckAnyPlayerHaveTalent(npcType == NpcType::Heal
+                                                              ? EffectSubType::MetaDungeonStatueRecover
+                                                              : EffectSubType::MetaDungeonStatueRune);
 }
 
 }  // namespace
@@ -202,7 +201,7 @@ void NPCEntity::RuneShop_SetRunePurchased(const RuneData* rune) {
 
 std::vector<RuneGoodInfo> NPCEntity::RuneShop_GenerateRuneGoods() {
   DataManager& data = DataManager::Instance();
-  const DifficultySettings& settings = Deref(Game::Session().CurrentDifficultySettings);
+  const DifficultySettings& settings = Deref(GameSession::Instance().CurrentDifficultySettings);
   std::vector<RuneGoodInfo> goods;
   for (const auto& rune : data.GenRandomRunes(SellRuneAmount, settings.runeShopRare)) {
     goods.push_back(PutOnSale(rune, settings.runeShopKnownRatio));

@@ -6,10 +6,8 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/rune_data.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
-#include "game/flow/session_player_info.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
@@ -310,7 +308,7 @@ class ItemPick {
     const std::shared_ptr<RuneData> rune = MakeRuneOf(data);
     UserDataManager::UserData().AddRune(rune);
     UserDataManager::SaveUserData();
-    Game::Session().gainedRunes.push_back(rune);
+    GameSession::Instance().gainedRunes.push_back(rune);
     OnStatisticsNotice(CountNotice(RecordItem::RuneGainCount));
     OnStatisticsNotice(UnlockRuneNotice{*rune, CurrencyType::None, 0, CurrencyChangeSource::GameDrop});
     Succeed();

@@ -1,4 +1,4 @@
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
