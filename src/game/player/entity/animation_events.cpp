@@ -14,6 +14,7 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
@@ -170,8 +171,8 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
       return;
     case AnimationEvent::WeaponOut: return hero.WeaponOut();
     case AnimationEvent::TimeStopEnd:
+      OnFightFeedback(TimeSlowEndNotice{TimeSlowType::SkillTimeStop});
       if (GameController* controller = GameController::Instance()) {
-        controller->EndTimeSlow(TimeSlowType::SkillTimeStop);
         if (controller->skillHint) controller->skillHint->HideMask(kTimeStopMaskFade);
       }
       return;
