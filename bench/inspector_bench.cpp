@@ -3,8 +3,8 @@
 #include "bench_engine.h"
 #include "engine/imgui/immediate_gui.h"
 #include "engine/render/batch.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 
 namespace game {
 namespace {

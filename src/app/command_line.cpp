@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/render/graphics.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 
 namespace game {

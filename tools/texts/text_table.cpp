@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/ui/localisation/key_hash.h"
+#include "game/foundation/localisation/key_hash.h"
 
 namespace texts {
 namespace {

@@ -84,7 +84,9 @@ struct PowerUpRequest {
 
 // The registry of every design table and settings asset, and the generators that draw a run's items,
 // power-ups and runes from them. It loads on first use, and what it hands out lasts as long as the process.
-// A lookup answers null when nothing matches. The sources are in registry/, one for each section below.
+// A lookup answers null when nothing matches. The sources of the loading and the lookups are in registry/ and
+// beside this header; the generators, whose draws ask the run and its heroes, are in flow/draws/, beside the
+// run's session, one source for each section below.
 class DataManager {
  public:
   using PowerUpList = std::vector<const PowerUpData*>;

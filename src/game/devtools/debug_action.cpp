@@ -2,9 +2,9 @@
 
 #include "engine/platform/devices.h"
 #include "engine/reflect/type_info.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_function.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 
 namespace game::DebugAction {
 namespace {

@@ -11,17 +11,17 @@
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/difficulty_settings.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_handler.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/record_types.h"
 #include "game/fx/scenery/editor_scene_settings.h"
 #include "game/input/bindings/input_origin_settings.h"
 #include "game/input/options/options.h"
 #include "game/player/player_entity.h"
-#include "game/ui/localisation/multi_language.h"
 
 namespace game {
 

@@ -10,13 +10,13 @@
 #include "game/data/registry/run_draws.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_handler.h"
 #include "game/devtools/inspector/editable_property_drawer.h"
 #include "game/devtools/inspector/my_gui_layout.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/player/player_entity.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +12,11 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/quarn_log.h"
 #include "game/player/player_entity.h"
+#include "game/storage/game_file.h"
 
 namespace game {
+
+const GameFilePath DebugSettings::FilePath = GameFilePath::FromPersistent("DebugSettings.json");
 
 bool EngineObjectJsonConverter::CanConvert(const ValueInfo& info) {
   return info.kind == ValueKind::SceneRef || info.kind == ValueKind::AssetRef ||

@@ -1,4 +1,4 @@
-#include "game/devtools/editable_object.h"
+#include "game/foundation/diagnostics/editable_object.h"
 
 #include "engine/reflect/type.h"
 #include "game/devtools/inspector/editable_object_handler.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/platform/key_code.h"
-#include "game/devtools/editable_object.h"
+#include "game/foundation/diagnostics/editable_object.h"
 #include "game/storage/game_file.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/ui/subtitles/subtitle_player.h"
 

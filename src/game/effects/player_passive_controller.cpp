@@ -7,10 +7,10 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/power_up_status.h"
 #include "game/effects/rules/surroundings.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/player/attack_action_status.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
-#include "game/storage/statistics_manager.h"
+#include "game/player/player_shift_controller.h"
 
 namespace game {
 namespace {
@@ -192,9 +192,9 @@ void PlayerPassiveController::FixedStepUpdate() {
   const float distance = Distance(before, lastPos);
   GatherDistance(distance);
   if (distance == 0) return;
-  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerMoveDistance, {}, {}, distance);
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerMoveDistance, {}, {}, distance));
   if (player->IsSpeedingUp)
-    StatisticsManager::Instance().CommonRecord(RecordItem::PlayerMoveDistanceAtSpeedUp, {}, {}, distance);
+    OnStatisticsNotice(CountNotice(RecordItem::PlayerMoveDistanceAtSpeedUp, {}, {}, distance));
 }
 
 void PlayerPassiveController::GatherDistance(float distance) {

@@ -4,8 +4,10 @@
 
 #include "game/data/definitions/power_up_data.h"
 #include "game/foundation/diagnostics/fps_tracer.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/graph_searcher.h"
 #include "game/foundation/int_vector2.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/singleton.h"
 #include "game/foundation/types/flow_types.h"
 #include "game/foundation/types/item_types.h"
@@ -76,29 +78,11 @@ struct FlashColorSetting {
   float time = 0;  // Seconds to fade out.
 };
 
-// All the feedback that one hit asks for.
-struct HitFeedback {
-  Vec2 pos{};
-  HitEffectActionType actionType = HitEffectActionType::Default;
-  HitEffectDamageType damageType = HitEffectDamageType::Default;
-  HitEffectActionType hitStopType = HitEffectActionType::Default;  // Default: as the action type.
-  int damage = 0;
-  bool flash = false;
-  bool timeSlow = false;
-  bool shake = false;
-  bool isRange = false;
-  Color hue = Color::Clear();  // Clear: the effect's own colours.
-  bool isLaterHit = false;
-  bool isForceKill = false;
-  HitEffectActionType hitTextType = HitEffectActionType::Default;  // Default: as the action type.
-  bool dontShowVfx = false;
-};
-
 // Runs one level: loads it, owns its heroes, battle rooms, camera and game time, saves it, and ends it. Every
 // change of level reloads the dungeon scene and so makes a new controller; the session carries the run
 // across. Its static queries are safe without a controller. Each section has a source file of its own in
 // controller/.
-class GameController : public SingletonComponent<GameController> {
+class GameController : public SingletonComponent<GameController>, public RunContext {
   ENGINE_CLASS(GameController)
   // The older monster test builds its level from the controller's own steps.
   friend class MonsterTestController;
@@ -123,6 +107,32 @@ class GameController : public SingletonComponent<GameController> {
 
   GameController();
   ~GameController() override;
+
+  // ---- The run, as the floors below it ask (controller/run_context.cpp)
+
+  PlayerEntity* Hero() const override;
+  BattleEntity* HeroEntity() const override;
+  SessionPlayerInfo* HeroInfo() const override;
+  const Players& Heroes() const override { return MyPlayers(); }
+  const std::vector<Players>& AllHeroes() const override { return allPlayers; }
+  std::vector<Ref<RoleEntity>>& PlayerTeam() override { return playerTeamRoles; }
+  float LevelClock() const override { return LevelTime; }
+  double RunClock() const override { return SessionTime(); }
+  MapData* Map() const override { return map.get(); }
+  LevelGeneratorNew* LevelGenerator() const override;
+  MapPathController* Paths() const override;
+  BossMap* BossArena() const override;
+  const OrderedSet<Ref<EnemyEntity>>& ActiveEnemies() const override { return activeEnemies; }
+  FollowCamera* MainFollowCamera() const override;
+  Transform* UnitLightPoint() const override { return lightPointForUnit.Get(); }
+  TriggerRoom* TriggeredRoom() const override { return currentTriggeredRoom.get(); }
+  bool BossLevel() const override { return isBossLevel(); }
+  bool RestLevel() const override { return isRestLevel(); }
+  bool NormalLevel() const override { return isNormalLevel(); }
+  bool BeforeGamePhase() const override { return IsBeforeGamePhase(); }
+  bool InGamePhase() const override { return IsInGamePhase(); }
+  bool InGamePhaseAfterPlayerMoved() const override { return IsInGamePhaseAfterPlayerMoved(); }
+  bool Paused() const override { return IsPause; }
 
   // ---- Phase and kind of level
 
@@ -235,10 +245,10 @@ class GameController : public SingletonComponent<GameController> {
   void OnEnemyDisable(EnemyEntity* enemy);
 
   // The cells in view that the player can walk to, nearest first; with a distance, only those within it.
-  const NearPoints& GetPointsNearPlayerInView();
-  std::span<const NearPoints::value_type> GetPointsNearPlayerInView(int distance);
+  const NearPoints& GetPointsNearPlayerInView() override;
+  std::span<const NearPoints::value_type> GetPointsNearPlayerInView(int distance) override;
   // Not the player's own cell, unless there is no other.
-  IntVector2 GetRandomPointNearPlayerInView(int distance);
+  IntVector2 GetRandomPointNearPlayerInView(int distance) override;
 
   OrderedMap<int, std::shared_ptr<TriggerRoom>> treasureBoxRoom;  // By the object id of the room's reward.
   std::shared_ptr<TriggerRoom> currentTriggeredRoom;
@@ -278,7 +288,7 @@ class GameController : public SingletonComponent<GameController> {
   // ---- Markers, weather and panels
 
   void ShowObjectDirection(SceneObject& object, PlayerDirection& arrow, bool showDead, bool showMoreRange);
-  bool CheckIsRoleOutsideScreen(const RoleEntity& role, bool asCircle) const;
+  bool CheckIsRoleOutsideScreen(const RoleEntity& role, bool asCircle) const override;
   void GenRain();
   void TryEndRain();
   // Rain is the only weather that the levels have: wind and cold come to nothing.
@@ -350,8 +360,8 @@ class GameController : public SingletonComponent<GameController> {
   void EndTimeSlow(TimeSlowType type);
   void EndTimeSlowAll();
   void ResetTimeScale() { EndTimeSlowAll(); }
-  float GlobalTimeScale() const;
-  float PlayerTeamTimeScale() const;
+  float GlobalTimeScale() const override;
+  float PlayerTeamTimeScale() const override;
   // The physics step at normal speed.
   static float GetTargetFixedTimeStep();
   // The physics step that follows the engine's time scale.
@@ -400,6 +410,8 @@ class GameController : public SingletonComponent<GameController> {
   // A melee swing's wind; the game draws none, the swing's trail shows it.
   void GenSwordWind(RoleEntity* role) { (void)role; }
   void ShowBloodStain(EnemyEntity& enemy);
+  // Shows a notice that a fight raised (OnFightFeedback) with the member that it names.
+  void HearFightFeedback(const FightFeedbackNotice& notice);
   void UpdateSkillButtons();
   void UpdateAttackButton();
   // Shadows of one texture, and particles of one material, share a sorting order so that they batch.

@@ -47,7 +47,9 @@ ENGINE_ENUM(SceneObjectType, Unknown = 0, Player = 1, PlayerAttack = 2, PlayerBu
 // The same kinds, by the name that the fighting code gives them.
 using GameObjectType = SceneObjectType;
 
-// The rules and queries that combat, the data layer, level generation and the interface share.
+// The rules and queries that combat, the data layer, level generation and the interface share. Each body sits
+// on the floor of what it reads: the plain ones in game_functions_rules.cpp, the others where its opening
+// comment names them.
 namespace GameFunctions {
 
 using ItemList = std::vector<std::shared_ptr<ItemData>>;

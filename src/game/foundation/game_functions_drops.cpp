@@ -3,10 +3,10 @@
 #include "engine/physics/rigid_body.h"
 #include "game/coop/messages.h"
 #include "game/data/data_manager.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_host_component.h"
 #include "game/flow/managers.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
@@ -246,7 +246,7 @@ std::shared_ptr<ItemData> GenItemDataFromSync(const MessageMainGame::Item& messa
 }
 
 void TryShowItemOnMiniMap(ItemEntity& item, bool force) {
-  if (!force && !GameController::IsInGamePhase()) return;
+  if (const RunContext* run = RunContext::Current(); !force && !(run && run->InGamePhase())) return;
   Managers* managers = Managers::Instance();
   MapRenderController* map = managers ? managers->map.Get() : nullptr;
   const ItemData* data = item.data.get();
@@ -254,7 +254,7 @@ void TryShowItemOnMiniMap(ItemEntity& item, bool force) {
 }
 
 void TryShowTreasureOnMiniMap(TreasureBoxEntity& box, bool force) {
-  if (!force && !GameController::IsInGamePhase()) return;
+  if (const RunContext* run = RunContext::Current(); !force && !(run && run->InGamePhase())) return;
   Managers* managers = Managers::Instance();
   if (MapRenderController* map = managers ? managers->map.Get() : nullptr) map->AddMiniMapTreasure(box);
 }

@@ -1,8 +1,8 @@
 #include "game/foundation/ml_key_extension.h"
 
 #include "game/foundation/collection_extension.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/ml_string.h"
-#include "game/ui/localisation/multi_language.h"
 #include "generated/ml_key.h"
 
 namespace game::MLKeyExtension {

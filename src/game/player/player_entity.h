@@ -51,12 +51,12 @@ class PlayerSkeleton;
 class SystemCommander;
 struct BackpackData;
 struct PetSkillAttackStatus;
-struct PlayerAmmunition;
+class PlayerAmmunition;
 struct PlayerAnimationEvents;
 struct PlayerAttackState;
 struct PlayerDefence;
 struct PlayerDisplay;
-struct PlayerDodge;
+class PlayerDodge;
 struct PlayerFrameSteps;
 struct PlayerHits;
 struct PlayerItems;
@@ -83,11 +83,9 @@ enum class PowerUpSource : int;
 
 class PlayerEntity final : public RoleEntity {
   ENGINE_CLASS(PlayerEntity)
-  friend struct PlayerAmmunition;
   friend struct PlayerAnimationEvents;
   friend struct PlayerAttackState;
   friend struct PlayerDefence;
-  friend struct PlayerDodge;
   friend struct PlayerFrameSteps;
   friend struct PlayerHits;
   friend struct PlayerItems;
@@ -1058,18 +1056,18 @@ class PlayerEntity final : public RoleEntity {
   void RecoverHp(int amount, bool showRecoverEffect = false) override;
   void RecoverMp(float amount, bool dontShowNumber = false, bool showRecoverEffect = false) override;
 
+  // An effect object from a template, optionally hung under a transform. Null when there is no template.
+  RenderEntity* CreateEffectObject(const PrefabInfo& prefab, Vec3 position, Transform* parent = nullptr,
+                                   std::optional<Quat> rotation = std::nullopt);
+  // The sprite of its view, or null.
+  ObjectSprite* SpriteController() const;
+
  private:
   static constexpr float ShiftTime = 0.1f;  // How long a hero who steps in stays untouchable.
   static constexpr float ShiftSpeed = 10;
   static constexpr int kNearSpan = 2 * NearDistance + 1;
 
   struct LockCandidates;
-
-  // An effect object from a template, optionally hung under a transform. Null when there is no template.
-  RenderEntity* CreateEffectObject(const PrefabInfo& prefab, Vec3 position, Transform* parent = nullptr,
-                                   std::optional<Quat> rotation = std::nullopt);
-  // The sprite of its view, or null.
-  ObjectSprite* SpriteController() const;
 
   // States (entity/states.cpp)
   void BeforeStateChange(RoleState fromState, RoleState toState, bool different);
@@ -1108,12 +1106,12 @@ class PlayerEntity final : public RoleEntity {
 
   // Each subject's own state, kept apart so that a change to one rebuilds only its own files.
   std::unique_ptr<PlayerAttackState> attackState;
-  std::unique_ptr<PlayerDodge> dodge;
   std::unique_ptr<PlayerAmmunition> ammo;
   std::unique_ptr<PlayerPair> pairState;
   std::unique_ptr<PlayerSummons> summonState;
   std::unique_ptr<PlayerSkillSlots> skillSlots;
   std::unique_ptr<PlayerSkillRun> skillRun;
+  std::unique_ptr<PlayerDodge> dodge;  // Made after the skill run, whose blink it moves.
   std::unique_ptr<PlayerDefence> defence;
   std::unique_ptr<PlayerAnimationEvents> animationEvents;
   std::unique_ptr<PlayerDisplay> display;

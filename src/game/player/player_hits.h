@@ -15,7 +15,6 @@ struct PlayerHits {
   using Combo = PlayerEntity::Combo;
   struct HitInProgress;
 
-  void RecordBulletHit(BulletEntity* bullet, BattleEntity& target);
   SkillPtr TriggerSkillsOnFirstHit(const AttackRecord& record);
   EffectContext HitContext(const HitInProgress& hit, AttackActionType actionType) const;
   void ApplyComboAndFreeze(HitInProgress& hit, AttackActionType actionType, int& damage);

@@ -29,8 +29,6 @@ struct PlayerSkillSlots {
   std::array<std::shared_ptr<SkillState>, 2> _weaponSkillStates;
   std::shared_ptr<PowerUpStatus> _ultraSkillPowerUp;
   std::shared_ptr<SkillState> _ultraSkillState;
-  std::shared_ptr<SkillState> _rollSkillState;
-  std::shared_ptr<PowerUpStatus> _rollSkillPowerUp;  // The one that `_rollSkillState` was made for.
   std::shared_ptr<SkillState> _specialSkillState;
   std::shared_ptr<SkillState> _attackSkillState;
   const OneWeaponTypeSetting* _attackSkillWeaponSetting = nullptr;

@@ -2,9 +2,9 @@
 
 #include "engine/core/application.h"
 #include "engine/core/crypto.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_manager.h"
 #include "game/flow/game.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/quarn_log.h"
 #include "game/storage/write_failures.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/types/flow_types.h"
 #include "game/foundation/types/meta_types.h"
 #include "game/foundation/types/power_up_types.h"
@@ -85,6 +86,8 @@ class StatisticsManager {
   // A hero that was paid for; `entry` names where.
   void RecordUnlockCharacter(int characterId, std::span<const GamePayableItem> prices,
                              const std::string& entry);
+  // Counts or reports a notice that the game raised (OnStatisticsNotice) with the member that it names.
+  void HearStatisticsNotice(const StatisticsNotice& notice);
   void ReportFusionRunes(std::span<const std::shared_ptr<RuneData>> consumed, const RuneData& created);
 
   static std::string GetDateTimeString(DateTime time) { return time.Format("yyyy-MM-dd HH:mm:ss.fff"); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/platform/gamepad.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -531,10 +532,20 @@ engine::Task<void> EmailLoginRegisteView::ClickRegisteBtn() {
     // remembered accounts' list, the list fills the field with the first of them. The address just
     // registered stays in the field, and the password is what the player types next.
     const engine::Ref<EmailLoginRegisteView> self(this);
-    while (UIWindowDialog::AnyOpen()) co_await Delay(0);
+    bool answeredByPad = false;
+    while (UIWindowDialog::AnyOpen()) {
+      const std::shared_ptr<engine::Gamepad> pad = engine::Gamepads::Active();
+      answeredByPad = pad && pad->Get(engine::GamepadControl::Action1).IsPressed();
+      co_await Delay(0);
+    }
     if (!self || !self->IsLoginSubView()) co_return;
     self->LoginEmailInputField->SetText(email);
-    if (self->LoginPasswordInputField) self->LoginPasswordInputField->Select();
+    if (self->LoginPasswordInputField) {
+      self->LoginPasswordInputField->Select();
+      // A selected field waits for a press before it takes the keys, which a player at the keyboard, who
+      // has just typed the address and the password, does not expect; on a pad the focus is enough.
+      if (!answeredByPad) self->LoginPasswordInputField->BeginTyping();
+    }
   }
   engine::LogInfo("ClickRegisteBtn result is {}", links::ToString(result));
 }

@@ -12,9 +12,9 @@
 #include "game/data/rows/item_rows.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/effects/obj_passive_controller.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"
 

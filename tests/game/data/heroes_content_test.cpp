@@ -6,8 +6,8 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
-#include "game/ui/localisation/multi_language.h"
 #include "support/engine_test.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "game/data/records/player_role_data.h"
 #include "game/devtools/tests/game_test_launcher.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/panels/panel_pick_weapon_new.h"
 

@@ -1,4 +1,4 @@
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 
 #include <gmock/gmock.h>
 
@@ -15,6 +15,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/quarn_log.h"
+#include "game/storage/game_file.h"
 #include "support/engine_test.h"
 
 namespace game {

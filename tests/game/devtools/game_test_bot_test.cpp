@@ -14,8 +14,8 @@
 #include "game/level/level_play.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 

@@ -11,10 +11,10 @@
 #include "game/data/registry/run_draws.h"
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/debug_action.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/player/player_entity.h"
 #include "game/ui/menu_test.h"
 

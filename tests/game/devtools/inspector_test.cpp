@@ -4,10 +4,10 @@
 #include "engine/imgui/immediate_gui.h"
 #include "engine/platform/devices.h"
 #include "engine/render/batch.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/inspector/editable_object_drawer.h"
 #include "game/devtools/inspector/reflection_helper.h"
 #include "game/devtools/test_editable_object.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "support/engine_test.h"
 
 namespace game {

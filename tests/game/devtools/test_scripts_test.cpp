@@ -11,7 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/tile_map.h"
 #include "engine/ui/graphics/label.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/ui/subtitles/subtitle_player.h"
 #include "support/engine_test.h"
 

@@ -14,8 +14,8 @@
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/dialogs.h"
@@ -198,6 +198,8 @@ TEST_F(Resume, ADiamondPickedUpBeforeAKillIsNotThereToBePickedUpAgain) {
 }
 
 TEST_F(Resume, ABattleRoomUnderWayStartsOverWithWhatTheRunHadBeforeIt) {
+  // Begun from afar, the room takes in the hero standing off its cells.
+  ExpectError("Resolve UnstuckingPos to TriggerRoom");
   StartARun();
   MarkTheRun();
   GameController& game = *GameController::Instance();

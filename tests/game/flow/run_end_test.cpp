@@ -6,7 +6,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/panels/cards.h"

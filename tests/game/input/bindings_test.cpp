@@ -1,4 +1,5 @@
 #include "engine/reflect/json.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/language.h"
@@ -6,7 +7,6 @@
 #include "game/input/bindings/input_setting.h"
 #include "game/input/devices/game_test_input_device.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/menu_test.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
 #include "game/input/input_controller.h"
-#include "game/ui/localisation/multi_language.h"
 #include "support/engine_test.h"
 
 namespace game {

@@ -1,6 +1,8 @@
 // Battle rooms fought to their end over many seeds. The foes of a room are the ones its waves bring: none of
 // them outlives the room. A foe of the corridors is no foe of the room: one that stood outside as the room
 // closed waits outside its walls, one that stood inside stays within them, and neither holds the room shut.
+// And the fights at a room's threshold as its walls rise.
+#include "game/data/data_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/helpers/geometry.h"
 #include "game/level/generation/map/map_data.h"
@@ -102,6 +104,113 @@ TEST_F(BattleRoomFoes, NoFoeOfARoomOutlivesItAndTheCorridorsFoesWaitWhereTheySto
               tally.keptOut, tally.keptIn);
   EXPECT_GE(tally.rooms, last - first + 1);
   EXPECT_GT(tally.keptOut, 0) << "no room closed with a foe of the corridors outside it";
+}
+
+// A cell of the room with a wall cell beside it that is floor until the walls rise, and the corridor's floor
+// beyond that: where a fight at the room's threshold happens.
+struct Threshold {
+  IntVector2 edge, ring, beyond;
+};
+
+std::optional<Threshold> ThresholdOf(const MapData& map, const TriggerRoom& room) {
+  const CellLookup walls(room.wallPoints.begin(), room.wallPoints.end());
+  for (const IntVector2 cell : room.listPoints) {
+    for (const IntVector2 step : CommonFunctions::Near4PointAdd) {
+      if (walls.contains(cell + step) && !map.IsUnValidOrWall(cell + step) &&
+          !map.IsUnValidOrWall(cell + step * 2) && !room.points.contains(cell + step * 2))
+        return Threshold{cell, cell + step, cell + step * 2};
+    }
+  }
+  return std::nullopt;
+}
+
+// Runs `fight` in every battle room of the first two levels on two seeds that has a threshold, with the
+// room's walls risen and its first wave held back, and no other foe on the level; then breaks the room.
+template <class Fight>
+int FightAtEveryThreshold(LevelPlay& play, Fight fight) {
+  int rooms = 0;
+  for (const int seed : {1, 2}) {
+    for (const int levelId : {LevelPlay::NormalLevels()[0], LevelPlay::NormalLevels()[1]}) {
+      SCOPED_TRACE(fmt::format("level {} seed {}", levelId, seed));
+      const LevelGeneratorNew* gen = play.Generate(levelId, seed);
+      EXPECT_TRUE(gen);
+      if (!gen || !LevelPlay::StepUntil([] { return GameController::Instance()->IsGameReadyForSave; }))
+        return rooms;
+      GameController& game = *GameController::Instance();
+      PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+      hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+      for (EnemyEntity* enemy : LivingEnemies()) enemy->DestroyThis(/*immediately=*/true);
+      for (const std::shared_ptr<TriggerRoom>& room : std::vector(gen->triggerRooms)) {
+        const std::optional<Threshold> threshold = ThresholdOf(*gen->map, *room);
+        if (room->wave != 0 || !threshold) continue;
+        SCOPED_TRACE(fmt::format("the threshold at {},{}", threshold->ring.x, threshold->ring.y));
+        fight(const_cast<LevelGeneratorNew&>(*gen), room, *threshold);
+        ++rooms;
+        room->waiting = -1;
+        game.BreakTriggerRoom();
+        if (!LevelPlay::StepUntil([&] { return !game.currentTriggeredRoom; }, 30)) return rooms;
+      }
+    }
+  }
+  return rooms;
+}
+
+bool WallsRise(TriggerRoom& room) {
+  if (!LevelPlay::StepUntil([&] { return room.waiting < 100; }, 30)) return false;
+  room.waiting = 1e6f;
+  return true;
+}
+
+// A hero that the walls rise under, on the threshold, is put into the room, and not left in the wall.
+TEST_F(BattleRoomFoes, AHeroTheWallsRiseUnderIsPutIntoTheRoom) {
+  ExpectError("Resolve UnstuckingPos to TriggerRoom");
+  const int rooms = FightAtEveryThreshold(
+      *this,
+      [](LevelGeneratorNew& gen, const std::shared_ptr<TriggerRoom>& room, const Threshold& threshold) {
+        PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+        hero.SetPosition(gen.map->PointToCenterPosition(threshold.ring));
+        Step(5);
+        ASSERT_TRUE(GameController::Instance()->RoomTriggered(room, threshold.ring));
+        ASSERT_TRUE(WallsRise(*room));
+        Step(30);
+        const IntVector2 at = gen.map->PositionToPoint(hero.Position2D());
+        EXPECT_TRUE(room->points.contains(at)) << "the hero stands at " << at.ToString();
+      });
+  EXPECT_GT(rooms, 2);
+}
+
+// A foe of the corridors just outside the risen walls strikes no blow across them at a hero on the room's
+// edge, whatever its kind.
+TEST_F(BattleRoomFoes, AFoeOutsideTheRisenWallsStrikesNoBlowAcrossThem) {
+  const int rooms = FightAtEveryThreshold(
+      *this,
+      [](LevelGeneratorNew& gen, const std::shared_ptr<TriggerRoom>& room, const Threshold& threshold) {
+        GameController& game = *GameController::Instance();
+        PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+        const Vec2 edge = gen.map->PointToCenterPosition(threshold.edge);
+        hero.SetPosition(edge);
+        ASSERT_TRUE(LevelPlay::StepUntil([&] { return game.currentTriggeredRoom == room; }, 5));
+        ASSERT_TRUE(WallsRise(*room));
+        hero.SetPosition(edge);
+        std::vector<Ref<EnemyEntity>> foes;
+        for (const WeightMonster& kind : gen.enemiesSelectPool) {
+          foes.emplace_back(GetEntity<EnemyEntity>(
+              gen.GenOneEnemy({.position = ToVec3(gen.map->PointToCenterPosition(threshold.beyond)),
+                               .prefabInfo = *DataManager::Instance().GetMonsterPrefab(kind),
+                               .monsterData = DataManager::Instance().GetMonsterData(kind),
+                               .dontTryDeactive = true})));
+        }
+        Step(10);
+        hero.RemoveDynamicFlag(ObjectDynamicFlag::Invincible);
+        const int health = hero.Hp();
+        Step(300);
+        EXPECT_EQ(hero.Hp(), health);
+        hero.AddDynamicFlag(ObjectDynamicFlag::Invincible);
+        for (const Ref<EnemyEntity>& foe : foes) {
+          if (foe) foe->DestroyThis(/*immediately=*/true);
+        }
+      });
+  EXPECT_GT(rooms, 2);
 }
 
 }  // namespace

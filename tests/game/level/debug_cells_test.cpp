@@ -2,7 +2,7 @@
 // switched on, and only where the camera looks.
 #include "engine/render/camera.h"
 #include "engine/render/debug_lines.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 

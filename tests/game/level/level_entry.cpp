@@ -1,10 +1,10 @@
 #include "game/level/level_entry.h"
 
 #include "engine/core/application.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 

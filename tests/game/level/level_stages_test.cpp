@@ -2,10 +2,10 @@
 // loading screen keeps moving.
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 

@@ -6,7 +6,7 @@
 #include "game/flow/game_controller.h"
 #include "game/level/level_play.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 
 namespace game {
 namespace {

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/graphics/label.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_account.h"
 #include "game/services/screens/panel_bind_device.h"
 #include "game/services/screens/panel_policy.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/widgets/menu_tab.h"

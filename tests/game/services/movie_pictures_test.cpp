@@ -3,8 +3,8 @@
 #include "engine/render/graphics.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/video/video_player.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/services/screens/panel_movie.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/subtitles/subtitle_player.h"
 

@@ -6,7 +6,7 @@
 
 #include <msgpack.hpp>
 
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/input/bindings/input_setting.h"
 #include "game/storage/cloud_sync_marks.h"
 #include "game/storage/game_file.h"

@@ -8,12 +8,13 @@
 #include "game/data/data_manager.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
 #include "game/input/options/display_helpers.h"
 #include "game/input/options/options.h"
 #include "game/services/show_app_version.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/menus/panel_options_page.h"
@@ -156,6 +157,29 @@ TEST_F(Panels, TheTitlesQuitAsksFirst) {
   Click("Quit");
   Tap(KeyCode::Return);
   EXPECT_TRUE(Application::HasQuit());
+}
+
+// The notices' close button keeps as far from the screen's right edge as the page's title from its left.
+TEST_F(Panels, TheNoticesCloseButtonStandsInFromTheEdgeAsTheTitleDoes) {
+  UIPanel& pages = Deref(UI().OpenPanel(PanelType::ServicePages));
+  Settle();
+  UIRect& screen = UIRect::Of(pages);
+  const Bounds close = UIRect::Of(Deref(pages.GetTransform().Find("Close")).Object()).BoundsIn(screen);
+  const Bounds title = UIRect::Of(Deref(pages.GetTransform().Find("Title")).Object()).BoundsIn(screen);
+  const Bounds whole = screen.LocalBounds();
+  EXPECT_GE(whole.Max().x - close.Max().x, title.Min().x - whole.Min().x - 1);
+}
+
+// What the play tells the HUD arrives as the call would have: the text on the line it asked for, in its
+// colour.
+TEST_F(Panels, AMessageThePlayRaisesShowsOnItsLine) {
+  const UIIndex& index = *UIIndex::Instance();
+  OnHudNotice(SimpleMessageNotice{"You have no key to unlock this door.", /*isRed=*/true, /*isHigh=*/true});
+  OnHudNotice(SimpleMessageNotice{"Connect a gamepad first"});
+  Settle();
+  EXPECT_EQ(index.infoTextHigh->Text(), "You have no key to unlock this door.");
+  EXPECT_EQ(index.infoTextHigh->color, Color(0.8f, 0, 0, 1));
+  EXPECT_EQ(index.infoText->Text(), "Connect a gamepad first");
 }
 
 // Each line keeps its message where the HUD has it, whatever the other line shows, until its 3 s are up or it

@@ -7,7 +7,7 @@
 #include "game/level/objects/interactables/bubble_entity.h"
 #include "game/level/objects/interactables/gamble_entity.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"

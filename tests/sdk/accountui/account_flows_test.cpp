@@ -547,6 +547,11 @@ TEST_F(AccountFlowsTest, AnEmailAccountRegistersByItsLinkAndSignsInOnTheEmailWin
   Step(5);
   EXPECT_EQ(email.LoginEmailInputField->Text(), kSecond);
   EXPECT_EQ(engine::UIEvents::Selected(), &email.LoginPasswordInputField->Object());
+  // What the player types next reaches the password field, without a click on it first.
+  engine::screen::Type("Keeper123");
+  Step(2);
+  EXPECT_EQ(email.LoginPasswordInputField->Text(), "Keeper123");
+  email.LoginPasswordInputField->SetText("");
   email.LoginEmailInputField->SetText(std::string(kEmail));
 
   // The player opens the mailed link.
@@ -1159,8 +1164,14 @@ TEST_P(AccountFlowsByDeviceTest, RegistersAnEmailAccountAndSignsInWithIt) {
       {.url = fmt::format("/account/confirm-email?account={}&code={}", kEmail, LastCode(kEmail))});
   ASSERT_TRUE(Finish(opened));
   ASSERT_EQ(opened.Result().status, 200) << opened.Result().body;
-  email.LoginPasswordInputField->SetText("Keeper123");
-  Press(*email.LoginBtn);
+  if (GetParam() == Device::Keys) {
+    // At the keyboard the password is typed straight after the notice, and Enter signs in.
+    engine::screen::Type("Keeper123");
+    Key(SDLK_RETURN);
+  } else {
+    email.LoginPasswordInputField->SetText("Keeper123");
+    Press(*email.LoginBtn);
+  }
   ASSERT_TRUE(WaitFor([] { return Manager().HasLoggedIn(); }));
   ASSERT_TRUE(WaitFor([&] { return !email.Active(); }));
   // The confirmation mail is told in its dialog and, by the registration, in a message.

@@ -11,11 +11,11 @@
 #include "game/data/records/item_data.h"
 #include "game/data/settings/attack_trails.h"
 #include "game/data/settings/difficulty_settings.h"
-#include "game/devtools/debug_settings.h"
 #include "game/effects/effect_status.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/types/effect_id.h"
 #include "game/ui/run/hud/enemy_statuses.h"
 #include "game/world/sprite/object_sprite.h"
@@ -104,8 +104,8 @@ void BossEntity::Die(SceneObject* attacker, DeadEffectType effectType) {
 
 void BossEntity::ShowHpUI() {
   EnemyEntity::ShowHpUI();
-  const GameController* controller = GameController::Instance();
-  if (controller && GameController::isBossLevel() && statusUi) {
+  const RunContext* run = RunContext::Current();
+  if (run && run->BossLevel() && statusUi) {
     statusUi->SetHpEnable(false);
   }
 }

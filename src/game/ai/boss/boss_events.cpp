@@ -9,12 +9,12 @@
 #include "game/combat/attack_setting.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
+#include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
-#include "game/ui/run/hud/boss_statuses.h"
-#include "game/ui/ui_index.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {
@@ -70,7 +70,7 @@ void AiCommanderBoss::RealOnAnimationEvent(const AnimationEventInfo& event) {
     case AnimationEvent::Split: Split(); break;
     case AnimationEvent::ChangePhase: OnChangePhaseEvent(); break;
     case AnimationEvent::ShakeGround:
-      if (GameController* controller = GameController::Instance()) controller->ShakeScreenM();
+      OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
       AudioManager::PlayRandomSfx(AudioUseType::Boss2Shake, Position());
       break;
     default: break;
@@ -107,10 +107,10 @@ void AiCommanderBoss::OnCameraEvent(const AnimationEventInfo& event) {
       if (boss) boss->ShouldBeFocus = boss->ShouldBeFocusCenter = false;
       break;
     case AnimationEvent::BossTimeSlow: {
-      if (!controller) break;
       const float scale = intValue < 1 ? kDefaultSlowScale : static_cast<float>(intValue) / kPercent;
-      controller->TimeSlow(TimeSlowType::GameProcess, scale, PositiveOr(floatValue, kDefaultSeconds),
-                           TimeSlowMode::OverrideAll, {}, /*ignorePlayerTeam=*/false);
+      OnFightFeedback(TimeSlowNotice{TimeSlowType::GameProcess, scale,
+                                     PositiveOr(floatValue, kDefaultSeconds), TimeSlowMode::OverrideAll,
+                                     /*ignorePlayerTeam=*/false});
       break;
     }
     case AnimationEvent::BossIntro:
@@ -184,8 +184,7 @@ void AiCommanderBoss::Split() {
   copy->SetHp(self->Hp());
   if (GameController* controller = GameController::Instance()) controller->AddBoss(copy);
   copy->ShouldBeFocus = true;
-  const UIIndex* ui = UIIndex::Instance();
-  if (ui && ui->bossStatuses) ui->bossStatuses->AddBoss(*copy, /*isSplit=*/true);
+  OnHudNotice(BossAddedNotice{*copy, /*isSplit=*/true});
 }
 
 void AiCommanderBoss::SetAsSplitting(BossEntity* from, BossPhase newPhase) {

@@ -11,7 +11,7 @@
 #include "game/combat/attack_setting.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/game_setting.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/types/effect_id.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/beams/bones_chain.h"
@@ -139,7 +139,7 @@ void AiCommanderBoss::StretchHandsTo(float distance) {
 
 void AiCommanderBoss::GrabFloor() {
   if (!sprite || !sprite->AnimationGotoEventFrame(AnimationEvent::HandsOut, 1, 0)) return;
-  if (GameController* controller = GameController::Instance()) controller->ShakeScreenL();
+  OnFightFeedback(ShakeNotice{ShakeNotice::Kind::L});
   hands.startDrawBackAfterTime = kGrabHoldTime;
   AudioManager::PlayRandomSfx(AudioUseType::ExplosionM,
                               (BonePosition("_SfxChainL1") + BonePosition("_SfxChainR1")) / 2.0f);
@@ -252,7 +252,7 @@ void AiCommanderBoss::OnCollideWithWall(const Contact& collision) {
   if (ObjectsManager* objects = ObjectsManager::Instance()) {
     objects->CreateObject(ResType::PrefabOtherEffect, "Boss1EarthQuake", ToVec3(point));
   }
-  if (GameController* controller = GameController::Instance()) controller->ShakeScreenL();
+  OnFightFeedback(ShakeNotice{ShakeNotice::Kind::L});
   AudioManager::PlayRandomSfx(AudioUseType::ExplosionM, Position());
   StopDash();
   role->ClearAttacker();

@@ -2,21 +2,24 @@
 
 #include "game/data/data_manager.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 
 namespace game::ai {
 
 float LevelTime() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : 0;
 }
 
 MapData* LevelMap() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->map.get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  return run ? run->Map() : nullptr;
 }
 
-PlayerEntity* MyPlayer() { return GameController::Instance() ? GameController::MyPlayer() : nullptr; }
+PlayerEntity* MyPlayer() {
+  const RunContext* run = RunContext::Current();
+  return run ? run->Hero() : nullptr;
+}
 
 AiSettingPtr DefaultAiSetting(AIState state) {
   if (!DataManager::IsLoaded()) return nullptr;

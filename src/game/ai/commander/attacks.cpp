@@ -17,8 +17,8 @@
 #include "game/data/records/skill_state.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/effects/passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/objects/devil_hand.h"
@@ -59,9 +59,9 @@ float AiCommander::EdgeDistanceTo(BattleEntity& target) const {
 }
 
 bool AiCommander::IsWallBetween(BattleEntity& target) const {
-  const GameController* controller = GameController::Instance();
-  return controller && controller->path &&
-         controller->path->RaycastHit(Position(), target.Position2D(), MapLayer::OutWall1);
+  const RunContext* run = RunContext::Current();
+  const MapPathController* paths = run ? run->Paths() : nullptr;
+  return paths && paths->RaycastHit(Position(), target.Position2D(), MapLayer::OutWall1);
 }
 
 bool AiCommander::CheckAttackAvailable(int attackIndex, BattleEntity* target, bool ignoreTarget,
@@ -98,8 +98,8 @@ bool AiCommander::CheckAttackAvailable(int attackIndex, BattleEntity* target, bo
       break;
     case AttackCondition::None: break;
   }
-  if (setting.type == AttackType::Attack || setting.isIgnoreWall || !target || !GameController::Instance() ||
-      GameController::isBossLevel()) {
+  const RunContext* run = RunContext::Current();
+  if (setting.type == AttackType::Attack || setting.isIgnoreWall || !target || !run || run->BossLevel()) {
     return true;
   }
   return !IsWallBetween(*target);
@@ -283,7 +283,7 @@ bool AiCommander::IsInAttackRange() {
   const bool ranged = callbacks.GetIsRangeAttack ? callbacks.GetIsRangeAttack() : role->GetIsRangeAttack();
   const bool ignoresWalls = callbacks.GetIsRangeAttackIgnoreWall ? callbacks.GetIsRangeAttackIgnoreWall()
                                                                  : role->GetIsRangeAttackIgnoreWall();
-  if (!ranged || ignoresWalls || !GameController::Instance()) return true;
+  if (!ranged || ignoresWalls || !RunContext::Current()) return true;
   return !IsWallBetween(*target);
 }
 

@@ -9,7 +9,7 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -286,9 +286,10 @@ void AiCommander::CheckAttackReadiness() {
 // beyond the master's near distance or where there is no way.
 void AiCommander::CheckDistanceToMaster() {
   PlayerEntity* master = GetMasterPlayer ? GetMasterPlayer() : nullptr;
-  const GameController* controller = GameController::Instance();
-  if (!master || !controller || !controller->levelGen) return SetNoTargetCondition(false, 0);
-  const int cells = controller->levelGen->GetShortest(Position(), master->Position2D());
+  const RunContext* run = RunContext::Current();
+  LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
+  if (!master || !level) return SetNoTargetCondition(false, 0);
+  const int cells = level->GetShortest(Position(), master->Position2D());
   if (cells < 0 || cells > PlayerEntity::GetNearDistance()) {
     SetCondition(AICondition::TooFarFromMaster);
   } else if (cells >= kFarFromMasterCells) {

@@ -8,9 +8,9 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/rows/role_rows.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/boss_map.h"
@@ -179,9 +179,9 @@ void AiCommander::Summon(const AttackSettingPtr& setting) {
 Routine AiCommander::SummonCoroutine(float time, bool isToEndAttack) {
   isInAttackCoroutine = true;
   const AttackSettingPtr setting = currentAttackSetting;
-  const GameController* controller = GameController::Instance();
+  const RunContext* run = RunContext::Current();
   const Managers* managers = Managers::Instance();
-  const BossMap* arena = controller ? controller->bossMap.Get() : nullptr;
+  const BossMap* arena = run ? run->BossArena() : nullptr;
   const LogicBounds* bounds = arena ? arena->summonBounds.Get() : nullptr;
   if (setting && bounds && managers && managers->levelGenNew && setting->shootCount > 0) {
     const Bounds area = bounds->GetBounds();

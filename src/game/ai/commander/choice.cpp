@@ -12,7 +12,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/roles/enemy/enemy_entity.h"
 
@@ -174,8 +174,8 @@ bool AiCommander::IsAttackStateAvailable() {
 }
 
 bool AiCommander::IsOutsideScreen() const {
-  const GameController* controller = GameController::Instance();
-  return controller && role && controller->CheckIsRoleOutsideScreen(*role, /*asCircle=*/true);
+  const RunContext* run = RunContext::Current();
+  return run && role && run->CheckIsRoleOutsideScreen(*role, /*asCircle=*/true);
 }
 
 bool AiCommander::IsAiInCd(AIState state) {

@@ -9,8 +9,8 @@
 #include "game/ai/core/ai_graph.h"
 #include "game/coop/messages.h"
 #include "game/coop/multiplayer_role_syncer.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
@@ -288,22 +288,23 @@ Vec2 AiCommander::ChooseTransportPoint() {
 bool AiCommander::TryFindPositionToTransportToAttackTarget(Vec2& position) {
   position = Vec2(0);
   BattleEntity* target = Target();
-  const GameController* controller = GameController::Instance();
+  const RunContext* run = RunContext::Current();
+  MapPathController* paths = run ? run->Paths() : nullptr;
   const MapData* map = ai::LevelMap();
-  if (!target || !controller || !controller->path || !map) return false;
+  if (!target || !paths || !map) return false;
   const float range = GetAttackRange();
   const float beyond = kTransportReach * range + target->Size() + role->Size();
   const Vec2 preferred =
       target->Position2D() + Vec2(Normalized(target->Position() - role->Position())) * beyond;
   const IntVector2 preferredCell = map->PositionToPoint(preferred);
   std::vector<IntVector2> cells =
-      controller->path->FindPointsNear(target->Position2D(), range + target->Size() + role->Size());
+      paths->FindPointsNear(target->Position2D(), range + target->Size() + role->Size());
   CommonFunctions::Shuffle(cells);
   const auto found = std::ranges::find(cells, preferredCell);
   const bool preferredFirst = found != cells.end();
   if (preferredFirst) std::rotate(cells.begin(), found, found + 1);
   for (size_t index = 0; index < cells.size(); ++index) {
-    if (!controller->path->CheckIsEmptyGrid(cells[index])) continue;
+    if (!paths->CheckIsEmptyGrid(cells[index])) continue;
     Vec2 point = index == 0 && preferredFirst ? preferred : map->PointToCenterPosition(cells[index]);
     const Vec2 from = Position();
     if (auto hit =

@@ -6,8 +6,8 @@
 #include "game/ai/commander/ai_context.h"
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
-#include "game/devtools/debug_settings.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/generation/path/path_finder.h"
@@ -125,15 +125,16 @@ bool AiCommander::AvoidsGroundObjects() const {
 }
 
 void AiCommander::CreatePathFinder() {
-  const GameController* controller = GameController::Instance();
-  if (!controller || !controller->path || !role) return;
+  const RunContext* run = RunContext::Current();
+  MapPathController* paths = run ? run->Paths() : nullptr;
+  if (!paths || !role) return;
   RoleEntity& self = *role;
   const bool isBoss = dynamic_cast<BossEntity*>(&self) != nullptr;
-  if (sparePathFinder && sparePathFinder->Controller() == controller->path) {
+  if (sparePathFinder && sparePathFinder->Controller() == paths) {
     pathFinder = std::move(sparePathFinder);
     pathFinder->Reset();
   } else {
-    pathFinder = controller->path->CreatePathFinder();
+    pathFinder = paths->CreatePathFinder();
   }
   PathFinder& finder = *pathFinder;
   finder.role = &self;

@@ -5,7 +5,7 @@
 #include "game/ai/commander/ai_commander.h"
 #include "game/ai/commander/ai_context.h"
 #include "game/combat/attack_setting.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/types/effect_id.h"
 #include "game/level/generation/path/path_finder.h"
 #include "game/player/player_entity.h"
@@ -52,9 +52,9 @@ void AiCommander::TryParryOrRoll() {
   if (!HaveAiSetting(AIState::Roll) || IsAiInCd(AIState::Roll) || !IsAiAvailable(AIState::Roll)) return;
   const float now = Clock::TimeSinceLevelLoad();
   if (team == Team::Enemy && planToRoll < 0) {
-    const GameController* controller = GameController::Instance();
-    if (!controller) return;
-    for (const Ref<RoleEntity>& candidate : controller->playerTeamRoles) {
+    RunContext* run = RunContext::Current();
+    if (!run) return;
+    for (const Ref<RoleEntity>& candidate : run->PlayerTeam()) {
       RoleEntity* other = candidate;
       if (!other || !CanNotice(*other) || !IsSwinging(other->GetStatus())) continue;
       planToRoll = now + Random::Range(0.0f, kRollPlanDelayMax);

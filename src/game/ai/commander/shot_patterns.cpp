@@ -7,7 +7,7 @@
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/definitions/skill_data.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {
@@ -111,8 +111,8 @@ std::vector<AiCommander::BulletPlacement> AiCommander::PlanShot(const AttackSett
       return plan;
     case AttackShootType::Target: return plan;
     case AttackShootType::CameraBound: {
-      const GameController* controller = GameController::Instance();
-      const FollowCamera* camera = controller ? controller->mainFollowCamera.Get() : nullptr;
+      const RunContext* run = RunContext::Current();
+      const FollowCamera* camera = run ? run->MainFollowCamera() : nullptr;
       if (!camera || !camera->limits) return plan;
       for (int k = 0; k < count; ++k)
         plan.push_back({.shootPos = PointOnOutline(*camera->limits) - Position()});

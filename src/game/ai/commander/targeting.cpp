@@ -11,8 +11,8 @@
 #include "game/combat/attack_setting.h"
 #include "game/coop/messages.h"
 #include "game/coop/multiplayer_role_syncer.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/geometry.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -90,16 +90,17 @@ BattleEntity* AiCommander::FindCompanionTarget(BattleEntity* current) {
   if (!master) return nullptr;
   auto* currentEnemy = dynamic_cast<EnemyEntity*>(current);
   if (currentEnemy && master->IsNearEnemy(currentEnemy) && !currentEnemy->IsDead()) return current;
-  const GameController* controller = GameController::Instance();
+  const RunContext* run = RunContext::Current();
+  LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
   MapData* map = ai::LevelMap();
-  if (!controller || !controller->levelGen || !map || !role) return nullptr;
+  if (!level || !map || !role) return nullptr;
   // The paths keep to the cells near the master that are in view, so none leads off the screen.
   const CellSet& inView = master->GetNearPointsSet();
-  const ShortestInfo* paths = controller->levelGen->CalcDistance(map->PositionToPoint(Position()),
-                                                                 {.max = 2 * PlayerEntity::GetNearDistance(),
-                                                                  .checkEnemy = false,
-                                                                  .force = true,
-                                                                  .validPoints = &inView});
+  const ShortestInfo* paths =
+      level->CalcDistance(map->PositionToPoint(Position()), {.max = 2 * PlayerEntity::GetNearDistance(),
+                                                             .checkEnemy = false,
+                                                             .force = true,
+                                                             .validPoints = &inView});
   if (!paths) return nullptr;
   EnemyEntity* best = nullptr;
   int bestLength = kIntMax;
@@ -132,11 +133,11 @@ bool AiCommander::CanNotice(RoleEntity& other) const {
 
 // A current target that is still in sight is never replaced by a nearer one.
 BattleEntity* AiCommander::FindMonsterTarget(BattleEntity* current) {
-  const GameController* controller = GameController::Instance();
-  if (!controller) return nullptr;
+  RunContext* run = RunContext::Current();
+  if (!run) return nullptr;
   RoleEntity* best = nullptr;
   float bestDistance = kFloatMax;
-  for (const Ref<RoleEntity>& candidate : controller->playerTeamRoles) {
+  for (const Ref<RoleEntity>& candidate : run->PlayerTeam()) {
     RoleEntity* other = candidate;
     if (!other || !CanNotice(*other)) continue;
     if (other == current) return other;
@@ -187,10 +188,10 @@ float AiCommander::GetDistanceToTarget() const {
 
 // True skips the AI this frame: a role that stood outside the room when the fight began waits there.
 bool AiCommander::CheckOutsideTriggerRoom() {
-  GameController* controller = GameController::Instance();
-  if (!controller || !role) return false;
+  const RunContext* run = RunContext::Current();
+  if (!run || !role) return false;
   RoleEntity& self = *role;
-  const TriggerRoom* room = controller->currentTriggeredRoom.get();
+  const TriggerRoom* room = run->TriggeredRoom();
   if (self.HaveDynamicFlag(ObjectDynamicFlag::OutsideTriggerRoom)) {
     if (!room) self.RemoveDynamicFlag(ObjectDynamicFlag::OutsideTriggerRoom);
     return false;
@@ -204,7 +205,7 @@ bool AiCommander::CheckOutsideTriggerRoom() {
     return false;
   }
   if (!room) return false;
-  const MapData* map = controller->map.get();
+  const MapData* map = run->Map();
   const IntVector2 cell = map ? map->PositionToPoint(Position()) : IntVector2{};
   if (!room->convex.empty() && !self.HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy)) {
     const bool isCompanion = team == Team::Player;
@@ -237,13 +238,13 @@ bool AiCommander::CheckOutsideTriggerRoom() {
 // Only through a wall can a fighter leave the room; that is a fault, and the fighter pays for it.
 void AiCommander::KillIfEscaped() {
   RoleEntity& self = *role;
-  const GameController& controller = *GameController::Instance();
-  const TriggerRoom& room = *controller.currentTriggeredRoom;
+  const RunContext& run = Deref(RunContext::Current());
+  const TriggerRoom& room = Deref(run.TriggeredRoom());
   if (!self.HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy) ||
       self.HaveDynamicFlag(ObjectDynamicFlag::SealStoneEnemy) || self.CanGoThroughWall()) {
     return;
   }
-  const MapData* map = controller.map.get();
+  const MapData* map = run.Map();
   const bool outside = !room.convex.empty() && !CommonFunctions::IsPointInConvex(Position(), room.convex);
   if (!outside && !(map && map->IsUnValidOrInnerWall(map->PositionToPoint(Position())))) return;
   LogError("Enemy Run out of TriggerRoom {}", self.Name());

@@ -4,10 +4,9 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/combat_settings.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
-#include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {
@@ -19,8 +18,8 @@ constexpr float kMinKeepDistance = 8;
 constexpr float kMaxShortKeepDistance = 12;
 
 float LevelTime() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : 0;
 }
 
 // Without the design data nothing is limited.
@@ -142,12 +141,13 @@ bool GlobalEnemyController::CheckCanWalkToPlayer(EnemyEntity* enemy) const {
 
 bool GlobalEnemyController::ApplyForWalkToPlayer(EnemyEntity* enemy, float attackRange, Vec2& targetPos,
                                                  float& keepDistance) {
-  const GameController* controller = GameController::Instance();
-  PlayerEntity* player = controller ? GameController::MyPlayer() : nullptr;
-  if (!enemy || !controller || !controller->map || !player) return true;
-  const IntVector2 playerPoint = controller->map->PositionToPoint(player->Position2D());
+  const RunContext* run = RunContext::Current();
+  const BattleEntity* player = run ? run->HeroEntity() : nullptr;
+  const MapData* map = run ? run->Map() : nullptr;
+  if (!enemy || !map || !player) return true;
+  const IntVector2 playerPoint = map->PositionToPoint(player->Position2D());
   if (WalkingToInfo* old = walkingToEnemy.Find(enemy)) {
-    const IntVector2 enemyPoint = controller->map->PositionToPoint(enemy->Position2D());
+    const IntVector2 enemyPoint = map->PositionToPoint(enemy->Position2D());
     if (old->playerPoint == playerPoint && old->targetPoint != enemyPoint) {
       old->isActive = true;
       targetPos = old->targetPos;
@@ -163,9 +163,9 @@ bool GlobalEnemyController::ApplyForWalkToPlayer(EnemyEntity* enemy, float attac
 }
 
 GlobalEnemyController::WalkingToInfo GlobalEnemyController::PlanWalk(EnemyEntity& enemy, float attackRange) {
-  GameController& controller = Deref(GameController::Instance());
-  const MapData& map = *controller.map;
-  PlayerEntity& player = Deref(GameController::MyPlayer());
+  RunContext& run = Deref(RunContext::Current());
+  const MapData& map = Deref(run.Map());
+  const BattleEntity& player = Deref(run.HeroEntity());
   const float weight = GetAttackingWeight(&enemy);
   WalkingToInfo walk{.playerPoint = map.PositionToPoint(player.Position2D()), .weight = weight};
   const float range = Random::Range(attackRange / 2, attackRange);
@@ -177,8 +177,9 @@ GlobalEnemyController::WalkingToInfo GlobalEnemyController::PlanWalk(EnemyEntity
     walk.intDis = ring;
     if (Distance(enemy.Position2D(), player.Position2D()) > distance) {
       curWalkingTo += weight;
-      walk.targetPos = controller.path ? controller.path->GetPathPosTo(walk.playerPoint)
-                                       : map.PointToCenterPosition(walk.playerPoint);
+      const MapPathController* paths = run.Paths();
+      walk.targetPos =
+          paths ? paths->GetPathPosTo(walk.playerPoint) : map.PointToCenterPosition(walk.playerPoint);
       walk.targetPoint = map.PositionToPoint(walk.targetPos);
       walk.keepDistance =
           Distance(map.PointToCenterPosition(walk.targetPoint), map.PointToCenterPosition(walk.playerPoint));
@@ -192,7 +193,7 @@ GlobalEnemyController::WalkingToInfo GlobalEnemyController::PlanWalk(EnemyEntity
     walk.intDis = map.FloatDisToPointDisRound(distance);
     RingWeight(walk.intDis) += weight;
   }
-  walk.targetPoint = controller.GetRandomPointNearPlayerInView(map.FloatDisToPointDisRound(distance));
+  walk.targetPoint = run.GetRandomPointNearPlayerInView(map.FloatDisToPointDisRound(distance));
   walk.targetPos = map.PointToCenterPosition(walk.targetPoint);
   walk.keepDistance = Distance(walk.targetPos, map.PointToCenterPosition(walk.playerPoint));
   walk.isKeepDistance = true;

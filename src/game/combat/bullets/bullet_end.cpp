@@ -2,7 +2,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "game/combat/bullets/bullet_support.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/fx/skill_effect_entity.h"
@@ -38,8 +38,7 @@ void BulletEntity::BeginEnding() {
   BulletStatusData& data = StatusData();
   if (OnStartDestroyBullet && !std::exchange(data.hasCalledDestroyed, true))
     data.hasExploded = OnStartDestroyBullet(*this);
-  if (GameController::Instance() && HaveStaticFlag(Flag::ShakeOnDestroy))
-    GameController::Instance()->ShakeScreenL();
+  if (HaveStaticFlag(Flag::ShakeOnDestroy)) OnFightFeedback(ShakeNotice{ShakeNotice::Kind::L});
   if (HaveProperty(Key::GameObjectExplodePrefab) && !std::exchange(data.hasExploded, true)) Explode();
 }
 

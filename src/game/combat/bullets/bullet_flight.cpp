@@ -3,12 +3,11 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/frame_animator.h"
 #include "game/combat/bullets/bullet_support.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/fx/beams/lightning_trail_particle.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
-#include "game/player/player_entity.h"
 
 namespace game {
 
@@ -213,7 +212,10 @@ void BulletEntity::CheckTarget() {
 }
 
 BattleEntity* BulletEntity::FindTargetToTrace() {
-  if (team == Team::Enemy) return GameController::MyPlayer();
+  if (team == Team::Enemy) {
+    const RunContext* run = RunContext::Current();
+    return run ? run->HeroEntity() : nullptr;
+  }
   if (team != Team::Player) return Target;
   const float range = tracePassive ? tracePassive->GetFloat(EffectParameter::OptionValue1)
                                    : GetPropertyFloat(Key::TraceRange);

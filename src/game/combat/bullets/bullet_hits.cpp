@@ -2,7 +2,9 @@
 
 #include "game/combat/bullets/bullet_support.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -125,8 +127,7 @@ DamageResult BulletEntity::HitBullet(Collider& collider) {
 
 DamageResult BulletEntity::HitWall() {
   Raise(OnHitWall, *this);
-  GameController* controller = GameController::Instance();
-  if (controller && HaveStaticFlag(Flag::ShakeOnWall)) controller->ShakeScreenM();
+  if (HaveStaticFlag(Flag::ShakeOnWall)) OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
   if (!HaveStaticFlag(Flag::DestroyOnWall)) return DamageResult::Pass;
   AudioManager::PlayRandomSfx(View().audioHit, Position2D());
   if (const SceneObject* tip = GetPropertyGameObject(Key::GameObjectTipPos)) {
@@ -201,7 +202,8 @@ void BulletEntity::ProcessDamageFromEffect(AttackArea* area, Collider& collider)
                                                           .attackArea = area,
                                                           .fromEffect = fromEffect});
   auto* enemy = dynamic_cast<EnemyEntity*>(victim);
-  PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  PlayerEntity* player = run ? run->Hero() : nullptr;
   if (result == DamageResult::Pass || team != Team::Player || !enemy || !player) return;
   player->ShowVfxSfxOnHitEnemy(enemy, enemy->Position(), {.result = result, .damage = damage}, {area, this});
 }

@@ -3,7 +3,7 @@
 #include "engine/animation/frame_animator.h"
 #include "engine/core/application.h"
 #include "game/combat/bullets/bullet_support.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/fx/skill_effect_entity.h"
@@ -220,9 +220,8 @@ void BulletEntity::OnHintAnimationEnd(ObjectAnimation animation) {
 }
 
 void BulletEntity::OnAnimationComplete(ObjectAnimation animation, std::string_view /*name*/, int /*track*/) {
-  GameController* controller = GameController::Instance();
-  if (controller && animation != ObjectAnimation::None && animation == View().shakeOnAnimationEnd)
-    controller->ShakeScreenL();
+  if (animation != ObjectAnimation::None && animation == View().shakeOnAnimationEnd)
+    OnFightFeedback(ShakeNotice{ShakeNotice::Kind::L});
 }
 
 void BulletEntity::OnAnimationCompleted() {

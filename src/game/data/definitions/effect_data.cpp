@@ -1,10 +1,10 @@
 #include "game/data/definitions/effect_data.h"
 
 #include "game/data/data_manager.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/ml_key_extension.h"
+#include "game/foundation/run_context.h"
 #include "game/player/player_entity.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "generated/ml_key.h"
@@ -377,8 +377,9 @@ std::string EffectDataNew::GetParameterString(const std::vector<std::string>& to
     } else if (token == "Combo") {
       if (const EffectConditionNode* combo = current->FindCondition(EffectConditionType::IsCombo)) {
         int character = characterId;
-        if (character == 0 && GameController::MyPlayer())
-          character = GameController::MyPlayer()->realCharacterId;
+        const RunContext* run = RunContext::Current();
+        if (const PlayerEntity* hero = run ? run->Hero() : nullptr; character == 0 && hero)
+          character = hero->realCharacterId;
         bool isLockedByMeta = false;
         const std::string comboDesc =
             GameFunctions::GetComboDesc(character, static_cast<int>(combo->value1), isLockedByMeta);

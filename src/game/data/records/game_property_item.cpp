@@ -3,10 +3,10 @@
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/rune_data.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/services/ad_helper.h"
 #include "game/storage/records/iap_user_data.h"
-#include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "generated/ml_key.h"
@@ -103,7 +103,7 @@ void GamePropertyItem::AddToPlayer(CurrencyChangeSource source) const {
       if (!rune) break;
       userData.AddRune(rune);
       UserDataManager::SaveUserData();
-      StatisticsManager::Instance().RecordUnlockRune(*rune, CurrencyType::None, 0, source);
+      OnStatisticsNotice(UnlockRuneNotice{*rune, CurrencyType::None, 0, source});
       LogInfo("LevelUpAward: Add Rune {}", rune->GetName());
       break;
     }

@@ -8,7 +8,7 @@
 #include "game/data/records/old_skill_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/player/player_entity.h"
 
 namespace game {
@@ -166,8 +166,8 @@ void ItemData::OnAfterDeserialize() {
 }
 
 std::optional<ItemDataSavedData> ItemDataSavedData::GetSavedData(const ItemData* item) {
-  if (GameController* controller = GameController::Instance()) {
-    const auto& players = controller->allPlayers;
+  if (const RunContext* run = RunContext::Current()) {
+    const auto& players = run->AllHeroes();
     for (size_t playerIndex = 0; playerIndex < players.size(); ++playerIndex) {
       for (size_t characterIndex = 0; characterIndex < players[playerIndex].size(); ++characterIndex) {
         PlayerEntity* player = players[playerIndex][characterIndex].Get();
@@ -188,10 +188,10 @@ std::optional<ItemDataSavedData> ItemDataSavedData::GetSavedData(const ItemData*
 }
 
 std::shared_ptr<ItemData> ItemDataSavedData::ToItemData(const std::optional<ItemDataSavedData>& reference) {
-  GameController* controller = GameController::Instance();
-  if (!reference || !controller) return nullptr;
+  const RunContext* run = RunContext::Current();
+  if (!reference || !run) return nullptr;
   // The indices come from a save, so each of them is checked.
-  const auto& players = controller->allPlayers;
+  const auto& players = run->AllHeroes();
   if (reference->playerIndex >= players.size()) return nullptr;
   const auto& characters = players[reference->playerIndex];
   if (reference->characterIndex >= characters.size()) return nullptr;

@@ -4,12 +4,12 @@
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/item_data.h"
 #include "game/data/settings/combat_settings.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
 #include "generated/ml_key.h"
@@ -100,8 +100,15 @@ AttributeLines CompareAttributes(const EquipData& equip, const EquipData* compar
   return result;
 }
 
+// The local player's pair, none between levels.
+const std::vector<Ref<PlayerEntity>>& LocalPair() {
+  static const std::vector<Ref<PlayerEntity>> kNone;
+  const RunContext* run = RunContext::Current();
+  return run ? run->Heroes() : kNone;
+}
+
 PlayerEntity* LocalCharacter(int index) {
-  const auto& players = GameController::MyPlayers();
+  const auto& players = LocalPair();
   if (index < 0 || index >= std::ssize(players)) return nullptr;
   return players[index].Get();
 }
@@ -285,7 +292,7 @@ void ItemData::SolidScrollSpecific() {
     if (offer.empty() || !offer.front().data) return;
     powerUp = offer.front().data;
     value1 = powerUp->id;
-    const auto& players = GameController::MyPlayers();
+    const auto& players = LocalPair();
     const auto found = std::ranges::find(players, offer.front().player);
     value2 = found == players.end() ? -1 : static_cast<int>(found - players.begin());
   } else {

@@ -3,6 +3,7 @@
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/storage/statistics_manager.h"
 
 namespace game {
@@ -227,10 +228,10 @@ std::shared_ptr<PowerUpStatus> PlayerRoleData::AddPowerUp(const PowerUpData* pow
   if (powerUp) {
     StatisticsManager& statistics = StatisticsManager::Instance();
     if (powerUp->IsSkill()) {
-      statistics.CommonRecord(RecordItem::SkillGainCount, powerUp->dataId);
+      OnStatisticsNotice(CountNotice(RecordItem::SkillGainCount, powerUp->dataId));
       statistics.RecordChangeSkill(powerUp, tobeReplace ? tobeReplace->data : nullptr, source);
     } else if (powerUp->IsPassive()) {
-      statistics.CommonRecord(RecordItem::PowerUpPassiveGainCount, powerUp->dataId);
+      OnStatisticsNotice(CountNotice(RecordItem::PowerUpPassiveGainCount, powerUp->dataId));
     }
   }
   return added;

@@ -5,13 +5,13 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/settings/game_setting.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/ml_key_extension.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/types/language.h"
 #include "game/player/player_entity.h"
-#include "game/ui/localisation/multi_language.h"
 
 namespace game {
 
@@ -196,7 +196,8 @@ std::string RuneData::ToString() const {
 int RuneData::CheckCharacterId(int characterId) {
   if (characterId != 0) return characterId;
   if (selectingCharacterId != 0) return selectingCharacterId;
-  if (const PlayerEntity* player = GameController::MyPlayer()) return player->GetCharacterId();
+  const RunContext* run = RunContext::Current();
+  if (const PlayerEntity* player = run ? run->Hero() : nullptr) return player->GetCharacterId();
   return 0;
 }
 

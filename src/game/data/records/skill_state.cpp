@@ -4,9 +4,9 @@
 #include "engine/render/sprite.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/weapon_type_setting.h"
-#include "game/devtools/debug_settings.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {
@@ -19,8 +19,8 @@ ENGINE_DESCRIBE(SkillStateData) {
 namespace {
 
 float LevelTime() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : 0;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "game/data/registry/data_loader.h"
 #include "game/data/settings/combat_settings.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/helpers/table_strings.h"
 
 namespace game {

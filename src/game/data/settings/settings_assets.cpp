@@ -2,8 +2,8 @@
 #include "game/data/settings/asset_reference_keys.h"
 #include "game/data/settings/change_log.h"
 #include "game/foundation/helpers/scene_helpers.h"
+#include "game/foundation/localisation/dates.h"
 #include "game/foundation/types/language.h"
-#include "game/ui/localisation/dates.h"
 
 namespace game {
 

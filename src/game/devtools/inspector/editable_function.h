@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/devtools/editable_object.h"
+#include "game/foundation/diagnostics/editable_object.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/imgui/immediate_gui.h"
 #include "engine/render/sprite.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/test_editable_object.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 
 namespace game {
 namespace {

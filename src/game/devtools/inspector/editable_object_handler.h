@@ -3,9 +3,9 @@
 #include <unordered_map>
 #include <variant>
 
-#include "game/devtools/editable_object.h"
 #include "game/devtools/inspector/editable_function.h"
 #include "game/devtools/inspector/editable_target.h"
+#include "game/foundation/diagnostics/editable_object.h"
 
 namespace game {
 

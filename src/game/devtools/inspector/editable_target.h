@@ -11,7 +11,7 @@
 #include "engine/core/function_ref.h"
 #include "engine/reflect/type_info.h"
 #include "engine/reflect/value_of.h"
-#include "game/devtools/editable_object.h"
+#include "game/foundation/diagnostics/editable_object.h"
 
 namespace game {
 

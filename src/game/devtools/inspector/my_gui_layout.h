@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "engine/core/maths.h"
-#include "game/devtools/editable_object.h"
 #include "game/devtools/inspector/layout_measure.h"
+#include "game/foundation/diagnostics/editable_object.h"
 
 namespace game::MyGUILayout {
 

@@ -18,7 +18,7 @@
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/world/battle/destroyable_entity.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "game/effects/effect_status_manager.h"
 #include "game/effects/obj_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/fx/audio/audio_manager.h"
@@ -57,15 +57,15 @@ void ResistDamage(const EffectStatus& status, const EffectContext& context, floa
 }
 
 void ShowEffectHit(const BattleEntity& target, int damage, const PlayerEntity* caster) {
-  GameController* controller = GameController::Instance();
-  if (!controller) return;
-  if (!caster) return controller->ShowHitText(target.Position2D(), HitEffectActionType::LightAttack, damage);
-  controller->ShowHitEffect({.pos = target.Position2D(),
-                             .actionType = HitEffectActionType::LightAttack,
-                             .damageType = HitEffectDamageType::Magic,
-                             .hitStopType = HitEffectActionType::L,
-                             .damage = damage,
-                             .hue = caster->HitEffectHue()});
+  if (!caster) {
+    return OnFightFeedback(HitTextNotice{target.Position2D(), HitEffectActionType::LightAttack, damage});
+  }
+  OnFightFeedback(HitFeedback{.pos = target.Position2D(),
+                              .actionType = HitEffectActionType::LightAttack,
+                              .damageType = HitEffectDamageType::Magic,
+                              .hitStopType = HitEffectActionType::L,
+                              .damage = damage,
+                              .hue = caster->HitEffectHue()});
 }
 
 }  // namespace
@@ -104,7 +104,6 @@ bool ObjPassiveController::ActOnce(const EffectDataNew& data, int level, BattleE
 ObjPassiveController::Outcome ObjPassiveController::Perform(const Action& action) {
   using Type = EffectTypeNew;
   const auto& [status, target, context, strength, power] = action;
-  GameController* controller = GameController::Instance();
   switch (status.data->type) {
     case Type::Damage:
     case Type::DamageUp: ApplyPower(action); break;
@@ -119,10 +118,8 @@ ObjPassiveController::Outcome ObjPassiveController::Perform(const Action& action
     case Type::ResistDamage: ResistDamage(status, context, strength, power); break;
     case Type::Dodge:
       power.ratio = -1;
-      if (controller) {
-        controller->ShowFloatText(MLKeyExtension::GetValue(MLKey::game_battle_dodge), FloatTextStyle::Normal,
-                                  battleObject->Position2D());
-      }
+      OnFightFeedback(FloatTextNotice{MLKeyExtension::GetValue(MLKey::game_battle_dodge),
+                                      FloatTextStyle::Normal, battleObject->Position2D()});
       break;
     case Type::ResistControl: ResistControl(action); break;
     case Type::PreventDying:
@@ -134,10 +131,9 @@ ObjPassiveController::Outcome ObjPassiveController::Perform(const Action& action
         role->BeenFrighten(status.GetFloat(EffectValue), battleObject->mountedSceneObject);
       break;
     case Type::BulletTime:
-      if (controller) {
-        controller->TimeSlow(TimeSlowType::Effect, status.GetFloat(EffectRatio), status.GetFloat(EffectValue),
-                             TimeSlowMode::OverrideSameType, {}, /*ignorePlayerTeam=*/true);
-      }
+      OnFightFeedback(TimeSlowNotice{TimeSlowType::Effect, status.GetFloat(EffectRatio),
+                                     status.GetFloat(EffectValue), TimeSlowMode::OverrideSameType,
+                                     /*ignorePlayerTeam=*/true});
       break;
     case Type::AddAttribute: break;  // It works through GetAttribute.
     default: return PerformInWorld(action);

@@ -7,12 +7,13 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
 #include "game/effects/summon_unit.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 
 namespace game {
 namespace {
@@ -121,8 +122,7 @@ void PlayerPassiveController::PreventDying(const EffectStatus& status) {
     }
   }
   AddLinkedEffects(status, LinkEffectType::AddToSelf, *player);
-  if (GameController::Instance())
-    GameController::Instance()->TimeSlow(TimeSlowType::Effect, kSurvivalTimeScale, kSurvivalSlowTime);
+  OnFightFeedback(TimeSlowNotice{TimeSlowType::Effect, kSurvivalTimeScale, kSurvivalSlowTime});
 }
 
 // Answers how much of the amount its mana covered.
@@ -144,8 +144,7 @@ void PlayerPassiveController::MakeMoney(const Action& action) {
   gold->value1 = action.status.GetInt(EffectValue);
   if (const auto coin = DataManager::Instance().GetItemOfUsage(Usage::Gold)) gold->iconName = coin->iconName;
   earner->backpack->AddItem(gold);
-  if (action.target && GameController::Instance())
-    GameController::Instance()->ShowPickItem(action.target->Position2D(), *gold);
+  if (action.target) OnHudNotice(PickItemNotice{action.target->Position2D(), *gold});
 }
 
 void PlayerPassiveController::CastBullets(const Action& action) {

@@ -4,13 +4,13 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/effects/obj_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/world/motion/speed_controller.h"
 
 namespace game {
@@ -58,8 +58,8 @@ void Infect(const EffectStatus* cause, RoleEntity* role) {
 
 // A floor cell close by that can be walked to without going far round; failing that, the place itself.
 Vec2 FindPlaceNear(Vec2 position) {
-  LevelGeneratorNew* level =
-      GameController::Instance() ? GameController::Instance()->levelGen.Get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
   const MapData* map = effects::Map();
   if (!level || !map) return position;
   const IntVector2 home = map->PositionToPoint(position);

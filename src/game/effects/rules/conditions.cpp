@@ -4,8 +4,8 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/effects/obj_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 
@@ -174,7 +174,10 @@ bool ObjPassiveController::CheckCondition(const EffectConditionNode& node, Effec
     case Condition::IsBowSpecialDamage: return archer() && archer()->IsBowSpecialDamage(context.attackArea);
     case Condition::IsSummonDamage:
       return timing == EffectTiming::TakeDamage && monster() && monster()->GetMasterPlayer();
-    case Condition::IsBossLevel: return GameController::isBossLevel();
+    case Condition::IsBossLevel: {
+      const RunContext* run = RunContext::Current();
+      return run && run->BossLevel();
+    }
     default: return true;
   }
 }

@@ -2,8 +2,8 @@
 
 #include "game/ai/boss/boss_entity.h"
 #include "game/data/data_manager.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -12,14 +12,19 @@ namespace game::effects {
 const EffectDataNew* Definition(int id) { return DataManager::Instance().GetEffectNew(id); }
 
 float SessionTime() {
-  return GameController::Instance() ? GameController::SessionTimeAsFloat() : Clock::Time();
+  const RunContext* run = RunContext::Current();
+  return run ? static_cast<float>(run->RunClock()) : Clock::Time();
 }
 
 float LevelTime() {
-  return GameController::Instance() ? GameController::Instance()->LevelTime : Clock::Time();
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : Clock::Time();
 }
 
-const MapData* Map() { return GameController::Instance() ? GameController::Instance()->map.get() : nullptr; }
+const MapData* Map() {
+  const RunContext* run = RunContext::Current();
+  return run ? run->Map() : nullptr;
+}
 
 RenderEntity* FindObject(int id) {
   return ObjectsManager::Instance() ? ObjectsManager::Instance()->GetActiveObject(id) : nullptr;

@@ -2,13 +2,13 @@
 // falls. While a room fights, saving keeps the run as it was before the room began. Also trap rooms, the
 // battle music, and the cells near the hero.
 #include "game/data/data_manager.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/controller/battle_rooms_state.h"
 #include "game/flow/controller/run_save_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
 #include "game/flow/progression/game_progression_system.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/map/map_data.h"

@@ -10,11 +10,13 @@
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/game_setting.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/controller/debug_looks_state.h"
 #include "game/flow/controller/feedback_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/events/overloaded.h"
 #include "game/fx/material_hue_shift.h"
 #include "game/fx/scenery/blood_color_setter.h"
 #include "game/fx/skill_effect.h"
@@ -57,7 +59,58 @@ void ScaleEffect(SceneObject& object, float scale) {
     effect->GetTransform().SetLocalScale(effect->initialScale * scale);
 }
 
+// Whichever controller runs the level hears what the fights raise; between levels nobody does, as a call
+// through the missing controller did nothing.
+const ListenerId kHearsFightFeedback = OnFightFeedback.Subscribe([](const FightFeedbackNotice& notice) {
+  if (GameController* controller = GameController::Instance()) controller->HearFightFeedback(notice);
+});
+
+// The skill buttons and the items flying to the HUD belong to the level's controller.
+const ListenerId kHearsHud = OnHudNotice.Subscribe([](const HudNotice& notice) {
+  GameController* controller = GameController::Instance();
+  if (!controller) return;
+  if (std::holds_alternative<SkillButtonsNotice>(notice)) controller->UpdateSkillButtons();
+  if (const auto* picked = std::get_if<PickItemNotice>(&notice))
+    controller->ShowPickItem(picked->position, picked->item);
+});
+
 }  // namespace
+
+void GameController::HearFightFeedback(const FightFeedbackNotice& notice) {
+  std::visit(Overloaded{
+                 [this](const HitFeedback& hit) { ShowHitEffect(hit); },
+                 [this](const ShakeNotice& shake) {
+                   switch (shake.kind) {
+                     case ShakeNotice::Kind::S: return ShakeScreenS();
+                     case ShakeNotice::Kind::M: return ShakeScreenM();
+                     case ShakeNotice::Kind::L: return ShakeScreenL();
+                     case ShakeNotice::Kind::Constant: return ShakeScreenConstant();
+                     case ShakeNotice::Kind::ForTime: return ShakeScreenForTime(shake.time);
+                     case ShakeNotice::Kind::ForTimeUnscale: return ShakeScreenForTimeUnscale(shake.time);
+                     case ShakeNotice::Kind::Stop: return StopShake();
+                   }
+                 },
+                 [this](const TimeSlowNotice& slow) {
+                   TimeSlow(slow.type, slow.scale, slow.time, slow.mode, {}, slow.ignorePlayerTeam);
+                 },
+                 [this](const TimeSlowEndNotice& end) { EndTimeSlow(end.type); },
+                 [this](const FlashNotice& flash) { Flash(flash.type, flash.power); },
+                 [this](const VibrationNotice& pad) { VibrateGamePadForTime(pad.power, pad.time); },
+                 [this](const FloatTextNotice& text) {
+                   ShowFloatText(text.content, text.style, text.position, {}, text.icon);
+                 },
+                 [this](const HitTextNotice& text) { ShowHitText(text.pos, text.actionType, text.damage); },
+                 [this](const BloodStainNotice& stain) { ShowBloodStain(*stain.enemy); },
+                 [this](const RangeHitPauseNotice& pause) {
+                   MakeHitPauseForRange(pause.hitSetting, pause.isShake, pause.isLaterHit, pause.bullet,
+                                        pause.attackArea, pause.damageReceiver);
+                 },
+                 [this](const BloodSplashNotice& splash) {
+                   ShowBloodSplash(*splash.enemy, splash.direction, splash.isS);
+                 },
+             },
+             notice);
+}
 
 // ---- Floating texts
 

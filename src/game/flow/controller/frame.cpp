@@ -1,10 +1,10 @@
 // The level's step of each frame.
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_manager.h"
 #include "game/flow/controller/game_time_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/input/input_controller.h"
 
 namespace game {

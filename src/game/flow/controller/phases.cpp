@@ -10,7 +10,6 @@
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/chapter_setting.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/tests/game_test_manager.h"
 #include "game/effects/effect_status_manager.h"
 #include "game/flow/controller/battle_rooms_state.h"
@@ -26,6 +25,7 @@
 #include "game/flow/game_session.h"
 #include "game/flow/managers.h"
 #include "game/flow/progression/game_progression_system.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audio_manager.h"
@@ -93,7 +93,10 @@ GameController::GameController()
       markers(std::make_unique<MarkersState>()),
       feedback(std::make_unique<FeedbackState>()),
       debugLooks(std::make_unique<DebugLooksState>()),
-      runSave(std::make_unique<RunSaveState>()) {}
+      runSave(std::make_unique<RunSaveState>()) {
+  // The controller that lives is the run's context: the singleton's own reference tests false once it ends.
+  SetFinder([]() -> RunContext* { return Instance(); });
+}
 
 GameController::~GameController() = default;
 

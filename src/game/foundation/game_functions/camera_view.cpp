@@ -4,11 +4,11 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/scene_helpers.h"
-#include "game/player/player_entity.h"
+#include "game/foundation/run_context.h"
 #include "game/ui/ui_index.h"
+#include "game/world/battle/battle_entity.h"
 
 namespace game::GameFunctions {
 namespace {
@@ -108,8 +108,9 @@ Vec3 GetMouseWorldPositionClamp(Vec2 outerDistance) {
 }
 
 Vec2 GetMousePlayerDirection() {
-  if (!GameController::Instance() || !GameController::IsInGamePhase()) return {};
-  const PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  if (!run || !run->InGamePhase()) return {};
+  const BattleEntity* player = run->HeroEntity();
   if (!player) return {};
   const Vec3 from = player->Position();
   const Vec3 mouse = GetMouseWorldPosition();

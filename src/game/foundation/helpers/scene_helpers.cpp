@@ -9,8 +9,7 @@
 #include "engine/ui/graphics/graphic.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
-#include "game/devtools/debug_settings.h"
-#include "game/flow/game.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/ui/ui_index.h"
 

@@ -10,9 +10,9 @@
 #include "game/flow/game.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/helpers/scene_helpers.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/input/options/options.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/subtitles/subtitle.h"
 #include "game/world/entity/prefab_info.h"
 

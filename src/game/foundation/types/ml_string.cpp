@@ -3,8 +3,8 @@
 #include "engine/reflect/json.h"
 #include "engine/reflect/record.h"
 #include "engine/reflect/type.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/ml_key_extension.h"
-#include "game/ui/localisation/multi_language.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/reflect/type.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 
 namespace game {
 

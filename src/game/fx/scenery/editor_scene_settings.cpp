@@ -1,7 +1,7 @@
 #include "game/fx/scenery/editor_scene_settings.h"
 
 #include "engine/render/material.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/prelude.h"
 
 namespace game {

@@ -1,7 +1,8 @@
 #include "engine/platform/devices.h"
 #include "engine/reflect/type.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
+#include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/input/devices/game_test_input_device.h"
 #include "game/input/devices/gamepad_device.h"
@@ -9,7 +10,6 @@
 #include "game/input/devices/virtual_control_device.h"
 #include "game/input/input_controller.h"
 #include "game/services/platform_api.h"
-#include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 
 namespace game {
@@ -211,7 +211,7 @@ void InputController::CheckIdle() {
     return;
   }
   const auto record = [](RecordItem item, float value) {
-    if (Game::HaveInited()) Game::Statistics().CommonRecord(item, {}, {}, value);
+    if (Game::HaveInited()) OnStatisticsNotice(CountNotice(item, {}, {}, value));
   };
   idleness.continuousControlTime += seconds;
   if (idleness.lostControlTime > afkJudgeTime) {

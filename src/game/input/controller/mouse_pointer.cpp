@@ -1,9 +1,9 @@
 #include "engine/platform/devices.h"
 #include "engine/ui/ui_events.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/input/controller/custom_input.h"
 #include "game/input/devices/keyboard_device.h"
 #include "game/input/input_controller.h"
-#include "game/ui/panels/ui_controller.h"
 
 namespace game {
 namespace {
@@ -46,9 +46,9 @@ void InputController::SetMouseState(MouseState state) {
 }
 
 void InputController::TryUpdateCursor() const {
-  UIController::SetCursor(IsUsingMouseControlDirection() && currentSet == InputSet::Game
-                              ? CursorType::Crosshair
-                              : CursorType::Arrow);
+  OnHudNotice(CursorNotice{IsUsingMouseControlDirection() && currentSet == InputSet::Game
+                               ? CursorType::Crosshair
+                               : CursorType::Arrow});
 }
 
 void InputController::CheckMouse() {

@@ -1,11 +1,10 @@
 #include "engine/core/application.h"
 #include "engine/reflect/json.h"
-#include "game/flow/game.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/input/bindings/custom_input_device_profile.h"
 #include "game/input/devices/gamepad_device.h"
 #include "game/input/input_controller.h"
-#include "game/storage/statistics_manager.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
 #include "generated/ml_key.h"
@@ -197,9 +196,10 @@ void InputController::TryReportMappingInfo() const {
                                   isNegativeHalf ? -each.source.index : each.source.index));
     }
   }
-  Game::Statistics().ReportEvent("gamepad_map", {{"gamepad_name", mappingDeviceProfile->name},
-                                                 {"gamepad_mapping", texts},
-                                                 {"gamepad_style", EnumText(mappingDeviceProfile->style)}});
+  OnStatisticsNotice(ReportNotice{"gamepad_map",
+                                  {{"gamepad_name", mappingDeviceProfile->name},
+                                   {"gamepad_mapping", texts},
+                                   {"gamepad_style", EnumText(mappingDeviceProfile->style)}}});
 }
 
 }  // namespace game

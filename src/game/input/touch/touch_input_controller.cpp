@@ -5,9 +5,9 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/common_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/input/devices/input_device.h"
 #include "game/input/devices/virtual_control_device.h"
 #include "game/input/input_controller.h"
@@ -87,9 +87,9 @@ void TouchButton::OnDisable() {
 
 void TouchButton::OnFrame() {
   if (cmd != InputCmd::Interact || !statuses) return;
-  statuses->SetStatus(GameController::Instance() && GameController::MyPlayer() && BubbleEntity::Current()
-                          ? UIStatusType::On
-                          : UIStatusType::Off);
+  const RunContext* run = RunContext::Current();
+  statuses->SetStatus(run && run->HeroEntity() && BubbleEntity::Current() ? UIStatusType::On
+                                                                          : UIStatusType::Off);
 }
 
 void TouchButton::OnPointerDown(const PointerEvent&) {

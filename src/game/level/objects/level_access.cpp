@@ -1,7 +1,7 @@
 #include "game/level/objects/level_access.h"
 
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/player/player_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -9,23 +9,23 @@
 namespace game::LevelAccess {
 
 MapData* Map() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->map.get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  return run ? run->Map() : nullptr;
 }
 
 MapPathController* Path() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->path.Get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  return run ? run->Paths() : nullptr;
 }
 
 float LevelTime() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : 0;
 }
 
 Transform* UnitLightPoint() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->lightPointForUnit.Get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  return run ? run->UnitLightPoint() : nullptr;
 }
 
 PlayerEntity* PlayerOf(const Component& collider) {

@@ -48,7 +48,9 @@ BulletAmountState StepAmmunitionRecovery(const AmmunitionClock& clock, BulletAmo
   return state;
 }
 
-int PlayerEntity::BulletAmount() const { return TruncateToInt(ammo->_bulletAmount); }
+int PlayerEntity::BulletAmount() const { return ammo->BulletAmount(); }
+
+int PlayerAmmunition::BulletAmount() const { return TruncateToInt(_bulletAmount); }
 
 int PlayerEntity::BulletCapacity() const {
   const OneWeaponTypeSetting* setting = CurrentWeaponSetting();
@@ -75,29 +77,35 @@ void PlayerAmmunition::SetBulletAmount(int amount) {
       hero.PlayAnimation(ObjectAnimation::NoBullet);
     }
   }
-  hero.UpdateBulletBar();
+  UpdateBulletBar();
 }
 
-bool PlayerEntity::TryReloadBullet(int amount) {
-  const int added = std::min(amount, BulletCapacity() - BulletAmount());
+bool PlayerEntity::TryReloadBullet(int amount) { return ammo->TryReloadBullet(amount); }
+
+bool PlayerAmmunition::TryReloadBullet(int amount) {
+  const int added = std::min(amount, hero.BulletCapacity() - BulletAmount());
   if (added < 1) return false;
-  ammo->SetBulletAmount(BulletAmount() + added);
-  if (BulletAmount() >= BulletCapacity()) Effects().ProcessEffects(EffectTiming::BulletRecovered);
+  SetBulletAmount(BulletAmount() + added);
+  if (BulletAmount() >= hero.BulletCapacity()) hero.Effects().ProcessEffects(EffectTiming::BulletRecovered);
   return true;
 }
 
-void PlayerEntity::UpdateBulletBar() {
-  if (ammo->bulletBar) ammo->bulletBar->Set(BulletAmount(), BulletCapacity());
+void PlayerEntity::UpdateBulletBar() { ammo->UpdateBulletBar(); }
+
+void PlayerAmmunition::UpdateBulletBar() {
+  if (bulletBar) bulletBar->Set(BulletAmount(), hero.BulletCapacity());
 }
 
-void PlayerEntity::CheckBulletBarActive() {
-  const int capacity = BulletCapacity();
-  if (capacity > 0 && !ammo->bulletBar) ammo->CreateBulletBar();
-  if (!ammo->bulletBar) return;
-  const bool show =
-      capacity >= 1 && !(data && data->IsRest()) && _status != RoleState::ShiftOutAttack && !IsBackup;
+void PlayerEntity::CheckBulletBarActive() { ammo->CheckBulletBarActive(); }
+
+void PlayerAmmunition::CheckBulletBarActive() {
+  const int capacity = hero.BulletCapacity();
+  if (capacity > 0 && !bulletBar) CreateBulletBar();
+  if (!bulletBar) return;
+  const bool show = capacity >= 1 && !(hero.data && hero.data->IsRest()) &&
+                    hero.Status() != RoleState::ShiftOutAttack && !hero.IsBackup;
   if (show) UpdateBulletBar();
-  SceneObject& bar = ammo->bulletBar->Object();
+  SceneObject& bar = bulletBar->Object();
   if (bar.IsActive() != show) bar.SetActive(show);
 }
 
@@ -111,35 +119,65 @@ void PlayerAmmunition::CreateBulletBar() {
     anchor->SetToAnchor(hero.mountedSceneObject.Get());
 }
 
-void PlayerEntity::CheckBulletRecover() {
-  const int capacity = BulletCapacity();
+void PlayerEntity::CheckBulletRecover() { ammo->CheckBulletRecover(); }
+
+void PlayerAmmunition::CheckBulletRecover() {
+  const int capacity = hero.BulletCapacity();
   if (capacity < 1) return;
-  const OneWeaponTypeSetting& setting = *CurrentWeaponSetting();
-  const bool attacking = (_status == RoleState::AttackPre || _status == RoleState::AttackCharge ||
-                          _status == RoleState::Attack) &&
-                         currentUsingCombo && currentUsingCombo->type != WeaponComboType::SpecialAttack;
+  const OneWeaponTypeSetting& setting = *hero.CurrentWeaponSetting();
+  const RoleState status = hero.Status();
+  const bool attacking =
+      (status == RoleState::AttackPre || status == RoleState::AttackCharge || status == RoleState::Attack) &&
+      hero.currentUsingCombo && hero.currentUsingCombo->type != WeaponComboType::SpecialAttack;
   const AmmunitionClock clock{
       .capacity = capacity,
       .amount = BulletAmount(),
-      .rate = data->AttackRate() * data->BulletRecoverySpeed(),
+      .rate = hero.data->AttackRate() * hero.data->BulletRecoverySpeed(),
       .recoverDelay = setting.bulletRecoverDelay,
       .recoverTime = setting.bulletRecoverTime,
-      .sinceLastUse = Clock::TimeSinceLevelLoad() - ammo->_lastTimeUsedBullet,
-      .deltaTime = DeltaTime,
+      .sinceLastUse = Clock::TimeSinceLevelLoad() - _lastTimeUsedBullet,
+      .deltaTime = hero.DeltaTime,
       .isAttacking = attacking,
   };
-  BulletAmountStatus = StepAmmunitionRecovery(clock, BulletAmountStatus, ammo->bulletToRecover,
-                                              [this](int shots) { return TryReloadBullet(shots); });
+  hero.BulletAmountStatus = StepAmmunitionRecovery(clock, hero.BulletAmountStatus, bulletToRecover,
+                                                   [this](int shots) { return TryReloadBullet(shots); });
 }
 
-void PlayerEntity::EndLaser() {
-  const OneWeaponTypeSetting* setting = CurrentWeaponSetting();
-  if (!setting || !setting->isLaser || !ammo->laserBullet) return;
-  ammo->isLaserEnd = true;
-  BulletEntity& beam = *ammo->laserBullet;
+void PlayerEntity::EndLaser() { ammo->EndLaser(); }
+
+void PlayerAmmunition::EndLaser() {
+  const OneWeaponTypeSetting* setting = hero.CurrentWeaponSetting();
+  if (!setting || !setting->isLaser || !laserBullet) return;
+  isLaserEnd = true;
+  BulletEntity& beam = *laserBullet;
   beam.SetParent(nullptr);
   beam.DestroyBullet();
-  ammo->laserBullet = nullptr;
+  laserBullet = nullptr;
+}
+
+// The beam costs the weapon's MP at each half second it has burned; without it the beam ends.
+void PlayerAmmunition::LaserTick(float dt, const OneWeaponTypeSetting& weapon) {
+  if (weapon.attackMp > 0 && std::floor(2 * (laserTime + dt)) > std::floor(2 * laserTime) &&
+      !hero.TryConsumeMp(TruncateToInt(weapon.attackMp), /*showMsg=*/true, AttackActionType::None)) {
+    EndLaser();
+  }
+  laserTime += dt;
+}
+
+void PlayerAmmunition::ShootAttackBullets(const OneWeaponTypeSetting* weapon, int cost) {
+  SpendBullets(cost);
+  if (weapon && weapon->attackMp > 0 &&
+      !hero.TryConsumeMp(TruncateToInt(weapon->attackMp), true, AttackActionType::None)) {
+    isLaserEnd = true;
+    return;
+  }
+  hero.GetAttackBulletPrefabInfo(/*asTrigger=*/true, /*affectByEffect=*/true);
+  const std::vector<BulletEntity*> bullets = hero.CastSkillBullet(nullptr, 0, /*isAttack=*/true, 0);
+  if (weapon && weapon->isLaser && !bullets.empty()) {
+    laserBullet = bullets[bullets.size() / 2];
+    laserTime = 0;
+    isLaserEnd = false;
+  }
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_animation_events.h"
@@ -90,13 +90,13 @@ void PlayerEntity::WeaponOut() {
   isWeaponOut = true;
   if (skeletonSprite && CurrentWeaponSetting())
     skeletonSprite->animationPrefix = CurrentWeaponSetting()->animationPrefix;
-  if (GameController* controller = GameController::Instance()) controller->UpdateSkillButtons();
+  OnHudNotice(SkillButtonsNotice{});
 }
 
 void PlayerEntity::FakeWeaponOut() {
   if (usingSkillState) usingSkillState->IsUsable = false;
   isWeaponOut = isFakeWeaponOut = true;
-  if (GameController* controller = GameController::Instance()) controller->UpdateSkillButtons();
+  OnHudNotice(SkillButtonsNotice{});
 }
 
 bool PlayerEntity::TryResumeAnimationLoopPause() {
@@ -202,7 +202,7 @@ void PlayerAnimationEvents::OnAnimationComplete_Real(ObjectAnimation animation, 
       if (hasRoll01) {
         hero.dodge->EndRollWithLevels();
       } else {
-        hero.dodge->isInRollPreEnd = true;
+        hero.dodge->EnterRollPreEnd();
         hero.skillRun->animationLoopPassedTime = 0;
       }
     } else {
@@ -311,15 +311,16 @@ bool PlayerAnimationEvents::OnTryAnimationLoopByEvent_Real(ObjectAnimation anima
     }
     if (hero.Effects().HaveEffect(EffectTypeNew::SkillRepeat) &&
         hero.usingSkill->HasParam(SkillParameter::RepeatCastOnLoop)) {
-      hero.ammo->skillRepeatCastCoroutine = hero.StartRoutine(
+      hero.ammo->StartSkillRepeatCast(
           hero.SkillRepeatCastCoroutine(hero.usingSkillState->GetInt(SkillParameter::RepeatCastOnLoop)));
     }
     if (hero.usingSkill->HasAction(SkillActionFlag::SpecialRoll)) {
-      if (hero.dodge->rollAnimationLongAddTime > 0) {
-        hero.skillRun->animationLoopMaxTime = hero.dodge->rollAnimationLongAddTime;
+      if (hero.dodge->RollAnimationLongAddTime() > 0) {
+        hero.skillRun->animationLoopMaxTime = hero.dodge->RollAnimationLongAddTime();
         hero.skillRun->animationLoopPassedTime = 0;
-        hero.dodge->isRollAnimationLooping = hero.skillRun->isAnimationInLoop = true;
-        LogInfo("isRollAnimationLooping {}", hero.dodge->isRollAnimationLooping);
+        hero.skillRun->isAnimationInLoop = true;
+        hero.dodge->SetRollAnimationLooping(true);
+        LogInfo("isRollAnimationLooping {}", hero.dodge->IsRollAnimationLooping());
         LogInfo("animationLoopMaxTime {}", hero.skillRun->animationLoopMaxTime);
       } else {
         repeat = false;

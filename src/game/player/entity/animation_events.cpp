@@ -13,7 +13,6 @@
 #include "game/data/rows/role_rows.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
@@ -27,9 +26,9 @@
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
@@ -92,7 +91,7 @@ void PlayerAnimationEvents::CheckBufferedAction() {
 bool PlayerAnimationEvents::IsLaterChargeHeld() const {
   if (hero._status != RoleState::Attack || hero.isChargeReleasing || !hero.currentUsingCombo) return false;
   return !hero.currentUsingCombo->nextLaterChargeCombos.empty() &&
-         Game::Input().GetCmdStayPressing(InputCmd::Attack);
+         InputController::TryCreateInstance()->GetCmdStayPressing(InputCmd::Attack);
 }
 
 void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& event) {
@@ -103,7 +102,7 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
   switch (event.type) {
     case AnimationEvent::Goto: {
       const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
-      if (hero._status == RoleState::Attack && weapon && weapon->isLaser && hero.ammo->isLaserEnd) return;
+      if (hero._status == RoleState::Attack && weapon && weapon->isLaser && hero.ammo->IsLaserEnd()) return;
       if (sprite) sprite->AnimationGotoFrame(value.intValue, 0, kEventFps);
       return;
     }
@@ -182,7 +181,7 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
       return;
     case AnimationEvent::BulletGo:
       if (PlayerEntity::IsSkill(hero._status) && hero.usingSkillState) {
-        hero.ammo->skillBulletGoingCoroutine = hero.StartRoutine(
+        hero.ammo->StartSkillBulletGoing(
             hero.CastSkillReadyBulletCoroutine(hero.usingSkillState, value.floatValue, false, 0));
       }
       return;
@@ -261,7 +260,7 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
       const std::optional<int> index = ParseInt(event.Word(1));
       if (!index) return;
       if (value.intValue == 1) {
-        hero.ammo->bulletReadysToCreateOnCharged.push_back(*index);
+        hero.ammo->CreateBulletReadyOnCharged(*index);
       } else {
         hero.ammo->CreateBulletReady(*index);
       }
@@ -349,7 +348,7 @@ void PlayerAnimationEvents::OnShootEvent(const AnimationEventInfo& event) {
     if (hero.attackState->attackSkillState) {
       int cost = hero.BulletConsume();
       if (!heavyShot && hero.currentUsingCombo) cost += hero.currentUsingCombo->chargeBulletConsumeAdd;
-      hero.ammo->SetBulletAmount(hero.BulletAmount() - cost);
+      hero.ammo->SpendBullets(cost);
       hero.SkillCastBullet(hero.attackState->attackSkillState, event.data.intValue, /*dontConsumeMp=*/true,
                            /*isAttack=*/true, 0);
       cast = true;
@@ -372,19 +371,7 @@ void PlayerAnimationEvents::OnShootEvent(const AnimationEventInfo& event) {
     if (hasAmmunition) {
       int cost = hero.BulletConsume();
       if (hero.currentUsingCombo) cost += hero.currentUsingCombo->chargeBulletConsumeAdd;
-      hero.ammo->SetBulletAmount(hero.BulletAmount() - cost);
-      if (weapon && weapon->attackMp > 0 &&
-          !hero.TryConsumeMp(TruncateToInt(weapon->attackMp), true, AttackActionType::None)) {
-        hero.ammo->isLaserEnd = true;
-      } else {
-        hero.GetAttackBulletPrefabInfo(/*asTrigger=*/true, /*affectByEffect=*/true);
-        const std::vector<BulletEntity*> bullets = hero.CastSkillBullet(nullptr, 0, /*isAttack=*/true, 0);
-        if (weapon && weapon->isLaser && !bullets.empty()) {
-          hero.ammo->laserBullet = bullets[bullets.size() / 2];
-          hero.ammo->laserTime = 0;
-          hero.ammo->isLaserEnd = false;
-        }
-      }
+      hero.ammo->ShootAttackBullets(weapon, cost);
     } else {
       hero.EndLoopAttack(/*showNoBullets=*/true, /*immediately=*/false);
       hero.ShowFailMessageML(MLKey::game_battle_noArrow);
@@ -468,11 +455,11 @@ void PlayerAnimationEvents::OnMoveEvent(const AnimationEventInfo& event) {
   const int kind = event.data.intValue;
   float speed = event.data.floatValue;
   const SkillDataNew* roll =
-      hero.dodge->usingRollSkillState ? hero.dodge->usingRollSkillState->Data() : nullptr;
+      hero.dodge->UsingRollSkillState() ? hero.dodge->UsingRollSkillState()->Data() : nullptr;
   if (hero._status == RoleState::Roll && (!roll || !roll->HasParam(SkillParameter::SpecialRollByEvent)))
     return;
   if (hero._status == RoleState::Roll && roll->HasParam(SkillParameter::DashSpeed)) {
-    speed = hero.dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+    speed = hero.dodge->UsingRollSkillState()->GetFloat(SkillParameter::DashSpeed);
     if (roll->HasParam(SkillParameter::DashBack)) speed = -speed;
   } else if (speed == 0 || kind > 3) {
     speed = 0;
@@ -480,7 +467,7 @@ void PlayerAnimationEvents::OnMoveEvent(const AnimationEventInfo& event) {
       speed = hero.currentUsingCombo ? hero.currentUsingCombo->dashSpeed : 0;
     } else if (hero._status == RoleState::Parry) {
       if (!roll) return;
-      speed = hero.dodge->usingRollSkillState->GetFloat(SkillParameter::DashSpeed);
+      speed = hero.dodge->UsingRollSkillState()->GetFloat(SkillParameter::DashSpeed);
     } else if (hero._status == RoleState::Skill) {
       if (!hero.usingSkillState) return;
       speed = hero.usingSkillState->GetFloat(SkillParameter::DashSpeed);

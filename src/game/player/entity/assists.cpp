@@ -10,17 +10,17 @@
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/player/assist_rules.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/views/player.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
@@ -165,7 +165,7 @@ bool PlayerEntity::UseBackupAttack(PlayerEntity& backupFor, int fromComboNum, We
     return false;
   }
   pairState->ShowAssist(fadeOutShare);
-  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseBackupSkill, GetCharacterId());
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerUseBackupSkill, GetCharacterId()));
   return true;
 }
 
@@ -212,8 +212,8 @@ void PlayerEntity::WeaponBack() {
     if (skeletonSprite && CurrentWeaponSetting()) {
       skeletonSprite->animationPrefix = CurrentWeaponSetting()->animationPrefix;
     }
-  } else if (GameController* controller = GameController::Instance()) {
-    controller->UpdateSkillButtons();
+  } else {
+    OnHudNotice(SkillButtonsNotice{});
   }
 }
 
@@ -234,7 +234,7 @@ void PlayerEntity::CheckBackupAttackCombo() {
   if (pairState->_backupAttackState && setting == pairState->_lastWeaponTypeForBackupAttackState) return;
   // A weapon whose first step leads nowhere has no combo to lend, and costs what the game sets.
   pairState->_backupComboSetting = ChooseBackupCombo(setting ? setting->GetInitialComboFull() : nullptr);
-  const GameConst& constants = Game::Const();
+  const GameConst& constants = *DataManager::Instance().gameConst;
   int mp = pairState->_backupComboSetting ? pairState->_backupComboSetting->backupMp : 0;
   if (mp < 1) mp = constants.DefaultBackupAttackMp;
   float cd = pairState->_backupComboSetting ? pairState->_backupComboSetting->backupCd : 0;

@@ -6,17 +6,17 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/statistics_events.h"
+#include "game/foundation/run_context.h"
 #include "game/level/objects/level_access.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "generated/ml_key.h"
 
@@ -63,13 +63,12 @@ bool PlayerAttackState::UseAttackSkill(int skillNum, const SkillUse& use) {
   ResetAttackFlags(use);
   ReportAttackStart(record);
 
-  StatisticsManager& statistics = StatisticsManager::Instance();
   const AttackActionType type = record ? record->type : AttackActionType::None;
   if (type == AttackActionType::HeavyAttack)
-    statistics.CommonRecord(RecordItem::CharacterHeavyAttack, hero.GetCharacterId());
+    OnStatisticsNotice(CountNotice(RecordItem::CharacterHeavyAttack, hero.GetCharacterId()));
   if (type == AttackActionType::LightAttack)
-    statistics.CommonRecord(RecordItem::CharacterLightAttack, hero.GetCharacterId());
-  statistics.CommonRecord(RecordItem::PlayerAttack);
+    OnStatisticsNotice(CountNotice(RecordItem::CharacterLightAttack, hero.GetCharacterId()));
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerAttack));
   hero.skillRun->FinishUse(use);
   return true;
 }
@@ -181,7 +180,8 @@ void PlayerAttackState::RideActiveSkills(const AttackRecord& record) {
     LogInfo("actionStatus.AddActiveSkill {}", skill->name);
   }
   PlayerEntity* back = hero.shifter && !hero.shifter->IsSingle ? hero.shifter->GetBackPlayer() : nullptr;
-  if (!back || back == &hero || GameController::isRestLevel()) return;
+  const RunContext* run = RunContext::Current();
+  if (!back || back == &hero || (run && run->RestLevel())) return;
   for (const SkillPtr& active : back->skillRun->activeSkillStates) {
     const SkillDataNew* skill = active ? active->Data() : nullptr;
     if (!skill) continue;
@@ -237,7 +237,7 @@ void PlayerAttackState::ResetAttackFlags(const SkillUse& use) {
     chargePhaseCombo = hero.pairState->_backupComboSetting;
   }
   const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
-  if (weapon && weapon->isLaser) hero.ammo->isLaserEnd = false;
+  if (weapon && weapon->isLaser) hero.ammo->RearmLaser();
   hero.CompleteRotate();
   hero.CheckLocking();
 }

@@ -8,7 +8,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/geometry.h"
 #include "game/player/player_ammunition.h"
@@ -107,15 +107,13 @@ bool PlayerEntity::AttackHitBullet(Blow blow, Collider& otherCollider, bool forc
 
   const HitTypes types = GetHitTypes(blow);
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  if (GameController* controller = GameController::Instance()) {
-    controller->ShowHitEffect({.pos = hitPoint,
-                               .actionType = types.action,
-                               .damageType = types.damage,
-                               .hitStopType = types.hitStop,
-                               .flash = true,
-                               .isRange = blow.bullet ? true : weapon && weapon->isRanged,
-                               .hue = HitEffectHue()});
-  }
+  OnFightFeedback(HitFeedback{.pos = hitPoint,
+                              .actionType = types.action,
+                              .damageType = types.damage,
+                              .hitStopType = types.hitStop,
+                              .flash = true,
+                              .isRange = blow.bullet ? true : weapon && weapon->isRanged,
+                              .hue = HitEffectHue()});
   return true;
 }
 
@@ -139,15 +137,13 @@ void PlayerEntity::AfterReflectBulletHit(AttackArea* area, BulletEntity& bullet,
   if (result == DamageResult::Pass) return;
   const bool magic = area && GameFunctions::IsMagicDamage(area->GetDamageType());
   (void)bullet;
-  if (GameController* controller = GameController::Instance()) {
-    controller->ShowHitEffect({.pos = collider.GetTransform().Position(),
-                               .actionType = HitEffectActionType::LightAttack,
-                               .damageType = magic ? HitEffectDamageType::Magic : HitEffectDamageType::Stab,
-                               .hitStopType = HitEffectActionType::LightAttack,
-                               .timeSlow = true,
-                               .isRange = true,
-                               .hue = HitEffectHue()});
-  }
+  OnFightFeedback(HitFeedback{.pos = collider.GetTransform().Position(),
+                              .actionType = HitEffectActionType::LightAttack,
+                              .damageType = magic ? HitEffectDamageType::Magic : HitEffectDamageType::Stab,
+                              .hitStopType = HitEffectActionType::LightAttack,
+                              .timeSlow = true,
+                              .isRange = true,
+                              .hue = HitEffectHue()});
 }
 
 }  // namespace game

@@ -5,9 +5,9 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/types/skill_hint_types.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/objects/map/map_render_controller.h"
@@ -303,10 +303,10 @@ void PlayerAmmunition::PlaceAtTargets(const SkillState& skill, std::vector<Bulle
 
 std::vector<Vec2> PlayerAmmunition::FloorPointsNear(float range) {
   std::vector<Vec2> points;
-  GameController* controller = GameController::Instance();
-  const MapData* map = controller ? controller->map.get() : nullptr;
+  RunContext* run = RunContext::Current();
+  const MapData* map = run ? run->Map() : nullptr;
   if (!map) return points;
-  for (const auto& near : controller->GetPointsNearPlayerInView()) {
+  for (const auto& near : run->GetPointsNearPlayerInView()) {
     const Vec2 centre = map->PointToCenterPosition(near.point);
     if (Length(centre - hero.Position2D()) <= range && map->IsFloor(near.point)) points.push_back(centre);
   }
@@ -368,10 +368,9 @@ bool PlayerEntity::SkillCastBullet(SkillPtr skillState, int castCount, bool dont
     if (castCount == 0) castCount = 1;
   }
   if (skillState->GetInt(SkillParameter::CastPivot) == static_cast<int>(SkillPivotType::Chain)) {
-    ammo->skillShootingCoroutine =
-        StartRoutine(ChainBulletCoroutine(lockOn->lockingEnemy, skillState, nullptr, nullptr, false));
+    ammo->StartSkillShooting(ChainBulletCoroutine(lockOn->lockingEnemy, skillState, nullptr, nullptr, false));
   } else if (castCount > 1 && skillState->GetFloat(SkillParameter::DurationCast) > 0) {
-    ammo->skillShootingCoroutine = StartRoutine(CastSkillBulletCoroutine(skillState, 0, false, castCount));
+    ammo->StartSkillShooting(CastSkillBulletCoroutine(skillState, 0, false, castCount));
   } else {
     CastSkillBullet(skillState, castCount, isAttack, shootPosIndex);
   }

@@ -72,11 +72,7 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
   }
   int noTargetWait = 0;
   int shift = 0;
-  ammo->currentSkillManualEmit = nullptr;
-  if (skill.HasParam(SkillParameter::ManualEmitBullet)) {
-    ammo->currentSkillManualEmit =
-        dynamic_cast<ManualEmitParticleEntity*>(TryCreateSkillEffect(skillState, Position()));
-  }
+  ammo->StartSkillManualEmit(skillState);
   for (int i = 0; i < castCount; ++i) {
     if (pivot == SkillPivotType::Self) centre = Position();
     const int e = i - shift;
@@ -95,12 +91,10 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
     const int entry = i - shift;
     if (entry >= 0 && entry < static_cast<int>(pattern.size())) {
       const BulletGenningInfo& cast = pattern[entry];
-      if (ManualEmitParticleEntity* emitter = ammo->currentSkillManualEmit.Get()) {
-        ammo->EmitSkillParticle(*emitter, skill, centre + cast.pos, cast.pos, Live(cast.target));
-      } else {
+      if (!ammo->EmitSkillParticle(skill, centre + cast.pos, cast.pos, Live(cast.target))) {
         BulletEntity* bullet = CastOneSkillBullet(skillState, centre + cast.pos, cast.angle,
                                                   Live(cast.target), createOnly, cast.fromEffect.Get());
-        if (createOnly && bullet) ammo->readyBullets.emplace_back(bullet);
+        if (createOnly && bullet) ammo->KeepReadyBullet(bullet);
       }
     }
     if (skill.HasFlag(SkillFlag::TimeStop)) {
@@ -115,25 +109,36 @@ Routine PlayerEntity::CastSkillBulletCoroutine(SkillPtr skillState, float time, 
   co_await NextFrame();
 }
 
+void PlayerAmmunition::StartSkillManualEmit(const SkillPtr& skillState) {
+  currentSkillManualEmit = nullptr;
+  if (skillState->Data()->HasParam(SkillParameter::ManualEmitBullet)) {
+    currentSkillManualEmit =
+        dynamic_cast<ManualEmitParticleEntity*>(hero.TryCreateSkillEffect(skillState, hero.Position()));
+  }
+}
+
 // A shot of the emitter falls on the target, and its landing strikes it; without a target it falls on its
 // point of the pattern, when that is away from the centre, and strikes nothing.
-void PlayerAmmunition::EmitSkillParticle(ManualEmitParticleEntity& emitter, const SkillDataNew& skill,
-                                         Vec3 at, Vec3 offset, BattleEntity* target) {
+bool PlayerAmmunition::EmitSkillParticle(const SkillDataNew& skill, Vec3 at, Vec3 offset,
+                                         BattleEntity* target) {
+  ManualEmitParticleEntity* emitter = currentSkillManualEmit.Get();
+  if (!emitter) return false;
   if (target) {
     const Vec3 point = target->Position();
     LogInfo("{} Emit at target {} {},{}", hero::LevelTime(), target->Name(), point.x, point.y);
     hero.PlayAudioAtPosition(skill.audioCast, point);
-    emitter.Emit(Vec2(point), [self = Ref(&hero), struck = Ref(target)] {
+    emitter->Emit(Vec2(point), [self = Ref(&hero), struck = Ref(target)] {
       BattleEntity* reached = Live(struck);
       if (!self || !reached) return;
       self->OnAttackHitEnemy({}, dynamic_cast<EnemyEntity*>(reached), FirstCollider(*reached));
     });
-    return;
+    return true;
   }
-  if (LengthSquared(offset) < kLeastEmitOffsetSquared) return;
+  if (LengthSquared(offset) < kLeastEmitOffsetSquared) return true;
   LogInfo("{} Emit at null {},{}", hero::LevelTime(), at.x, at.y);
   hero.PlayAudioAtPosition(skill.audioCast, at);
-  emitter.Emit(Vec2(at));
+  emitter->Emit(Vec2(at));
+  return true;
 }
 
 void PlayerAmmunition::EndCastLoop(const SkillDataNew& skill) {
@@ -282,7 +287,7 @@ PrefabInfo PlayerEntity::GetBulletReadyPrefabInfo(bool affectByEffect) {
 }
 
 void PlayerAmmunition::CreateBulletReady(int index) {
-  hero.TryEndBulletReady(index);
+  TryEndBulletReady(index);
   if (index < 0 || !hero.skeletonSprite) return;
   // The index comes from an event's name: a point that the skeleton lacks shows nothing.
   const SkeletonSprite::Anchors* points = hero.skeletonSprite->FindAndCreateBulletReadyPoses();
@@ -293,16 +298,18 @@ void PlayerAmmunition::CreateBulletReady(int index) {
   bulletReadys[index] = dynamic_cast<SkillEffectEntity*>(made);
 }
 
-void PlayerEntity::TryEndBulletReady(int index) {
+void PlayerEntity::TryEndBulletReady(int index) { ammo->TryEndBulletReady(index); }
+
+void PlayerAmmunition::TryEndBulletReady(int index) {
   if (index < 0) {
-    for (int i = 0; i < static_cast<int>(ammo->bulletReadys.size()); ++i) TryEndBulletReady(i);
+    for (int i = 0; i < static_cast<int>(bulletReadys.size()); ++i) TryEndBulletReady(i);
     return;
   }
-  if (index >= static_cast<int>(ammo->bulletReadys.size()) || !ammo->bulletReadys[index]) return;
-  RenderEntity& shown = *ammo->bulletReadys[index];
+  if (index >= static_cast<int>(bulletReadys.size()) || !bulletReadys[index]) return;
+  RenderEntity& shown = *bulletReadys[index];
   if (auto* visual = dynamic_cast<SkillEffectEntity*>(&shown)) visual->StartDestroy();
   shown.SetParent(nullptr);
-  ammo->bulletReadys[index] = nullptr;
+  bulletReadys[index] = nullptr;
 }
 
 void PlayerAmmunition::TryCreateBulletReadyOnCharged() {
@@ -317,8 +324,8 @@ namespace game {
 
 Routine PlayerEntity::CastSkillReadyBulletCoroutine(SkillPtr skillState, float time, bool /*createOnly*/,
                                                     int /*castCount*/) {
-  if (ammo->readyBullets.empty()) co_return;
-  std::vector<Ref<BulletEntity>> bullets = std::exchange(ammo->readyBullets, {});
+  std::vector<Ref<BulletEntity>> bullets = ammo->TakeReadyBullets();
+  if (bullets.empty()) co_return;
   if (time == 0 && skillState) time = skillState->GetFloat(SkillParameter::DurationCast);
   CommonFunctions::Shuffle(bullets);
   const int castCount = static_cast<int>(bullets.size());
@@ -358,6 +365,27 @@ bool PlayerAmmunition::SkillCreateBullet(const SkillPtr& skillState, const Skill
         hero.StartRoutine(hero.CastSkillBulletCoroutine(skillState, time, true, 0));
   }
   return true;
+}
+
+void PlayerAmmunition::KeepReadyBullet(BulletEntity* bullet) { readyBullets.emplace_back(bullet); }
+
+void PlayerAmmunition::StartSkillShooting(Routine shooting) {
+  skillShootingCoroutine = hero.StartRoutine(std::move(shooting));
+}
+
+void PlayerAmmunition::StartSkillRepeatCast(Routine repeating) {
+  skillRepeatCastCoroutine = hero.StartRoutine(std::move(repeating));
+}
+
+void PlayerAmmunition::StartSkillBulletGoing(Routine going) {
+  skillBulletGoingCoroutine = hero.StartRoutine(std::move(going));
+}
+
+void PlayerAmmunition::StopSkillCasting() {
+  if (skillRepeatCastCoroutine) hero.StopRoutine(skillRepeatCastCoroutine);
+  if (skillShootingCoroutine) hero.StopRoutine(skillShootingCoroutine);
+  skillRepeatCastCoroutine = {};
+  skillShootingCoroutine = {};
 }
 
 Routine PlayerEntity::ShootThrowedWeaponCoroutine(Ref<BulletEntity> bullet, int index, float interval) {

@@ -4,10 +4,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/data/data_manager.h"
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
 #include "game/player/ammunition_recovery.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
@@ -39,23 +39,25 @@ std::vector<bool> SpreadHitEffectsShown(int count) {
   return shown;
 }
 
-void PlayerEntity::CheckBulletSpread() {
-  const float radius = Game::Const().BulletSpreadDestroyables;
-  const std::vector<Ref<EffectStatus>> spreads = CopyEffectsByType(EffectTypeNew::BulletSpread);
+void PlayerEntity::CheckBulletSpread() { ammo->CheckBulletSpread(); }
+
+void PlayerAmmunition::CheckBulletSpread() {
+  const float radius = DataManager::Instance().gameConst->BulletSpreadDestroyables;
+  const std::vector<Ref<EffectStatus>> spreads = hero.CopyEffectsByType(EffectTypeNew::BulletSpread);
   if (radius <= 0 && spreads.empty()) {
-    ammo->dontWaitBulletSpread = true;
+    dontWaitBulletSpread = true;
     return;
   }
-  ammo->dontWaitBulletSpread = false;
+  dontWaitBulletSpread = false;
   const float now = Clock::Time();
   const float oldest = now - 2 * Clock::FixedStep();
   std::vector<Ref<BulletEntity>> finished;
   std::vector<Ref<BulletEntity>> recorded;
-  for (const auto& [bullet, info] : ammo->bulletsInfo) recorded.push_back(bullet);
+  for (const auto& [bullet, info] : bulletsInfo) recorded.push_back(bullet);
   for (const Ref<BulletEntity>& bullet : recorded) {
     // A hit of an earlier record may have ended this one.
-    const auto record = ammo->bulletsInfo.find(bullet);
-    if (record == ammo->bulletsInfo.end()) continue;
+    const auto record = bulletsInfo.find(bullet);
+    if (record == bulletsInfo.end()) continue;
     const int attackId = record->second.fromAttackId;
     std::vector<Vec2> points;
     std::vector<const BattleEntity*> direct;
@@ -71,7 +73,7 @@ void PlayerEntity::CheckBulletSpread() {
       direct.push_back(hit->target.Get());
       hit->spreaded = true;
     }
-    ammo->SpreadFrom(bullet.Get(), attackId, points, direct, spreads, radius);
+    SpreadFrom(bullet.Get(), attackId, points, direct, spreads, radius);
     if (!waiting && (!bullet || bullet->IsTrash() || bullet->IsDead())) finished.push_back(bullet);
   }
   for (const Ref<BulletEntity>& bullet : finished) {
@@ -85,8 +87,8 @@ void PlayerAmmunition::SpreadFrom(BulletEntity* bullet, int attackId, const std:
   if (points.empty()) return;
   AttackActionType action = AttackActionType::None;
   if (attackId >= 1) {
-    const auto found = hero.attackState->attackIdStatus.find(attackId);
-    if (found != hero.attackState->attackIdStatus.end() && found->second) action = found->second->type;
+    const auto found = attackState.attackIdStatus.find(attackId);
+    if (found != attackState.attackIdStatus.end() && found->second) action = found->second->type;
   }
   OrderedMap<BattleEntity*, Collider*> candidates;
   const auto gather = [&](float within, LayerMask layers) {

@@ -155,9 +155,9 @@ void PlayerAmmunition::PlayCastSound(BulletEntity& bullet, bool createOnly) {
 BattleEntity* PlayerAmmunition::FindLinkTarget(BulletEntity& bullet) {
   hero.CheckLocking(
       {.range = bullet.GetPropertyFloat(BulletPropertyKey::LimitDistance), .forBullet = &bullet});
-  if (hero.lockOn->lockingBullet) return hero.lockOn->lockingBullet.Get();
-  if (hero.lockOn->lockingEnemy) return hero.lockOn->lockingEnemy.Get();
-  return hero.lockOn->lockingObj.Get();
+  if (lockOn.lockingBullet) return lockOn.lockingBullet.Get();
+  if (lockOn.lockingEnemy) return lockOn.lockingEnemy.Get();
+  return lockOn.lockingObj.Get();
 }
 
 void PlayerEntity::InitCastingBullet(BulletEntity& bullet, Vec3 position, Vec3 angles, BattleEntity* target,
@@ -234,7 +234,7 @@ void PlayerAmmunition::RecordBullet(BulletEntity& bullet, const BulletOrigin& or
     if (!info.fromEffect) info.fromEffect = parent->fromEffect;
     if (parent->fromAttackId >= 1) info.fromAttackId = parent->fromAttackId;
   }
-  if (!info.fromEffect && info.fromAttackId == 0) info.fromAttackId = hero.attackState->_attackId;
+  if (!info.fromEffect && info.fromAttackId == 0) info.fromAttackId = attackState._attackId;
   const int attackId = info.fromAttackId;
   bulletsInfo.insert_or_assign(key, std::move(info));
   if (attackId > 0) hero.BindBulletToAttackId(bullet, attackId);
@@ -275,12 +275,14 @@ void PlayerEntity::OnBulletStartDestroy(BulletEntity& bullet) {
   if (info && info->fromSkill && info->fromSkill->Data()) ReleaseCatching(info->fromSkill->Data(), false);
 }
 
-void PlayerEntity::OnBulletEndDestroy(BulletEntity& bullet) {
-  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(&bullet));
-  if (found == ammo->bulletsInfo.end()) return;
+void PlayerEntity::OnBulletEndDestroy(BulletEntity& bullet) { ammo->OnBulletEndDestroy(bullet); }
+
+void PlayerAmmunition::OnBulletEndDestroy(BulletEntity& bullet) {
+  const auto found = bulletsInfo.find(Ref<BulletEntity>(&bullet));
+  if (found == bulletsInfo.end()) return;
   const int attackId = found->second.fromAttackId;
-  if (attackId > 0 && !(_status == RoleState::Attack && attackState->_attackId == attackId))
-    CheckAttackBulletEnd(attackId);
+  if (attackId > 0 && !(hero.Status() == RoleState::Attack && attackState._attackId == attackId))
+    hero.CheckAttackBulletEnd(attackId);
   found->second.objDestroyed = true;
   TryRemoveBulletInfo(bullet);
 }
@@ -328,16 +330,18 @@ std::vector<Ref<EffectStatus>> PlayerEntity::FindEffectsForBulletOrCurrent(Effec
   return found;
 }
 
-bool PlayerEntity::TryRemoveBulletInfo(BulletEntity& bullet) {
-  const auto found = ammo->bulletsInfo.find(Ref<BulletEntity>(&bullet));
-  if (found == ammo->bulletsInfo.end()) return false;
+bool PlayerEntity::TryRemoveBulletInfo(BulletEntity& bullet) { return ammo->TryRemoveBulletInfo(bullet); }
+
+bool PlayerAmmunition::TryRemoveBulletInfo(BulletEntity& bullet) {
+  const auto found = bulletsInfo.find(Ref<BulletEntity>(&bullet));
+  if (found == bulletsInfo.end()) return false;
   const BulletInfo& info = found->second;
-  if (!ammo->dontWaitBulletSpread &&
+  if (!dontWaitBulletSpread &&
       std::ranges::any_of(info.hits, [](const AttackHitRecord& hit) { return !hit.spreaded; })) {
     return false;
   }
   if (!info.objDestroyed) return false;
-  ammo->bulletsInfo.erase(found);
+  bulletsInfo.erase(found);
   return true;
 }
 

@@ -5,13 +5,13 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_skill_run.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {
@@ -220,7 +220,7 @@ void PlayerEntity::RealReleaseAttack(int heavyLevel) {
   const AttackActionType type =
       heavyLevel < 1 ? AttackActionType::LightAttack : AttackActionType::HeavyAttack;
   if (type == AttackActionType::HeavyAttack) {
-    StatisticsManager::Instance().CommonRecord(RecordItem::PlayerChargeAttack, GetCharacterId());
+    OnStatisticsNotice(CountNotice(RecordItem::PlayerChargeAttack, GetCharacterId()));
   }
   StartNewAttackId(type, SkillNumAttack, previous->comboSetting, previous.get());
   Effects().ProcessEffects(EffectTiming::ActionStarted, {.target = FacingTarget.Get(), .action = type});

@@ -8,18 +8,16 @@
 #include "game/devtools/debug_action.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
-#include "game/ui/panels/ui_controller.h"
+#include "game/player/player_shift_controller.h"
 
 namespace game {
 namespace {
 
-void ShowWeaponMessage(const ItemData& weapon) {
-  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessage(weapon.GetShortDesc());
-}
+void ShowWeaponMessage(const ItemData& weapon) { OnHudNotice(SimpleMessageNotice{weapon.GetShortDesc()}); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/entity/hero_clock.h"
@@ -20,7 +20,6 @@
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_skeleton.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
 #include "generated/ml_key.h"
 
@@ -223,7 +222,7 @@ void PlayerEntity::StatisticsRecordComboUsing(Combo comboSetting) const {
     case WeaponComboType::Wait: key += kWaitStatisticsKey; break;
     default: break;
   }
-  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerAttackCombo, GetCharacterId(), key);
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerAttackCombo, GetCharacterId(), key));
 }
 
 // ---- Hints of a well-timed step
@@ -342,7 +341,8 @@ void PlayerEntity::EndLoopAttack(bool showNoBullets, bool immediately) {
 
 float PlayerEntity::GetAttackAnimationSpeed() {
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  return data->AttackRate() * (weapon ? weapon->attackSpeed : 1) * Game::Const().PlayerAttackAnimationSpeed;
+  return data->AttackRate() * (weapon ? weapon->attackSpeed : 1) *
+         DataManager::Instance().gameConst->PlayerAttackAnimationSpeed;
 }
 
 DamageType PlayerEntity::GetCurrentAttackDamageType() const {

@@ -8,7 +8,7 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/level/objects/lights/unit_shadows.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
@@ -147,7 +147,7 @@ void PlayerEntity::InitAsCopy(PlayerEntity& source, const EffectDataNew* effectD
   if (PowerUpStatus* talent = source.GetOneTalentByMetaType(EffectSubType::MetaComboLevel)) {
     metaComboLevel = talent->level;
   }
-  if (GameController::IsInGamePhase()) ManualLateInit(nullptr);
+  if (const RunContext* run = RunContext::Current(); run && run->InGamePhase()) ManualLateInit(nullptr);
 }
 
 // The summoned partner: a copy in all but its waiting and its talent, ready for its first update.
@@ -156,7 +156,7 @@ void PlayerEntity::SetAsCopy(PlayerEntity& source, const EffectDataNew* effectDa
   lifeCycle->BecomeCopyOf(source, effectData, duration, copyMaster);
   OnEquipChanged();
   lifeCycle->FinishCopy(source);
-  if (GameController::IsInGamePhase()) ManualLateInit(nullptr);
+  if (const RunContext* run = RunContext::Current(); run && run->InGamePhase()) ManualLateInit(nullptr);
 }
 
 }  // namespace game

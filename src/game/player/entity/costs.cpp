@@ -6,8 +6,8 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"
-#include "game/roles/player_shift_controller.h"
 #include "generated/ml_key.h"
 
 namespace game {

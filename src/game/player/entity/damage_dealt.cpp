@@ -13,13 +13,14 @@
 #include "game/data/records/skill_state.h"
 #include "game/data/rows/item_rows.h"
 #include "game/data/settings/game_const.h"
-#include "game/devtools/debug_settings.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/progression/game_progression_system.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
@@ -27,10 +28,9 @@
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_hits.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_slots.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
-#include "game/storage/statistics_manager.h"
 
 namespace game {
 namespace {
@@ -194,13 +194,11 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
         return hit.dealt;
       }
       if (!listed) RealParryEnemy(&enemy, true);
-      if (GameController* game = GameController::Instance()) {
-        const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-        game->ShowHitEffect({.pos = (enemy.Position2D() + Position2D()) * 0.5f,
-                             .actionType = HitEffectActionType::Parry,
-                             .hitStopType = HitEffectActionType::Parry,
-                             .hue = weapon ? weapon->hitEffectHue : Color::Clear()});
-      }
+      const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
+      OnFightFeedback(HitFeedback{.pos = (enemy.Position2D() + Position2D()) * 0.5f,
+                                  .actionType = HitEffectActionType::Parry,
+                                  .hitStopType = HitEffectActionType::Parry,
+                                  .hue = weapon ? weapon->hitEffectHue : Color::Clear()});
       hit.dealt.isParried = true;
     } else if (_status == RoleState::Skill) {
       hit.skill = usingSkillState;
@@ -229,7 +227,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
         damage = GetSkillDamage(damage, *hit.skill);
       }
     }
-    if (dodge->rollAttackArea && blow.area == dodge->rollAttackArea.Get()) {
+    if (dodge->RollAttackArea() && blow.area == dodge->RollAttackArea().Get()) {
       EffectStatus* roll = CheckPassiveController().FindOneEffectByType(EffectTypeNew::SpecialRollAttack);
       damage = roll && _status == RoleState::Roll
                    ? TruncateToInt(roll->GetFloat(EffectParameter::PowerRatio) * damage) +
@@ -314,9 +312,7 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
   if (result == DamageResult::TrueParry) {
     tmpCurrentAttacker = enemy.mountedSceneObject;
     if (!blow.bullet && !isWave && _status != RoleState::Skill) {
-      if (GameController* game = GameController::Instance()) {
-        game->TimeSlow(TimeSlowType::Effect, kTrueParrySlowScale, kTrueParrySlowTime);
-      }
+      OnFightFeedback(TimeSlowNotice{TimeSlowType::Effect, kTrueParrySlowScale, kTrueParrySlowTime});
       AddHurtEffect({.timeHurt = kTrueParryHurtTime, .level = 2, .attacker = enemy.mountedSceneObject});
       BeenKnockBack(enemy.mountedSceneObject,
                     {.isForce = true, .speed = kTrueParryKnockSpeed, .showHurt = true});
@@ -340,8 +336,8 @@ PlayerEntity::DamageDealt PlayerEntity::MakeDamageToEnemy(Blow blow, EnemyEntity
         }
       }
       hitting->TryTriggerSkillEffectOnKill(hit.skill, enemy, blow);
-      StatisticsManager::Instance().CommonRecord(RecordItem::PlayerKillEnemy,
-                                                 enemy.monsterData ? enemy.monsterData->id : 0);
+      OnStatisticsNotice(
+          CountNotice(RecordItem::PlayerKillEnemy, enemy.monsterData ? enemy.monsterData->id : 0));
       Game::Progression().OnPlayerKillEnemy(enemy);
     }
   }

@@ -8,11 +8,12 @@
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/skill_state.h"
-#include "game/devtools/debug_settings.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/level/objects/level_access.h"
@@ -21,9 +22,8 @@
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
-#include "game/storage/statistics_manager.h"
 
 namespace game {
 namespace {
@@ -45,8 +45,6 @@ constexpr float kLightHurtStop = 0.05f;
 constexpr float kLightHurtVibration = 0.7f;
 constexpr float kLightHurtVibrationTime = 0.1f;
 constexpr float kFrozenWaggleAmount = 0.1f;
-
-GameController* Controller() { return GameController::Instance(); }
 
 DamageType DamageTypeOf(const DamageInfo& hit) {
   if (hit.attackArea) return hit.attackArea->GetDamageType();
@@ -138,7 +136,7 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
 
   const DamageResult result = TryDefendOrParry(hit.attacker, hit.attackArea, damage);
   if (result == DamageResult::Defend || result == DamageResult::Parry) {
-    StatisticsManager::Instance().CommonRecord(RecordItem::PlayerParryAttack);
+    OnStatisticsNotice(CountNotice(RecordItem::PlayerParryAttack));
   }
   if (result == DamageResult::Parry) {
     AddEffect(EffectId::PlayerHurtParryFlash);
@@ -146,7 +144,7 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
                                                    .attacker = hit.attacker,
                                                    .attackArea = hit.attackArea,
                                                    .reserved = attackState->_attackId});
-    if (data->characterId() == 1) StatisticsManager::Instance().CommonRecord(RecordItem::WarriorParry);
+    if (data->characterId() == 1) OnStatisticsNotice(CountNotice(RecordItem::WarriorParry));
     return DamageResult::Parry;
   }
   if (result == DamageResult::Receive) Effects().OnHurt();
@@ -163,8 +161,8 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
   BeHurt(damage, landed);
 
   if (EnemyEntity* culprit = CulpritOf(hit)) {
-    StatisticsManager::Instance().CommonRecord(RecordItem::EnemyDamageToPlayer, int{culprit->IsElite()},
-                                               culprit->monsterData ? culprit->monsterData->id : 0, damage);
+    OnStatisticsNotice(CountNotice(RecordItem::EnemyDamageToPlayer, int{culprit->IsElite()},
+                                   culprit->monsterData ? culprit->monsterData->id : 0, damage));
   } else {
     LogWarning("Somebody hurt me but who?");
   }
@@ -261,12 +259,11 @@ void PlayerEntity::BeHurt(int damage, const DamageInfo& hit) {
   const DebugSettings& debug = DebugSettings::Instance();
   if (!debug.enableGod && !debug.enableFakeGod) data->DropHp(damage);
   if (data->Hp() < 1 && !IsCopy()) Effects().ProcessEffects(EffectTiming::AboutToDie);
-  GameController* game = Controller();
   if (data->Hp() < 1) {
-    if (!IsCopy() && game) {
-      game->TimeSlow(TimeSlowType::Hit, kDyingSlowScale, kDyingSlowTime);
-      game->ShakeScreenM();
-      game->Flash(FlashColorType::Hurt, 1);
+    if (!IsCopy()) {
+      OnFightFeedback(TimeSlowNotice{TimeSlowType::Hit, kDyingSlowScale, kDyingSlowTime});
+      OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
+      OnFightFeedback(FlashNotice{FlashColorType::Hurt, 1});
     }
     if (multiplayer) {
       const Vec2 velocity = GetVelocity();
@@ -279,14 +276,14 @@ void PlayerEntity::BeHurt(int damage, const DamageInfo& hit) {
     }
     Die(hit.attacker, DeadEffectType::None);
   } else if (!hit.isDefend && damage > 0 && !IsCopy()) {
-    if (game) game->Flash(FlashColorType::Hurt, hit.fromEffect ? kEffectHurtFlash : 1);
+    OnFightFeedback(FlashNotice{FlashColorType::Hurt, hit.fromEffect ? kEffectHurtFlash : 1});
   }
   ShowHurtFlash(damage, hit);
   if (damage > 0) {
     CheckHurtFreeze(damage, hit);
-    if (game) game->ShowFloatText(fmt::format("-{0}", damage), FloatTextStyle::DamagePlayer, Position2D());
+    OnFightFeedback(FloatTextNotice{fmt::format("-{0}", damage), FloatTextStyle::DamagePlayer, Position2D()});
   }
-  if (IsDead() && game) game->VibrateGamePadForTime(1, 1);
+  if (IsDead()) OnFightFeedback(VibrationNotice{1, 1});
 }
 
 void PlayerEntity::ShowHurtFlash(int damage, const DamageInfo& hit) {
@@ -315,11 +312,10 @@ int PlayerEntity::CheckHurtFreeze(int damage, const DamageInfo& hit) {
   const int hurtLevel = RoleEntity::CheckHurtFreeze(damage, freeze);
   if (damage < 1 || hit.isDefend) return hurtLevel;
 
-  GameController* game = Controller();
-  if (hurtLevel == 0 && !IsCopy() && game) {
-    game->TimeSlow(TimeSlowType::Hit, 0, kHitStopTime);
-    game->ShakeScreenS();
-    game->VibrateGamePadForTime(kLightHitVibration, kLightHitVibrationTime);
+  if (hurtLevel == 0 && !IsCopy()) {
+    OnFightFeedback(TimeSlowNotice{TimeSlowType::Hit, 0, kHitStopTime});
+    OnFightFeedback(ShakeNotice{ShakeNotice::Kind::S});
+    OnFightFeedback(VibrationNotice{kLightHitVibration, kLightHitVibrationTime});
   }
   if (defence->hurtProtection.Add(damage, HpMax())) {
     AddHurtEffect({.timeHurt = resisting ? 0 : hit.freezeTime,
@@ -367,13 +363,12 @@ void PlayerEntity::AddHurtEffect(const HurtRequest& hurt) {
     return;
   }
   const EffectId id = GetHurtId(hurt.level);
-  GameController* game = Controller();
-  if (!IsCopy() && id != EffectId::PlayerHurtS && game) {
+  if (!IsCopy() && id != EffectId::PlayerHurtS) {
     const bool heavy = id == EffectId::PlayerHurtL || id == EffectId::PlayerHurtProtect;
-    game->TimeSlow(TimeSlowType::Hit, 0, heavy ? kHeavyHurtStop : kLightHurtStop);
-    game->VibrateGamePadForTime(heavy ? 1 : kLightHurtVibration,
-                                heavy ? kHeavyHurtStop : kLightHurtVibrationTime);
-    game->ShakeScreenM();
+    OnFightFeedback(TimeSlowNotice{TimeSlowType::Hit, 0, heavy ? kHeavyHurtStop : kLightHurtStop});
+    OnFightFeedback(
+        VibrationNotice{heavy ? 1 : kLightHurtVibration, heavy ? kHeavyHurtStop : kLightHurtVibrationTime});
+    OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
   }
   if (hurt.level > 1) TryTransformToDefaultFormAndDestroyThrowing(/*dontPlayWeaponBack=*/false);
   HurtRequest own = hurt;

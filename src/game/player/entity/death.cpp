@@ -6,11 +6,12 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {
@@ -111,10 +112,9 @@ void PlayerEntity::Revive() {
 }
 
 void PlayerDefence::ShowRecovered(int amount, bool isMp, bool showEffect) {
-  if (GameController* game = GameController::Instance()) {
-    game->ShowFloatText(fmt::format("+{0}", amount),
-                        isMp ? FloatTextStyle::RecoverMp : FloatTextStyle::RecoverHp, hero.Position2D());
-  }
+  OnFightFeedback(FloatTextNotice{fmt::format("+{0}", amount),
+                                  isMp ? FloatTextStyle::RecoverMp : FloatTextStyle::RecoverHp,
+                                  hero.Position2D()});
   if (showEffect) hero.AddEffect(isMp ? EffectId::PlayerRecoverMp : EffectId::PlayerRecoverHp);
 }
 
@@ -123,7 +123,7 @@ void PlayerEntity::RecoverHp(int amount, bool showRecoverEffect) {
   data->RecoverHp(amount);
   defence->ShowRecovered(amount, false, showRecoverEffect);
   TryRecoverPoison();
-  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerRecoverHP, {}, {}, amount);
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerRecoverHP, {}, {}, amount));
 }
 
 int PlayerEntity::RecoverHpRatio(float ratio, bool showEffect) {
@@ -133,7 +133,7 @@ int PlayerEntity::RecoverHpRatio(float ratio, bool showEffect) {
   const int gained = data->Hp() - before;
   defence->ShowRecovered(gained, false, showEffect);
   TryRecoverPoison();
-  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerRecoverHP, {}, {}, gained);
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerRecoverHP, {}, {}, gained));
   return gained;
 }
 
@@ -166,7 +166,7 @@ void PlayerEntity::RecoverMp(float amount, bool dontShowNumber, bool showRecover
   } else if (showRecoverEffect) {
     AddEffect(EffectId::PlayerRecoverMp);
   }
-  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerGainMP, {}, {}, amount);
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerGainMP, {}, {}, amount));
 }
 
 }  // namespace game

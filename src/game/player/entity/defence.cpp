@@ -9,14 +9,14 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/level_access.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
@@ -235,15 +235,13 @@ DamageResult PlayerDefence::Riposte(SceneObject* attacker, BulletEntity* bullet,
   if (hero._status != RoleState::Parry) {
     if (const SkillPtr special = hero.GetCharacterSpecialSkill(); HasDefendingAction(special))
       special->ClearCD();
-    if (GameController* game = GameController::Instance()) {
-      const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
-      game->ShowHitEffect({.pos = source,
-                           .actionType = HitEffectActionType::Parry,
-                           .hitStopType = HitEffectActionType::Parry,
-                           .timeSlow = true,
-                           .shake = true,
-                           .hue = weapon ? weapon->hitEffectHue : Color::Clear()});
-    }
+    const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
+    OnFightFeedback(HitFeedback{.pos = source,
+                                .actionType = HitEffectActionType::Parry,
+                                .hitStopType = HitEffectActionType::Parry,
+                                .timeSlow = true,
+                                .shake = true,
+                                .hue = weapon ? weapon->hitEffectHue : Color::Clear()});
     hero.GotoState(RoleState::Parry);
   }
   damage = 0;

@@ -10,8 +10,7 @@
 #include "game/data/settings/light_setting.h"
 #include "game/effects/effect_status.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/skill_effect_entity.h"
@@ -55,9 +54,7 @@ void PlayerEntity::DestroyEffect(RenderEntity* effect) {
 }
 
 void PlayerEntity::ShowFailMessage(const std::string& text) {
-  GameController* controller = GameController::Instance();
-  if (!controller) return;
-  controller->ShowFloatText(text, FloatTextStyle::Fail, Position2D());
+  OnFightFeedback(FloatTextNotice{text, FloatTextStyle::Fail, Position2D()});
 }
 
 void PlayerEntity::ShowFailMessageML(MLKey key) { ShowFailMessage(MLString(key).Value()); }
@@ -129,9 +126,7 @@ BuffIcon* PlayerEntity::ShowEffectIcon(EffectStatus& effect) {
   }
   if (IsBackup || IsCopy()) return nullptr;
   const AssetRef<Sprite> icon = effect.GetIconForStatusUI();
-  if (GameController* controller = GameController::Instance()) {
-    controller->ShowFloatText({}, FloatTextStyle::Normal, Position2D(), {}, icon.Get());
-  }
+  OnFightFeedback(FloatTextNotice{std::string(), FloatTextStyle::Normal, Position2D(), icon.Get()});
   UIIndex* hud = Game::UI();
   if (!hud || !hud->buffIconRoot || !hud->buffIconTemplate) return nullptr;
   SceneObject& made = Instantiate(*hud->buffIconTemplate, {.parent = hud->buffIconRoot.Get()});

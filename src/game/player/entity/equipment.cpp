@@ -11,6 +11,8 @@
 #include "game/data/rows/role_rows.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/select_from_two_entity.h"
@@ -18,8 +20,7 @@
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
-#include "game/storage/statistics_manager.h"
+#include "game/player/player_shift_controller.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_pick_weapon_new.h"
 #include "game/world/manager/objects_manager.h"
@@ -76,7 +77,7 @@ void PlayerEntity::EquipWeapon(const ItemPtr& weapon) {
   TryTriggerDamageType();
   GetSkillFromWeapon(0);
   GetSecondSkill();
-  if (GameController* controller = GameController::Instance()) controller->UpdateSkillButtons();
+  OnHudNotice(SkillButtonsNotice{});
   RebindWeaponEffects();
   lastWeapon = weapon;
   lastWeaponType = type;
@@ -219,14 +220,14 @@ void PlayerEntity::RealPickEquipment(ItemEntity& item, int pickingSlot) {
   int slot = 0;
   if (picked->equipData && picked->equipData->type == EquipType::Weapon) {
     if (CanUseEquip(*picked)) {
-      StatisticsManager::Instance().CommonRecord(RecordItem::PlayerPickWeapon, {}, {}, 1);
+      OnStatisticsNotice(CountNotice(RecordItem::PlayerPickWeapon, {}, {}, 1));
       slot = pickingSlot;
     } else {
       if (data && data->Equipping() && data->Equipping()->GetCurrentWeaponIndex() != 0) {
         data->Equipping()->SwitchWeapon(0);
       }
       slot = 1;
-      StatisticsManager::Instance().CommonRecord(RecordItem::PlayerPickOthersWeapon, {}, {}, 1);
+      OnStatisticsNotice(CountNotice(RecordItem::PlayerPickOthersWeapon, {}, {}, 1));
     }
   }
   PickEquipToSlot(item, slot, /*dontDrop=*/false);

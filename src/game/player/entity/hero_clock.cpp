@@ -1,12 +1,12 @@
 #include "game/player/entity/hero_clock.h"
 
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 
 namespace game::hero {
 
 float LevelTime() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : 0;
 }
 
 }  // namespace game::hero

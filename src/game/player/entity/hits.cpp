@@ -16,7 +16,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/data/rows/item_rows.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/level_access.h"
@@ -113,10 +113,10 @@ void PlayerEntity::OnKnockBackOtherToWall(RoleEntity& other, const Contact& cont
   OnAttackHitEnemy({}, enemy, enemy->GetHurtArea(), weapon->hitWallDamageRatio, &contact);
 }
 
-void PlayerHits::RecordBulletHit(BulletEntity* bullet, BattleEntity& target) {
+void PlayerAmmunition::RecordBulletHit(BulletEntity* bullet, BattleEntity& target) {
   if (!bullet) return;
-  const auto found = hero.ammo->bulletsInfo.find(Ref<BulletEntity>(bullet));
-  if (found == hero.ammo->bulletsInfo.end()) return;
+  const auto found = bulletsInfo.find(Ref<BulletEntity>(bullet));
+  if (found == bulletsInfo.end()) return;
   found->second.hits.push_back({.time = Clock::Time(), .pos = target.Position2D(), .target = &target});
 }
 
@@ -127,7 +127,7 @@ DamageResult PlayerEntity::OnAttackHitEnemy(Blow blow, EnemyEntity* enemy, Colli
     return DamageResult::None;
   }
   if (!blow.bullet) ShowWeaponHitEffect();
-  if (blow.bullet && spreadRatio == 0) hitting->RecordBulletHit(blow.bullet, *enemy);
+  if (blow.bullet && spreadRatio == 0) ammo->RecordBulletHit(blow.bullet, *enemy);
 
   DamageDealt dealt = MakeDamageToEnemy(blow, *enemy, enemyCollider, spreadRatio);
   if (dealt.result != DamageResult::Receive && dealt.result != DamageResult::NetworkUnknown)
@@ -157,30 +157,27 @@ void PlayerEntity::ShowVfxSfxOnHitEnemy(EnemyEntity* enemy, Vec3 point, const Da
   const bool slow = !(blow.bullet && blow.bullet->HaveProperty(BulletPropertyKey::DontHitPause));
   const bool shake = !(isRange && enemy && !enemy->IsDead());
   const OneWeaponTypeSetting* weapon = _currentWeaponSetting;
-  GameController* game = GameController::Instance();
-  if (game) {
-    game->ShowHitEffect({.pos = Vec2(point),
-                         .actionType = types.action,
-                         .damageType = types.damage,
-                         .hitStopType = types.hitStop,
-                         .damage = dealt.damage,
-                         .flash = true,
-                         .timeSlow = slow,
-                         .shake = shake,
-                         .isRange = isRange,
-                         .hue = weapon ? weapon->hitEffectHue : Color::Clear(),
-                         .isLaterHit = isLater,
-                         .isForceKill = dealt.isForceKill,
-                         .hitTextType = dealt.critical == CriticalLevel::M   ? HitEffectActionType::M
-                                        : dealt.critical == CriticalLevel::L ? HitEffectActionType::L
-                                                                             : HitEffectActionType::S,
-                         .dontShowVfx = dealt.isParried});
-    if (isRange) {
-      const HitEffectActionType pauseType =
-          types.hitStop != HitEffectActionType::Default ? types.hitStop : types.action;
-      game->MakeHitPauseForRange(DataManager::Instance().GetHitEffectSetting(pauseType, types.damage), true,
-                                 isLater, blow.bullet, blow.area, enemy);
-    }
+  OnFightFeedback(HitFeedback{.pos = Vec2(point),
+                              .actionType = types.action,
+                              .damageType = types.damage,
+                              .hitStopType = types.hitStop,
+                              .damage = dealt.damage,
+                              .flash = true,
+                              .timeSlow = slow,
+                              .shake = shake,
+                              .isRange = isRange,
+                              .hue = weapon ? weapon->hitEffectHue : Color::Clear(),
+                              .isLaterHit = isLater,
+                              .isForceKill = dealt.isForceKill,
+                              .hitTextType = dealt.critical == CriticalLevel::M   ? HitEffectActionType::M
+                                             : dealt.critical == CriticalLevel::L ? HitEffectActionType::L
+                                                                                  : HitEffectActionType::S,
+                              .dontShowVfx = dealt.isParried});
+  if (isRange) {
+    const HitEffectActionType pauseType =
+        types.hitStop != HitEffectActionType::Default ? types.hitStop : types.action;
+    OnFightFeedback(RangeHitPauseNotice{DataManager::Instance().GetHitEffectSetting(pauseType, types.damage),
+                                        true, isLater, blow.bullet, blow.area, enemy});
   }
   if (multiplayer) {
     multiplayer->DoSomething(RoleAction::ShowDamageText, enemy ? enemy->id : -1, dealt.damage,
@@ -204,9 +201,9 @@ void PlayerEntity::ShowVfxSfxOnHitEnemy(EnemyEntity* enemy, Vec3 point, const Da
     if (ObjectsManager* objects = ObjectsManager::Instance()) {
       objects->CreateObject(ResType::PrefabOtherEffect, "IceHitEffect2", point);
     }
-  } else if (game) {
-    game->ShowBloodSplash(*enemy, enemy->Position2D() - Position2D(),
-                          types.action == HitEffectActionType::LightAttack);
+  } else {
+    OnFightFeedback(BloodSplashNotice{enemy, enemy->Position2D() - Position2D(),
+                                      types.action == HitEffectActionType::LightAttack});
   }
 }
 
@@ -338,24 +335,22 @@ DamageResult PlayerEntity::OnAttackHitObject(Blow blow, DestroyableEntity* objec
   Vec2 point;
   if (blow.bullet) {
     point = spreadRatio != 0 ? object->Position2D() : BulletHitPoint(*this, *blow.bullet, *object);
-    if (spreadRatio == 0) hitting->RecordBulletHit(blow.bullet, *object);
+    if (spreadRatio == 0) ammo->RecordBulletHit(blow.bullet, *object);
   } else {
     point = Vec2(GetAttackAreaContactColliderPoints(blow.area, collider));
   }
   const HitTypes types = GetHitTypes(blow);
   const bool isLater = MarkHitAndCheckIsLater(blow);
   const OneWeaponTypeSetting* weapon = CurrentWeaponSetting();
-  if (GameController* game = GameController::Instance()) {
-    game->ShowHitEffect({.pos = point,
-                         .actionType = types.action,
-                         .damageType = types.damage,
-                         .hitStopType = types.hitStop,
-                         .flash = true,
-                         .timeSlow = true,
-                         .isRange = blow.bullet != nullptr || (weapon && weapon->isRanged),
-                         .hue = HitEffectHue(),
-                         .isLaterHit = isLater});
-  }
+  OnFightFeedback(HitFeedback{.pos = point,
+                              .actionType = types.action,
+                              .damageType = types.damage,
+                              .hitStopType = types.hitStop,
+                              .flash = true,
+                              .timeSlow = true,
+                              .isRange = blow.bullet != nullptr || (weapon && weapon->isRanged),
+                              .hue = HitEffectHue(),
+                              .isLaterHit = isLater});
   if (const AssetRef<Template> look = object->Settings().hitEffectPrefab;
       look && ObjectsManager::Instance()) {
     if (RenderObject* effect = ObjectsManager::Instance()->CreateObject(PrefabInfo(look), ToVec3(point))) {

@@ -8,6 +8,9 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/audio/audio_manager.h"
@@ -16,12 +19,10 @@
 #include "game/level/objects/interactables/npc_entity.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_items.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/storage/records/save_data.h"
-#include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -32,9 +33,7 @@ MLString MessageText(std::string_view member) {
   return MLString::FromKey(MLKeyExtension::ConvertMLKeyEnumToKeyString(member, /*havePrefix=*/true));
 }
 
-void ShowShortMessage(std::string_view member) {
-  if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MessageText(member));
-}
+void ShowShortMessage(std::string_view member) { OnHudNotice(SimpleMessageMLNotice{MessageText(member)}); }
 
 }  // namespace
 
@@ -48,7 +47,7 @@ bool PlayerEntity::TryPay(ShopPriceType priceType, int price, bool checkOnly) {
       if (checkOnly) return true;
       backpack->TryConsumeGold(price);
       AudioManager::Play2dSfx(AudioUseType::DungeonPurchase);
-      StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseGold, {}, {}, price);
+      OnStatisticsNotice(CountNotice(RecordItem::PlayerUseGold, {}, {}, price));
       return true;
     }
     case ShopPriceType::Diamond: {
@@ -121,9 +120,7 @@ bool PlayerEntity::CheckItemShouldTrigger(const ItemData& item) {
 bool PlayerItems::RefuseFullPotion(Vec3 position, const ItemData& item, std::string_view key) {
   if (item.type == ItemType::Potion) {
     AudioManager::PlayRandomSfx(AudioUseType::ItemDropPotion, Vec2(position));
-    if (GameController* controller = GameController::Instance()) {
-      controller->ShowFloatText(MessageText(key).Value(), FloatTextStyle::Fail, Vec2(position));
-    }
+    OnFightFeedback(FloatTextNotice{MessageText(key).Value(), FloatTextStyle::Fail, Vec2(position)});
   }
   return false;
 }
@@ -156,7 +153,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
                                  position.y);
       }
       if (item.type == ItemType::Potion) {
-        StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseMpPotion, {}, {}, Mp() - before);
+        OnStatisticsNotice(CountNotice(RecordItem::PlayerUseMpPotion, {}, {}, Mp() - before));
       }
       break;
     }
@@ -173,7 +170,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
                                  position.y);
       }
       if (item.type == ItemType::Potion) {
-        StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseHpPotion, {}, {}, gained);
+        OnStatisticsNotice(CountNotice(RecordItem::PlayerUseHpPotion, {}, {}, gained));
       }
       break;
     }
@@ -251,7 +248,7 @@ bool PlayerEntity::TryRestRoomHeal(NPCEntity& npc) {
     if (summon->fromSkill && summon->fromSkill->LinkData()) unit->RecoverSummonedDuration();
   }
   npc.Used();
-  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerUseHealNPC, {}, {}, 1);
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerUseHealNPC, {}, {}, 1));
   return true;
 }
 

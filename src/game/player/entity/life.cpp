@@ -23,6 +23,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/areas/trigger_collider.h"
@@ -40,6 +41,7 @@
 #include "game/player/player_life_cycle.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skeleton.h"
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
@@ -47,7 +49,6 @@
 #include "game/player/player_summons.h"
 #include "game/player/player_surroundings.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/storage/user_data_manager.h"
 #include "game/world/battle/battle_object_status.h"
@@ -67,12 +68,12 @@ ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
 PlayerEntity::PlayerEntity()
     : lockOn(std::make_unique<PlayerLockOn>(*this)),
       attackState(std::make_unique<PlayerAttackState>(*this)),
-      dodge(std::make_unique<PlayerDodge>(*this)),
-      ammo(std::make_unique<PlayerAmmunition>(*this)),
+      ammo(std::make_unique<PlayerAmmunition>(*this, *attackState, *lockOn)),
       pairState(std::make_unique<PlayerPair>(*this)),
       summonState(std::make_unique<PlayerSummons>(*this)),
       skillSlots(std::make_unique<PlayerSkillSlots>(*this)),
       skillRun(std::make_unique<PlayerSkillRun>(*this)),
+      dodge(std::make_unique<PlayerDodge>(*this, *skillRun)),
       defence(std::make_unique<PlayerDefence>(*this)),
       animationEvents(std::make_unique<PlayerAnimationEvents>(*this)),
       display(std::make_unique<PlayerDisplay>()),
@@ -271,7 +272,7 @@ void PlayerEntity::ManualLateInit(const RenderObjectStatus* loadingStatus) {
   lifeCycle->SubscribeEquipment();
   if (data->Hp() == 0) SetIsDead(true);
   GameController* controller = GameController::Instance();
-  if (IsControlling() && controller) controller->UpdateSkillButtons();
+  if (IsControlling()) OnHudNotice(SkillButtonsNotice{});
   PlayerPassiveController& effects = Effects();
   effects.ProcessEffects(EffectTiming::PassiveChange);
   if (controller) controller->playerTeamRoles.emplace_back(this);
@@ -358,20 +359,27 @@ void PlayerLifeCycle::RestoreSummons() {
   }
 }
 
+void PlayerAmmunition::RestoreBulletInfo(BulletEntity& bullet, const BulletInfoSaveData& saved) {
+  BulletInfo& info = bulletsInfo[&bullet];
+  info.bullet = &bullet;
+  info.id = saved.id;
+  info.createTime = saved.createTime;
+  if (saved.fromActionType == AttackActionType::NormalSkill) info.fromSkill = hero.GetNormalSkill();
+  if (saved.fromActionType == AttackActionType::UltraSkill) info.fromSkill = hero.GetUltraSkill();
+  if (saved.fromEffectId > 0) info.fromEffect = EffectStatus::SavedIDToStatus(saved.fromEffectId);
+  if (saved.fromBulletId > 0) {
+    if (ObjectsManager* objects = ObjectsManager::Instance())
+      info.fromBullet = objects->GetActiveObject<BulletEntity>(saved.fromBulletId);
+  }
+}
+
 void PlayerLifeCycle::RestoreBullets() {
   ObjectsManager* objects = ObjectsManager::Instance();
   if (!objects) return;
   for (const BulletInfoSaveData& saved : std::vector(hero.data->bulletsInfo)) {
     auto* bullet = objects->GetActiveObject<BulletEntity>(saved.id);
     if (!bullet) continue;
-    BulletInfo& info = hero.ammo->bulletsInfo[bullet];
-    info.bullet = bullet;
-    info.id = saved.id;
-    info.createTime = saved.createTime;
-    if (saved.fromActionType == AttackActionType::NormalSkill) info.fromSkill = hero.GetNormalSkill();
-    if (saved.fromActionType == AttackActionType::UltraSkill) info.fromSkill = hero.GetUltraSkill();
-    if (saved.fromEffectId > 0) info.fromEffect = EffectStatus::SavedIDToStatus(saved.fromEffectId);
-    if (saved.fromBulletId > 0) info.fromBullet = objects->GetActiveObject<BulletEntity>(saved.fromBulletId);
+    hero.ammo->RestoreBulletInfo(*bullet, saved);
     hero.SetBulletCallbacks(*bullet);
     if (auto* follower = bullet->GetViewComponent<FollowPosition>()) {
       follower->follow = hero.mountedTransform;
@@ -388,7 +396,7 @@ void PlayerLifeCycle::RestoreBullets() {
 
 std::shared_ptr<RenderObjectStatus> PlayerEntity::GetSaveStatus(std::shared_ptr<RenderObjectStatus> saving) {
   data->bulletsInfo.clear();
-  for (const auto& [bullet, info] : ammo->bulletsInfo) {
+  for (const auto& [bullet, info] : ammo->AllBulletsInfo()) {
     BulletInfoSaveData record{.id = info.id, .createTime = info.createTime};
     if (info.fromSkill) {
       record.fromActionType = info.fromSkill->Action;

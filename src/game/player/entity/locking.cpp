@@ -8,16 +8,17 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/storage/statistics_manager.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
@@ -354,16 +355,14 @@ void PlayerLockOn::UpdateLockMode() {
     Options::SetValue(Options::Item::LockModeStatus, static_cast<int>(hero.lockOn->lockMode));
     if (GameController* game = GameController::Instance()) game->optionsNeedSave = true;
     input->ConsumeCmd(InputCmd::SwitchLock);
-    if (UIController* ui = UIController::Instance()) {
-      ui->ShowSimpleMessageML(hero.lockOn->lockMode == LockMode::LockOn_Toggle
-                                  ? MLKey::ui_message_auto_lock_on
-                                  : MLKey::ui_message_auto_lock_off);
-    }
-    StatisticsManager::Instance().CommonRecord(RecordItem::SystemSwitchOrHoldLock);
+    OnHudNotice(SimpleMessageMLNotice{MLString(hero.lockOn->lockMode == LockMode::LockOn_Toggle
+                                                   ? MLKey::ui_message_auto_lock_on
+                                                   : MLKey::ui_message_auto_lock_off)});
+    OnStatisticsNotice(CountNotice(RecordItem::SystemSwitchOrHoldLock));
   } else {
     const bool holding = input->GetCmdPressDownOrPressing(InputCmd::SwitchLock);
     hero.lockOn->lockMode = holding ? LockMode::LockOn_Hold : LockMode::LockOff;
-    if (holding) StatisticsManager::Instance().CommonRecord(RecordItem::SystemSwitchOrHoldLock);
+    if (holding) OnStatisticsNotice(CountNotice(RecordItem::SystemSwitchOrHoldLock));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/tween/tween.h"
 #include "game/ai/commander/ai_commander.h"
 #include "game/coop/multiplayer_role_syncer.h"
+#include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/player_role_data.h"
@@ -13,8 +14,7 @@
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/skeleton_cloak_processor.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
@@ -95,7 +95,7 @@ float PlayerEntity::MaxMoveSpeed() {
 
 bool PlayerEntity::CheckMove() {
   const float dt = DeltaTime;
-  if (dodge->isRollBlinking) {
+  if (dodge->IsRollBlinking()) {
     TrySpeedDown(dt);
     SetTargetVelocity(Vec2(0), DragType::NoDrag, AccType::Replace);
     return false;
@@ -111,7 +111,7 @@ bool PlayerEntity::CheckMove() {
     return false;
   }
   if (walkStateTime >= SpeedingUpAfterTime && surroundings->nearSpeedUpEnemyCount == 0 &&
-      GameController::Instance() && !GameController::isBossLevel()) {
+      RunContext::Current() && !RunContext::Current()->BossLevel()) {
     TrySpeedUp(dt);
   } else {
     if (surroundings->nearSpeedUpEnemyCount > 0) walkStateTime = 0;
@@ -126,7 +126,8 @@ bool PlayerEntity::CheckMove() {
   if (_status == RoleState::AttackPre || _status == RoleState::AttackCharge) {
     EffectStatus* slow =
         Effects().TryTriggerTopEffectByType(EffectTypeNew::ChargeMoveSpeed, EffectParameter::EffectValue);
-    velocity *= slow ? slow->GetFloat(EffectParameter::EffectValue) : Game::Const().ChargeAttackMoveSpeed;
+    velocity *= slow ? slow->GetFloat(EffectParameter::EffectValue)
+                     : DataManager::Instance().gameConst->ChargeAttackMoveSpeed;
   }
   SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
   return true;
@@ -244,11 +245,13 @@ bool PlayerEntity::IsCollideWithOtherRole() const {
 }
 
 Vec2 PlayerEntity::GetAxisLRemoveDeadZone(float deadZone) const {
-  return IsCopy() ? Vec2(0) : Game::Input().GetAxisOutOfDeadZone(InputCmd::AxisLeft, deadZone);
+  return IsCopy() ? Vec2(0)
+                  : InputController::TryCreateInstance()->GetAxisOutOfDeadZone(InputCmd::AxisLeft, deadZone);
 }
 
 Vec2 PlayerEntity::GetAxisRRemoveDeadZone(float deadZone) const {
-  return IsCopy() ? Vec2(0) : Game::Input().GetAxisOutOfDeadZone(InputCmd::AxisRight, deadZone);
+  return IsCopy() ? Vec2(0)
+                  : InputController::TryCreateInstance()->GetAxisOutOfDeadZone(InputCmd::AxisRight, deadZone);
 }
 
 bool PlayerEntity::TryFaceToControlFaceDirection() {
@@ -301,7 +304,8 @@ void PlayerEntity::RequestAvoidStuckingInWall() {
 }
 
 void PlayerEntity::AvoidStuckingInWall(CheckLevel checkLevel) {
-  if (!GameController::IsBeforeGamePhase()) RoleEntity::AvoidStuckingInWall(checkLevel);
+  if (const RunContext* run = RunContext::Current(); run && !run->BeforeGamePhase())
+    RoleEntity::AvoidStuckingInWall(checkLevel);
 }
 
 Routine PlayerEntity::ShakeRoutine(Vec2 direction, float time, int count, bool isRealTime) {

@@ -15,13 +15,13 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/entity/render_object.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
@@ -53,18 +53,18 @@ PlayerEntity::SkillPtr PlayerEntity::GetRollSkill() {
       break;
     }
   }
-  if (powerUp && powerUp == skillSlots->_rollSkillPowerUp) return skillSlots->_rollSkillState;
+  if (powerUp && dodge->IsRollSkillOf(powerUp)) return dodge->RollSkillState();
   if (!powerUp) {
-    if (skillSlots->_rollSkillState) skillSlots->skillStateDirty = true;
-    skillSlots->_rollSkillState = nullptr;
-    skillSlots->_rollSkillPowerUp = nullptr;
+    if (dodge->RollSkillState()) skillSlots->skillStateDirty = true;
+    dodge->KeepRollSkillState(nullptr);
+    dodge->KeepRollSkillPowerUp(nullptr);
     return nullptr;
   }
   skillSlots->skillStateDirty = true;
-  skillSlots->_rollSkillPowerUp = powerUp;
-  skillSlots->_rollSkillState = GetSkillState(DataManager::Instance().GetSkill(powerUp->data->dataId),
-                                              powerUp->level, 0, AttackActionType::Roll);
-  return skillSlots->_rollSkillState;
+  dodge->KeepRollSkillPowerUp(powerUp);
+  dodge->KeepRollSkillState(GetSkillState(DataManager::Instance().GetSkill(powerUp->data->dataId),
+                                          powerUp->level, 0, AttackActionType::Roll));
+  return dodge->RollSkillState();
 }
 
 bool PlayerDodge::HaveExtraInvincible() const {
@@ -74,14 +74,13 @@ bool PlayerDodge::HaveExtraInvincible() const {
 void PlayerEntity::Roll(bool interupt) {
   const Vec2 direction = IsZero(controllMoveDirection) ? Up() : controllMoveDirection;
   RollProcess(direction, usingSkillState, interupt);
-  StatisticsManager::Instance().CommonRecord(RecordItem::PlayerRollBeforeHurt);
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerRollBeforeHurt));
 }
 
 void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interupt) {
   if (!skillState || !skillState->Data()) return;
   const SkillDataNew& skill = *skillState->Data();
-  dodge->usingRollSkill = skillState->Data();
-  dodge->usingRollSkillState = skillState;
+  dodge->UseRollSkill(skillState);
   stateLeftTime = skillState->GetFloat(SkillParameter::DurationDash);
   float speedFactor = 1;
   if (EffectStatus* faster = Effects().FindOneEffectByType(EffectTypeNew::SpecialRollSpeed)) {
@@ -93,8 +92,7 @@ void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interup
                              direction.y);
   }
   FaceDirection(direction, {.immediate = true});
-  dodge->isRollBlinking = dodge->isRollAnimationLooping = dodge->currentRollIsShort = dodge->isInRollPreEnd =
-      dodge->isInRollPost = false;
+  dodge->ResetRollPhases();
   dodge->TryRecoverBurnOnRoll();
   if (skill.HasAction(SkillActionFlag::SpecialRoll)) {
     AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
@@ -108,31 +106,7 @@ void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interup
     PlayerPassiveController& effects = Effects();
     EffectStatus* attack = effects.FindOneEffectByType(EffectTypeNew::SpecialRollAttack);
     EffectStatus* knock = effects.FindOneEffectByType(EffectTypeNew::SpecialRollKnock);
-    if (attack || knock) {
-      if (!dodge->rollAttackArea) {
-        RenderObject* made = ObjectsManager::Instance()->CreateUnmanagedObject(
-            {ResType::PrefabOtherEffect, "CircleAttackArea"}, Position());
-        if (made) {
-          made->Object().GetTransform().SetParent(mountedTransform.Get());
-          made->Object().SetLayer(Layers::IndexOf("PlayerAttack"));
-          dodge->rollAttackArea = &made->Object().GetOrAddComponent<AttackArea>();
-          dodge->rollAttackArea->OnGetDamageType = [self = Ref(this)](AttackArea& area) {
-            return self ? self->OnGetWeaponDamageType(area) : DamageType::Melee;
-          };
-          dodge->rollAttackArea->OnHitCollider = [self = Ref(this)](AttackArea& area, Collider& other) {
-            return self ? self->OnAttackAreaHitCollider(area, other) : DamageResult::Pass;
-          };
-          if (auto* circle = made->Object().GetComponent<CircleCollider>()) circle->SetRadius(Size());
-        }
-      }
-      if (dodge->rollAttackArea) {
-        if (auto* circle = dodge->rollAttackArea->Object().GetComponent<CircleCollider>()) {
-          circle->SetRadius((attack ? attack : knock)->GetFloat(EffectParameter::Radius));
-        }
-        StartNewAttackId(AttackActionType::Roll, SkillNumRoll);
-        dodge->rollAttackArea->Object().SetActive(true);
-      }
-    }
+    if (attack || knock) dodge->ArmRollAttackArea(attack ? *attack : *knock);
   } else if (skill.HasAction(SkillActionFlag::SpecialBlink)) {
     GotoState(RoleState::Roll, interupt);
     stateLeftTime = 0;
@@ -143,7 +117,56 @@ void PlayerEntity::RollProcess(Vec2 direction, SkillPtr skillState, bool interup
     AddRollInvincible();
   }
   canUseWaitCombo = false;
-  dodge->lastRollStartTimePoint = LevelTime();
+  dodge->NoteRollStarted();
+}
+
+void PlayerDodge::UseRollSkill(const SkillPtr& skillState) {
+  usingRollSkill = skillState->Data();
+  usingRollSkillState = skillState;
+}
+
+void PlayerDodge::ResetRollPhases() {
+  isRollBlinking = isRollAnimationLooping = currentRollIsShort = isInRollPreEnd = isInRollPost = false;
+}
+
+void PlayerDodge::ArmRollAttackArea(EffectStatus& attackOrKnock) {
+  if (!rollAttackArea) {
+    RenderObject* made = ObjectsManager::Instance()->CreateUnmanagedObject(
+        {ResType::PrefabOtherEffect, "CircleAttackArea"}, hero.Position());
+    if (made) {
+      made->Object().GetTransform().SetParent(hero.mountedTransform.Get());
+      made->Object().SetLayer(Layers::IndexOf("PlayerAttack"));
+      rollAttackArea = &made->Object().GetOrAddComponent<AttackArea>();
+      rollAttackArea->OnGetDamageType = [self = Ref(&hero)](AttackArea& area) {
+        return self ? self->OnGetWeaponDamageType(area) : DamageType::Melee;
+      };
+      rollAttackArea->OnHitCollider = [self = Ref(&hero)](AttackArea& area, Collider& other) {
+        return self ? self->OnAttackAreaHitCollider(area, other) : DamageResult::Pass;
+      };
+      if (auto* circle = made->Object().GetComponent<CircleCollider>()) circle->SetRadius(hero.Size());
+    }
+  }
+  if (rollAttackArea) {
+    if (auto* circle = rollAttackArea->Object().GetComponent<CircleCollider>()) {
+      circle->SetRadius(attackOrKnock.GetFloat(EffectParameter::Radius));
+    }
+    hero.StartNewAttackId(AttackActionType::Roll, PlayerEntity::SkillNumRoll);
+    rollAttackArea->Object().SetActive(true);
+  }
+}
+
+bool PlayerDodge::DisarmRollAttackArea() {
+  if (!rollAttackArea || !rollAttackArea->Object().IsActive()) return false;
+  rollAttackArea->Object().SetActive(false);
+  return true;
+}
+
+void PlayerDodge::NoteRollStarted() { lastRollStartTimePoint = LevelTime(); }
+
+void PlayerDodge::SetRollAnimationTimes(float length, float longAddTime, float shortAddTime) {
+  rollAnimationOriginalTime = length;
+  rollAnimationLongAddTime = longAddTime;
+  rollAnimationShortAddTime = shortAddTime;
 }
 
 // The roll's animation has started: a held roll loops it until the dash time, a tapped one for less.
@@ -170,9 +193,9 @@ void PlayerDodge::RollTick(float dt, bool timeUp) {
     return;
   }
   if (isRollBlinking) {
-    hero.skillRun->waitForBlinking -= dt;
+    skillRun.waitForBlinking -= dt;
     if (hero.usingSkillState) hero.CheckUsingSkill();
-    if (hero.skillRun->waitForBlinking <= 0) {
+    if (skillRun.waitForBlinking <= 0) {
       EndRollBlinking(nullptr);
       hero.GotoIdle();
     }
@@ -181,16 +204,15 @@ void PlayerDodge::RollTick(float dt, bool timeUp) {
   if (!hero.usingSkill || !hero.usingSkill->HasAction(SkillActionFlag::SpecialRoll) || !hero.usingSkillState)
     return;
   if (!isInRollPost) {
-    if (rollAnimationLongAddTime > 0 && isInRollPreEnd) hero.skillRun->animationLoopPassedTime += dt;
+    if (rollAnimationLongAddTime > 0 && isInRollPreEnd) skillRun.animationLoopPassedTime += dt;
     if (rollAnimationShortAddTime < rollAnimationLongAddTime && !currentRollIsShort &&
-        (!isInRollPreEnd || hero.skillRun->animationLoopPassedTime <= rollAnimationShortAddTime) &&
-        !RollHeld()) {
+        (!isInRollPreEnd || skillRun.animationLoopPassedTime <= rollAnimationShortAddTime) && !RollHeld()) {
       MakeRollShort();
     }
     if (isInRollPreEnd && rollAnimationLongAddTime > 0) {
-      if (hero.skillRun->animationLoopPassedTime >= rollAnimationLongAddTime) {
+      if (skillRun.animationLoopPassedTime >= rollAnimationLongAddTime) {
         ChangeToRollEnd();
-      } else if (hero.skillRun->animationLoopPassedTime >= rollAnimationShortAddTime && currentRollIsShort) {
+      } else if (skillRun.animationLoopPassedTime >= rollAnimationShortAddTime && currentRollIsShort) {
         hero.GetSpeedController().SetDrag(DragType::Default);
         ChangeToRollEnd();
       }
@@ -244,7 +266,7 @@ void PlayerDodge::RollAttack() {
 void PlayerEntity::AddRollInvincible() {
   isRollingInvincible = true;
   const bool blinks =
-      dodge->usingRollSkill && dodge->usingRollSkill->HasAction(SkillActionFlag::SpecialBlink);
+      dodge->UsingRollSkill() && dodge->UsingRollSkill()->HasAction(SkillActionFlag::SpecialBlink);
   AddEffect(blinks ? EffectId::PlayerBlinkInvincible : EffectId::PlayerRollInvincible, {.level = 0});
   dodge->OnRollMoveOrStartInvincible();
 }
@@ -267,10 +289,12 @@ void PlayerDodge::OnRollMoveOrStartInvincible() {
       hero.CreateEffectObject({ResType::PrefabOtherEffect, "AttackDetectTrigger"}, hero.Position());
   if (!perfectRollDetector) return;
   if (auto* detector = perfectRollDetector->GetViewComponentInChildren<AttackDetectTrigger>()) {
-    detector->OnContactAttackArea = [self = Ref(&hero)](AttackDetectTrigger&, AttackArea& area) {
+    // The dodge lives as long as its hero, which the Ref tests.
+    detector->OnContactAttackArea = [self = Ref(&hero), dodge = this](AttackDetectTrigger&,
+                                                                      AttackArea& area) {
       // Only a roll that has not been hurt since it started counts.
-      if (self && self->lastTakeDamageTimePoint < self->dodge->lastRollStartTimePoint)
-        self->dodge->OnInvokePerfectRoll(&area);
+      if (self && self->lastTakeDamageTimePoint < dodge->lastRollStartTimePoint)
+        dodge->OnInvokePerfectRoll(&area);
     };
   }
 }
@@ -296,8 +320,8 @@ void PlayerDodge::TryRecoverBurnOnRoll() {
 
 // The blink starts where the hero stands now, whatever skill or sprint sets its end.
 void PlayerDodge::SetBlinkTarget(Vec2 target) {
-  hero.skillRun->blinkStartPosition = hero.Position2D();
-  hero.skillRun->blinkTargetPosition = target;
+  skillRun.blinkStartPosition = hero.Position2D();
+  skillRun.blinkTargetPosition = target;
 }
 
 void PlayerDodge::BeginRollBlinking(SkillPtr skillState) {
@@ -314,8 +338,7 @@ void PlayerDodge::BeginRollBlinking(SkillPtr skillState) {
   if (ObjectSprite* sprite = hero.SpriteController()) sprite->PauseAnimation("RollBlinking");
   hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, hero.Position());
   hero.PlayAudio(AudioUseType::BlinkStart);
-  hero.skillRun->waitForBlinking = hero.skillRun->totalBlinkingTime =
-      skillState->GetFloat(SkillParameter::DurationDash);
+  skillRun.waitForBlinking = skillRun.totalBlinkingTime = skillState->GetFloat(SkillParameter::DurationDash);
   if (skillState->Data() && skillState->Data()->HasParam(SkillParameter::ControlMoveSpeed)) {
     hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkMid"}, hero.Position(),
                             hero.mountedTransform.Get());
@@ -344,7 +367,7 @@ void PlayerDodge::EndRollBlinking(SkillPtr skillState) {
       skillState && skillState->Data() && skillState->Data()->HasParam(SkillParameter::ControlMoveSpeed);
   if (!steered) {
     if (hero.skeletonSprite) hero.skeletonSprite->ManuallyRecordTrail();
-    hero.SetPositionSmoothCamera(hero.skillRun->blinkTargetPosition);
+    hero.SetPositionSmoothCamera(skillRun.blinkTargetPosition);
   }
   if (sprite) sprite->ResumeAnimation("RollBlinking");
   hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkB"}, hero.Position());
@@ -354,7 +377,7 @@ void PlayerDodge::EndRollBlinking(SkillPtr skillState) {
 
 void PlayerDodge::BeginBlinkingAsBullet(SkillPtr skillState) {
   hero.EndSelectSkillTarget();
-  hero.skillRun->isBlinking = true;
+  skillRun.isBlinking = true;
   if (!skillState) skillState = hero.usingSkillState;
   if (!skillState) {
     hero.canBeHurt = false;
@@ -372,8 +395,7 @@ void PlayerDodge::BeginBlinkingAsBullet(SkillPtr skillState) {
   hero.currentSkillTargetPos = target;
   hero.Hide(ShowPart::Renderer);
   hero.CreateEffectObject({ResType::PrefabOtherEffect, "BlinkA"}, hero.Position());
-  hero.skillRun->waitForBlinking = hero.skillRun->totalBlinkingTime =
-      skillState->GetFloat(SkillParameter::DurationDash);
+  skillRun.waitForBlinking = skillRun.totalBlinkingTime = skillState->GetFloat(SkillParameter::DurationDash);
   hero.canBeHurt = false;
 }
 

@@ -62,9 +62,7 @@ int PlayerEntity::PlaySkillAnimation(SkillPtr skillState, std::string_view anima
     const float dash = skill->HasParam(SkillParameter::DurationDash)
                            ? skillState->GetFloat(SkillParameter::DurationDash)
                            : kDefaultDashDuration;
-    dodge->rollAnimationOriginalTime = length;
-    dodge->rollAnimationLongAddTime = std::max(0.f, dash - length);
-    dodge->rollAnimationShortAddTime = std::max(0.f, dash * 0.5f - length);
+    dodge->SetRollAnimationTimes(length, std::max(0.f, dash - length), std::max(0.f, dash * 0.5f - length));
   }
   const EffectStatus* speedUp = CheckPassiveController().FindOneEffectByType(EffectTypeNew::SpecialRollSpeed);
   const float speed = speedUp ? speedUp->GetFloat(EffectParameter::EffectRatio) : 1;

@@ -153,7 +153,7 @@ void PlayerSkillRun::ContinueSprintAndBlink(const SkillState& skillState) {
 void PlayerSkillRun::SteerSkillMove(const SkillState& skillState) {
   const SkillDataNew& skill = *skillState.Data();
   if (!skill.HasParam(SkillParameter::ControlMoveSpeed)) return;
-  if (skill.HasAction(SkillActionFlag::SpecialBlink) && !hero.dodge->isRollBlinking) return;
+  if (skill.HasAction(SkillActionFlag::SpecialBlink) && !hero.dodge->IsRollBlinking()) return;
   const Vec2 velocity = hero.controllVelocity * skillState.GetFloat(SkillParameter::ControlMoveSpeed);
   hero.SetTargetVelocity(velocity, DragType::NoDrag, AccType::Replace);
   if (skill.HasFlag(SkillFlag::WalkUpAnimation)) {
@@ -380,10 +380,7 @@ void PlayerEntity::EndSkillState(const SkillPtr& skillState) {
   for (const auto& [effect, role] : std::exchange(skillRun->_effectsToRemoveBySkillEnding, {})) {
     if (role && !role->IsTrash() && effect) role->RemoveEffect(*effect);
   }
-  if (ammo->skillRepeatCastCoroutine) StopRoutine(ammo->skillRepeatCastCoroutine);
-  if (ammo->skillShootingCoroutine) StopRoutine(ammo->skillShootingCoroutine);
-  ammo->skillRepeatCastCoroutine = {};
-  ammo->skillShootingCoroutine = {};
+  ammo->StopSkillCasting();
   TryDestroySkillControllingBullets(skillState);
   if (!skillRun->isUsingSpecialAction) {
     Effects().ProcessEffects(EffectTiming::AfterSkill,

@@ -10,10 +10,11 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_slots.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -269,7 +270,7 @@ void PlayerEntity::CheckSkillChange() {
   }
   if (skillSlots->skillStateDirty) CheckSkillPluginEffects();
   if (IsControlling()) {
-    if (GameController* game = GameController::Instance()) game->UpdateSkillButtons();
+    OnHudNotice(SkillButtonsNotice{});
   }
 }
 
@@ -356,7 +357,7 @@ void PlayerEntity::CheckSkillCD(float /*deltaTime*/) {
 }
 
 void PlayerEntity::CheckSpecialSkillCdEnd() {
-  const SkillPtr roll = skillSlots->_rollSkillState;
+  const SkillPtr roll = dodge->RollSkillState();
   const bool inCd = roll && roll->IsInCD();
   if (skillSlots->_isLastFrameSpecialInCd && !inCd && ObjectsManager::Instance() && mountedTransform) {
     if (RenderObject* flash = ObjectsManager::Instance()->CreateObject(ResType::PrefabOtherEffect,

@@ -10,17 +10,17 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/level_access.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
-#include "game/storage/statistics_manager.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "generated/ml_key.h"
@@ -382,16 +382,20 @@ void PlayerSkillRun::RunImmediateSkillActions(const SkillPtr& state) {
 }
 
 void PlayerSkillRun::RecordSkillUse(int skillNum, const SkillState& state, bool isUltra) {
-  StatisticsManager& statistics = StatisticsManager::Instance();
   const SkillDataNew* skill = state.Data();
-  statistics.CommonRecord(RecordItem::SkillUseCount, skill ? skill->id : 0);
+  OnStatisticsNotice(CountNotice(RecordItem::SkillUseCount, skill ? skill->id : 0));
   switch (skillNum) {
     case PlayerEntity::SkillNumNormal:
-      statistics.CommonRecord(isUltra ? RecordItem::PlayerUseUltraSkill : RecordItem::PlayerUseNormalSkill);
+      OnStatisticsNotice(
+          CountNotice(isUltra ? RecordItem::PlayerUseUltraSkill : RecordItem::PlayerUseNormalSkill));
       break;
-    case PlayerEntity::SkillNumUltra: statistics.CommonRecord(RecordItem::PlayerUseUltraSkill); break;
-    case PlayerEntity::SkillNumRoll: statistics.CommonRecord(RecordItem::PlayerUseSpecialSkill); break;
-    case PlayerEntity::SkillNumBackup: statistics.CommonRecord(RecordItem::PlayerUseBackupSkill); break;
+    case PlayerEntity::SkillNumUltra: OnStatisticsNotice(CountNotice(RecordItem::PlayerUseUltraSkill)); break;
+    case PlayerEntity::SkillNumRoll:
+      OnStatisticsNotice(CountNotice(RecordItem::PlayerUseSpecialSkill));
+      break;
+    case PlayerEntity::SkillNumBackup:
+      OnStatisticsNotice(CountNotice(RecordItem::PlayerUseBackupSkill));
+      break;
     default: break;
   }
 }

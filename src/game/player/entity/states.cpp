@@ -7,18 +7,18 @@
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/skill_state.h"
-#include "game/devtools/debug_settings.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/run_context.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_dodge.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {
@@ -33,8 +33,8 @@ bool IsAttackOrSkillOrRoll(ObjectAnimation animation) {
 }
 
 float LevelTime() {
-  GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : 0;
 }
 
 }  // namespace
@@ -139,12 +139,9 @@ void PlayerEntity::BeforeStateChange(RoleState fromState, RoleState toState, boo
       usingSkill = {};
       canBeHurt = true;
       StopMove();
-      if (dodge->isRollBlinking) dodge->EndRollBlinking(nullptr);
+      if (dodge->IsRollBlinking()) dodge->EndRollBlinking(nullptr);
       ClearRollInvincible();
-      if (dodge->rollAttackArea && dodge->rollAttackArea->Object().IsActive()) {
-        dodge->rollAttackArea->Object().SetActive(false);
-        CheckFirstAttackIdEnd(/*excludeCurrent=*/false);
-      }
+      if (dodge->DisarmRollAttackArea()) CheckFirstAttackIdEnd(/*excludeCurrent=*/false);
       break;
     case RoleState::Skill:
       if (usingSkillNum == SkillNumRoll && GetPassiveController()) {
@@ -219,8 +216,8 @@ void PlayerEntity::AfterStateChangeTo(RoleState state, bool different) {
     }
     case RoleState::AttackCharge: attackState->SetUpCharge(); break;
     case RoleState::Roll:
-      if (!usingSkill) usingSkill = dodge->usingRollSkill;
-      dodge->isCurrentPerfectRollDetecting = false;
+      if (!usingSkill) usingSkill = dodge->UsingRollSkill();
+      dodge->OnRollStart();
       break;
     case RoleState::RollAttack: dodge->RollAttack(); break;
     case RoleState::SpecialAttack: SpecialAttack(); break;

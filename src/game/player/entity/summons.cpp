@@ -11,17 +11,17 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_summons.h"
 #include "game/player/summon_rules.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -80,12 +80,12 @@ IntVector2 ChooseFollowPoint(std::span<const IntVector2> points, IntVector2 fall
 }
 
 Vec3 PlayerSummons::FindSummonPosition(Vec3 around) {
-  const GameController* controller = GameController::Instance();
-  const MapData* map = controller ? controller->map.get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  const MapData* map = run ? run->Map() : nullptr;
   if (Dot(around, around) < 1e-10f) around = hero.Position();
   if (!map) return around;
   const IntVector2 start = map->PositionToPoint(around);
-  LevelGeneratorNew* generator = controller->levelGen.Get();
+  LevelGeneratorNew* generator = run->LevelGenerator();
   const std::optional<IntVector2> cell = FindSummonCell(
       start, [map](IntVector2 point) { return map->IsFloor(point); },
       [generator](IntVector2 a, IntVector2 b) { return generator ? generator->GetShortest(a, b) : -1; },
@@ -178,7 +178,7 @@ EnemyEntity* PlayerEntity::SummonFromPrefab(const PrefabInfo& prefab, EffectStat
   AddSummon(unit);
   if (PlayerEntity* partner = Partner(); partner && shifter && shifter->GetBackPlayer())
     partner->AddSummon(unit);
-  if (GameController* controller = GameController::Instance()) controller->playerTeamRoles.emplace_back(pet);
+  if (RunContext* run = RunContext::Current()) run->PlayerTeam().emplace_back(pet);
   currentSummonUnit = unit;
   Effects().ProcessEffects(EffectTiming::Summoned,
                            {.target = pet, .fromSkill = fromSkill.get(), .fromEffect = fromPassive});
@@ -375,10 +375,10 @@ void PlayerEntity::CheckSummons() {
   for (const std::shared_ptr<SummonUnit>& summon : GetSummons()) {
     if (!summon || IsGone(summon->unit.Get())) gone.push_back(summon);
   }
-  GameController* controller = GameController::Instance();
+  RunContext* run = RunContext::Current();
   for (const std::shared_ptr<SummonUnit>& summon : gone) {
-    if (controller && summon) {
-      std::erase_if(controller->playerTeamRoles,
+    if (run && summon) {
+      std::erase_if(run->PlayerTeam(),
                     [&](const Ref<RoleEntity>& role) { return role.Identity() == summon->unit.Identity(); });
     }
     std::erase(summons, summon);
@@ -392,9 +392,9 @@ void PlayerEntity::GetSummonFollowPoints(bool force) {
   if (!force && summonState->_lastGetSummonPointsFrame == Clock::FrameCount()) return;
   summonState->_lastGetSummonPointsFrame = Clock::FrameCount();
   summonState->summonFollowPoints.clear();
-  GameController* controller = GameController::Instance();
-  if (!controller) return;
-  for (const auto& near : controller->GetPointsNearPlayerInView(SummonFollowDistance)) {
+  RunContext* run = RunContext::Current();
+  if (!run) return;
+  for (const auto& near : run->GetPointsNearPlayerInView(SummonFollowDistance)) {
     if (near.depth > 0 && near.depth <= SummonFollowDistance)
       summonState->summonFollowPoints.push_back(near.point);
   }
@@ -402,15 +402,15 @@ void PlayerEntity::GetSummonFollowPoints(bool force) {
 
 IntVector2 PlayerEntity::GetSummonRandomFollowPoint() {
   GetSummonFollowPoints(/*force=*/false);
-  const GameController* controller = GameController::Instance();
-  if (controller && controller->currentTriggeredRoom) {
-    const TriggerRoom& room = *controller->currentTriggeredRoom;
+  const RunContext* run = RunContext::Current();
+  if (run && run->TriggeredRoom()) {
+    const TriggerRoom& room = *run->TriggeredRoom();
     std::erase_if(summonState->summonFollowPoints,
                   [&](IntVector2 point) { return !room.points.contains(point); });
   }
   // With no point left: the hero's own cell, or the partner's while this hero rests out of play.
   const PlayerEntity* standing = IsBackup && Partner() ? Partner() : this;
-  const MapData* map = controller ? controller->map.get() : nullptr;
+  const MapData* map = run ? run->Map() : nullptr;
   const IntVector2 own = map ? map->PositionToPoint(standing->Position2D()) : IntVector2{};
   return ChooseFollowPoint(summonState->summonFollowPoints, own,
                            [](int count) { return Random::Range(0, count); });

@@ -5,6 +5,7 @@
 #include "game/data/records/player_role_data.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
@@ -27,7 +28,9 @@ void PlayerEntity::SceneInit() {
 }
 
 bool PlayerEntity::IsCameraFocusing() const {
-  if (!GameController::IsInGamePhase() || aiCommander || _status == RoleState::ShiftOutAttack) return false;
+  if (!RunContext::Current() || !RunContext::Current()->InGamePhase() || aiCommander ||
+      _status == RoleState::ShiftOutAttack)
+    return false;
   if (!(data && data->IsRest()) && !IsBackup) return true;
   const PlayerEntity* partner = Partner();
   return SubStatus == PlayerSubState::UsingBackupSkill && partner &&
@@ -62,8 +65,8 @@ void PlayerEntity::UpdateCameraRealTarget(bool force, bool dontSmooth) {
 void PlayerEntity::UpdateNearInfos() {
   nearEnemies.clear();
   surroundings->isPointNear.reset();
-  GameController* controller = GameController::Instance();
-  const MapData* map = controller ? controller->map.get() : nullptr;
+  RunContext* run = RunContext::Current();
+  const MapData* map = run ? run->Map() : nullptr;
   if (!map) return;
   IntVector2 center = map->PositionToPoint(Position2D());
   if (map->IsValidAndNotWall(center)) {
@@ -75,7 +78,7 @@ void PlayerEntity::UpdateNearInfos() {
   // one cell, and then in the storage of the cells it held.
   size_t count = 0;
   bool changed = false;
-  for (const auto& visited : controller->GetPointsNearPlayerInView()) {
+  for (const auto& visited : run->GetPointsNearPlayerInView()) {
     if (count < surroundings->nearPoints.size()) {
       changed = changed || surroundings->nearPoints[count] != visited.point;
       surroundings->nearPoints[count] = visited.point;
@@ -120,14 +123,14 @@ bool PlayerEntity::IsEnemyNear(const EnemyEntity* enemy, Team team, Vec2 selfPos
   }
   // Counted before the cells are looked at: an enemy beyond a wall still slows the walk.
   if (Distance(enemy->Position2D(), selfPos) <= NearSpeedUpDistance) ++nearSpeedUpCount;
-  GameController* controller = GameController::Instance();
-  const MapData* map = controller ? controller->map.get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  const MapData* map = run ? run->Map() : nullptr;
   if (!map) return false;
   const IntVector2 cell = map->PositionToPoint(enemy->Position2D());
   const int dx = cell.x + nearDis - selfPoint.x;
   const int dy = cell.y + nearDis - selfPoint.y;
   if (dx < 0 || dx >= kNearSpan || dy < 0 || dy >= kNearSpan || !near.test(dy * kNearSpan + dx)) return false;
-  if (controller->currentTriggeredRoom && !enemy->HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy) &&
+  if (run->TriggeredRoom() && !enemy->HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy) &&
       !enemy->HaveDynamicFlag(ObjectDynamicFlag::InsideTriggerRoom)) {
     return false;
   }

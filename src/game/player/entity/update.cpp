@@ -10,9 +10,8 @@
 #include "game/data/rows/role_rows.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
@@ -26,8 +25,8 @@
 #include "game/player/player_life_cycle.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
+#include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -64,14 +63,14 @@ bool IsFlyingBack(const BulletEntity& bullet) {
 }  // namespace
 
 bool PlayerEntity::CheckPause() {
-  if (const GameController* controller = GameController::Instance(); controller && controller->IsPause)
-    return true;
+  if (const RunContext* run = RunContext::Current(); run && run->Paused()) return true;
   TestWeapon();
   if (IsPause()) {
     UpdateIgnoringSelfPause();
     return true;
   }
-  return GameController::IsBeforeGamePhase();
+  const RunContext* run = RunContext::Current();
+  return !run || run->BeforeGamePhase();
 }
 
 void PlayerEntity::FrameUpdate() {
@@ -147,7 +146,7 @@ void PlayerFrameSteps::ReadControl() {
     hero.commander->Update();
     return;
   }
-  const InputController& input = Game::Input();
+  const InputController& input = *InputController::TryCreateInstance();
   hero.controllMoveDirection = hero.GetAxisLRemoveDeadZone(kStickDeadZone);
   hero.controllFaceDirection = input.IsUsingMouseControlDirection()
                                    ? GameFunctions::GetMousePlayerDirection()
@@ -189,21 +188,16 @@ void PlayerFrameSteps::ControlStep(float dt) {
 void PlayerFrameSteps::AttackStep(float dt) {
   const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
   if (!weapon) return;
-  const InputController& input = Game::Input();
+  const InputController& input = *InputController::TryCreateInstance();
   const InputCmd held = hero.AttackCmd();
   if (weapon->isLaser) {
-    if (hero.ammo->isLaserEnd) return;
+    if (hero.ammo->IsLaserEnd()) return;
     if (!input.GetCmdStayPressing(held)) {
       hero.EndLaser();
       return;
     }
     if (!hero.TryFaceToControlDirection(false)) hero.TryFaceToLockingTarget(false);
-    if (weapon->attackMp > 0 &&
-        std::floor(2 * (hero.ammo->laserTime + dt)) > std::floor(2 * hero.ammo->laserTime) &&
-        !hero.TryConsumeMp(TruncateToInt(weapon->attackMp), /*showMsg=*/true, AttackActionType::None)) {
-      hero.EndLaser();
-    }
-    hero.ammo->laserTime += dt;
+    hero.ammo->LaserTick(dt, *weapon);
     return;
   }
 
@@ -306,7 +300,7 @@ void PlayerFrameSteps::CheckThrowedWeaponBack() {
   int total = 0;
   int back = 0;
   for (const Ref<BulletEntity>& bullet : std::vector(hero.controllingBullets)) {
-    if (!bullet || !hero.ammo->bulletsInfo.contains(bullet) ||
+    if (!bullet || !hero.ammo->HasBulletInfo(bullet) ||
         !bullet->HaveStaticFlag(BulletStaticFlag::ThrowedWeapon)) {
       continue;
     }
@@ -337,7 +331,7 @@ void PlayerFrameSteps::CheckThrowedWeaponBack() {
 }
 
 void PlayerEntity::FixedStepUpdate() {
-  if (GameController::IsBeforeGamePhase()) return;
+  if (const RunContext* run = RunContext::Current(); !run || run->BeforeGamePhase()) return;
   RoleEntity::FixedStepUpdate();
   lastVelocity = GetVelocity();
   defence->defendingAttack.clear();
@@ -364,7 +358,7 @@ void PlayerEntity::LateFrameUpdate() {
   animationEvents->LateUpdateSkeleton();
   frameSteps->ProcessLateEvents();
   if (_status == RoleState::Skill && skillRun->isSkillRotating) frameSteps->SkillRotateStep(DeltaTime);
-  if (GameController::IsInGamePhase()) {
+  if (const RunContext* run = RunContext::Current(); run && run->InGamePhase()) {
     CheckBulletRecover();
     CheckSpecialSkillCdEnd();
   }

@@ -12,7 +12,9 @@
 #include "game/effects/passive_controller.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -65,7 +67,7 @@ void PlaySoundOn(const RenderEntity& source, AudioUseType sound) {
 
 void EnemyEntity::FrameUpdate() {
   if (IsPause()) return UpdateIgnoringSelfPause();
-  if (!GameController::IsInGamePhaseAfterPlayerMoved()) return;
+  if (const RunContext* run = RunContext::Current(); !run || !run->InGamePhaseAfterPlayerMoved()) return;
   ProcessTurnCycle();
   RoleEntity::FrameUpdate();
   if (!Game::IsMultiplayer) multiplayer = nullptr;
@@ -82,7 +84,7 @@ void EnemyEntity::LateFrameUpdate() {
 }
 
 void EnemyEntity::FixedStepUpdate() {
-  if (GameController::IsInGamePhase()) {
+  if (const RunContext* run = RunContext::Current(); run && run->InGamePhase()) {
     RoleEntity::FixedStepUpdate();
     if (usingAiCommander) usingAiCommander->OnFixedUpdate();
   }
@@ -168,9 +170,8 @@ DamageResult EnemyEntity::DealDamage(BattleEntity& target, AttackArea& area, Bul
 
 void EnemyEntity::OnDamageDealt(BattleEntity& target, int damage, AttackArea& area, BulletEntity* bullet,
                                 Collider& other) {
-  GameController* controller = GameController::Instance();
-  if (controller && (bullet ? bullet->team : team) == Team::Player) {
-    controller->ShowHitEffect({.pos = other.GetTransform().Position2D(), .damage = damage});
+  if ((bullet ? bullet->team : team) == Team::Player) {
+    OnFightFeedback(HitFeedback{.pos = other.GetTransform().Position2D(), .damage = damage});
   }
   CheckPassiveController().ProcessEffects(
       EffectTiming::Hit, {.target = &target, .attacker = mountedSceneObject, .attackArea = &area});

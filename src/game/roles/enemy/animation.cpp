@@ -2,6 +2,7 @@
 #include "engine/render/renderer.h"
 #include "game/ai/commander/ai_commander.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/run/hud/enemy_statuses.h"
@@ -40,16 +41,16 @@ void EnemyEntity::OnAnimationEvent(const AnimationEventInfo& event) {
 }
 
 void EnemyEntity::ShakeScreenByEvent(AnimationEvent type) {
-  GameController* controller = GameController::Instance();
-  if (!controller) return;
+  // Outside a level nothing shakes, nor sounds, nor remembers a shake begun.
+  if (!GameController::Instance()) return;
   if (type == AnimationEvent::Shake || type == AnimationEvent::StepShake) {
-    controller->ShakeScreenM();
+    OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
   } else if (type == AnimationEvent::ShakeLarge) {
-    controller->ShakeScreenL();
+    OnFightFeedback(ShakeNotice{ShakeNotice::Kind::L});
     AudioManager::PlayRandomSfx(AudioUseType::ExplosionM, Position2D());
   } else if (type == AnimationEvent::ShakeBegin || type == AnimationEvent::ShakeEnd) {
     hasShakeBegin = type == AnimationEvent::ShakeBegin;
-    hasShakeBegin ? controller->ShakeScreenConstant() : controller->StopShake();
+    OnFightFeedback(ShakeNotice{hasShakeBegin ? ShakeNotice::Kind::Constant : ShakeNotice::Kind::Stop});
   }
 }
 

@@ -3,7 +3,7 @@
 #include "game/data/records/role_data.h"
 #include "game/data/records/skill_state.h"
 #include "game/effects/passive_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -16,9 +16,9 @@ namespace {
 constexpr float kControlEffectScale = 3;
 
 void JoinPlayerTeam(EnemyEntity& enemy) {
-  GameController* controller = GameController::Instance();
-  if (controller && std::ranges::count(controller->playerTeamRoles, Ref<RoleEntity>(&enemy)) == 0) {
-    controller->playerTeamRoles.emplace_back(&enemy);
+  RunContext* run = RunContext::Current();
+  if (run && std::ranges::count(run->PlayerTeam(), Ref<RoleEntity>(&enemy)) == 0) {
+    run->PlayerTeam().emplace_back(&enemy);
   }
 }
 
@@ -57,7 +57,7 @@ void EnemyEntity::FightForPlayer(PlayerEntity* player, float hpScale, float atta
   SetMaster(player);
   SetTeam(Team::Player);
   // Taken over again, it is listed again; its death takes every entry out.
-  if (GameController* controller = GameController::Instance()) controller->playerTeamRoles.emplace_back(this);
+  if (RunContext* run = RunContext::Current()) run->PlayerTeam().emplace_back(this);
 
   const auto show = [&](std::string name, RenderEntity* parent) {
     RenderEntity* effect = GetEntity(ObjectsManager::Instance()->CreateObject(
@@ -71,7 +71,8 @@ void EnemyEntity::FightForPlayer(PlayerEntity* player, float hpScale, float atta
 }
 
 RoleEntity* EnemyEntity::Target() {
-  PlayerEntity* hero = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  PlayerEntity* hero = run ? run->Hero() : nullptr;
   if (team == Team::Enemy || IsDead()) return hero;
   const bool keeps = lastTarget && !lastTarget->IsDead() && lastTarget->team != Team::Player &&
                      lastTarget->IsMounted() && lastTarget->mountedSceneObject->IsActive();

@@ -3,11 +3,11 @@
 #include "game/combat/attack_area.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/coop/multiplayer_role_syncer.h"
+#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/role_data.h"
 #include "game/data/settings/game_setting.h"
 #include "game/effects/passive_controller.h"
-#include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/player/player_entity.h"
@@ -255,7 +255,8 @@ void EnemyEntity::FinishWaking() {
 
 void EnemyEntity::ShowHpUI() {
   UIController* ui = UIController::Instance();
-  if (!ui || !Game::Configure().showEnemyHp || IsDead() || IsTrash() || !IsMounted()) return;
+  if (!ui || !DataManager::Instance().gameSetting->showEnemyHp || IsDead() || IsTrash() || !IsMounted())
+    return;
   if (statusUi) return statusUi->Object().SetActive(true);
   statusUi = ui->CreateEnemyStatusUI();
   if (!statusUi) return;

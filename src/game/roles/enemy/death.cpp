@@ -9,7 +9,10 @@
 #include "game/data/settings/game_setting.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/particle_ending.h"
 #include "game/fx/skill_effect_entity.h"
@@ -18,7 +21,6 @@
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
 
@@ -37,16 +39,15 @@ void EndLiveEffect(SceneObject& object) {
 }
 
 float LevelTime() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : 0;
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : 0;
 }
 
 }  // namespace
 
 void EnemyEntity::Die(SceneObject* attacker, DeadEffectType type) {
   if (IsDead()) return;
-  GameController* controller = GameController::Instance();
-  if (std::exchange(hasShakeBegin, false) && controller) controller->StopShake();
+  if (std::exchange(hasShakeBegin, false)) OnFightFeedback(ShakeNotice{ShakeNotice::Kind::Stop});
   PlayDeathSound();
   Varient = PoolVarient::Dead;
   LeaveBattle();
@@ -67,7 +68,7 @@ void EnemyEntity::Die(SceneObject* attacker, DeadEffectType type) {
   RevokeHpUI();
   OnDie(*this);
   ObjectsManager::Instance()->OnEnemyDied(*this);
-  if (controller) controller->ShakeScreenM();
+  OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
 
   if (isGhost) {
     ObjectsManager::Instance()->CreateObject(ResType::PrefabOtherEffect, "EffectGhostDie", Position());
@@ -76,8 +77,8 @@ void EnemyEntity::Die(SceneObject* attacker, DeadEffectType type) {
     TryDrop();
   }
   if (team == Team::Enemy && monsterData) {
-    Game::Statistics().CommonRecord(RecordItem::EnemyDamageToPlayerAverage, IsElite(), monsterData->id,
-                                    StatusData().totalDamage);
+    OnStatisticsNotice(CountNotice(RecordItem::EnemyDamageToPlayerAverage, IsElite(), monsterData->id,
+                                   StatusData().totalDamage));
   }
 }
 
@@ -85,7 +86,7 @@ void EnemyEntity::LeaveBattle() {
   GameController* controller = GameController::Instance();
   if (controller) controller->OnEnemyDisable(this);
   if (team == Team::Player) {
-    if (controller) std::erase(controller->playerTeamRoles, this);
+    if (RunContext* run = RunContext::Current()) std::erase(run->PlayerTeam(), this);
   } else if (GlobalEnemyController* crowd = GlobalEnemyController::Instance()) {
     crowd->EndAttack(this);
     crowd->EndWalkingTo(this);
@@ -132,7 +133,7 @@ void EnemyEntity::UpdateDead() {
 
 void EnemyEntity::CreateDeadBlood() {
   StatusData().deadBloodCreated = true;
-  if (GameController* controller = GameController::Instance()) controller->ShowBloodStain(*this);
+  OnFightFeedback(BloodStainNotice{this});
 }
 
 void EnemyEntity::DeadEnd() {
@@ -223,7 +224,8 @@ void EnemyEntity::TryDrop() {
   } else if (!record.noDrop && !PrefabInstance().propertyGameObject.contains(Key::PrefabSplit)) {
     DropAtRandom();
   }
-  PlayerEntity* hero = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  PlayerEntity* hero = run ? run->Hero() : nullptr;
   if (const int gold = hero ? hero->GetLuckyMoney(0, ItemSource::Enemy) : 0; gold > 0)
     GameFunctions::DropGolds(Position(), gold);
 }
@@ -267,17 +269,17 @@ Vec3 EnemyEntity::PickSplitPosition() {
       Physics::CircleCast(here, kSplitProbeRadius, direction, kSplitScatter, Layers::Mask({"Wall"}));
   const Vec2 position = wall ? wall->centroid : here + direction * kSplitScatter;
 
-  const GameController* controller = GameController::Instance();
-  const TriggerRoom* room =
-      controller && ShouldBeInTriggerRoom() ? controller->currentTriggeredRoom.get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  const TriggerRoom* room = run && ShouldBeInTriggerRoom() ? run->TriggeredRoom() : nullptr;
   const bool outside =
-      room && !room->convex.empty() && !room->points.contains(controller->map->PositionToPoint(position));
+      room && !room->convex.empty() && !room->points.contains(run->Map()->PositionToPoint(position));
   return ToVec3(outside ? here : position);
 }
 
 EnemyEntity* EnemyEntity::Spawn(const EnemySpawn& spawn) {
-  const GameController* controller = GameController::Instance();
-  const Enemy* view = controller && controller->levelGen ? controller->levelGen->GenOneEnemy(spawn) : nullptr;
+  const RunContext* run = RunContext::Current();
+  LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
+  const Enemy* view = level ? level->GenOneEnemy(spawn) : nullptr;
   return view ? view->Entity() : nullptr;
 }
 

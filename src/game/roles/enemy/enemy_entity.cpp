@@ -16,7 +16,6 @@
 #include "game/data/settings/attack_trails.h"
 #include "game/data/settings/elite_enhance_setting.h"
 #include "game/data/settings/light_setting.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
@@ -39,7 +38,7 @@ constexpr float kWeaponBackBlend = 0.3f;
 int Scaled(int value, float scale) { return scale > 0 ? TruncateToInt(value * scale) : value; }
 
 float LevelMultiplier(LevelSettingID id) {
-  const std::shared_ptr<LevelBasicSetting>& basic = Game::Session().LevelBasic;
+  const std::shared_ptr<LevelBasicSetting>& basic = GameSession::Instance().LevelBasic;
   const LevelSettingElement* element = basic ? basic->dict.Find(id) : nullptr;
   return element ? element->floatValue : 1;
 }

@@ -4,7 +4,6 @@
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/game_const.h"
 #include "game/effects/passive_controller.h"
-#include "game/flow/game.h"
 #include "game/roles/role/role_entity.h"
 #include "game/world/sprite/object_sprite.h"
 
@@ -65,7 +64,7 @@ bool RoleEntity::RollFreezeResist() {
 }
 
 int RoleEntity::CheckHurtFreeze(int /*damage*/, const DamageInfo& hit) {
-  const GameConst& rules = Game::Const();
+  const GameConst& rules = *DataManager::Instance().gameConst;
   if (IsInStun() || RollFreezeResist() || rules.FreezeLevelResists.empty()) return 0;
   const int rowIndex =
       Clamp(FreezeDefendLevel() - hit.freezeLevel + 1, 0, std::ssize(rules.FreezeLevelResists) - 1);

@@ -5,7 +5,7 @@
 #include "game/data/records/role_data.h"
 #include "game/effects/passive_controller.h"
 #include "game/effects/summon_unit.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/motion/speed_controller.h"
 #include "game/world/sprite/object_sprite.h"
@@ -286,9 +286,9 @@ void RoleEntity::SetHpMax(int value) {
 void RoleEntity::RecoverHp(int amount, bool /*showRecoverEffect*/) {
   const int before = Hp();
   data->RecoverHp(amount);
-  GameController* controller = GameController::Instance();
-  if (controller && Hp() > before) {
-    controller->ShowFloatText(fmt::format("+{}", Hp() - before), FloatTextStyle::RecoverHp, Position2D());
+  if (Hp() > before) {
+    OnFightFeedback(
+        FloatTextNotice{fmt::format("+{}", Hp() - before), FloatTextStyle::RecoverHp, Position2D()});
   }
 }
 

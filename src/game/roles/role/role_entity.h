@@ -539,6 +539,8 @@ class RoleEntity : public BattleEntity {
 
   bool IsStuckInColliders(Vec2 position, float radius, const StuckCheck& check) const;
   bool IsStuckInTiles(Vec2 position, float radius) const;
+  // Held in a room being fought, and at a position off its cells.
+  bool StandsOutOfItsRoom(Vec2 position) const;
   static std::optional<ClearOfTiles> SameCellsAround(const MapData& map, Vec2 position, float radius,
                                                      std::span<const IntVector2> cells);
   void FreeFromWall(CheckLevel checkLevel);

@@ -1,5 +1,5 @@
 #include "engine/physics/physics.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_records.h"
@@ -25,13 +25,13 @@ constexpr IntVector2 kProbes[] = {{0, 0}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 constexpr IntVector2 kEightSteps[] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
 
 const MapData* CurrentMap() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->map.get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  return run ? run->Map() : nullptr;
 }
 
 const TriggerRoom* RoomThatHolds(const RoleEntity& role) {
-  const GameController* controller = GameController::Instance();
-  return controller && role.ShouldBeInTriggerRoom() ? controller->currentTriggeredRoom.get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  return run && role.ShouldBeInTriggerRoom() ? run->TriggeredRoom() : nullptr;
 }
 
 bool IsHero(const RoleEntity& role) { return role.ObjectType == RenderObjectType::Player; }
@@ -80,8 +80,13 @@ bool RoleEntity::CheckPosStucking(Vec2 position, const StuckCheck& check) {
   const bool stuck =
       (check.checkLevel >= CheckLevel::Collider && IsStuckInColliders(position, radius, check)) ||
       (check.checkLevel >= CheckLevel::Tile && IsStuckInTiles(position, radius));
-  if (stuck && check.SetToPos && check.setToLastUnstuckingPos && HasUnstuckingPos())
+  if (!stuck || !check.SetToPos || !check.setToLastUnstuckingPos) return stuck;
+  if (HasUnstuckingPos()) {
     FreeFromWall(check.checkLevel);
+  } else if (StandsOutOfItsRoom(position)) {
+    // A room's start forgets the free places, so one whose walls rose under it would stay in them for good.
+    TrySetIntoTriggerRoom();
+  }
   return stuck;
 }
 
@@ -110,7 +115,7 @@ bool RoleEntity::IsStuckInTiles(Vec2 position, float radius) const {
   std::optional<bool> outsideScreen;
   const auto isOutsideScreen = [&] {
     if (!outsideScreen)
-      outsideScreen = GameController::Instance()->CheckIsRoleOutsideScreen(*this, /*asCircle=*/true);
+      outsideScreen = Deref(RunContext::Current()).CheckIsRoleOutsideScreen(*this, /*asCircle=*/true);
     return *outsideScreen;
   };
   std::array<IntVector2, std::size(kProbes)> cells;
@@ -185,6 +190,12 @@ bool RoleEntity::TrySetToUnstuckingPos(std::vector<Vec2>& list, bool setPos, Che
   return false;
 }
 
+bool RoleEntity::StandsOutOfItsRoom(Vec2 position) const {
+  const TriggerRoom* room = RoomThatHolds(*this);
+  const MapData* map = CurrentMap();
+  return room && map && !room->points.contains(map->PositionToPoint(position));
+}
+
 bool RoleEntity::TrySetIntoTriggerRoom() {
   const TriggerRoom* room = RoomThatHolds(*this);
   const MapData* map = CurrentMap();
@@ -199,8 +210,8 @@ bool RoleEntity::TrySetIntoTriggerRoom() {
 bool RoleEntity::TrySetToNearFloor() {
   const MapData* map = CurrentMap();
   if (!map) return false;
-  if (GameController::isBossLevel()) {
-    const BossMap* arena = GameController::Instance()->bossMap;
+  if (RunContext& run = Deref(RunContext::Current()); run.BossLevel()) {
+    const BossMap* arena = run.BossArena();
     if (arena) SetPositionToUnstuck(arena->GetPositionToUnstuckRole());
     return arena != nullptr;
   }

@@ -8,8 +8,8 @@
 
 #include "engine/core/application.h"
 #include "engine/reflect/json.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/types/version.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "sdk/transport/core/velkaro_service.h"

@@ -1,14 +1,14 @@
 // Signing in: the remote configuration, the announcements, the account panel until a checked sign-in, the
 // account for the game, then the device binding.
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/foundation/async_helper.h"
+#include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/bridge/service_links.h"
 #include "game/services/screens/panel_account.h"
 #include "game/storage/account_manager.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 #include "sdk/accounts/sdk_events.h"

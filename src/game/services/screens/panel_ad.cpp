@@ -2,7 +2,7 @@
 
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/services/ad_helper.h"
 #include "game/ui/panels/ui_controller.h"

@@ -2,10 +2,10 @@
 
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
+#include "game/foundation/localisation/dates.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/readable_items_fields.h"
-#include "game/ui/localisation/dates.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/panels/ui_controller.h"

@@ -4,8 +4,8 @@
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/services/ad_helper.h"
 #include "game/storage/statistics_manager.h"
 

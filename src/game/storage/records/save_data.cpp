@@ -5,7 +5,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/settings/progression_settings.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 

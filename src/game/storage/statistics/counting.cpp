@@ -2,6 +2,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/settings/account_settings.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/overloaded.h"
 #include "game/foundation/quarn_log.h"
 #include "game/storage/statistics/statistics_data.h"
 #include "game/storage/statistics_manager.h"
@@ -14,11 +15,32 @@ constexpr double kPlayTimeUploadInterval = 600;  // Seconds.
 
 StatisticsData& Data() { return UserDataManager::Statistics(); }
 
+const ListenerId kHearsStatistics = OnStatisticsNotice.Subscribe(
+    [](const StatisticsNotice& notice) { StatisticsManager::Instance().HearStatisticsNotice(notice); });
+
 }  // namespace
 
 StatisticsManager& StatisticsManager::Instance() {
   static StatisticsManager instance;
   return instance;
+}
+
+void StatisticsManager::HearStatisticsNotice(const StatisticsNotice& notice) {
+  std::visit(
+      Overloaded{
+          [this](const CountNotice& count) { CommonRecord(count.item, count.key1, count.key2, count.value); },
+          [this](const BuyItemNotice& buy) { RecordBuyItem(buy.item, buy.priceType, buy.price); },
+          [this](const SellItemNotice& sell) { RecordSellItem(sell.item, sell.price, sell.goldAfter); },
+          [this](const UnlockRuneNotice& rune) {
+            RecordUnlockRune(rune.rune, rune.currency, rune.cost, rune.source);
+          },
+          [this](const SelectFromThreeNotice& pick) {
+            RecordSelectFromThree(pick.offered, pick.chosenIndex);
+          },
+          [this](const FusionRunesNotice& fusion) { ReportFusionRunes(fusion.consumed, fusion.created); },
+          [this](const ReportNotice& report) { ReportEvent(report.eventName, report.properties); },
+      },
+      notice);
 }
 
 const RecordDefine* StatisticsManager::FindDefine(RecordItem item) {

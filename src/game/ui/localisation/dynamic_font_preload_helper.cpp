@@ -5,7 +5,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/settings/rich_text_settings.h"
 #include "game/foundation/async_helper.h"
-#include "game/ui/localisation/multi_language.h"
+#include "game/foundation/localisation/multi_language.h"
 
 namespace game {
 namespace {

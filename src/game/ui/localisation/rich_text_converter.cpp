@@ -6,10 +6,10 @@
 #include "game/data/definitions/skill_data.h"
 #include "game/data/settings/rich_text_settings.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/input/bindings/input_origin_settings.h"
 #include "game/input/input_controller.h"
-#include "game/ui/localisation/multi_language.h"
 #include "generated/ml_key.h"
 
 namespace game {

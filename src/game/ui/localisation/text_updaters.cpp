@@ -6,9 +6,9 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/layout.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/input/input_controller.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
 
 namespace game {

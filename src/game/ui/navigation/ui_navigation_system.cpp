@@ -1,7 +1,7 @@
 #include "engine/platform/devices.h"
 #include "engine/ui/controls/text_field.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/input/input_controller.h"
 #include "game/services/platform_api.h"
 #include "game/ui/navigation/input_cmd_button.h"

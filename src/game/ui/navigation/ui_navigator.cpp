@@ -1,6 +1,6 @@
 #include "game/ui/navigation/ui_navigator.h"
 
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/ui/navigation/input_cmd_button.h"

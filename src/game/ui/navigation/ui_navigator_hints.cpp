@@ -1,7 +1,7 @@
 // How the navigator keeps the hint bars in step with its stack.
 
-#include "game/devtools/debug_settings.h"
 #include "game/foundation/common_functions.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/input/input_controller.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"

@@ -3,8 +3,10 @@
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/layout.h"
 #include "game/flow/game.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/localisation/multi_language.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/fx/time_hide.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
@@ -17,6 +19,18 @@
 
 namespace game {
 namespace {
+
+// The scene's panels show the play's messages; with no panels up there is nobody to show them. The cursor
+// is the window's, and is set without them.
+const ListenerId kHearsHud = OnHudNotice.Subscribe([](const HudNotice& notice) {
+  if (const auto* cursor = std::get_if<CursorNotice>(&notice)) UIController::SetCursor(cursor->type);
+  UIController* ui = UIController::Instance();
+  if (!ui) return;
+  if (const auto* message = std::get_if<SimpleMessageNotice>(&notice))
+    ui->ShowSimpleMessage(message->text, message->isRed, message->isHigh);
+  if (const auto* message = std::get_if<SimpleMessageMLNotice>(&notice))
+    ui->ShowSimpleMessageML(message->text, message->isRed, message->isHigh);
+});
 
 constexpr float kMessageSeconds = 3;
 constexpr Color kWarningColor{0.8f, 0, 0, 1};

@@ -10,8 +10,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/settings/game_setting.h"
 #include "game/effects/obj_passive_controller.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/skill_effect.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -285,9 +284,9 @@ EffectList BattleEntity::CopyEffectsByType(EffectTypeNew type) const {
 }
 
 void BattleEntity::CheckTimeScale() {
-  const GameController* controller = GameController::Instance();
-  const float world = controller ? controller->GlobalTimeScale() : 1;
-  const float side = controller && team == Team::Player ? controller->PlayerTeamTimeScale() : world;
+  const RunContext* run = RunContext::Current();
+  const float world = run ? run->GlobalTimeScale() : 1;
+  const float side = run && team == Team::Player ? run->PlayerTeamTimeScale() : world;
   const float relative = world > 0 ? side / world : 1;
   if (relative != relativeTimeScale) {
     timeScale = side;
@@ -417,7 +416,7 @@ void BattleEntity::SpriteLive() {
 }
 
 void BattleEntity::SpriteShadowDie(float /*offsetScale*/) {
-  MoveShadow(Game::Configure().roleDeadShadowOffset);
+  MoveShadow(DataManager::Instance().gameSetting->roleDeadShadowOffset);
 }
 
 void BattleEntity::SpriteShadowLive() { MoveShadow(ObjOrPrefabInstance().backupShadowOffset); }

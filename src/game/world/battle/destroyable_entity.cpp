@@ -8,7 +8,9 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -124,12 +126,12 @@ void DestroyableEntity::PhysicsInitStatic() {
 
 void DestroyableEntity::BlockCoveredCells() {
   const auto* box = GetViewComponentInChildren<BoxCollider>();
-  const GameController* controller = GameController::Instance();
-  if (!box || box->isTrigger || !controller || !controller->map) return;
-  const IntVector2 min = controller->map->PositionToPoint(Position2D() - box->Size() / 2.f);
-  const IntVector2 max = controller->map->PositionToPoint(Position2D() + box->Size() / 2.f);
+  const RunContext* run = RunContext::Current();
+  if (!box || box->isTrigger || !run || !run->Map()) return;
+  const IntVector2 min = run->Map()->PositionToPoint(Position2D() - box->Size() / 2.f);
+  const IntVector2 max = run->Map()->PositionToPoint(Position2D() + box->Size() / 2.f);
   for (int x = min.x; x <= max.x; ++x) {
-    for (int y = min.y; y <= max.y; ++y) controller->levelGen->SetStaticObjectAtPoint({x, y});
+    for (int y = min.y; y <= max.y; ++y) run->LevelGenerator()->SetStaticObjectAtPoint({x, y});
   }
 }
 
@@ -193,9 +195,7 @@ void DestroyableEntity::Die(SceneObject* attacker, DeadEffectType deadEffectType
   if (IsDead()) return;
   BattleEntity::Die(attacker, deadEffectType);
   const DestroyableObject& settings = Settings();
-  if (GameController* controller = GameController::Instance(); controller && settings.shake) {
-    controller->ShakeScreenM();
-  }
+  if (settings.shake) OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
   AudioManager::PlayRandomSfx(settings.dieAudioType, Position2D());
 
   if (settings.brokenPrefab) Shatter();

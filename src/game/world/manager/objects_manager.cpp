@@ -3,10 +3,10 @@
 #include <ranges>
 
 #include "engine/reflect/type.h"
+#include "game/data/data_manager.h"
 #include "game/data/settings/game_setting.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/collection_extension.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/records/options_data.h"
@@ -127,8 +127,8 @@ void ObjectsManager::FreeLevelEntities() {
 }
 
 bool ObjectsManager::StepsRun() const {
-  const GameController* controller = GameController::Instance();
-  return Instance() == this && !(controller && controller->IsBeforeGamePhase());
+  const RunContext* run = RunContext::Current();
+  return Instance() == this && !(run && run->BeforeGamePhase());
 }
 
 void ObjectsManager::OnFrame() {
@@ -254,11 +254,11 @@ void ObjectsManager::CheckObjectTypeTooMany(RenderObjectType type) {
 }
 
 void ObjectsManager::OnEnemyDied(EnemyEntity& enemy) {
-  const GameController* controller = GameController::Instance();
-  const MapData* map = controller ? controller->map.get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  const MapData* map = run ? run->Map() : nullptr;
   if (map && map->trapPoints.contains(map->PositionToPoint(enemy.Position2D()))) return enemy.FadeOutDead();
 
-  const GameSetting& setting = Game::Configure();
+  const GameSetting& setting = *DataManager::Instance().gameSetting;
   PoolListHandle<EnemyEntity*> bodies;
   for (RenderEntity* entity : GetActiveObjects(RenderObjectType::Enemy)) {
     auto* body = entity->Varient == PoolVarient::Dead ? dynamic_cast<EnemyEntity*>(entity) : nullptr;

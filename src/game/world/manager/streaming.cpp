@@ -1,5 +1,5 @@
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -291,8 +291,8 @@ void ObjectsManager::CheckCellStatus(bool force) {
 }
 
 void ObjectsManager::SetCellActive(int column, int row, bool active, bool force) {
-  const GameController* controller = GameController::Instance();
-  active |= controller && !controller->isNormalLevel();
+  const RunContext* run = RunContext::Current();
+  active |= run && !run->NormalLevel();
   if ((std::exchange(cellActive(column, row), active) == active && !force) || !active) return;
   for (Grid<CellList>* lists : {&sleepObjectsByCell, &savedLargeObjectsRef}) {
     for (RenderEntity* entity : CopyOf((*lists)(column, row))) {

@@ -2,7 +2,7 @@
 
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/type.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/roles/role/role_entity.h"
 
 namespace game {
@@ -276,8 +276,8 @@ void SpeedController::StopMove(bool isSelfOnly, bool force) {
 }
 
 float SpeedController::LevelTime() {
-  const GameController* controller = GameController::Instance();
-  return controller ? controller->LevelTime : Clock::TimeSinceLevelLoad();
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : Clock::TimeSinceLevelLoad();
 }
 
 void SpeedController::SetSelfTargetPos(Vec2 position, DragType drag) {

@@ -1,5 +1,5 @@
 #include "engine/physics/physics.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/roles/role/role_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"

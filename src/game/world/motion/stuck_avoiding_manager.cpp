@@ -1,7 +1,7 @@
 #include "game/world/motion/stuck_avoiding_manager.h"
 
 #include "engine/reflect/type.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/roles/role/role_entity.h"
 
 namespace game {
@@ -42,7 +42,7 @@ void StuckAvoidingManager::Check(const StuckCheckingStatus& status) {
 }
 
 void StuckAvoidingManager::CheckAfterFixedStep() {
-  if (!GameController::Instance() || GameController::IsBeforeGamePhase()) return;
+  if (const RunContext* run = RunContext::Current(); !run || run->BeforeGamePhase()) return;
 
   // The first of equally old requests is checked.
   tobeRemove.clear();

@@ -3,10 +3,10 @@
 #include "engine/animation/skeleton_animation.h"
 #include "engine/animation/skeleton_shadow.h"
 #include "engine/render/mesh.h"
+#include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/settings/game_setting.h"
 #include "game/effects/effect_status.h"
-#include "game/flow/game.h"
 #include "game/foundation/helpers/value_helpers.h"
 #include "game/foundation/pools.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -45,7 +45,7 @@ void SetTint(ObjectSprite& sprite, bool onShadow, Color tint) {
   if (!onShadow) {
     skeletal->skeleton->GetSkeleton().tint = tint;
   } else if (skeletal->shadowController) {
-    skeletal->shadowController->color = Game::Configure().roleShadowColor * tint;
+    skeletal->shadowController->color = DataManager::Instance().gameSetting->roleShadowColor * tint;
   }
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/application.h"
 #include "engine/reflect/type.h"
 #include "engine/render/renderer.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 
 namespace game {
 namespace {
@@ -145,10 +145,10 @@ void ObjectSprite::ClearFade() {
 
 std::optional<ObjectSprite::FadeLook> ObjectSprite::AdvanceFade() {
   if (fadeDirection == 0) return std::nullopt;
-  const GameController* controller = GameController::Instance();
+  const RunContext* run = RunContext::Current();
   if (!fadeRealTime) {
     fadeCurrentTime += Clock::DeltaTime();
-  } else if (!controller || !controller->IsPause) {
+  } else if (!run || !run->Paused()) {
     fadeCurrentTime += Clock::UnscaledDeltaTime();
   }
 

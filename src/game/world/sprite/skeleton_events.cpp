@@ -1,5 +1,5 @@
 #include "engine/animation/skeleton_animation.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {
@@ -52,8 +52,8 @@ void SkeletonSprite::AnimationTriggerLoop(int track, const TimedEvent& event) {
     if (event.intValue == 0) ResumeAnimation(PauseReasonEventLoop, track);
     return;
   }
-  const GameController* controller = GameController::Instance();
-  if (status->loopStartedTime == 0 && controller) status->loopStartedTime = controller->LevelTime;
+  const RunContext* run = RunContext::Current();
+  if (status->loopStartedTime == 0 && run) status->loopStartedTime = run->LevelClock();
 
   const TrackEntry* entry = Entry(track);
   const bool holds = event.intValue < 1;

@@ -1,7 +1,7 @@
 #include "engine/animation/skeleton_animation.h"
 #include "engine/animation/skeleton_shadow.h"
+#include "game/data/data_manager.h"
 #include "game/data/settings/game_setting.h"
-#include "game/flow/game.h"
 #include "game/roles/role/role_entity.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
@@ -160,7 +160,7 @@ void SkeletonSprite::InitShadow() {
     if (exact != separators.end()) lastHiddenPart = static_cast<int>(exact - separators.begin());
   }
 
-  const GameSetting& setting = Game::Configure();
+  const GameSetting& setting = *DataManager::Instance().gameSetting;
   SkeletonShadow& shadow = SkeletonShadow::Attach(*skeleton);
   shadowController = &shadow;
   shadow.color = setting.roleShadowColor;
@@ -205,7 +205,7 @@ void SkeletonSprite::SetShadowSortingOrderAdd(int add) {
 
 void SkeletonSprite::InitTrail() {
   if (trailController) return;
-  const GameSetting::RoleTrailRendering& look = Game::Configure().roleTrailRender;
+  const GameSetting::RoleTrailRendering& look = DataManager::Instance().gameSetting->roleTrailRender;
   trailController = &SkeletonGhostTrail::Attach(Animation());
   trailController->color = look.color;
   trailController->gradient = look.gradient;

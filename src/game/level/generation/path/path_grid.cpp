@@ -2,8 +2,8 @@
 
 #include "engine/reflect/type.h"
 #include "engine/render/camera.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/generation/path/rect_searcher.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -60,10 +60,11 @@ MapPathController::~MapPathController() = default;
 void MapPathController::Init(std::shared_ptr<MapData> levelMap) {
   const Camera* camera = Camera::Main();
   InitMap(std::move(levelMap), camera ? camera->VisibleRect().Size() / 2.f : kViewWithoutCamera);
-  const GameController* controller = GameController::Instance();
-  if (!controller || !controller->levelGen) return;
-  controller->levelGen->onTileFlagChanged.Unsubscribe(this);
-  controller->levelGen->onTileFlagChanged.Subscribe(this, [this](int x, int y) { OnTileFlagChanged(x, y); });
+  const RunContext* run = RunContext::Current();
+  LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
+  if (!level) return;
+  level->onTileFlagChanged.Unsubscribe(this);
+  level->onTileFlagChanged.Subscribe(this, [this](int x, int y) { OnTileFlagChanged(x, y); });
 }
 
 void MapPathController::InitMap(std::shared_ptr<MapData> levelMap, Vec2 halfView) {
@@ -261,8 +262,9 @@ void MapPathController::UpdateJuncturePoints(IntVector2 lastSubMapOriPos, IntVec
 }
 
 void MapPathController::OnFrame() {
-  if (!map || !GameController::IsInGamePhase()) return;
-  if (const PlayerEntity* player = GameController::MyPlayer()) UpdateSubMap(player->Position2D());
+  const RunContext* run = RunContext::Current();
+  if (!map || !run || !run->InGamePhase()) return;
+  if (const BattleEntity* player = run->HeroEntity()) UpdateSubMap(player->Position2D());
   currentFrameSearchCount = 0;
 }
 
@@ -279,7 +281,7 @@ void MapPathController::UpdateSubMap(Vec2 playerPosition) {
   mapUpdateTimer = 0;
   RebuildWalls();
   RebuildTraps();
-  if (!GameController::Instance()) return;
+  if (!RunContext::Current()) return;
   RebuildObjects(playerPosition);
   MeasureMapObjectCosts();
   RebuildEnemies();
@@ -373,7 +375,7 @@ void MapPathController::MeasureMapObjectCosts() {
 }
 
 void MapPathController::RebuildEnemies() {
-  for (const Ref<EnemyEntity>& enemy : GameController::Instance()->activeEnemies) {
+  for (const Ref<EnemyEntity>& enemy : Deref(RunContext::Current()).ActiveEnemies()) {
     if (!enemy || enemy->IsTrash() || enemy->IsDead()) continue;
     const IntVector2 center = PositionToSubMapLocalPoint(enemy->Position2D());
     for (IntVector2 local : CellBox::Around(center, {CostEnemyRange, CostEnemyRange})) {

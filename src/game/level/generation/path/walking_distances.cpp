@@ -2,7 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_object.h"
@@ -13,7 +13,10 @@ namespace {
 constexpr FloodLimits kUsualLimits{.max = 20, .checkEnemy = true};
 constexpr float kWalkerRadius = 0.2f;
 
-float Now() { return GameController::Instance() ? GameController::Instance()->LevelTime : 0; }
+float Now() {
+  const RunContext* run = RunContext::Current();
+  return run ? run->LevelClock() : 0;
+}
 
 // Against something that it cannot break.
 bool IsPressed(Vec2 position, LayerMask blocking, const SceneObject* walker) {

@@ -3,7 +3,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/debug_lines.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 
 namespace game {

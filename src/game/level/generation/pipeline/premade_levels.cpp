@@ -3,13 +3,13 @@
 #include "engine/camera/follow_camera.h"
 #include "engine/physics/collider.h"
 #include "game/ai/boss/boss_entity.h"
-#include "game/devtools/debug_settings.h"
 #include "game/devtools/monster_test_controller.h"
 #include "game/effects/effect_status_manager.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/level/generation/painting/tile_painter.h"
 #include "game/level/generation/pipeline/boss_map.h"
@@ -26,8 +26,6 @@
 #include "game/player/player_entity.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/ui/menus/guidance/guidance_controller.h"
-#include "game/ui/run/hud/boss_statuses.h"
-#include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -281,7 +279,7 @@ void LevelGeneratorNew::DontGen() {
 
 Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
   timeForLog = Clock::RealTime();
-  SceneObject& root = Instantiate(*Deref(Game::Session().levelSetting).mapPrefab);
+  SceneObject& root = Instantiate(*Deref(GameSession::Instance().levelSetting).mapPrefab);
   GameController::Instance()->bossMap = bossMap = root.GetComponent<BossMap>();
   BuildPremadeLevel(root, /*dontGenLights=*/true);
   GenDoorsBoss();
@@ -348,7 +346,7 @@ void LevelGeneratorNew::WakeBoss(BossEntity* boss, Transform* oldCameraTarget) {
   });
   controller.SetBoss(boss);
   controller.IsCameraLookBoss = true;
-  if (const UIIndex* hud = UIIndex::Instance(); hud && hud->bossStatuses) hud->bossStatuses->Show(*boss);
+  OnHudNotice(BossShownNotice{*boss});
 
   if (!bossMap->cameraBounds) return;
   // The skill bar covers the bottom of the view and the boss's bar its top: let the view run past the

@@ -6,13 +6,12 @@
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/elite_enhance_setting.h"
-#include "game/flow/game.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -109,8 +108,8 @@ Enemy* LevelGeneratorNew::GenOneEnemy(EnemySpawn spawn) {
     objects.CreateObject(ResType::PrefabOtherEffect, "TriggerEnemyGen", spawn.position);
     AudioManager::PlayRandomSfx(AudioUseType::DungeonSummon, spawn.position);
   }
-  Game::Statistics().CommonRecord(RecordItem::EnemyGenCount, int{enemy.IsElite()},
-                                  enemy.monsterData ? enemy.monsterData->id : 0);
+  OnStatisticsNotice(CountNotice(RecordItem::EnemyGenCount, int{enemy.IsElite()},
+                                 enemy.monsterData ? enemy.monsterData->id : 0));
   enemy.LateInitMonster();
   if (!spawn.dontTryDeactive) objects.CheckObjectShouldChangeActiving(enemy);
   return view;

@@ -5,7 +5,6 @@
 #include "game/data/records/power_up_status.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/flow/session_player_info.h"
@@ -68,9 +67,9 @@ std::vector<IntVector2> ShopPlaces(IntVector2 center) {
 }
 
 ItemDistribution::ItemDistribution(const LevelMetaSetting& level, ItemGroupList& groups)
-    : level(level), preset(Deref(Game::Session().GetLevelPreset(&level))), groups(groups) {
+    : level(level), preset(Deref(GameSession::Instance().GetLevelPreset(&level))), groups(groups) {
   const DataManager& data = DataManager::Instance();
-  const auto& carried = Game::Session().LastLeftLevelPreset;
+  const auto& carried = GameSession::Instance().LastLeftLevelPreset;
   for (const auto& [usage, count] : preset.dropNum) {
     UsageNum& entry = budget.emplace_back(usage, count + (carried ? carried->dropNum.GetOr(usage) : 0));
     LogInfo("usageNums beforeEnhance {} {} {}", entry.usage, entry.num, entry.fraction);
@@ -210,7 +209,7 @@ void ItemDistribution::CarryOver() const {
   for (const UsageNum& entry : budget) {
     if (entry.num + entry.fraction > 0) left->dropNum[entry.usage] = entry.num + entry.fraction;
   }
-  Game::Session().LastLeftLevelPreset = std::move(left);
+  GameSession::Instance().LastLeftLevelPreset = std::move(left);
 }
 
 }  // namespace game

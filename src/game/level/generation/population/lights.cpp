@@ -3,12 +3,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/common_functions.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/scenery/random_sprite.h"
 #include "game/level/generation/painting/tile_painter.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -94,7 +93,8 @@ void LevelGeneratorNew::DecorateWithLights() {
                                    : GenLightsOld(lightCnt, lightPoints);
   GenWallLights(lightPoints);
 
-  if (chapterSetting->lightDontOverlap || Game::Session().IsSpeicalLevel(SpecialLevelType::TestDrops)) return;
+  if (chapterSetting->lightDontOverlap || GameSession::Instance().IsSpeicalLevel(SpecialLevelType::TestDrops))
+    return;
   if (!premadeMap || premadeMap->genRandomObjs) LightDarkAreas(lightPoints);
 }
 
@@ -285,7 +285,8 @@ void LevelGeneratorNew::ResetLights() {
   for (SpriteRenderer* sprite : MountedLightSprites())
     RandomOneDecorateLight(GameFunctions::GetLightSetting(), *sprite);
   LoadMainLight();
-  PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  PlayerEntity* player = run ? run->Hero() : nullptr;
   if (!player) return;
   player->CheckPlayerLight();
   for (EnemyEntity* enemy :

@@ -3,7 +3,9 @@
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/panels/ui_controller.h"
@@ -34,16 +36,15 @@ bool GambleEntity::TryInteract(PlayerEntity& player) {
 }
 
 void GambleEntity::Interact(PlayerEntity& player) {
-  UIController& ui = *UIController::Instance();
   if (!player.backpack->TryConsumeGold(price)) {
-    ui.ShowSimpleMessageML(MLKey::game_gamble_failed);
+    OnHudNotice(SimpleMessageMLNotice{MLString(MLKey::game_gamble_failed)});
     return;
   }
   if (Random::Range(0, 100) < kWinPercent) {
     const Gamble& view = Deref(dynamic_cast<Gamble*>(EnsureMounted()));
     GameFunctions::DropRandomItemGroup(view.dropPos->Position(), DataManager::DropIdGamble);
   } else {
-    ui.ShowSimpleMessageML(MLKey::game_gamble_nothingHappen);
+    OnHudNotice(SimpleMessageMLNotice{MLString(MLKey::game_gamble_nothingHappen)});
   }
   price = TruncateToInt(price * 2.0);
 }

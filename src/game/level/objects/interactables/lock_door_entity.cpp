@@ -4,11 +4,11 @@
 #include "engine/reflect/type.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/data/records/inventory.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/level/objects/map/shadow_mesh_builder.h"
 #include "game/player/player_entity.h"
-#include "game/ui/panels/ui_controller.h"
 
 namespace game {
 namespace {
@@ -163,7 +163,7 @@ void LockDoorEntity::SetAsNoKey() {
 bool LockDoorEntity::TryInteract(PlayerEntity& player) {
   int* keys = player.backpack->currency.Find(View().key);
   if (keys == nullptr || *keys <= 0) {
-    UIController::Instance()->ShowSimpleMessage("You have no key to unlock this door.");
+    OnHudNotice(SimpleMessageNotice{"You have no key to unlock this door."});
     return false;
   }
   --*keys;
@@ -213,7 +213,7 @@ Tween LockDoorEntity::SlideTo(float leftSize, float seconds) {
 
 Routine LockDoorEntity::Open(float seconds) {
   co_await FadeLock(/*evenWhenHidden=*/false);
-  if (GameController* controller = GameController::Instance()) controller->ShakeScreenForTime(seconds);
+  OnFightFeedback(ShakeNotice{ShakeNotice::Kind::ForTime, seconds});
   SlideTo(0, seconds);
   if (OnOpen) OnOpen(*this);
   co_await NextFrame();
@@ -221,10 +221,8 @@ Routine LockDoorEntity::Open(float seconds) {
 
 Routine LockDoorEntity::Close(float seconds, bool ignoreTimeScale, std::function<void()> onCompleted) {
   co_await FadeLock(/*evenWhenHidden=*/true);
-  if (GameController* controller = GameController::Instance()) {
-    ignoreTimeScale ? controller->ShakeScreenForTimeUnscale(seconds)
-                    : controller->ShakeScreenForTime(seconds);
-  }
+  OnFightFeedback(
+      ShakeNotice{ignoreTimeScale ? ShakeNotice::Kind::ForTimeUnscale : ShakeNotice::Kind::ForTime, seconds});
   onCompletedCallback = std::move(onCompleted);
   SlideTo(size, seconds).SetUnscaled(ignoreTimeScale);
   co_await NextFrame();

@@ -2,8 +2,8 @@
 
 #include "engine/reflect/type.h"
 #include "engine/render/sprite.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/player/player_entity.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_portal_map.h"

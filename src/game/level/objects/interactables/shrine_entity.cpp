@@ -4,9 +4,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
 
@@ -71,7 +71,7 @@ const ShrineBuff& ShrineEntity::Interact(PlayerEntity&) {
 bool ShrineEntity::TryInteract(PlayerEntity& player) {
   const ShrineBuff& granted = Interact(player);
   const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(granted.effectId));
-  UIController::Instance()->ShowSimpleMessage(FormatText(kGainedEffect, effect.NameML()));
+  OnHudNotice(SimpleMessageNotice{FormatText(kGainedEffect, effect.NameML())});
   player.AddEffect(&effect, {.level = 0});
   ObjectsManager::Instance()->CreateObject(granted.effectPrefab, Position());
   return true;

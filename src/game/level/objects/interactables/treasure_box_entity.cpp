@@ -9,13 +9,13 @@
 #include "game/data/records/item_data.h"
 #include "game/data/records/rune_data.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/map/map_render_controller.h"
-#include "game/storage/statistics_manager.h"
 #include "game/world/sprite/static_sprite.h"
 
 namespace game {
@@ -218,8 +218,7 @@ Routine TreasureBoxEntity::Opening() {
 
 void TreasureBoxEntity::ThrowItems(bool atOnce) {
   const bool first = !std::exchange(hasStartedThrowing, true);
-  if (first && level == kBossLevel)
-    StatisticsManager::Instance().CommonRecord(RecordItem::PlayerOpenedLv3Treasure);
+  if (first && level == kBossLevel) OnStatisticsNotice(CountNotice(RecordItem::PlayerOpenedLv3Treasure));
   EnsureItems();
   ItemList rest;
   for (const std::shared_ptr<ItemData>& item : items)

@@ -9,17 +9,18 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/rune_data.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/services/ad_helper.h"
 #include "game/storage/records/options_data.h"
-#include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_item_desc.h"
@@ -261,7 +262,8 @@ void ItemEntity::FrameUpdate() {
 void ItemEntity::CollectCurrency() {
   if (statusData->dontAutoPickUp || statusData->ask) return;
   autoPickUpTime += Clock::DeltaTime();
-  PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  PlayerEntity* player = run ? run->Hero() : nullptr;
   if (autoPickUpTime >= GoldAutoPickTime && Enable() && player && !IsPicking()) Pick(player);
 }
 
@@ -336,7 +338,8 @@ std::vector<BubbleEntity::InteractAction> ItemEntity::GenerateInteractActions(Pl
 
 std::optional<int> ItemEntity::IsAvailableForRecycleNow() const {
   if (statusData->holdingBySystem) return std::nullopt;
-  const PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  const PlayerEntity* player = run ? run->Hero() : nullptr;
   const bool isSellablePotion = data->type == ItemType::Potion && data->usage == Usage::RecoverHp && player &&
                                 player->HaveEffect(EffectTypeNew::PotionHpSellable);
   if (data->type != ItemType::Equipment && !isSellablePotion) return std::nullopt;
@@ -355,10 +358,9 @@ void ItemEntity::Sell(PlayerEntity& player) {
   } else {
     return LogWarning("Sell Invalid");
   }
-  StatisticsManager& statistics = StatisticsManager::Instance();
-  statistics.CommonRecord(RecordItem::PlayerSellItem, data->type, data->level, price);
-  statistics.RecordSellItem(*data, price, player.backpack->Gold() + price);
-  UIController::Instance()->ShowSimpleMessage(message);
+  OnStatisticsNotice(CountNotice(RecordItem::PlayerSellItem, data->type, data->level, price));
+  OnStatisticsNotice(SellItemNotice{*data, price, player.backpack->Gold() + price});
+  OnHudNotice(SimpleMessageNotice{message});
   AudioManager::PlayRandomSfx(AudioUseType::DungeonPurchase, Position2D());
   GameFunctions::DropGolds(Position(), price);
   DestroyThis();
@@ -373,7 +375,8 @@ void ItemEntity::SetShowBubble(bool show, bool isTmp) {
 }
 
 void ItemEntity::ShowItemDescPopup(Answer onNext) {
-  PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  PlayerEntity* player = run ? run->Hero() : nullptr;
   const Ref<ShopItemEntity> onSale = dynamic_cast<ShopItemEntity*>(this);
   const bool canPayByAd = onSale && onSale->CanPayByAd();
   const auto describeIn = [&](auto& panel) {

@@ -6,16 +6,16 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/rune_data.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
-#include "game/flow/session_player_info.h"
+#include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/events/hud_events.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/level/objects/items/select_from_two_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/storage/records/options_data.h"
 #include "game/storage/records/save_data.h"
-#include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
@@ -48,8 +48,8 @@ PanelPickPowerUp& PowerUpPanel() {
 // A heart works on one hero of the pair, so the message names the one whose health rose.
 void SayHealthRose(const PlayerEntity& hero, int rise) {
   if (rise <= 0) return;
-  UIController::Instance()->ShowSimpleMessage(
-      FormatText(MLString(MLKey::game_item_heartTaken).Value(), HeroName(hero), rise));
+  OnHudNotice(
+      SimpleMessageNotice{FormatText(MLString(MLKey::game_item_heartTaken).Value(), HeroName(hero), rise)});
 }
 
 }  // namespace
@@ -165,13 +165,13 @@ class ItemPick {
   // Scrolls that offer a choice
 
   void CheckScroll() {
-    GameController& controller = *GameController::Instance();
     showPick = false;
     if (player->Status() == RoleState::Skill) return item.CancelPick();
     BuildOffer();
     if (!offers.empty() || !themes.empty()) return RealPick(&ItemPick::OpenScroll);
     if (data.type == ItemType::ScrollLevelUp) {
-      controller.ShowFloatText(game_powerUp_no_levelup.Value(), FloatTextStyle::Fail, player->Position());
+      OnFightFeedback(
+          FloatTextNotice{game_powerUp_no_levelup.Value(), FloatTextStyle::Fail, Vec2(player->Position())});
     }
     item.CancelPick();
   }
@@ -213,7 +213,7 @@ class ItemPick {
   // From here on the open choice is saved, and not the scroll.
   void OpenScroll() {
     item.DontSaveSelf = true;
-    StatisticsManager::Instance().CommonRecord(RecordItem::PlayerPickScroll);
+    OnStatisticsNotice(CountNotice(RecordItem::PlayerPickScroll));
     if (themes.empty()) return ShowOffers();
     WaitFor(PickState::RealPickStep2, &ItemPick::ShowOffers);
     PanelPickPowerUp& panel = PowerUpPanel();
@@ -273,7 +273,7 @@ class ItemPick {
     SayHealthRose(*hero, hero->HpMax() - before);
     ObjectsManager::Instance()->CreateObject(ResType::PrefabSkillEffect, "SkillBuffFlash",
                                              player->Position());
-    StatisticsManager::Instance().CommonRecord(RecordItem::PlayerPickScrollHp);
+    OnStatisticsNotice(CountNotice(RecordItem::PlayerPickScrollHp));
     Succeed();
   }
 
@@ -308,19 +308,18 @@ class ItemPick {
     const std::shared_ptr<RuneData> rune = MakeRuneOf(data);
     UserDataManager::UserData().AddRune(rune);
     UserDataManager::SaveUserData();
-    Game::Session().gainedRunes.push_back(rune);
-    StatisticsManager& statistics = StatisticsManager::Instance();
-    statistics.CommonRecord(RecordItem::RuneGainCount);
-    statistics.RecordUnlockRune(*rune, CurrencyType::None, 0, CurrencyChangeSource::GameDrop);
+    GameSession::Instance().gainedRunes.push_back(rune);
+    OnStatisticsNotice(CountNotice(RecordItem::RuneGainCount));
+    OnStatisticsNotice(UnlockRuneNotice{*rune, CurrencyType::None, 0, CurrencyChangeSource::GameDrop});
     Succeed();
   }
 
   void PutInBackpack() {
     if (!player->backpack->AddItem(item.data)) return item.CancelPick();
-    StatisticsManager& statistics = StatisticsManager::Instance();
-    if (data.usage == Usage::Gold) statistics.CommonRecord(RecordItem::PlayerGainGold, {}, {}, data.value1);
+    if (data.usage == Usage::Gold)
+      OnStatisticsNotice(CountNotice(RecordItem::PlayerGainGold, {}, {}, data.value1));
     if (data.usage == Usage::Diamond)
-      statistics.CommonRecord(RecordItem::PlayerGainDiamond, {}, {}, data.value1);
+      OnStatisticsNotice(CountNotice(RecordItem::PlayerGainDiamond, {}, {}, data.value1));
     Succeed();
   }
 

@@ -4,11 +4,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
-#include "game/storage/statistics_manager.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/world/manager/objects_manager.h"
@@ -97,7 +96,7 @@ void SelectFromTwoEntity::OnPickChildItem(ItemEntity& item) {
     }
   }
   SetSelected(true);
-  StatisticsManager::Instance().RecordSelectFromThree(listed, selectedIndex);
+  OnStatisticsNotice(SelectFromThreeNotice{listed, selectedIndex});
 }
 
 }  // namespace game

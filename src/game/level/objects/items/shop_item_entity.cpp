@@ -4,12 +4,11 @@
 #include "engine/text/world_label.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/events/statistics_events.h"
+#include "game/foundation/run_context.h"
 #include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
-#include "game/storage/statistics_manager.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "generated/ml_key.h"
 
@@ -115,7 +114,7 @@ void ShopItemEntity::SetPrice(int price, ShopPriceType priceType) {
 }
 
 int ShopItemEntity::RandomPrice() const {
-  const int levelOrder = Game::Session().LevelOrder();
+  const int levelOrder = GameSession::Instance().LevelOrder();
   switch (data->type) {
     case ItemType::Equipment: return EquipmentPrice(*data);
     case ItemType::Trigger:
@@ -141,7 +140,8 @@ void ShopItemEntity::UpdatePriceUI() {
 }
 
 void ShopItemEntity::UpdatePriceText(bool force) {
-  const PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  const PlayerEntity* player = run ? run->Hero() : nullptr;
   const ShopItem* view = View();
   if (player == nullptr || view == nullptr) return;
   float factor = 1 - player->GetShopDiscount(0);
@@ -200,7 +200,7 @@ void ShopItemEntity::OnRealPick(PlayerEntity& player, Answer onNext, bool dontAs
 void ShopItemEntity::OnPurchased(ShopPriceType paidWith, PlayerEntity& player, Answer onNext, bool dontAsk) {
   ShopStatus().priceType = ShopPriceType::Purchased;
   UpdatePriceUI();
-  StatisticsManager::Instance().RecordBuyItem(*data, paidWith, realPrice);
+  OnStatisticsNotice(BuyItemNotice{*data, paidWith, realPrice});
   ItemEntity::OnRealPick(player, std::move(onNext), dontAsk);
 }
 

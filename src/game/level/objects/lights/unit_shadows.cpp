@@ -5,7 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
 #include "game/level/objects/level_access.h"
 #include "game/player/player_entity.h"
 
@@ -120,7 +120,8 @@ void RotateShadow::OnStart() {
 }
 
 void RotateShadow::OnFrame() {
-  const PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  const BattleEntity* player = run ? run->HeroEntity() : nullptr;
   if (player == nullptr) return;
   const Vec2 away = GetTransform().Position2D() - player->Position2D();
   const float length = std::max(minDistance, std::min(maxDistance, Length(away) * scaleRatio));

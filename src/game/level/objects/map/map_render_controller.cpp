@@ -4,10 +4,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "game/data/settings/chapter_setting.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/objects/map/level_map.h"
@@ -36,7 +36,7 @@ void MapRenderController::OnCreate() {
 }
 
 void MapRenderController::OnLateFrame() {
-  if (!GameController::IsInGamePhase() || !map) return;
+  if (const RunContext* run = RunContext::Current(); !run || !run->InGamePhase() || !map) return;
   UpdateViewPort();
   UpdateMap();
   UpdateMiniMap();
@@ -54,7 +54,7 @@ Routine MapRenderController::InitCoroutine() {
   co_await BuildAll();
   ReportStep();
   co_await NextFrame();
-  if (!GameController::isNormalLevel()) {
+  if (!Deref(RunContext::Current()).NormalLevel()) {
     levelMap->UpdateView(Vec2(0), Vec2(kPremadeFirstView));
   } else if (DebugSettings::Instance().showWholeMiniMapAtStart) {
     ShowWholeMiniMap();
@@ -98,9 +98,9 @@ void MapRenderController::ClearLevelMats() {
 }
 
 int MapRenderController::UpdateViewPort() {
-  const GameController* controller = GameController::Instance();
+  const RunContext* run = RunContext::Current();
   const Camera* camera = Camera::Main();
-  if (controller == nullptr || camera == nullptr || !map) return _viewPortDirtySeq;
+  if (run == nullptr || camera == nullptr || !map) return _viewPortDirtySeq;
   const Rect view = camera->VisibleRect();
   minWorldPos = view.Min();
   maxWorldPos = view.Max();
@@ -108,7 +108,7 @@ int MapRenderController::UpdateViewPort() {
   viewPortDirty = moves(viewP1, map->ClampPoint(map->PositionToPoint(minWorldPos)));
   viewPortDirty |= moves(viewP2, map->ClampPoint(map->PositionToPoint(maxWorldPos)));
   playerPointDirty = false;
-  if (const PlayerEntity* player = GameController::MyPlayer(); player && controller->path) {
+  if (const BattleEntity* player = run->HeroEntity(); player && run->Paths()) {
     playerPointDirty = moves(lastPlayerP, map->PositionToPoint(player->Position2D()));
     if (viewPortDirty || playerPointDirty) SearchReachableCells();
   }
@@ -121,8 +121,9 @@ void MapRenderController::SearchReachableCells() {
   const int halfExcess = (size.x - size.y) / 2;
   const IntVector2 growth(Clamp(-halfExcess, 0, ViewPortMapExtraEdgeAppend),
                           Clamp(halfExcess, 0, ViewPortMapExtraEdgeAppend));
-  GameController::Instance()->path->FindPointsHavePathInRect(
-      lastPlayerP, viewP1 - growth, viewP2 + growth, kRevealedWallDepth, playerPathPointsAndWallInView);
+  Deref(Deref(RunContext::Current()).Paths())
+      .FindPointsHavePathInRect(lastPlayerP, viewP1 - growth, viewP2 + growth, kRevealedWallDepth,
+                                playerPathPointsAndWallInView);
   playerPathPointsInView.clear();
   std::ranges::copy_if(playerPathPointsAndWallInView, std::back_inserter(playerPathPointsInView),
                        [&](const VisitedPoint& visited) { return map->IsFloor(visited.point); });

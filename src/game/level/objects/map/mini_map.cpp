@@ -8,9 +8,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/quarn_log.h"
+#include "game/foundation/run_context.h"
 #include "game/input/input_controller.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -236,8 +236,8 @@ void MapRenderController::SetAllPointVisited() {
 // A secret passage passes for wall on the mini-map until its wall is broken; then its cells are floor, and
 // those already walked show at once.
 void MapRenderController::ShowOpenedPassages() {
-  const GameController* controller = GameController::Instance();
-  const LevelGeneratorNew* generator = controller ? controller->levelGen.Get() : nullptr;
+  const RunContext* run = RunContext::Current();
+  const LevelGeneratorNew* generator = run ? run->LevelGenerator() : nullptr;
   if (!generator || !map || map->miniPrePalette.empty()) return;
   const auto& rooms = generator->hiddenRooms;
   openedPassages.resize(rooms.size());

@@ -3,8 +3,8 @@
 #include "engine/physics/physics.h"
 #include "engine/reflect/type.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_context.h"
 #include "game/level/generation/map/map_data.h"
 #include "game/level/objects/level_access.h"
 #include "game/player/player_entity.h"
@@ -56,13 +56,15 @@ void TrapFloorInfectGroup::OnStart() {
 }
 
 void TrapFloorInfectGroup::OnFrame() {
-  PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  PlayerEntity* player = run ? run->Hero() : nullptr;
   const MapData* map = LevelAccess::Map();
   if (player && map && pointsSet.contains(map->PositionToPoint(player->Position2D()))) player->BecomeZombie();
 }
 
 void TrapFloorIceGroup::OnFrame() {
-  const PlayerEntity* player = GameController::MyPlayer();
+  const RunContext* run = RunContext::Current();
+  const PlayerEntity* player = run ? run->Hero() : nullptr;
   if (player == nullptr) return;
   if (playerNear > 0 && Distance(player->Position2D(), GetTransform().Position2D()) > playerNear) return;
   ForgetFreedCells();

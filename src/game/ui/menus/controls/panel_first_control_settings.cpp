@@ -2,7 +2,7 @@
 
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/button.h"
-#include "game/devtools/debug_settings.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/input/input_controller.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menus/controls/panel_options_control_settings.h"

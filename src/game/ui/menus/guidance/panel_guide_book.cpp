@@ -1,8 +1,8 @@
 #include "game/ui/menus/guidance/panel_guide_book.h"
 
 #include "engine/reflect/type.h"
+#include "game/foundation/localisation/multi_language.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/multi_language.h"
 #include "game/ui/menus/menu_parts.h"
 
 namespace game {

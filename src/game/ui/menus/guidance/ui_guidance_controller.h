@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/menus/guidance/ui_guidance_key.h"
+#include "game/foundation/types/ui_guidance_key.h"
 #include "game/ui/panels/ui_panel.h"
 
 namespace engine {

@@ -3,11 +3,25 @@
 #include "engine/reflect/type.h"
 #include "engine/ui/graphics/label.h"
 #include "game/data/rows/role_rows.h"
+#include "game/foundation/events/hud_events.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/run/hud/status_bar.h"
+#include "game/ui/ui_index.h"
 
 namespace game {
+namespace {
+
+// The HUD of the scene shows the bosses that the play names; without one nobody does.
+const ListenerId kHearsHud = OnHudNotice.Subscribe([](const HudNotice& notice) {
+  const UIIndex* hud = UIIndex::Instance();
+  if (!hud || !hud->bossStatuses) return;
+  if (const auto* shown = std::get_if<BossShownNotice>(&notice)) hud->bossStatuses->Show(shown->boss);
+  if (const auto* added = std::get_if<BossAddedNotice>(&notice))
+    hud->bossStatuses->AddBoss(added->boss, added->isSplit);
+});
+
+}  // namespace
 
 ENGINE_DESCRIBE(BossStatuses) {
   type.Base<Component>();

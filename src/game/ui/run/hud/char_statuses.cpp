@@ -15,8 +15,8 @@
 #include "game/foundation/types/ml_string.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/player/player_entity.h"
+#include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/player_shift_controller.h"
 #include "game/ui/run/hud/status_bar.h"
 #include "generated/ml_key.h"
 

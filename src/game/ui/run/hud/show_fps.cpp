@@ -2,8 +2,8 @@
 
 #include "engine/reflect/type.h"
 #include "engine/ui/graphics/label.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 
 namespace game {
 namespace {

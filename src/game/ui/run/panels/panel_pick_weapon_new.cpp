@@ -8,7 +8,7 @@
 #include "game/data/rows/role_rows.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/ui/run/panels/card_contents.h"
 #include "game/ui/run/panels/cards.h"
 #include "generated/ml_key.h"

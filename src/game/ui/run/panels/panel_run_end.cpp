@@ -18,7 +18,7 @@
 #include "game/foundation/types/ml_string.h"
 #include "game/input/input_controller.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/services/ad_helper.h"
 #include "game/services/platform_api.h"
 #include "game/ui/navigation/ui_navigator.h"

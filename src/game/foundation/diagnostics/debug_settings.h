@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/platform/key_code.h"
-#include "game/devtools/editable_object.h"
+#include "game/foundation/diagnostics/editable_object.h"
 #include "game/foundation/types/damage_type.h"
 #include "game/foundation/types/flow_types.h"
 #include "game/foundation/types/item_types.h"
@@ -9,8 +9,7 @@
 #include "game/foundation/types/panel_type.h"
 #include "game/foundation/types/power_up_types.h"
 #include "game/foundation/types/record_types.h"
-#include "game/storage/game_file.h"
-#include "game/ui/menus/guidance/ui_guidance_key.h"
+#include "game/foundation/types/ui_guidance_key.h"
 
 namespace game {
 
@@ -21,6 +20,7 @@ struct ItemData;
 struct PowerUpData;
 struct PowerUpStatus;
 struct LevelMetaSetting;
+struct GameFilePath;
 
 ENGINE_ENUM(FakePlatform, None, Mobile, PC);
 ENGINE_ENUM(AdDebugOption, Default, AlwaysValid, AlwaysInvalid);
@@ -48,7 +48,7 @@ class DebugSettings final : public EditableObject, public EditableObject::ICusto
   // Raised when the settings file was asked to be read again or reset; nothing acts on it yet.
   static inline bool wantRelaod = false;
   // Where a text copy of the settings would lie. Nothing reads or writes it: it is only opened and deleted.
-  static inline const GameFilePath FilePath = GameFilePath::FromPersistent("DebugSettings.json");
+  static const GameFilePath FilePath;
 
   // Draws one button per level in the inspector.
   struct JumpLevelButtons {

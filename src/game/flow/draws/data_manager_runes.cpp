@@ -5,10 +5,10 @@
 #include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/settings/game_const.h"
+#include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/storage/records/save_data.h"
-#include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 
 namespace game {
@@ -317,7 +317,7 @@ std::shared_ptr<RuneData> DataManager::FusionRunes(const RuneList& runes) {
   user.AddRune(fused);
   for (const auto& rune : runes) user.RemoveRune(rune->id);
   UserDataManager::SaveUserData();
-  StatisticsManager::Instance().ReportFusionRunes(runes, *fused);
+  OnStatisticsNotice(FusionRunesNotice{runes, *fused});
   return fused;
 }
 

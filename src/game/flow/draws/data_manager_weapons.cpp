@@ -6,12 +6,12 @@
 #include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/helpers/table_strings.h"
+#include "game/foundation/run_context.h"
 
 namespace game {
 
@@ -412,15 +412,16 @@ void DataManager::ChangeWeaponSkillEnhance(ItemData& item, const PowerUpData* en
 
 int DataManager::GetCurrentMaxEnhanceWeaponLevel() {
   const auto& session = GameSession::Shared();
-  if (!session || !GameController::Instance()) return kHighestEnhanceLevel;
+  if (!session || !RunContext::Current()) return kHighestEnhanceLevel;
   return std::clamp(session->LevelOrder() + kEnhanceLevelsAhead, kEnhanceLevelsAhead, kHighestEnhanceLevel);
 }
 
 void DataManager::InitWeaponMagicRate() {
   runDraws->weaponHaveMagicRate = 0;
   runDraws->weaponMagicRateByType.clear();
-  if (!GameController::Instance()) return;
-  const SessionPlayerInfo* info = GameController::MyPlayerInfo();
+  const RunContext* run = RunContext::Current();
+  if (!run) return;
+  const SessionPlayerInfo* info = run->HeroInfo();
   if (!info) return;
   const std::pair<DamageType, EffectSubType> kElements[] = {
       {DamageType::Fire, EffectSubType::MetaDropFire},

@@ -2,9 +2,9 @@
 // is counted down on copies made for one roll, so the table rows never change. All draws come from the game's
 // generator, in the order written here.
 #include "game/data/registry/tables.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/types/effect_types.h"
 #include "game/level/generation/pipeline/item_group.h"
 
@@ -51,8 +51,9 @@ void Append(ItemList& into, ItemList&& items) {
 
 // The sum of a talent of that kind over the local player's talents; 0 outside a run.
 float TalentSum(EffectSubType subType) {
-  if (!GameController::Instance()) return 0;
-  const SessionPlayerInfo* info = GameController::MyPlayerInfo();
+  const RunContext* run = RunContext::Current();
+  if (!run) return 0;
+  const SessionPlayerInfo* info = run->HeroInfo();
   if (!info) return 0;
   float sum = 0;
   for (const auto& talent : info->GetAllTalentsByMetaType(subType)) {

@@ -1,9 +1,9 @@
-#include "game/ui/localisation/dates.h"
+#include "game/foundation/localisation/dates.h"
 
 #include <fmt/format.h>
 
+#include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
-#include "game/ui/localisation/multi_language.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/flow/game.h"
 #include "game/input/input_controller.h"
 #include "game/player/player_entity.h"
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 #include "game/world/manager/object_collections.h"
 
 namespace game {

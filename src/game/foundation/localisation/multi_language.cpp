@@ -1,4 +1,4 @@
-#include "game/ui/localisation/multi_language.h"
+#include "game/foundation/localisation/multi_language.h"
 
 #include "engine/net/device.h"
 #include "engine/platform/window.h"
@@ -6,10 +6,10 @@
 #include "engine/text/unicode.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/flow/game.h"
+#include "game/foundation/localisation/key_hash.h"
 #include "game/foundation/quarn_log.h"
 #include "game/storage/game_file.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/localisation/key_hash.h"
 
 namespace game {
 namespace {

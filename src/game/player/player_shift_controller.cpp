@@ -1,4 +1,4 @@
-#include "game/roles/player_shift_controller.h"
+#include "game/player/player_shift_controller.h"
 
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
@@ -7,10 +7,10 @@
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/skill_state.h"
-#include "game/devtools/debug_settings.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/player/player_entity.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/ui_index.h"
