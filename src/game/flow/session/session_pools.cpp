@@ -366,7 +366,6 @@ void GameSession::InitAllLevelItemNumbers() {
   levelNormalList.clear();
   levelBossList.clear();
   for (const LevelMetaSetting* row : DataManager::Instance().GetLevelMetaInvariantList(gameMode)) {
-    if (!row) continue;
     auto preset = std::make_shared<LevelPresetData>();
     preset->id = row->id;
     levelPresets[row->id] = preset;
