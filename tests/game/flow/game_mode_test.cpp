@@ -46,6 +46,8 @@ TEST_F(GameModes, ARunPlaysTheLevelsAndTheCoreItemsOfItsMode) {
     for (const LevelMetaSetting* level : DataManager::Instance().GetLevelMetaInvariantList(mode))
       levels.push_back(level->id);
     EXPECT_EQ(planned, levels);
+    // Every level of the mode has its share planned, the special road's as much as the regular one's.
+    for (const auto& [id, preset] : session.levelPresets) EXPECT_FALSE(preset->dropNum.empty()) << id;
 
     std::set<Usage> usages;
     for (const GameConst::CoreDropSettings& entry : Game::Const().CoreDropSettingsList)

@@ -179,6 +179,29 @@ TEST_F(BattleRoomFoes, AHeroTheWallsRiseUnderIsPutIntoTheRoom) {
   EXPECT_GT(rooms, 2);
 }
 
+// A foe of the corridors that stands where a wall rises is put back into the corridor, not into the room.
+TEST_F(BattleRoomFoes, AFoeOfTheCorridorsTheWallsRiseUnderStaysOutOfTheRoom) {
+  const int rooms = FightAtEveryThreshold(
+      *this,
+      [](LevelGeneratorNew& gen, const std::shared_ptr<TriggerRoom>& room, const Threshold& threshold) {
+        PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
+        hero.SetPosition(gen.map->PointToCenterPosition(threshold.edge));
+        const Ref<EnemyEntity> foe(GetEntity<EnemyEntity>(gen.GenOneEnemy(
+            {.position = ToVec3(gen.map->PointToCenterPosition(threshold.ring)),
+             .prefabInfo = *DataManager::Instance().GetMonsterPrefab(gen.enemiesSelectPool[0]),
+             .monsterData = DataManager::Instance().GetMonsterData(gen.enemiesSelectPool[0]),
+             .dontTryDeactive = true})));
+        ASSERT_TRUE(foe);
+        ASSERT_TRUE(GameController::Instance()->RoomTriggered(room, threshold.edge));
+        ASSERT_TRUE(WallsRise(*room));
+        Step(30);
+        const IntVector2 at = gen.map->PositionToPoint(foe->Position2D());
+        EXPECT_FALSE(room->points.contains(at)) << "the foe stands in the room at " << at.ToString();
+        foe->DestroyThis(/*immediately=*/true);
+      });
+  EXPECT_GT(rooms, 2);
+}
+
 // A foe of the corridors just outside the risen walls strikes no blow across them at a hero on the room's
 // edge, whatever its kind.
 TEST_F(BattleRoomFoes, AFoeOutsideTheRisenWallsStrikesNoBlowAcrossThem) {

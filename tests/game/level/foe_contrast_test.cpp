@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
@@ -87,6 +88,10 @@ class FoeContrast : public engine::Drawn<LevelPlay> {
       StepSeconds(0.6f);  // it has come in
       for (engine::Renderer* part : made->GetComponentsInChildren<engine::Renderer>())
         part->properties.SetColor("_RimColor", engine::Color::Clear());
+      // Its own light goes with it: on a pale floor the faint edge of that pool counts as changed pixels
+      // and waters the body's change down, the more the paler the floor, though it is no part of the body.
+      if (engine::SpriteRenderer* light = foe->PrefabInstance().roleLightSprite.Get())
+        light->Object().SetActive(false);
       foe->SetPosition(at);
       foe->StopMove(false);
       Step();

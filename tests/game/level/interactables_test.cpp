@@ -72,7 +72,7 @@ namespace {
 constexpr int kLevel = 102;
 // A level with room around the hero's start, whose choose-one stand does not offer first a potion that a
 // hero in full health may not take.
-constexpr int kSeed = 3;
+constexpr int kSeed = 2;
 
 class Interactables : public EngineTest {
  protected:
@@ -1019,7 +1019,7 @@ class KeeperRoom : public Interactables {
   }
 
  protected:
-  static constexpr int kKeeperSeed = 1;  // a level whose keeper is a healer (the layout decides both)
+  static constexpr int kKeeperSeed = 2;  // a level whose keeper is a healer (the layout decides both)
   static constexpr int kKeeperTalent = 20012;
 
   // The keepers that the level's save holds.

@@ -35,19 +35,27 @@ constexpr bool kMemoryIsChecked =
     false;
 #endif
 
-// Through all three chapters, bosses included: what the first level has is what the tenth needs.
-TEST_F(LevelMemory, TenLevelLoadsHoldLittleMoreThanOne) {
+// Through all three chapters, bosses included, twice. A loaded asset stays for the life of the program, so
+// the first time round gathers every kind that the ten levels place, and the items spread over every level
+// place more kinds than one level shows; the second time round finds them all loaded, and whatever a level
+// failed to let go of would pile up there ten times over.
+TEST_F(LevelMemory, TenLevelLoadsAgainHoldLittleMoreThanTheFirstTen) {
   if (kMemoryIsChecked) GTEST_SKIP() << "resident sizes mean nothing under the address checker";
   const int levels[] = {101, 102, 103, 104, 201, 202, 203, 204, 301, 302};
-  // Measured once each level plays, its loading screen gone.
-  ASSERT_TRUE(EnterLevel(levels[0], 1));
-  StepSeconds(1);
-  const long afterOne = ResidentKib();
-  for (const int level : std::span(levels).subspan(1)) ASSERT_TRUE(EnterLevel(level, 1)) << level;
-  StepSeconds(1);
+  // Measured once the last level plays, its loading screen gone.
+  const auto playAll = [&] {
+    for (const int level : levels) {
+      if (!EnterLevel(level, 1)) return false;
+    }
+    StepSeconds(1);
+    return true;
+  };
+  ASSERT_TRUE(playAll());
   const long afterTen = ResidentKib();
-  std::printf("resident after one level %ld KiB, after ten %ld KiB\n", afterOne, afterTen);
-  EXPECT_LE(afterTen, afterOne + afterOne / 10);
+  ASSERT_TRUE(playAll());
+  const long afterTwenty = ResidentKib();
+  std::printf("resident after ten levels %ld KiB, after ten more %ld KiB\n", afterTen, afterTwenty);
+  EXPECT_LE(afterTwenty, afterTen + afterTen / 20);
 }
 
 }  // namespace

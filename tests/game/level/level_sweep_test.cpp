@@ -198,7 +198,7 @@ TEST_F(LevelSweep, EveryLevelOverAFewSeeds) {
 // A hidden room's corridor may leave the floor and turn within two rows of it; the wall must still close it.
 // These seeds gave such corridors, or hidden rooms of the same levels once the levels' draws changed.
 TEST_F(LevelSweep, HiddenRoomsAreWalledOffWhereTheirCorridorsTurnEarly) {
-  for (const auto& [level, seed] : {std::pair{102, 52}, {102, 172}, {402, 23}, {402, 60}}) {
+  for (const auto& [level, seed] : {std::pair{102, 52}, {102, 172}, {402, 23}, {402, 65}}) {
     const std::string where = fmt::format("level {} seed {}", level, seed);
     const LevelGeneratorNew* gen = Generate(level, seed);
     ASSERT_TRUE(gen) << where;

@@ -361,36 +361,15 @@ void GameSession::InitCharacterPowerUpPool() const {
 
 // ---- Item numbers of the levels
 
-namespace {
-
-// The levels that the first of each row's next levels lead through from the first one: the road that every
-// run can take to its end.
-std::set<int> RegularRoad() {
-  const DataManager& data = DataManager::Instance();
-  std::set<int> road;
-  const auto& rows = data.GetLevelMetaList(GameMode::Classic);
-  const LevelMetaSetting* row = rows.empty() ? nullptr : rows.front();
-  while (row && road.insert(row->id).second) {
-    row = row->nextLevels.empty() ? nullptr : data.GetLevelMetaSettingById(row->nextLevels[0]);
-  }
-  return road;
-}
-
-}  // namespace
-
 void GameSession::InitAllLevelItemNumbers() {
   levelPresets.clear();
   levelNormalList.clear();
   levelBossList.clear();
-  // The core items are spread over the regular road only: a run that ends where it ends must not miss those
-  // planned for the levels past the special road, which plan none.
-  const std::set<int> road = RegularRoad();
   for (const LevelMetaSetting* row : DataManager::Instance().GetLevelMetaInvariantList(gameMode)) {
-    if (!row) continue;
     auto preset = std::make_shared<LevelPresetData>();
     preset->id = row->id;
     levelPresets[row->id] = preset;
-    if (road.contains(row->id)) (row->isBoss >= 1 ? levelBossList : levelNormalList).push_back(preset);
+    (row->isBoss >= 1 ? levelBossList : levelNormalList).push_back(preset);
   }
   const std::vector<GameConst::CoreDropSettings> settings =
       FilterForGameMode(Game::Const().CoreDropSettingsList, gameMode);

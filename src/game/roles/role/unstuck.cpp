@@ -215,10 +215,17 @@ bool RoleEntity::TrySetToNearFloor() {
     if (arena) SetPositionToUnstuck(arena->GetPositionToUnstuckRole());
     return arena != nullptr;
   }
+  // A foe of the corridors whose cell a room's walls rose on goes back to the corridor: pushed into the room,
+  // it would stand among the fight unable to strike, and be left there when the walls sink.
+  const RunContext* run = RunContext::Current();
+  const TriggerRoom* shut =
+      run && !ShouldBeInTriggerRoom() && !HaveDynamicFlag(ObjectDynamicFlag::InsideTriggerRoom)
+          ? run->TriggeredRoom()
+          : nullptr;
   const IntVector2 here = map->PositionToPoint(Position2D());
   for (int ring = 1; ring <= kRingsSearched; ++ring) {
     for (IntVector2 step : kEightSteps) {
-      if (!map->IsFloor(here + step * ring)) continue;
+      if (!map->IsFloor(here + step * ring) || (shut && shut->points.contains(here + step * ring))) continue;
       SetPositionToUnstuck(map->PointToCenterPosition(here + step * ring));
       return true;
     }
