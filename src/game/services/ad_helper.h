@@ -53,19 +53,12 @@ using Callback = std::function<void()>;
 bool CanShow(AdScene scene);
 void Preload(AdScene scene);
 void Show(AdScene scene, Callback onComplete, Callback onFail, Callback onClose);
-void ShowAd(AdScene scene, Callback onCompleted, Callback onFailed);
 // Asks the game service for a view, shows it and answers the allowed request; a refusal is shown as a
 // short message.
 Task<Result<AdRequest, VerifyErrorCode>> ShowAdVerifyAsync(AdScene scene);
 void ShowAdVerify(AdScene scene, std::function<void(AdRequest)> onComplete, Callback onFailed);
-inline void ShowReviveAd(Callback onCompleted, Callback onFailed) {
-  ShowAd(AdScene::PlayerDied, onCompleted, onFailed);
-}
-inline void ShowGameShopAd(Callback onCompleted, Callback onFailed) {
-  ShowAd(AdScene::GameShop, onCompleted, onFailed);
-}
-inline void ShowIAPShopAd(Callback onCompleted, Callback onFailed) {
-  ShowAd(AdScene::IAPShop, onCompleted, onFailed);
-}
+void ShowReviveAd(Callback onCompleted, Callback onFailed);
+void ShowGameShopAd(Callback onCompleted, Callback onFailed);
+void ShowIAPShopAd(Callback onCompleted, Callback onFailed);
 
 }  // namespace game::AdHelper

@@ -57,15 +57,4 @@ std::optional<AdHelper::AdCount> AdHelper::GetAdCount(AdScene scene) {
 
 int AdHelper::GetAdRemainCount(AdScene scene) { return GetAdCount(scene).value_or(AdCount()).remaining; }
 
-void AdHelper::ShowAd(AdScene scene, Callback onCompleted, Callback onFailed) {
-  const auto onEnd = [=, requested = Clock::LocalNow()](bool watched) {
-    // An online platform verifies the view with its service and spends it there.
-    if (watched && !Game::QVPlatform() && UserDataManager::IAP().ConfirmWatchAd(scene, requested))
-      UserDataManager::SaveIAP();
-    if (const Callback& answer = watched ? onCompleted : onFailed) answer();
-  };
-  // Online the service's count decides, which its answer to the request brings; offline the device's.
-  Game::QVPlatform() || GetAdRemainCount(scene) > 0 ? Game::Platform().ShowAd(scene, onEnd) : onEnd(false);
-}
-
 }  // namespace game

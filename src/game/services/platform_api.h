@@ -100,8 +100,6 @@ class IPlatformAPI {
   // Asks for a store review, at most `maxTimes` for the scene; whether it was asked.
   virtual bool TryCallReview(int /*reviewScene*/, int /*maxTimes*/) { return false; }
 
-  // `onEnd` learns whether the player watched it through.
-  virtual void ShowAd(AdScene, std::function<void(bool)> onEnd) { onEnd(false); }
   // Answers false, and never calls back, when there is no such movie.
   virtual bool PlayMovie(const std::string& /*address*/, std::function<void()> /*onEnd*/) { return false; }
 

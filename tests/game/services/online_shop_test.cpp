@@ -912,6 +912,20 @@ TEST_F(OnlineShop, TheShopsDailyViewGoesOnWhenItsRewardsAreRefused) {
             MLString(MLKey::ui_ads_message_getAdRewardsFailed).Value());
 }
 
+// The in-run shop's view gives its item as soon as it was watched through: the device spends its count at
+// once and the service is told without waiting, which counts the view on its side too.
+TEST_F(OnlineShop, AnInRunShopViewGivesItsItemAtOnceAndTellsTheService) {
+  SignInAsGuest();
+  Peer().Seed("ad_allowance", R"({"scene": 3, "views": 1, "rewards": []})");
+  std::vector<bool> ended;
+  AdHelper::ShowGameShopAd([&ended] { ended.push_back(true); }, [&ended] { ended.push_back(false); });
+  ASSERT_TRUE(WaitFor([&ended] { return !ended.empty(); }, 30));
+  EXPECT_THAT(ended, testing::ElementsAre(true));
+  EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::GameShop), 0) << "spent on the device at once";
+  EXPECT_TRUE(WaitFor([] { return Player()["ads"]["3"].value("left", -1) == 0; }, 10))
+      << "and counted by the service";
+}
+
 // A watched view whose verification is lost may have been counted: after the player stops waiting it is told
 // as rewards that could not be collected, in the ads' own words, and the next start gives what it earned.
 TEST_F(OnlineShop, AViewWhoseVerificationIsLostIsToldAsFailedAndPaidAtTheNextStart) {

@@ -225,24 +225,6 @@ Task<bool> QVSDKPlatform::FinishAdAward(PendingExchange exchange) {
   co_return true;
 }
 
-// The revive and the in-run shop come here through AdHelper::ShowAd, which leaves the local count to us.
-void QVSDKPlatform::ShowAd(AdScene scene, std::function<void(bool)> onEnd) {
-  [](QVSDKPlatform* self, AdScene scene, std::function<void(bool)> onEnd) -> Task<> {
-    const Result<AdRequest, VerifyErrorCode> watched = co_await AdHelper::ShowAdVerifyAsync(scene);
-    if (!watched.IsOk()) co_return onEnd(false);
-    if (scene == AdScene::GameShop) {
-      self->NoticeGameShopAd(*watched.Data());
-      co_return onEnd(true);
-    }
-    if (scene == AdScene::PlayerDied) co_return onEnd(co_await self->VerifyReviveAd(*watched.Data()));
-    // The view was watched through: its caller goes on whatever the rewards came to, which the player has
-    // been told of when they could not be collected. The status they bring is the caller's to apply.
-    std::optional<AdResult> rewards = co_await self->GetDailyAdRewards(*watched.Data());
-    if (rewards) ExchangeJournal::Instance().ApplyOnce(rewards->watchId, [] {});
-    onEnd(true);
-  }(this, scene, std::move(onEnd));
-}
-
 namespace {
 
 sdk::BaseAdAgent* AdAgent() { return sdk::AgentHub::Exists() ? sdk::AgentHub::Instance().Ad() : nullptr; }
@@ -289,6 +271,47 @@ void AdHelper::ShowAdVerify(AdScene scene, std::function<void(AdRequest)> onComp
       onFailed();
     }
   }(scene, std::move(onComplete), std::move(onFailed));
+}
+
+void AdHelper::ShowReviveAd(Callback onCompleted, Callback onFailed) {
+  ShowAdVerify(
+      AdScene::PlayerDied,
+      [onCompleted, onFailed](AdRequest request) {
+        [](AdRequest request, Callback onCompleted, Callback onFailed) -> Task<> {
+          QVSDKPlatform* platform = Game::QVPlatform();
+          const bool revived = platform && co_await platform->VerifyReviveAd(request);
+          if (const Callback& answer = revived ? onCompleted : onFailed) answer();
+        }(std::move(request), onCompleted, onFailed);
+      },
+      onFailed);
+}
+
+void AdHelper::ShowGameShopAd(Callback onCompleted, Callback onFailed) {
+  ShowAdVerify(
+      AdScene::GameShop,
+      [onCompleted](AdRequest request) {
+        if (QVSDKPlatform* platform = Game::QVPlatform()) platform->NoticeGameShopAd(std::move(request));
+        if (onCompleted) onCompleted();
+      },
+      onFailed);
+}
+
+void AdHelper::ShowIAPShopAd(Callback onCompleted, Callback onFailed) {
+  ShowAdVerify(
+      AdScene::IAPShop,
+      [onCompleted](AdRequest request) {
+        [](AdRequest request, Callback onCompleted) -> Task<> {
+          // The view was watched through: its caller goes on whatever the rewards came to, which the player
+          // has been told of when they could not be collected. The status they bring is the caller's to
+          // apply.
+          if (QVSDKPlatform* platform = Game::QVPlatform()) {
+            const std::optional<AdResult> rewards = co_await platform->GetDailyAdRewards(std::move(request));
+            if (rewards) ExchangeJournal::Instance().ApplyOnce(rewards->watchId, [] {});
+          }
+          if (onCompleted) onCompleted();
+        }(std::move(request), onCompleted);
+      },
+      onFailed);
 }
 
 }  // namespace game

@@ -269,7 +269,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Journals the verification of a watched view before it goes out; false when the disk refused.
   bool RecordAdView(const AdRequest& request);
   static AdResult AdRewardsOf(const sdk::duskmere::AdResult& reply);
-  void ShowAd(AdScene scene, std::function<void(bool)> onEnd) override;
 
   // ---- The end of a run
 
