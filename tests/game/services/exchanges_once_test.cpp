@@ -27,6 +27,7 @@
 #include "game/data/rows/account_rows.h"
 #include "game/devtools/tests/game_test_arguments.h"
 #include "game/flow/game.h"
+#include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
 #include "game/foundation/types/ml_string.h"
@@ -679,22 +680,15 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
     const auto hear = [&heard](bool bought) {
       heard.emplace_back(bought, bought ? "" : UIIndex::Instance()->infoText->Text());
     };
+    // The first view lasts a second of real time, in which the service's answer to the second press's ask
+    // comes back and finds the panel serving it. An agent's view ends within a few frames, which a loaded
+    // machine's slow answer outlasts: the second press is then a view and a purchase of its own.
+    DebugSettings::Instance().adDebugFastSkip = true;
     const Task<> pressed = first.TryPurchaseIapItemAsyncAndShowResult(&AdRow(), 1, hear);
     const Task<> again = first.TryPurchaseIapItemAsyncAndShowResult(&AdRow(), 1, hear);
-    // On a loaded machine the second press may be allowed its view only once the first has reported; that
-    // view then waits for an ad the agent does not bring again, until the player leaves it.
-    std::optional<std::chrono::steady_clock::time_point> adUp;
-    ASSERT_TRUE(Drive(
-        [&] {
-          PanelAd* ad = UIController::Instance()->GetOpeningPanel<PanelAd>(PanelType::Ad);
-          const bool showing = ad && ad->IsShowing() && Top() == PanelType::Ad;
-          if (!showing) adUp.reset();
-          if (showing && !adUp) adUp = std::chrono::steady_clock::now();
-          if (showing && std::chrono::steady_clock::now() - *adUp > std::chrono::seconds(10)) ad->Pop();
-          return !pressed.IsPending() && !again.IsPending();
-        },
-        120))
-        << "a press never ends";
+    const bool ended = Drive([&] { return !pressed.IsPending() && !again.IsPending(); }, 120);
+    DebugSettings::Instance().adDebugFastSkip = false;
+    ASSERT_TRUE(ended) << "a press never ends";
     EXPECT_THAT(heard, testing::UnorderedElementsAre(
                            testing::Pair(true, ""),
                            testing::Pair(false, MLString::FromKey("ui/iap/message/ad_ failed").Value())));

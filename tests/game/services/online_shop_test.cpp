@@ -998,6 +998,22 @@ TEST_F(OnlineShop, TheAdPanelReportsEachViewOnce) {
   EXPECT_TRUE(second.empty());
 }
 
+// A view asked for as soon as the last has closed still gets its ad: the agent drops a load asked for so soon
+// after the last one, and the panel asks again while it waits.
+TEST_F(OnlineShop, AViewRightAfterAnotherGetsItsAd) {
+  SignInAsGuest();
+  PanelAd& panel = Deref(UIController::Instance()->GetPanel<PanelAd>(PanelType::Ad, UILayer::Normal));
+  std::vector<bool> heard;
+  for (const AdScene scene : {AdScene::Menu, AdScene::IAPShop}) {
+    ASSERT_TRUE(panel.Init(scene, [&heard](bool watched) { heard.push_back(watched); }));
+    panel.PushAndPause();
+    ASSERT_TRUE(WaitFor([&] { return heard.size() == (scene == AdScene::Menu ? 1u : 2u); }, 10))
+        << "the view waits for an ad that never loads";
+    ASSERT_TRUE(WaitFor([&panel] { return !panel.IsShowing(); }, 10));
+  }
+  EXPECT_EQ(heard, (std::vector{true, true}));
+}
+
 // The star diamonds of an ad bought with the keys: the press that closes the host's ad card is the card's
 // alone, so the award that came in while the card was up stays for the player to confirm.
 TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {

@@ -59,9 +59,13 @@ Routine PanelAd::LoadAndShow() {
     OnCompleted();
     co_return;
   }
+  // As long as the panel stays open: the player may always leave it. The agent drops a load asked for
+  // too soon after another, and a dropped load never comes: each look asks for it again.
   AdHelper::Preload(scene);
-  // As long as the panel stays open: the player may always leave it.
-  while (!AdHelper::CanShow(scene)) co_await RealSeconds(CheckLoadedInterval);
+  while (!AdHelper::CanShow(scene)) {
+    co_await RealSeconds(CheckLoadedInterval);
+    if (!AdHelper::CanShow(scene)) AdHelper::Preload(scene);
+  }
   ShowAd();
 }
 
