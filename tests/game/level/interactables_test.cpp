@@ -258,16 +258,16 @@ TEST_F(Interactables, ABlessingSaysWhatItDoesInEitherLanguage) {
           << effect.name << " is not described in this language";
       EXPECT_NE(guide.find(effect.NameML()), std::string::npos) << effect.NameML() << " is not in the guide";
     }
-    // The hero keeps the blessing of the language before: the one told is the one gained now.
+    // The one told is a blessing of the pool that the hero holds now (the shrine may grant again one that she
+    // took in the language before).
     const auto& pool = Deref(shrine.GetObjOrPrefabInstance<Shrine>()).randomBuffPool;
-    std::vector<bool> had;
-    for (const ShrineBuff& buff : pool) had.push_back(HasEffect(Hero(), buff.effectId));
     Use(shrine);
     const std::string told(Deref(UIIndex::Instance()->infoText.Get()).Text());
     const auto gained = std::ranges::find_if(pool, [&](const ShrineBuff& buff) {
-      return !had[&buff - pool.data()] && HasEffect(Hero(), buff.effectId);
+      return HasEffect(Hero(), buff.effectId) &&
+             told == "获得效果[" + Deref(DataManager::Instance().GetEffectNew(buff.effectId)).NameML() + "]";
     });
-    ASSERT_NE(gained, pool.end());
+    ASSERT_NE(gained, pool.end()) << told;
     const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(gained->effectId));
     // The shrine's words are its own in every language; the guide says what the blessing does.
     EXPECT_EQ(told, "获得效果[" + effect.NameML() + "]");
