@@ -7,13 +7,13 @@
 #include "game/ai/commander/ai_context.h"
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
-#include "game/coop/messages.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/flow/game.h"
+#include "game/foundation/coop/messages.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {

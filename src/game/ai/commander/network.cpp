@@ -7,9 +7,9 @@
 #include "game/ai/commander/ai_commander.h"
 #include "game/ai/commander/ai_context.h"
 #include "game/ai/core/ai_graph.h"
-#include "game/coop/messages.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/flow/game.h"
+#include "game/foundation/coop/messages.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 

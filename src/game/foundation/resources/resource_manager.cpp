@@ -11,8 +11,8 @@
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/localisation/multi_language.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/input/options/options.h"
-#include "game/storage/user_data_manager.h"
 #include "game/ui/subtitles/subtitle.h"
 #include "game/world/entity/prefab_info.h"
 
@@ -108,8 +108,8 @@ bool HasEditorPrefabFolder(ResType type) {
 }
 
 bool UsesLargeText() {
-  return Game::HaveInit1 && UserDataManager::Options().GetEnum<Options::UITextSize>(
-                                Options::Item::UITextSize) == Options::UITextSize::Large;
+  return Game::HaveInit1 && SavedOptions::Options().GetEnum<Options::UITextSize>(Options::Item::UITextSize) ==
+                                Options::UITextSize::Large;
 }
 
 // The id with the suffix put before its ending: "Bullet/Arrow.prefab" and "_Fire" give

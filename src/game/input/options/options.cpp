@@ -7,9 +7,9 @@
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/localisation/multi_language.h"
+#include "game/foundation/types/options_data.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/display_helpers.h"
-#include "game/storage/records/options_data.h"
 #include "game/storage/user_data_manager.h"
 #include "generated/ml_key.h"
 

@@ -14,7 +14,7 @@
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/player/assist_rules.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"

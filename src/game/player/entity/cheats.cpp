@@ -1,5 +1,4 @@
 // Developer commands that hand a hero weapons.
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/coop/networking_main_game_processor.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
@@ -8,6 +7,7 @@
 #include "game/devtools/debug_action.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"

@@ -1,5 +1,4 @@
 // What a hero does with the things of the run: potions, currencies, and paying for what the shops sell.
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
@@ -8,6 +7,7 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"

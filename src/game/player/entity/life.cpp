@@ -7,7 +7,6 @@
 #include "game/ai/commander/ai_commander.h"
 #include "game/combat/attack_area.h"
 #include "game/combat/bullets/bullet_entity.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
@@ -23,8 +22,10 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/types/input_cmd.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/areas/trigger_collider.h"
 #include "game/player/entity/hero_clock.h"
@@ -50,7 +51,6 @@
 #include "game/player/player_surroundings.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/player.h"
-#include "game/storage/user_data_manager.h"
 #include "game/world/battle/battle_object_status.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/follow_position.h"
@@ -146,8 +146,7 @@ void PlayerEntity::Init(int charId, ControlType controlType, std::shared_ptr<Pla
   if (engine::Application::Config().touch) {
     CheckMobileLockMode();
   } else {
-    lockOn->lockMode =
-        static_cast<LockMode>(UserDataManager::Options().GetInt(Options::Item::LockModeStatus));
+    lockOn->lockMode = static_cast<LockMode>(SavedOptions::Options().GetInt(Options::Item::LockModeStatus));
   }
   if (const auto* circle = GetViewComponent<CircleCollider>()) SetBlockSize(circle->Radius());
 }

@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/types/level_setting_id.h"
 #include "game/foundation/types/object_kinds.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/generation/population/layer_gen_space.h"
