@@ -5,6 +5,7 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/session_player_info.h"
+#include "game/foundation/run_session.h"
 #include "game/foundation/types/flow_types.h"
 #include "game/foundation/types/item_types.h"
 
@@ -41,7 +42,7 @@ struct SkillThemesChooseRecord {
 
 // The state of one run: its level, players, seed and difficulty, and the pools and weights that its drops are
 // drawn from. It carries the run across the reloads of the dungeon scene, and is saved inside the run save.
-class GameSession {
+class GameSession final : public RunSession {
   ENGINE_RECORD(GameSession)
 
   // The rest level after level L has the id L plus this.
@@ -71,18 +72,18 @@ class GameSession {
   // ---- The level
 
   // All of these are 1 without a level.
-  int Chapter() const;
+  int Chapter() const override;
   int Section() const;
   int ShowChapter() const;
   int ShowSection() const;
-  int LevelOrder() const;
+  int LevelOrder() const override;
   // It stands in for another level, and is shown under that one's number.
   bool IsVariantLevel() const;
   int LevelIdCombineDifficulty() const;
   SpecialLevelType GetSpecialLevelType() const {
     return levelType == LevelType::Speical ? specialLevelType : SpecialLevelType::None;
   }
-  bool IsSpeicalLevel(SpecialLevelType type) const {
+  bool IsSpeicalLevel(SpecialLevelType type) const override {
     return levelType == LevelType::Speical && specialLevelType == type;
   }
   void SetSpeicalLevel(SpecialLevelType type);
@@ -102,7 +103,7 @@ class GameSession {
   bool HasNextLevelReal() const { return HasNextLevel(); }
   bool HasNextChapter(bool isCheat) const { return HasNextLevel(isCheat); }
   // The special exit leads nowhere, or to a level that is still locked.
-  bool IsNextSpLock() const;
+  bool IsNextSpLock() const override;
   static int EncodeRestLevelId(int levelId) { return levelId + EncodeRestLevelAdd; }
   static bool TryDecodeRestLevelId(int& levelId);
 
@@ -173,6 +174,8 @@ class GameSession {
   const ChapterSetting* chapterSetting = nullptr;
   const ChapterSetting* ChapterSectionSetting = nullptr;
   const DifficultySettings* CurrentDifficultySettings = nullptr;
+  const DifficultySettings* CurrentDifficulty() const override { return CurrentDifficultySettings; }
+  const std::shared_ptr<LevelBasicSetting>& LevelBasicSettings() const override { return LevelBasic; }
 
   bool ToLoadSession = false;          // It is to be replaced by the run save's.
   bool ToLoadGame = false;             // The level is to be restored from the run save.

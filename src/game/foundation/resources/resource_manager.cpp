@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "engine/audio/audio.h"
+#include "engine/reflect/type_info.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
