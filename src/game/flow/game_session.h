@@ -2,9 +2,9 @@
 
 #include "game/data/records/game_property_item.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/session_player_info.h"
 #include "game/foundation/run_session.h"
 #include "game/foundation/types/flow_types.h"
 #include "game/foundation/types/item_types.h"
@@ -44,9 +44,6 @@ struct SkillThemesChooseRecord {
 // drawn from. It carries the run across the reloads of the dungeon scene, and is saved inside the run save.
 class GameSession final : public RunSession {
   ENGINE_RECORD(GameSession)
-
-  // The rest level after level L has the id L plus this.
-  static constexpr int EncodeRestLevelAdd = 10000;
 
   static GameSession& Instance() { return *Shared(); }
   static const std::shared_ptr<GameSession>& Shared();
@@ -104,8 +101,6 @@ class GameSession final : public RunSession {
   bool HasNextChapter(bool isCheat) const { return HasNextLevel(isCheat); }
   // The special exit leads nowhere, or to a level that is still locked.
   bool IsNextSpLock() const override;
-  static int EncodeRestLevelId(int levelId) { return levelId + EncodeRestLevelAdd; }
-  static bool TryDecodeRestLevelId(int& levelId);
 
   void LoadOtherLevelSettings();
   // A variant level shares the preset of the level that it stands for. Null without one.
@@ -125,10 +120,10 @@ class GameSession final : public RunSession {
   const std::vector<WeightInt>& GetWeaponTypes() const { return weaponTypes; }
   void AddCharacterWeapons(const CharacterData& character, bool isMain, float scale);
 
-  bool CheckAnyPlayerHaveTalent(EffectSubType metaTalentType) const;
+  bool CheckAnyPlayerHaveTalent(EffectSubType metaTalentType) const override;
   // Never below `defaultValue`.
   float FindPlayersHighestTalent(EffectSubType metaTalentType, EffectParameter parameter,
-                                 float defaultValue) const;
+                                 float defaultValue) const override;
   PowerUpStatus* FindPlayersHighestLevelTalent(EffectSubType metaTalentType) const;
   int FindPlayersHighestLevelTalentLevel(EffectSubType metaTalentType) const;
 
@@ -176,6 +171,7 @@ class GameSession final : public RunSession {
   const DifficultySettings* CurrentDifficultySettings = nullptr;
   const DifficultySettings* CurrentDifficulty() const override { return CurrentDifficultySettings; }
   const std::shared_ptr<LevelBasicSetting>& LevelBasicSettings() const override { return LevelBasic; }
+  int CurrentLevelId() const override { return LevelId; }
 
   bool ToLoadSession = false;          // It is to be replaced by the run save's.
   bool ToLoadGame = false;             // The level is to be restored from the run save.

@@ -20,6 +20,7 @@ TEST_F(RunSessionTest, TheSessionInPlayAnswersAndOneReadInItsPlaceTakesOver) {
   ASSERT_EQ(&run, static_cast<RunSession*>(played.get()));
   EXPECT_EQ(run.Chapter(), played->Chapter());
   EXPECT_EQ(run.LevelOrder(), played->LevelOrder());
+  EXPECT_EQ(run.CurrentLevelId(), played->LevelId);
   EXPECT_EQ(run.CurrentDifficulty(), played->CurrentDifficultySettings);
   EXPECT_EQ(run.LevelBasicSettings(), played->LevelBasic);
   EXPECT_EQ(run.IsNextSpLock(), played->IsNextSpLock());
