@@ -11,6 +11,7 @@
 #include "engine/net/http.h"
 #include "engine/scene/scenes.h"
 #include "game/devtools/tests/game_test_launcher.h"
+#include "game/flow/game.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int Play(engine::ApplicationConfig config) {
     engine::LogWarning("The data folder {} cannot be locked: {}", config.dataDir.string(),
                        lock.Error().message());
   Application::Start(std::move(config));
+  game::Game::InitializeMessagePackResolvers();
   game::GameTestLauncher::LaunchIfRequested();
   engine::Scenes::Load("menu");
   Application::RunFrame();

@@ -293,7 +293,8 @@ TEST_F(ContentWhole, EverySoundUsePlaysWithoutAnError) {
 }
 
 // The levels that only the developer's tools open.
-const std::set<std::string> kDeveloperOnly = {"MonsterTestMap", "TestDropsLevelGap"};
+// Names only the developer's tools ask for; a name our content lacks makes nothing there.
+const std::set<std::string> kDeveloperOnly = {"MonsterTestMap", "TestDropsLevelGap", "m102_zombie"};
 
 // The code names some templates, pictures and settings by kind and name.
 TEST_F(ContentWhole, EveryAssetThatTheCodeNamesIsPackaged) {

@@ -2,6 +2,11 @@
 
 namespace engine {
 
+FormatterOptions& FormatterOptions::Default() {
+  static FormatterOptions options;
+  return options;
+}
+
 void Formatter::SerializeValue(RecordWriter& writer, const void* value, const FormatterOptions&) const {
   if (!value) return writer.WriteNil();
   writer.WriteValue(value, info);

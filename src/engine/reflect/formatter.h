@@ -15,6 +15,10 @@ namespace engine {
 class FormatterResolver;
 
 struct FormatterOptions {
+  // What a write or read that brings no options of its own uses: the serializer's own formatters alone,
+  // until the program registers its resolvers.
+  static FormatterOptions& Default();
+
   // Null for the serializer's own formatters alone.
   const FormatterResolver* resolver = nullptr;
 };

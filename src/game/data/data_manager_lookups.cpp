@@ -113,8 +113,7 @@ std::shared_ptr<ItemGroup> DataManager::PreGenEnemyItemDropGroup(EnemyEntity& en
   const std::shared_ptr<EnemyStatusData> state = enemyEntity.GetEnemyStatusData();
   if (state && state->noDrop) return nullptr;
   if (state && state->itemsToDrop && !state->itemsToDrop->empty()) {
-    auto group = std::make_shared<ItemGroup>(ItemGroupType::Enemy, 0, 0);
-    group->sourceEnemy = state;
+    auto group = std::make_shared<ItemGroup>(ItemGroupType::Enemy, state, 0, 0);
     group->datas = *state->itemsToDrop;
     return group;
   }
@@ -123,14 +122,14 @@ std::shared_ptr<ItemGroup> DataManager::PreGenEnemyItemDropGroup(EnemyEntity& en
       enemyEntity.GetPropertyAssetReference(ObjectPropertyKey::PrefabSplit))
     return nullptr;
   auto group = PreGenEnemyItemDropGroup(false, enemyEntity.IsElite());
-  group->sourceEnemy = state;
+  group->source = state;
   return group;
 }
 
 std::shared_ptr<ItemGroup> DataManager::PreGenEnemyItemDropGroup(bool /*isTriggerEnemy*/,
                                                                  bool isElite) const {
-  return isElite ? std::make_shared<ItemGroup>(ItemGroupType::Elite, DropIdEnemyElite, 0)
-                 : std::make_shared<ItemGroup>(ItemGroupType::Enemy, DropIdEnemy, 0);
+  return isElite ? std::make_shared<ItemGroup>(ItemGroupType::Elite, ItemGroupSource{}, DropIdEnemyElite, 0)
+                 : std::make_shared<ItemGroup>(ItemGroupType::Enemy, ItemGroupSource{}, DropIdEnemy, 0);
 }
 
 std::string DataManager::GetBulletSuffixByDamageType(DamageType type) const {

@@ -149,7 +149,15 @@ AchievementManager& Game::Achievement() {
 }
 
 DataManager& Game::Data() { return DataManager::Instance(); }
-GameHostComponent& Game::Host() { return *GameHostComponent::TryCreateInstance(); }
+GameHostComponent& Game::Host() {
+  // Asked for before the start-up made it (a scene opened on its own): made as the start-up makes it, so that
+  // the frame reaches the hub.
+  if (!HavePreInit || !GameHostComponent::Instance()) {
+    HavePreInit = false;
+    PreInit();
+  }
+  return *GameHostComponent::Instance();
+}
 InputController& Game::Input() { return *InputController::TryCreateInstance(); }
 MultiLanguage& Game::ML() { return *MultiLanguage::Instance(); }
 
@@ -198,7 +206,7 @@ void Game::NewAchievementBook() { AchievementSlot() = std::make_unique<Achieveme
 
 // ---- The frame
 
-void Game::OnUpdate() {
+void Game::OnUpdate(float) {
   if (HaveInit1) {
     Platform().Update();
     UISystem().Update();
@@ -230,8 +238,8 @@ void Game::HookApplication() {
   Application::OnWantsToQuit().Subscribe(&Host(), [](bool& allowed) { allowed = OnWantQuit() && allowed; });
   Application::OnQuitting().Unsubscribe(&Host());
   Application::OnQuitting().Subscribe(&Host(), [] { LogInfo("OnQuitting"); });
-  Application::OnPause().Unsubscribe(&Host());
-  Application::OnPause().Subscribe(&Host(), OnApplicationPause);
+  Host().OnApplicationPauseCallback.Unsubscribe(&Host());
+  Host().OnApplicationPauseCallback.Subscribe(&Host(), OnApplicationPause);
 }
 
 bool Game::OnWantQuit() {

@@ -81,6 +81,9 @@ class Game {
 
   // ---- Start-up, in this order. A step that fails quits, and its task never completes.
 
+  // Before the first scene: the game's records are answered by their own formatters, then the serializer's.
+  static void InitializeMessagePackResolvers();
+
   static void PreInit();
   static Task<> Init1();
   // Once the engine has stopped: the next start goes through every step again, as a new process would.
@@ -91,7 +94,7 @@ class Game {
   static void AgreePolicy();
   static void InitAfterAgreement();
   // There is no social platform to sign in to, so it completes at once.
-  static Task<> InitGameCenterLogin() { co_return; }
+  static Task<> InitGameCenterLogin();
   static Task<> InitLogin();
   static Task<> InitSave();
   static Task<> Init2();
@@ -155,7 +158,8 @@ class Game {
   friend class GameHostComponent;
   friend class Initializer;
 
-  static void OnUpdate();
+  // The frame's length is not read.
+  static void OnUpdate(float frameTime);
   static void OnLoadScene();
   static void OnEnterScene();
   static void OnChangeScene();
@@ -166,6 +170,11 @@ class Game {
   static void OnApplicationPause(bool paused);
   static void NewAchievementBook();
   static void OnQuit(AppQuitType appQuitType);
+
+  // The social platform's sign-in; it is off here, so neither is ever set.
+  static inline bool _socialLoginFinished = false;
+  static inline bool _socialLogined = false;
+  static inline bool serializerRegistered = false;
 };
 
 }  // namespace game

@@ -426,6 +426,8 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   void DebugCheckLightScale();
   void DebugCheckHueShift();
   virtual void DebugCheckHideThings();
+  // Two walkers meet head-on two rows above the hero, to see whether their steering locks them together.
+  void TestSteeringLock();
   // Gives the local player the weapon, or its partner when only the partner can wield it.
   void DebugGetWeapon(WeaponType weaponType, int skillId, int passiveId, int level, DamageType damageType);
   // Lines that show developers what the level's helpers are doing, when they asked for them.

@@ -20,13 +20,18 @@ void GameHostComponent::DelayInvoke(std::function<void()> action, float delayTim
   if (action) StartRoutine(InvokeAfter(std::move(action), delayTime));
 }
 
+void GameHostComponent::Init() {
+  Application::OnPause().Subscribe(this, [this](bool paused) { OnApplicationPauseCallback(paused); });
+}
+
 void GameHostComponent::OnLoadScene() { Game::OnLoadScene(); }
 
 void GameHostComponent::OnUnloadScene() { Game::OnUnloadScene(); }
 
 void GameHostComponent::OnFrame() {
-  OnBeforeUpdateCallback(Clock::DeltaTime());
-  Game::OnUpdate();
+  const float frameTime = Clock::DeltaTime();
+  OnBeforeUpdateCallback(frameTime);
+  OnUpdateCallback(frameTime);
 }
 
 }  // namespace game

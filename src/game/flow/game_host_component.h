@@ -15,9 +15,14 @@ class GameHostComponent final : public SingletonComponentAlter<GameHostComponent
 
   // Each frame, with its length, before the hub's own update.
   Event<float> OnBeforeUpdateCallback;
+  // Each frame, after the one above: the hub's update, which the start-up subscribes once.
+  Event<float> OnUpdateCallback;
+  // The program went to the background (true) or came back from it.
+  Event<bool> OnApplicationPauseCallback;
 
  protected:
   InstanceMode Mode() const override { return InstanceMode::HoldFirst; }
+  void Init() override;
   void OnLoadScene() override;
   void OnUnloadScene() override;
 

@@ -12,6 +12,7 @@
 #include "game/foundation/async_helper.h"
 #include "game/foundation/diagnostics/bug_tracing.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/game_functions.h"
 #include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/input/input_controller.h"
@@ -20,6 +21,7 @@
 #include "game/services/show_app_version.h"
 #include "game/storage/account_manager.h"
 #include "game/storage/achievement_manager.h"
+#include "game/storage/generated_resolver.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/navigation/ui_navigator.h"
@@ -37,12 +39,22 @@ Routine IE_InitResolution() {
 
 }  // namespace
 
+void Game::InitializeMessagePackResolvers() {
+  if (serializerRegistered) return;
+  engine::FormatterOptions::Default() = GeneratedResolver::Options();
+  serializerRegistered = true;
+}
+
 void Game::PreInit() {
   if (HavePreInit) return;
   static const bool kResetsOnStop = (Application::OnStopped().Subscribe(&Game::ResetOnStop), true);
   (void)kResetsOnStop;
   // The host brings the frame to the hub, so from here on the frame tasks that the later steps await advance.
-  Host();
+  // A host kept from before (a sign-out's second pass) keeps one subscription, not two.
+  static ListenerId updateListener{};
+  GameHostComponent* host = GameHostComponent::TryCreateInstance();
+  host->OnUpdateCallback.Unsubscribe(updateListener);
+  updateListener = host->OnUpdateCallback.Subscribe(&Game::OnUpdate);
   HavePreInit = true;
 }
 
@@ -75,6 +87,11 @@ Task<> Game::Init1() {
 }
 
 void Game::InitAfterAgreement() { Statistics().TAEnableReport(); }
+
+Task<> Game::InitGameCenterLogin() {
+  if (GameFunctions::IsEnableSocial()) _socialLoginFinished = false;
+  co_return;
+}
 
 Task<> Game::InitLogin() {
   if (!co_await Platform().Login()) co_await QuitAsync(AppQuitType::InitFailed);

@@ -60,17 +60,54 @@ std::optional<std::vector<T>> CloneList(const std::optional<std::vector<T>>& lis
   return clone;
 }
 
-// A list of new objects, each a copy of the one that the given list points at.
+// An element's own clone: what its Clone gives, else a copy. A shared element is cloned into a new object
+// (a null one stays null); a plain value is copied unless it offers a clone of its own kind.
 template <class T>
-std::vector<std::shared_ptr<T>> CopyWithClones(const std::vector<std::shared_ptr<T>>& list) {
-  std::vector<std::shared_ptr<T>> clones;
-  for (const auto& element : list) {
-    if constexpr (requires { clones.push_back(element->Clone()); })
-      clones.push_back(element ? element->Clone() : nullptr);
-    else
-      clones.push_back(element ? std::make_shared<T>(*element) : nullptr);
-  }
+T CloneOf(const T& element) {
+  if constexpr (requires { T(element.Clone()); })
+    return T(element.Clone());
+  else
+    return element;
+}
+template <class T>
+std::shared_ptr<T> CloneOf(const std::shared_ptr<T>& element) {
+  if (!element) return nullptr;
+  if constexpr (requires { std::shared_ptr<T>(element->Clone()); })
+    return std::shared_ptr<T>(element->Clone());
+  else
+    return std::make_shared<T>(*element);
+}
+
+// A new container in which each element, or each value of a map under its own key, is its own clone.
+template <class T>
+std::vector<T> CopyWithClones(const std::vector<T>& list) {
+  std::vector<T> clones;
+  clones.reserve(list.size());
+  for (const T& element : list) clones.push_back(CloneOf(element));
   return clones;
+}
+template <class T, size_t N>
+std::array<T, N> CopyWithClones(const std::array<T, N>& array) {
+  std::array<T, N> clones;
+  for (size_t i = 0; i < N; ++i) clones[i] = CloneOf(array[i]);
+  return clones;
+}
+template <class Map>
+  requires requires(Map map) {
+    typename Map::key_type;
+    typename Map::mapped_type;
+    map.insert_or_assign(map.begin()->first, map.begin()->second);
+  }
+Map CopyWithClones(const Map& map) {
+  Map clones;
+  for (const auto& [key, value] : map) clones.insert_or_assign(key, CloneOf(value));
+  return clones;
+}
+// None for none.
+template <class Container>
+std::optional<Container> CopyWithClones(const std::optional<Container>& container) {
+  if (!container) return std::nullopt;
+  return CopyWithClones(*container);
 }
 
 // The index of the first element that equals the target or satisfies it as a predicate, else -1.

@@ -55,11 +55,9 @@ void Preload(AdScene scene);
 void Show(AdScene scene, Callback onComplete, Callback onFail, Callback onClose);
 void ShowAd(AdScene scene, Callback onCompleted, Callback onFailed);
 // Asks the game service for a view, shows it and answers the allowed request; a refusal is shown as a
-// short message. One view at a time: a second asked for meanwhile is refused at once with Ad_Failed.
+// short message.
 Task<Result<AdRequest, VerifyErrorCode>> ShowAdVerifyAsync(AdScene scene);
 void ShowAdVerify(AdScene scene, std::function<void(AdRequest)> onComplete, Callback onFailed);
-// From a press that asks for a view until the view's panel has closed.
-bool ViewOn();
 inline void ShowReviveAd(Callback onCompleted, Callback onFailed) {
   ShowAd(AdScene::PlayerDied, onCompleted, onFailed);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/crypto.h"
 #include "game/devtools/tests/game_test_manager.h"
 #include "game/flow/game.h"
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/quarn_log.h"
 #include "game/storage/write_failures.h"
@@ -136,7 +137,8 @@ FileValidation GameFile::LoadBytes(std::span<const uint8_t> bytes,
                                    FunctionRef<FileValidation(RecordReader&)> read, std::string_view name) {
   if (bytes.size() < kDigestSize + kVersionSize) return FileValidation::InvalidIntegrity;
   const auto body = bytes.subspan(kDigestSize);
-  if (!std::ranges::equal(DigestOf(body), bytes.first(kDigestSize))) return FileValidation::InvalidIntegrity;
+  if (!CollectionExtension::CheckBytesEquals(DigestOf(body), bytes.first(kDigestSize), kDigestSize))
+    return FileValidation::InvalidIntegrity;
   const Version version = ReadVersion(body);
   // A developer may want to see what an older file would do to a build that could no longer read it.
   const bool refusesOlder = DebugSettings::Instance().disableDataVersionCompat;

@@ -19,19 +19,19 @@ class GeneratedResolver final : public engine::FormatterResolver {
   static const engine::Formatter& FormatterOf() {
     return *Options().resolver->GetFormatter(engine::kValueOf<T>);
   }
-  // A value's bytes as its formatter writes them.
+  // A value's bytes as its formatter writes them, with the serializer's default options.
   template <class T>
   static engine::Bytes Serialize(const T& value) {
     engine::Bytes bytes;
     engine::RecordWriter writer(bytes);
-    FormatterOf<T>().SerializeValue(writer, &value, Options());
+    FormatterOf<T>().SerializeValue(writer, &value, engine::FormatterOptions::Default());
     return bytes;
   }
   // Into a new value, so that what the data does not reach is as a new one has it.
   template <class T>
   static T Deserialize(engine::RecordReader& reader) {
     T value{};
-    FormatterOf<T>().DeserializeValue(reader, &value, Options());
+    FormatterOf<T>().DeserializeValue(reader, &value, engine::FormatterOptions::Default());
     return value;
   }
 

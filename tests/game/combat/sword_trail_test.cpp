@@ -46,6 +46,17 @@ TEST_F(HandBuiltSlash, BuildsTheFanAboutTheBladesCrossingWhenTheCentreMarkerIsUn
   EXPECT_EQ(Vertices(fan), 31 * 11);
 }
 
+// The rings across the blade grow as the sweep narrows, without end as it closes: a slash whose blades are
+// half a degree apart would want 1,719 rings, 53,320 vertices, and one nearer still runs out of memory. It
+// keeps to 64.
+TEST_F(HandBuiltSlash, ANarrowSweepKeepsToSixtyFourRings) {
+  const float turn = 0.5f * kDegToRad;
+  const Vec3 endInner(std::sin(turn), std::cos(turn), 0);
+  SwordTrail& narrow = Make({{0, 1, 0}, {0, 2, 0}, endInner, endInner * 2.f, {0, 1, 0}, {0, 1, 0}});
+  narrow.Gen();
+  EXPECT_EQ(Vertices(narrow), 31 * 65);
+}
+
 // About a centre marker, through a middle tip halfway between the blades: each half has 50 sectors of 21
 // vertices along the blade and back. With less fill than the first half needs, only that half is drawn;
 // with none, neither, and the slash is left empty, centred 70 % of the way out to the middle tip.

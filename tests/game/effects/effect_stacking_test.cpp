@@ -195,7 +195,8 @@ TEST_F(EffectStacking, RemovingAGoneStatusChangesNothing) {
 TEST_F(EffectStacking, TheStatusesOfATypeAreTheEnginesOwnListUntilTheLastEnds) {
   ObjPassiveController& effects = MakeFoe().CheckPassiveController();
   EXPECT_FALSE(effects.FindEffectsByType(EffectTypeNew::CantAttack));
-  EffectDataNew first = Definition(EffectStackType::Replace, 0), second = first;
+  const EffectDataNew first = Definition(EffectStackType::Replace, 0);
+  EffectDataNew second = first.CopyWithClones();
   second.id = 990005;
   second.Init(/*force=*/true);
   EffectStatus* one = effects.AddEffectSimple(&first, 1);

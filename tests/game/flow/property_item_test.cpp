@@ -67,7 +67,9 @@ TEST_F(GamePropertyItemInGame, ARuneThatTheTablesLackIsNoRune) {
   // Rewards from the service or a mail may name a rune that this build does not have.
   const GamePropertyItem unknown{Type::Rune, 987654, 3};
   ExpectError("MetaRune not found 987654 3");
-  EXPECT_EQ(unknown.IsRune(), nullptr);
+  std::shared_ptr<RuneData> rune;
+  EXPECT_FALSE(unknown.IsRune(&rune));
+  EXPECT_EQ(rune, nullptr);
   EXPECT_EQ(unknown.GetDescription(), "");
   const ReportProperties report = unknown.ToObject();
   EXPECT_FALSE(report.contains("rune_id"));

@@ -272,9 +272,10 @@ TEST_F(WholeRoad, FromTheFirstStartThroughARunAndATalentToTheNextRun) {
   Settle();
 
   // Skip the tutorial this time, and choose the first two heroes and the offered difficulty. The run's seed
-  // is fixed: it would follow the clock, which the tutorial's movie has moved on.
+  // is fixed: it would follow the clock, which the tutorial's movie has moved on. The levels' draws follow
+  // it, so it is one on which the first power offered is new.
   DebugSettings::Instance().useStationaryRandom = true;
-  DebugSettings::Instance().staionaryRandomSeed = 7;
+  DebugSettings::Instance().staionaryRandomSeed = 8;
   Tap(KeyCode::Return);
   ASSERT_EQ(Top(), PanelType::Confirm);
   Tap(KeyCode::R);

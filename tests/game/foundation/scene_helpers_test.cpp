@@ -1,5 +1,8 @@
 #include "game/foundation/helpers/scene_helpers.h"
 
+#include "engine/assets/assets.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui_rect.h"
 #include "support/engine_test.h"
 
@@ -56,6 +59,20 @@ TEST_F(SceneHelpers, PathsRunFromTheSceneRoot) {
   EXPECT_EQ(FindChildOfIndexPath(root.GetTransform(), ""), &root.GetTransform());
   EXPECT_EQ(FindChildOfIndexPath(root.GetTransform(), "5"), nullptr);
   EXPECT_TRUE(GetIndexPathOfTransform(c).ends_with("/1/0"));
+}
+
+// A sprite's own texture is as large as the sprite, whatever the atlas around it; a sprite whose atlas cannot
+// be read gives none.
+TEST_F(SceneHelpers, ASpritesTextureIsAsLargeAsTheSprite) {
+  const Sprite& square = *Assets::Load<Sprite>("Sprites/Soft/Square.png");
+  const std::shared_ptr<Texture> texture = CreateTextureFromSprite(square);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Width(), static_cast<int>(square.pixelSize.x));
+  EXPECT_EQ(texture->Height(), static_cast<int>(square.pixelSize.y));
+  EXPECT_LT(texture->Width(), square.atlasSize.x) << "a part of its atlas";
+  Sprite lost;
+  lost.atlas = "Nowhere/Lost.png";
+  EXPECT_ANY_THROW(CreateTextureFromSprite(lost));
 }
 
 TEST_F(SceneHelpers, RectanglesInsideAndOverlapping) {

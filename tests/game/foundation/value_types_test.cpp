@@ -99,6 +99,47 @@ struct Recycled : PoolObject<Recycled> {
   int value = 0;
 };
 
+// Each element of a list, an array or a map's values becomes its own clone, a null one staying null, and
+// the keys stay as they were; none gives none.
+TEST(Collections, CopiesWithClonesHoldNewObjects) {
+  struct Counted {
+    int value = 0;
+    int clones = 0;
+    std::shared_ptr<Counted> Clone() const { return std::make_shared<Counted>(value, clones + 1); }
+  };
+  const auto one = std::make_shared<Counted>(1);
+  const std::vector<std::shared_ptr<Counted>> list = {one, nullptr};
+  const auto listCopy = CollectionExtension::CopyWithClones(list);
+  ASSERT_EQ(listCopy.size(), 2u);
+  EXPECT_NE(listCopy[0], one);
+  EXPECT_EQ(listCopy[0]->clones, 1) << "by its own Clone";
+  EXPECT_EQ(listCopy[1], nullptr);
+  const std::array<std::shared_ptr<Counted>, 1> array = {one};
+  EXPECT_EQ(CollectionExtension::CopyWithClones(array)[0]->clones, 1);
+  OrderedMap<int, std::shared_ptr<Counted>> map;
+  map.insert_or_assign(7, one);
+  map.insert_or_assign(3, std::make_shared<Counted>(3));
+  const auto mapCopy = CollectionExtension::CopyWithClones(map);
+  ASSERT_EQ(mapCopy.size(), 2u);
+  EXPECT_EQ(mapCopy.begin()->first, 7) << "in the map's own order";
+  EXPECT_NE(mapCopy.at(7), one);
+  EXPECT_EQ(mapCopy.at(3)->value, 3);
+  const std::map<std::string, std::shared_ptr<Counted>> named = {{"a", one}};
+  EXPECT_EQ(CollectionExtension::CopyWithClones(named).at("a")->clones, 1);
+  EXPECT_FALSE(CollectionExtension::CopyWithClones(std::optional<std::vector<int>>()));
+}
+
+// Only the bytes that both hold are compared: a short one is never read past its end, even where the memory
+// after it holds what the other does.
+TEST(Collections, BytesCompareOnlyWithinBoth) {
+  const std::vector<uint8_t> stored = {1, 2, 3, 4};
+  const std::vector<uint8_t> other = {1, 2, 9, 4};
+  EXPECT_TRUE(CollectionExtension::CheckBytesEquals(stored, stored, 4));
+  EXPECT_TRUE(CollectionExtension::CheckBytesEquals(stored, other, 2));
+  EXPECT_FALSE(CollectionExtension::CheckBytesEquals(stored, other, 3));
+  EXPECT_FALSE(CollectionExtension::CheckBytesEquals(std::span(stored).first(2), stored, 4));
+}
+
 TEST(Pools, ObjectsComeBackAsTheyWereLeft) {
   auto first = Recycled::PoolNew();
   first->value = 7;

@@ -258,11 +258,15 @@ TEST_F(Interactables, ABlessingSaysWhatItDoesInEitherLanguage) {
           << effect.name << " is not described in this language";
       EXPECT_NE(guide.find(effect.NameML()), std::string::npos) << effect.NameML() << " is not in the guide";
     }
+    // The hero keeps the blessing of the language before: the one told is the one gained now.
+    const auto& pool = Deref(shrine.GetObjOrPrefabInstance<Shrine>()).randomBuffPool;
+    std::vector<bool> had;
+    for (const ShrineBuff& buff : pool) had.push_back(HasEffect(Hero(), buff.effectId));
     Use(shrine);
     const std::string told(Deref(UIIndex::Instance()->infoText.Get()).Text());
-    const auto& pool = Deref(shrine.GetObjOrPrefabInstance<Shrine>()).randomBuffPool;
-    const auto gained =
-        std::ranges::find_if(pool, [](const ShrineBuff& buff) { return HasEffect(Hero(), buff.effectId); });
+    const auto gained = std::ranges::find_if(pool, [&](const ShrineBuff& buff) {
+      return !had[&buff - pool.data()] && HasEffect(Hero(), buff.effectId);
+    });
     ASSERT_NE(gained, pool.end());
     const EffectDataNew& effect = Deref(DataManager::Instance().GetEffectNew(gained->effectId));
     // The shrine's words are its own in every language; the guide says what the blessing does.

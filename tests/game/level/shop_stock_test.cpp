@@ -37,6 +37,7 @@ TEST_F(ShopStock, TheFirstShopFillsEveryPlaceOnEverySeed) {
     size_t places = 0;
     for (const auto& room : gen->shopRooms) {
       const ItemGroup& shop = Deref(room->itemGroup);
+      EXPECT_EQ(shop.SourceRoom(), room) << "a shop's goods belong to its room";
       places += shop.points.size();
       EXPECT_EQ(shop.datas.size(), shop.points.size());
       for (const auto& item : shop.datas) EXPECT_TRUE(item);

@@ -105,7 +105,7 @@ TEST_F(FightReadability, ABlowAtNothingDashesAtItsStepsWholeSpeed) {
   ASSERT_GT(dashSpeed, 0) << "the first blow steps forward";
   const TimedEvent data{.name = "Move"};
   const AnimationEventInfo move{
-      .animation = ObjectAnimation::Attack, .name = "Move", .data = data, .type = AnimationEvent::Move};
+      .animation = ObjectAnimation::Attack, .name = "Move", .eventData = data, .type = AnimationEvent::Move};
   hero.isAttackMoved = false;
   hero.OnAnimationEvent(move);
   const Vec2 velocity = hero.GetSpeedController().GetWillingVelocity();

@@ -835,7 +835,8 @@ TEST_F(HeroPlay, ShotsMadeAheadAllGoEvenWhenTheSkillEndsFirst) {
     hero.usingSkill = SkillRef(skill.get());
     hero.usingSkillState = state;
     hero.GotoState(RoleState::Skill);
-    hero.OnAnimationEvent({.animation = ObjectAnimation::Skill, .name = "event", .data = data, .type = type});
+    hero.OnAnimationEvent(
+        {.animation = ObjectAnimation::Skill, .name = "event", .eventData = data, .type = type});
   };
   event(AnimationEvent::CreateBullet, 0.1f);
   StepSeconds(0.3f);
@@ -881,8 +882,10 @@ TEST_F(HeroPlay, ASprintSaysWhetherItFoundAFoeToLandBefore) {
     hero.usingSkill = SkillRef(skill.get());
     hero.usingSkillState = state;
     hero.GotoState(RoleState::Skill);
-    hero.OnAnimationEvent(
-        {.animation = ObjectAnimation::Skill, .name = "event", .data = {}, .type = AnimationEvent::Sprint});
+    hero.OnAnimationEvent({.animation = ObjectAnimation::Skill,
+                           .name = "event",
+                           .eventData = {},
+                           .type = AnimationEvent::Sprint});
   };
   {
     LinesHolding failed("Try sprint failed ");
@@ -923,6 +926,50 @@ TEST_F(HeroPlay, ARollLongerThanItsAnimationLoopsAndSaysForHowLong) {
   EXPECT_EQ(looping.lines, std::vector<std::string>{"isRollAnimationLooping true"});
   ASSERT_EQ(length.lines.size(), 1u);
   EXPECT_TRUE(length.lines[0].starts_with("animationLoopMaxTime 2.")) << length.lines[0];
+}
+
+// A tapped roll whose skeleton ends it by levels gives back its share of the cooldown once: when the roll
+// was already found let go while it ran, its end does not give the share again.
+TEST_F(HeroPlay, ATappedRollEndedByLevelsGivesBackItsShareOfTheCooldownOnce) {
+  Start(Halden, Wren);
+  PlayerEntity& hero = Hero();
+  const PlayerEntity::SkillPtr roll = hero.GetRollSkill();
+  ASSERT_TRUE(roll && roll->Data() && roll->Data()->HasAction(SkillActionFlag::SpecialRoll));
+  // A dash longer than the animation, so that a let-go key makes the roll short while it runs.
+  auto longer = std::make_shared<SkillDataNew>(*roll->Data());
+  longer->parametersDict[SkillParameter::DurationDash] = 3;
+  const auto state = std::make_shared<SkillState>();
+  state->Init(longer.get(), 1, AttackActionType::Roll);
+  state->OverrideCdMax(10);
+  state->Use();
+  ASSERT_FLOAT_EQ(state->CD(), 10);
+  hero.usingSkill = SkillRef(longer.get());
+  hero.usingSkillState = state;
+  hero.RollProcess(Vec2(0, -1), state, /*interupt=*/true);
+  ASSERT_GE(hero.PlaySkillAnimation(state), 0);
+  ObjectSprite& sprite = Deref(hero.GetSpriteController().Get());
+  const std::string rolling = sprite.GetCurrentAnimationName();
+  ASSERT_TRUE(rolling.ends_with("Roll")) << rolling;
+  Step(1);
+  ASSERT_EQ(hero.Status(), RoleState::Roll);
+  EXPECT_NEAR(state->CD(), 7, 1e-4f) << "let go at once: 30 % of the cooldown given back";
+
+  // None of our heroes' skeletons ends a roll by levels; this one does for the length of the case.
+  auto& clips = const_cast<engine::SkeletonData&>(
+                    Deref(hero.GetViewComponentInChildren<engine::SkeletonAnimation>()).Data())
+                    .animations;
+  const std::string firstLevel = rolling + "01";
+  ASSERT_FALSE(clips.contains(firstLevel));
+  clips.emplace(firstLevel, clips.at(rolling)).first->second.name = firstLevel;
+  struct Restore {
+    std::map<std::string, engine::SkeletonClip, std::less<>>& clips;
+    std::string name;
+    ~Restore() { clips.erase(name); }
+  } restore{clips, firstLevel};
+  ASSERT_TRUE(sprite.HaveAnimation("Roll01"));
+  hero.OnAnimationComplete(ObjectAnimation::Skill, rolling, 0);
+  EXPECT_EQ(sprite.GetCurrentAnimationName(), firstLevel) << "the short roll's end";
+  EXPECT_NEAR(state->CD(), 7, 1e-4f) << "the share is given back once";
 }
 
 // The developer's next test weapon is taken up in the hand, and in a shared game the other players are told

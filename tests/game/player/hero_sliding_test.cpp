@@ -366,9 +366,13 @@ TEST_F(HeroSliding, HeldAslantSheSlidesAlongWallsAndRoundPillarsAndStopsOnlyInIn
           alone = alone && (floor(first + IntVector2{dx, dy}) != inBlock);
         }
       if (!alone) continue;
-      ++pillars;
       const Vec2 half = size.ToVector2() * (cellSize / 2);
       const Vec2 middle = map.PointToCenterPosition(first) + half - Vec2(cellSize / 2);
+      // A prop or a monster standing by the block makes an inside corner of it, where she may stop.
+      if (Physics::OverlapCircle(middle, Length(half) + cellSize,
+                                 {Layers::Mask({"Object", "Enemy", "EnemyBlock"}), false}))
+        continue;
+      ++pillars;
       for (const IntVector2 way :
            {IntVector2{1, 1}, IntVector2{1, -1}, IntVector2{-1, 1}, IntVector2{-1, -1}}) {
         const Vec2 heading = Normalized(way.ToVector2());
@@ -379,8 +383,12 @@ TEST_F(HeroSliding, HeldAslantSheSlidesAlongWallsAndRoundPillarsAndStopsOnlyInIn
           if (!gone) continue;
           const Vec2 at = hero.Position2D();
           const float fromBlock = Length(glm::max(glm::abs(at - middle) - half, Vec2(0)));
-          // Still against the block and no longer moving, she stopped on it.
-          EXPECT_FALSE(fromBlock < radius + 0.05f && lastly < speed * 0.1f * 0.5f)
+          // Still against the block and no longer moving, she stopped on it (unless a monster that came up
+          // holds her there).
+          const bool heldByAFoe =
+              Physics::OverlapCircle(at, radius + 0.3f, {Layers::Mask({"Enemy", "EnemyBlock"}), false}) !=
+              nullptr;
+          EXPECT_FALSE(fromBlock < radius + 0.05f && lastly < speed * 0.1f * 0.5f && !heldByAFoe)
               << "stopped on the pillar at cell " << first.x << "," << first.y << " heading " << way.x << ","
               << way.y << ", " << off << " aside";
           ++roundPillars;

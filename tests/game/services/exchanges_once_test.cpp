@@ -44,6 +44,7 @@
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
+#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 #include "sdk/service_fixture.h"
 #include "service_peer/peer.h"
@@ -671,11 +672,32 @@ TEST_P(ExchangesOnce, TheBooksAndTheBelongingsAgreeWithOneDelivery) {
     const std::string killed = KillWhileStalled(exchange, bot, config, sentWhenStalled);
     ASSERT_TRUE(killed.empty()) << killed;
   } else if (trouble == Trouble::SecondPress) {
-    // Two presses of the row in one frame: both end, the one panel closes, and one view is verified.
-    const Task<> pressed = Perform(exchange, first);
-    const Task<> again = Perform(exchange, first);
-    ASSERT_TRUE(Drive([&] { return !pressed.IsPending() && !again.IsPending(); }, 120))
+    // Two presses of the row in one frame: both end, the one panel closes, and one view is verified. The
+    // second finds the panel serving the first, and says that it gave nothing.
+    ExpectError("Ad_Failed");
+    std::vector<std::pair<bool, std::string>> heard;
+    const auto hear = [&heard](bool bought) {
+      heard.emplace_back(bought, bought ? "" : UIIndex::Instance()->infoText->Text());
+    };
+    const Task<> pressed = first.TryPurchaseIapItemAsyncAndShowResult(&AdRow(), 1, hear);
+    const Task<> again = first.TryPurchaseIapItemAsyncAndShowResult(&AdRow(), 1, hear);
+    // On a loaded machine the second press may be allowed its view only once the first has reported; that
+    // view then waits for an ad the agent does not bring again, until the player leaves it.
+    std::optional<std::chrono::steady_clock::time_point> adUp;
+    ASSERT_TRUE(Drive(
+        [&] {
+          PanelAd* ad = UIController::Instance()->GetOpeningPanel<PanelAd>(PanelType::Ad);
+          const bool showing = ad && ad->IsShowing() && Top() == PanelType::Ad;
+          if (!showing) adUp.reset();
+          if (showing && !adUp) adUp = std::chrono::steady_clock::now();
+          if (showing && std::chrono::steady_clock::now() - *adUp > std::chrono::seconds(10)) ad->Pop();
+          return !pressed.IsPending() && !again.IsPending();
+        },
+        120))
         << "a press never ends";
+    EXPECT_THAT(heard, testing::UnorderedElementsAre(
+                           testing::Pair(true, ""),
+                           testing::Pair(false, MLString::FromKey("ui/iap/message/ad_ failed").Value())));
     const PanelAd* panel = UIController::Instance()->GetOpeningPanel<PanelAd>(PanelType::Ad);
     EXPECT_FALSE(panel && panel->IsShowing()) << "the ad panel stays up";
     int verifications = 0;

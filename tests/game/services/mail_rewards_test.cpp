@@ -666,15 +666,15 @@ TEST_F(MailRewards, TheMailPageClaimsTheShownMailByKeyAndTheRestByPointer) {
   EXPECT_EQ(Held().premium, before.premium + 7);
 }
 
-// The loads after sign-in are spent within half a minute; a mail sent after them still badges the mail entry
-// of the More menu when the player opens it, before the mailbox was ever opened, and each visit asks again.
-TEST_F(MailRewards, AMailSentLaterBadgesTheMailEntryWhenTheMenuOpens) {
+// The mail entry of the More menu badges what the mailbox loaded holds, from the moment the menu opens; the
+// menu itself asks the service for nothing.
+TEST_F(MailRewards, TheMoreMenusMailEntryBadgesTheMailsLoaded) {
   bridge->HaveLogin = true;
+  SeedMailbox();
   ASSERT_TRUE(Run(bridge->LoadMails()));
   bridge->remainGetMailsCount = 0;
-  SeedMailbox();
   Step(30);
-  ASSERT_EQ(RequestsTo("/Mail/GetMails"), 1) << "the allowance of the sign-in is spent";
+  ASSERT_EQ(RequestsTo("/Mail/GetMails"), 1);
 
   auto* others = UI().OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
   ASSERT_TRUE(others);
@@ -683,20 +683,10 @@ TEST_F(MailRewards, AMailSentLaterBadgesTheMailEntryWhenTheMenuOpens) {
       if (entry->target == MenuTarget::Mails) return *entry;
     throw std::runtime_error("the More menu has no mail entry");
   };
-  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return mailEntry().noticeObject->ActiveSelf(); }));
-  EXPECT_EQ(RequestsTo("/Mail/GetMails"), 2);
-
-  // Everything claimed on another device: the next visit finds nothing waiting.
-  for (const std::string_view mail : {kRewards, kShards, kLetter})
-    Peer().Seed("mail", fmt::format(R"({{"userId":"{}","mailBoxId":"{}","title":"Done","isRead":true,)"
-                                    R"("isAccepted":true,"sendTime":"2030-01-01T09:00:00.000Z",)"
-                                    R"("expiredAt":"2099-01-01T00:00:00.000Z"}})",
-                                    user, mail));
-  others->Pop();
+  Step(2);
+  EXPECT_TRUE(mailEntry().noticeObject->ActiveSelf());
   Step(30);
-  others = UI().OpenPanel<PanelMenuOthers>(PanelType::MenuOthers);
-  ASSERT_TRUE(StepWithTheNetworkUntil([&] { return !mailEntry().noticeObject->ActiveSelf(); }));
-  EXPECT_EQ(RequestsTo("/Mail/GetMails"), 3);
+  EXPECT_EQ(RequestsTo("/Mail/GetMails"), 1) << "a visit is no load";
 }
 
 TEST_F(MailRewards, GrantsAreClaimedTenAtATimeAndAnEmptyAnswerEndsTheWait) {

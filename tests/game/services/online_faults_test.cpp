@@ -196,10 +196,12 @@ TEST_P(OnlineFaults, EndsInTheRetryDialogOrGoesOnNeverHangs) {
       ASSERT_TRUE(Dialog());
       EXPECT_THAT(Dialog()->textRich->Text(),
                   testing::HasSubstr(inChinese ? "错误码：80" : "Error code: 80"));
-      // A refused certificate is told as such, not as a failed step.
+      // A refused certificate is told as the step that it stopped, in the player's language.
       if (test.path.empty()) {
-        EXPECT_THAT(Dialog()->textRich->Text(),
-                    testing::HasSubstr(inChinese ? "与游戏服务的连接不可信" : "could not be trusted"));
+        EXPECT_THAT(
+            Dialog()->textRich->Text(),
+            testing::HasSubstr(inChinese ? "无法从服务器获取游戏配置。"
+                                         : "The game's settings could not be fetched from the server."));
       }
       Press(KeyCode::Escape);
       // Neither the settings nor the notices given up on: the game does not reach the sign-in.

@@ -1089,8 +1089,8 @@ TEST_F(OnlineShop, APurchaseGoesAtOnceAndASecondMeanwhileIsNotRefused) {
     // The rune drawn shows as the bag shows it: its stone with its sign over it.
     const auto& award =
         Deref(UIController::Instance()->GetOpeningPanel<PanelLevelUpConfirm>(PanelType::GetAwardConfirm));
-    const std::shared_ptr<RuneData> rune = Deref(award.Award()).IsRune();
-    ASSERT_TRUE(rune);
+    std::shared_ptr<RuneData> rune;
+    ASSERT_TRUE(Deref(award.Award()).IsRune(&rune));
     const auto icon = [](const std::string& name) { return ResourceManager::GetSprite(ResType::Icon, name); };
     EXPECT_EQ(award.awardCard->icon->sprite.Get(), icon(rune->GetIconBgSpriteName()));
     const Image& sign = Deref(award.awardCard->sign.Get());

@@ -780,12 +780,13 @@ bool NewsOffered() {
   });
 }
 
-// The sign-in offers the news only when there are some to open: not when the service has none.
-TEST_F(LateStartup, TheSignInOffersTheNewsOnlyWhenThereAreSome) {
+// The sign-in offers the news whether or not the service has any: with none, their page says so.
+TEST_F(LateStartup, TheSignInOffersTheNewsEvenWhenThereAreNone) {
   Scenes::Load("menu");
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::Account; }));
   Step(10);
-  EXPECT_FALSE(NewsOffered()) << "the service has none";
+  EXPECT_TRUE(NewsOffered()) << "the service has none";
+  EXPECT_FALSE(Game::QVPlatform()->haveAutoShowedNotices) << "none to open by themselves";
 }
 
 // At a first start with news, the news open over the sign-in once, and closing them leaves the sign-in.

@@ -13,6 +13,7 @@
 #include "game/data/records/old_skill_data.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/settings/level_setting.h"
+#include "game/flow/game.h"
 #include "game/foundation/diagnostics/bug_tracing_data.h"
 #include "game/foundation/int_pair.h"
 #include "game/foundation/types/flow_types.h"
@@ -24,6 +25,7 @@
 #include "game/roles/role/role_status_data.h"
 #include "game/storage/generated_resolver.h"
 #include "game/storage/records/save_data.h"
+#include "game/world/entity/prefab_info.h"
 #include "game/world/entity/render_object_status.h"
 #include "game/world/sprite/sprite_status.h"
 
@@ -360,27 +362,27 @@ TEST(OldSkills, TravelWithTheirWeaponAtKey11) {
 }
 
 TEST(ItemGroups, SaveTheirEnemyAsABareStatusThatComesBackAsBytes) {
-  ItemGroup group(ItemGroupType::Enemy, 1001);
+  ItemGroup group(ItemGroupType::Enemy, {}, 1001, 0);
   EXPECT_TRUE(Contains(EncodeRecord(group), Join({Key("source"), {0xc0}})));
 
   auto status = std::make_shared<EnemyStatusData>();
   status->monsterId = 12;
   status->noDrop = true;
-  group.sourceEnemy = status;
+  group.source = status;
   const Bytes statusBytes = EncodeRecord(*status);
   ASSERT_EQ(Bytes(statusBytes.begin(), statusBytes.begin() + 3), (Bytes{0xdc, 0x00, 0x27}));
   const Bytes bytes = EncodeRecord(group);
   EXPECT_TRUE(Contains(bytes, Join({Key("source"), statusBytes, Key("extraValue")})));
 
   const ItemGroup loaded = DecodeRecord<ItemGroup>(bytes);
-  EXPECT_EQ(loaded.sourceEnemy, nullptr);
-  EXPECT_EQ(loaded.savedSource.bytes, statusBytes);
+  EXPECT_EQ(loaded.SourceEnemy(), nullptr);
+  EXPECT_EQ(loaded.SavedSource().bytes, statusBytes);
   EXPECT_EQ(loaded.dropId, 1001);
   EXPECT_EQ(EncodeRecord(loaded), bytes);
 
   // Whatever stands there is kept whole, and a value cut short is refused.
   const Bytes other = Join({{0x81}, Key("source"), {0x82, 0x01, 0xa1, 0x78, 0xc0, 0x93, 0x01, 0x02, 0x03}});
-  EXPECT_EQ(DecodeRecord<ItemGroup>(other).savedSource.bytes, Bytes(other.begin() + 8, other.end()));
+  EXPECT_EQ(DecodeRecord<ItemGroup>(other).SavedSource().bytes, Bytes(other.begin() + 8, other.end()));
   EXPECT_THROW(DecodeRecord<ItemGroup>(std::span(other).first(other.size() - 1)), RecordError);
 }
 
@@ -418,6 +420,32 @@ TEST(BugTraceRecords, SurviveARoundTripAsArraysByKey) {
   EXPECT_EQ(older.gameVersion, Version::applicationVersion());
   EXPECT_TRUE(older.messageInfosList.empty());
   EXPECT_EQ(older.countTotal, 0);
+}
+
+// Once registered, a save that brings no options of its own is answered by the game's formatters first.
+TEST(Formatters, TheGamesResolversBecomeTheSerializersDefaultOnce) {
+  Game::InitializeMessagePackResolvers();
+  const engine::FormatterOptions& defaults = engine::FormatterOptions::Default();
+  ASSERT_EQ(defaults.resolver, GeneratedResolver::Options().resolver);
+  EXPECT_EQ(defaults.resolver->GetFormatter(kValueOf<WeightMonster>),
+            &GeneratedResolver::FormatterOf<WeightMonster>());
+  engine::FormatterOptions::Default() = {};
+  Game::InitializeMessagePackResolvers();
+  EXPECT_EQ(engine::FormatterOptions::Default().resolver, nullptr) << "registered only the once";
+  engine::FormatterOptions::Default() = GeneratedResolver::Options();
+}
+
+// A template's name is six elements; what a pool filed it under stays with the pool.
+TEST(TemplateNames, LeaveThePoolsKeyOutOfTheirRecord) {
+  PrefabInfo named(ResType::PrefabUndefined, "m101");
+  const Bytes plain = EncodeRecord(named);
+  named._poolKey = "views/m101";
+  const Bytes filed = EncodeRecord(named);
+  EXPECT_EQ(filed, plain);
+  EXPECT_EQ(Head(filed, 1), Bytes{0x96});
+  const auto read = DecodeRecord<PrefabInfo>(filed);
+  EXPECT_EQ(read.resName, "m101");
+  EXPECT_TRUE(read._poolKey.empty());
 }
 
 }  // namespace

@@ -109,6 +109,24 @@ TEST_F(SkeletonLooks, AFadeIsSampledByItsShareOfTheTime) {
   }
 }
 
+// A fade of no length is over at its first check, even while time stands still: it shows its end, and never
+// an alpha of 0 / 0.
+TEST_F(SkeletonLooks, AFadeOfNoLengthEndsAtOnceWhileTimeStandsStill) {
+  SkeletonSprite& sprite = MakeSprite();
+  Clock::SetTimeScale(0);
+  Step();
+  ASSERT_EQ(Clock::DeltaTime(), 0);
+  sprite.SetPropertyBlock({});
+  sprite.FadeOut(0, /*isStrong=*/false);
+  sprite.CheckFade();
+  Clock::SetTimeScale(1);
+  EXPECT_EQ(sprite.GetPropertyBlock()->GetFloat("_Alpha"), 0);
+  sprite.SetPropertyBlock({});
+  sprite.CheckFade();
+  const auto block = sprite.GetPropertyBlock();
+  EXPECT_TRUE(!block || !block->Has("_Alpha")) << "the fade is over";
+}
+
 // Track 0 runs again only when every reason has let go of it; a reason that holds nothing frees nothing.
 TEST_F(SkeletonLooks, APausedTrackRunsAgainWhenEveryReasonLetsGo) {
   SkeletonSprite& sprite = MakeSprite();

@@ -37,7 +37,7 @@ BossEntity* AiCommanderBoss::Boss() const { return dynamic_cast<BossEntity*>(ene
 
 void AiCommanderBoss::RealOnAnimationEvent(const AnimationEventInfo& event) {
   AiCommander::OnAnimationEvent(event);
-  const int intValue = event.data.intValue;
+  const int intValue = event.eventData.intValue;
   RoleEntity* victim =
       eatingTarget && !eatingTarget->IsTrash() && !eatingTarget->IsDead() ? eatingTarget.Get() : nullptr;
   switch (event.type) {
@@ -80,8 +80,8 @@ void AiCommanderBoss::RealOnAnimationEvent(const AnimationEventInfo& event) {
 void AiCommanderBoss::OnCameraEvent(const AnimationEventInfo& event) {
   GameController* controller = GameController::Instance();
   BossEntity* boss = Boss();
-  const int intValue = event.data.intValue;
-  const float floatValue = event.data.floatValue;
+  const int intValue = event.eventData.intValue;
+  const float floatValue = event.eventData.floatValue;
   switch (event.type) {
     case AnimationEvent::BossZoom: {
       if (!controller) break;

@@ -26,8 +26,8 @@ constexpr float kSpecialLayerBaseSpeed = 0.5f;
 
 // The index after the event's name, as in "Cast_1"; -1 without one, 0 when it is no number.
 int EventIndex(const AnimationEventInfo& event) {
-  if (event.words.size() < 2) return -1;
-  const std::string_view word = event.words[1];
+  if (event.eventNameStrs.size() < 2) return -1;
+  const std::string_view word = event.eventNameStrs[1];
   int value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   return error == std::errc() ? value : 0;
@@ -48,8 +48,8 @@ DragType DragOfMove(int kind) {
 void AiCommander::OnEffectRemoving(EffectStatus* /*effect*/) {}
 
 void AiCommander::OnAnimationEvent(const AnimationEventInfo& event) {
-  const float floatValue = event.data.floatValue;
-  const int intValue = event.data.intValue;
+  const float floatValue = event.eventData.floatValue;
+  const int intValue = event.eventData.intValue;
   switch (event.type) {
     case AnimationEvent::Attack:
       if (sprite) sprite->ChangeAnimationSpeed(0, GetAttackAnimationBasicSpeed());
@@ -116,10 +116,10 @@ void AiCommander::OnAnimationEvent(const AnimationEventInfo& event) {
       break;
     case AnimationEvent::AttackLostTarget: aiStatusData->isCurrentAttackLostTarget = true; break;
     case AnimationEvent::SpecialBegin:
-      if (event.words.size() >= 2) TryBeginSpecialChangeAttack(EventIndex(event));
+      if (event.eventNameStrs.size() >= 2) TryBeginSpecialChangeAttack(EventIndex(event));
       break;
     case AnimationEvent::SpecialEnd:
-      if (event.words.size() >= 2) TryEndSpecialChangeAttack(EventIndex(event));
+      if (event.eventNameStrs.size() >= 2) TryEndSpecialChangeAttack(EventIndex(event));
       break;
     case AnimationEvent::EndAttack:
     case AnimationEvent::AttackNextHeavy: TryContinueCombo(event.type); break;

@@ -16,6 +16,7 @@ constexpr int kFoldSteps = 20;  // From the hilt to the tip and back.
 constexpr float kLeastStretch = 0.1f;
 constexpr float kMostStretch = 10;
 constexpr float kStretchTolerance = 0.01f;
+constexpr int kMostHalvings = 1000;
 constexpr float kCenterOnBlade = 0.7f;
 
 Vec2 Stretched(Vec2 v, Vec2 axis, float stretch) { return v + (stretch - 1) * Dot(v, axis) * axis; }
@@ -26,13 +27,14 @@ float FindStretch(Vec2 startTip, Vec2 endTip, Vec2 middle) {
   const Vec2 axis = Normalized(middle);
   float low = kLeastStretch;
   float high = kMostStretch;
-  while (true) {
+  for (int halvings = 0;; ++halvings) {
     const float stretch = (low + high) / 2;
     const Vec2 start = Stretched(startTip, axis, stretch);
     const Vec2 end = Stretched(endTip, axis, stretch);
     const float radius = LerpUnclamped(Length(start), Length(end), Angle(middle, start) / Angle(start, end));
     const float error = radius - stretch * Length(middle);
-    if (std::abs(error) < kStretchTolerance || high - low < kStretchTolerance) return stretch;
+    if (std::abs(error) < kStretchTolerance || halvings >= kMostHalvings || high - low < kStretchTolerance)
+      return stretch;
     (error < 0 ? high : low) = stretch;
   }
 }

@@ -1,6 +1,7 @@
 #include "game/data/definitions/effect_data.h"
 
 #include "game/data/data_manager.h"
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/ml_key_extension.h"
@@ -55,6 +56,16 @@ bool EffectMaterialChange::Init() {
     afterEnd = true;
   }
   return afterEnd;
+}
+
+EffectDataNew EffectDataNew::CopyWithClones() const {
+  EffectDataNew copy = *this;
+  copy.conditions = CollectionExtension::CopyWithClones(conditions);
+  copy.parameters = CollectionExtension::CopyWithClones(parameters);
+  copy.linkEffectNodes = CollectionExtension::CopyWithClones(linkEffectNodes);
+  copy.effectPrefabs = CollectionExtension::CopyWithClones(effectPrefabs);
+  copy.materialChanges = CollectionExtension::CopyWithClones(materialChanges);
+  return copy;
 }
 
 void EffectDataNew::Init(bool force) {

@@ -161,6 +161,10 @@ struct EffectDataNew {
 
   // A copy that has been changed needs `force`.
   void Init(bool force = false);
+  // A copy with lists of its own: the entries of its conditions, parameters, links, effect objects and
+  // material changes cloned. What Init derived comes with it, so a copy that is to be changed is initialised
+  // again.
+  EffectDataNew CopyWithClones() const;
 
   // A description value also counts the terms that the effect engine applies by itself in play.
   float GetFloat(EffectParameter key, int level = 0, int stack = 1, int conditionInt = 0,

@@ -57,12 +57,17 @@ ENGINE_DESCRIBE(GamePayableItem) {
 
 // ---- One reward
 
-std::shared_ptr<RuneData> GamePropertyItem::IsRune() const {
-  if (type != GamePropertyType::Rune) return nullptr;
-  if (createdRuneData) return createdRuneData;
-  // Rewards also come from the service and from mails, which may name a rune that this build lacks.
-  const MetaRuneData* meta = DataManager::Instance().TryGetMetaRuneDataByPassiveId(intValue, intValue2);
-  return meta ? std::make_shared<RuneData>(*meta, 0) : nullptr;
+bool GamePropertyItem::IsRune(std::shared_ptr<RuneData>* rune) const {
+  std::shared_ptr<RuneData> found;
+  if (type == GamePropertyType::Rune && createdRuneData) {
+    found = createdRuneData;
+  } else if (type == GamePropertyType::Rune) {
+    // Rewards also come from the service and from mails, which may name a rune that this build lacks.
+    const MetaRuneData* meta = DataManager::Instance().TryGetMetaRuneDataByPassiveId(intValue, intValue2);
+    if (meta) found = std::make_shared<RuneData>(*meta, 0);
+  }
+  if (rune) *rune = found;
+  return found != nullptr;
 }
 
 std::string GamePropertyItem::GetDescription() const {
@@ -70,8 +75,9 @@ std::string GamePropertyItem::GetDescription() const {
     case GamePropertyType::TalentPoint: return FormatText(Text(MLKey::game_levelUp_gainTalent), intValue);
     case GamePropertyType::Diamond: return FormatText(Text(MLKey::game_levelUp_gainDiamond), intValue);
     case GamePropertyType::Rune: {
-      const std::shared_ptr<RuneData> rune = IsRune();
-      return rune ? Text(MLKey::game_levelUp_gainRune) + "\n" + rune->GetDetailDescription() : std::string();
+      std::shared_ptr<RuneData> rune;
+      return IsRune(&rune) ? Text(MLKey::game_levelUp_gainRune) + "\n" + rune->GetDetailDescription()
+                           : std::string();
     }
     case GamePropertyType::PremiumDiamond:
       return FormatText(Text(MLKey::game_levelUp_gainPremiumDiamond), intValue);
@@ -99,8 +105,8 @@ void GamePropertyItem::AddToPlayer(CurrencyChangeSource source) const {
       LogInfo("LevelUpAward: Add TalentPoint {}", intValue);
       break;
     case GamePropertyType::Rune: {
-      const std::shared_ptr<RuneData> rune = IsRune();
-      if (!rune) break;
+      std::shared_ptr<RuneData> rune;
+      if (!IsRune(&rune)) break;
       userData.AddRune(rune);
       UserDataManager::SaveUserData();
       OnStatisticsNotice(UnlockRuneNotice{*rune, CurrencyType::None, 0, source});
@@ -134,7 +140,7 @@ ReportProperties GamePropertyItem::ToObject() const {
     record["character_id"] = std::to_string(intValue);
     record["item_amount"] = intValue2;
   } else if (type == GamePropertyType::Rune) {
-    if (const std::shared_ptr<RuneData> rune = IsRune()) record["rune_id"] = rune->id;
+    if (std::shared_ptr<RuneData> rune; IsRune(&rune)) record["rune_id"] = rune->id;
   } else {
     record["item_amount"] = intValue;
   }

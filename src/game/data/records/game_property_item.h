@@ -37,8 +37,9 @@ struct GamePropertyItem {
     if (count) *count = intValue2;
     return Is(GamePropertyType::CharacterShard, characterId);
   }
-  // The rune that it carries, or a new one of the kind that it names; null when it is neither.
-  std::shared_ptr<RuneData> IsRune() const;
+  // Whether it is a rune: the one that it carries, or a new one of the kind that it names. A rune that the
+  // tables lack is none.
+  bool IsRune(std::shared_ptr<RuneData>* rune = nullptr) const;
 
   // Empty when there is nothing to describe.
   std::string GetDescription() const;

@@ -4,7 +4,6 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
 #include "game/foundation/events/statistics_events.h"
-#include "game/storage/statistics_manager.h"
 
 namespace game {
 
@@ -226,10 +225,9 @@ std::shared_ptr<PowerUpStatus> PlayerRoleData::AddPowerUp(const PowerUpData* pow
   UpdatePowerUpHpScale();
   onPowerUpsChanged(tobeReplace.get(), added.get(), source);
   if (powerUp) {
-    StatisticsManager& statistics = StatisticsManager::Instance();
     if (powerUp->IsSkill()) {
       OnStatisticsNotice(CountNotice(RecordItem::SkillGainCount, powerUp->dataId));
-      statistics.RecordChangeSkill(powerUp, tobeReplace ? tobeReplace->data : nullptr, source);
+      OnStatisticsNotice(ChangeSkillNotice{powerUp, tobeReplace ? tobeReplace->data : nullptr, source});
     } else if (powerUp->IsPassive()) {
       OnStatisticsNotice(CountNotice(RecordItem::PowerUpPassiveGainCount, powerUp->dataId));
     }

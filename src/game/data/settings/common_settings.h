@@ -10,7 +10,7 @@ namespace game {
 struct CommonEnemySetting : Asset {
   ENGINE_CLASS(CommonEnemySetting)
   std::vector<RoleNumberProperty> numberProperties;
-  std::vector<RoleGameObjectProperty> gameobjectProperties;
+  std::vector<RoleSceneObjectProperty> gameobjectProperties;
   ObjectStaticFlag statisFlags = ObjectStaticFlag::None;
   ObjectDynamicFlag dynamicFlags = ObjectDynamicFlag::None;
 };

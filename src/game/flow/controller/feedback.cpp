@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
+#include "game/ai/commander/ai_commander.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/settings/combat_settings.h"
@@ -20,6 +21,7 @@
 #include "game/fx/material_hue_shift.h"
 #include "game/fx/scenery/blood_color_setter.h"
 #include "game/fx/skill_effect.h"
+#include "game/foundation/map/map_data.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -301,6 +303,25 @@ void GameController::DebugCheckSetBloodColor() {
   const auto wanted = UserDataManager::Options().GetEnum<Options::BloodColor>(Options::Item::BloodColor);
   const auto found = std::ranges::find(colors, wanted, &BloodColorSetting::type);
   ShaderGlobals::SetColor("_BloodColor", (found != colors.end() ? *found : colors.front()).color);
+}
+
+void GameController::TestSteeringLock() {
+  PlayerEntity* player = MyPlayer();
+  if (!player || !map) return;
+  constexpr float kApart = 0.3f, kRaised = 0.02f, kBeyond = 2.56f, kWalkSeconds = 10;
+  const IntVector2 cell = map->PositionToPoint(player->Position2D()) + IntVector2(0, 2);
+  const Vec2 center = map->PointToCenterPosition(cell);
+  for (const float side : {-1.f, 1.f}) {
+    const Vec2 at = center + Vec2(side * kApart, kRaised);
+    RenderObject* view =
+        ObjectsManager::Instance()->CreateObject(ResType::Monster, "m102_zombie", ToVec3(at));
+    auto* walker = view ? view->entity.As<EnemyEntity>() : nullptr;
+    if (!walker || !walker->usingAiCommander) continue;
+    AiCommander& ai = *walker->usingAiCommander;
+    ai.isDebugingWalkToPos = true;
+    ai.debugWalkToPos = ToVec3(at + Vec2(-side * kBeyond, -kRaised));
+    ai.GotoAiState(AIState::WalkToTarget, kWalkSeconds);
+  }
 }
 
 void GameController::AddBlood(SceneObject& blood) {

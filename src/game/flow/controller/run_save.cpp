@@ -146,9 +146,7 @@ std::shared_ptr<MainGameSaveData> GameController::BuildSaveData(bool cacheOnly) 
     save->objectsData = std::make_shared<ObjectsSaveData>(objects.GetGameSaveData());
   }
   if (!save->objectsData) LeaveOutSummons(Game::Session());
-  for (const auto& [id, room] : treasureBoxRoom) {
-    save->treasureTriggerRoom.insert_or_assign(id, room ? room->Clone() : nullptr);
-  }
+  save->treasureTriggerRoom = CollectionExtension::CopyWithClones(treasureBoxRoom);
   save->activePortals = activePortals;
   save->isPlayerStart = CurrentPhase == Phase::Game;
   for (const WeightTheme& theme : pickingSkillBookThemes) save->pickingSkillBookThemes.push_back(theme.theme);

@@ -247,11 +247,10 @@ void DataManager::TryMetaEnhanceDrop(const Drops& drop, ItemList& result, Effect
       roll -= chance;
       continue;
     }
-    const size_t before = result.size();
     AddDropToResults(drop, result, usage);
-    // Only a roll that added something has an item to tell of.
-    if (result.size() > before)
-      LogInfo("adding extra drop {} {} {}", EnumName(usage), chance, result.back()->GetShortDesc());
+    // A result that was empty and stayed so has no last item to describe.
+    LogInfo("adding extra drop {} {} {}", EnumName(usage), chance,
+            result.empty() ? std::string() : result.back()->GetShortDesc());
     return;
   }
 }

@@ -76,7 +76,6 @@ void GameProgressionSystem::CheckMissingAward() {
   const GameCompositePropertyItem expected =
       Settings().GetCompositeLevelUpAward(CurrentExp().Level().Value() - 1);
   GameCompositePropertyItem& received = UserDataManager::UserData().gotLevelUpAward;
-  const std::vector<GamePropertyItem> receivedBefore = received.ToItems();
   for (const GamePropertyItem& item : received.CountMissingItems(expected)) {
     item.AddToPlayer(CurrencyChangeSource::LevelUpAward);
     received.AddItem(item);
@@ -87,9 +86,6 @@ void GameProgressionSystem::CheckMissingAward() {
     item.AddToPlayer(CurrencyChangeSource::LevelUpAward);
     if (!received.Contains(item)) received.AddItem(item);
   }
-  // Granting writes some files before the record changes, so the record must reach the disk too, or the
-  // next start grants the same awards again.
-  if (received.ToItems() != receivedBefore) UserDataManager::SaveUserData();
 }
 
 void GameProgressionSystem::ShowProgressionAnimation(GameProgressionPopup& ui, bool isWin,

@@ -6,12 +6,14 @@
 #include <variant>
 
 #include "game/foundation/types/meta_types.h"
+#include "game/foundation/types/power_up_types.h"
 #include "game/foundation/types/record_types.h"
 #include "game/prelude.h"
 
 namespace game {
 
 struct ItemData;
+struct PowerUpData;
 struct RuneData;
 
 // One more of a counted thing, under up to two keys; `value` is the amount for a sum, and unused for a count.
@@ -58,6 +60,13 @@ struct FusionRunesNotice {
   const RuneData& created;
 };
 
+// A skill the hero took, and the one it replaced if any.
+struct ChangeSkillNotice {
+  const PowerUpData* data = nullptr;
+  const PowerUpData* replace = nullptr;
+  PowerUpSource source{};
+};
+
 // An analytics event of its own name, with its details.
 struct ReportNotice {
   const std::string& eventName;
@@ -66,8 +75,9 @@ struct ReportNotice {
 
 // What the player did that the statistics count or report. Raised where it happens; StatisticsManager hears
 // it at once, in the order raised. What is referred to is read only while the notice is heard.
-using StatisticsNotice = std::variant<CountNotice, BuyItemNotice, SellItemNotice, UnlockRuneNotice,
-                                      SelectFromThreeNotice, FusionRunesNotice, ReportNotice>;
+using StatisticsNotice =
+    std::variant<CountNotice, BuyItemNotice, SellItemNotice, UnlockRuneNotice, SelectFromThreeNotice,
+                 FusionRunesNotice, ReportNotice, ChangeSkillNotice>;
 inline Event<const StatisticsNotice&> OnStatisticsNotice;
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #include "game/foundation/helpers/scene_helpers.h"
 
+#include "engine/assets/assets.h"
 #include "engine/core/application.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/selectable.h"
@@ -140,6 +143,31 @@ Vec2 GetSizeOfRectTransform(const UIRect& rect) {
 }
 
 Rect GetScreenSafeArea() { return Window::SafeArea(); }
+
+std::shared_ptr<Texture> CreateTextureFromSprite(const Sprite& sprite) {
+  const std::optional<Bitmap> atlas = Bitmap::FromPng(Assets::ReadPackagedFile(sprite.atlas));
+  if (!atlas) throw std::runtime_error("The picture " + sprite.atlas + " cannot be read");
+  const int width = static_cast<int>(sprite.pixelSize.x);
+  const int height = static_cast<int>(sprite.pixelSize.y);
+  const int left = RoundToInt(sprite.uvMin.x * static_cast<float>(atlas->width));
+  const int bottom = RoundToInt(sprite.uvMin.y * static_cast<float>(atlas->height));
+  auto texture = std::make_shared<Texture>(width, height);
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Color color = atlas->At(left + x, bottom + y);
+      // Textures hold their colours multiplied by alpha, as the atlas is once it is drawn with.
+      uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+      pixel[0] = static_cast<uint8_t>(RoundToInt(color.r * color.a * 255));
+      pixel[1] = static_cast<uint8_t>(RoundToInt(color.g * color.a * 255));
+      pixel[2] = static_cast<uint8_t>(RoundToInt(color.b * color.a * 255));
+      pixel[3] = static_cast<uint8_t>(RoundToInt(color.a * 255));
+    }
+  }
+  texture->Write(0, 0, width, height, pixels);
+  texture->name = sprite.atlas;
+  return texture;
+}
 
 void SetAlpha(Graphic& graphic, float alpha) { graphic.SetAlpha(alpha); }
 

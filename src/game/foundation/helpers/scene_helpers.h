@@ -7,6 +7,8 @@ namespace engine {
 class Canvas;
 class Graphic;
 class Selectable;
+class Sprite;
+class Texture;
 class UIRect;
 }  // namespace engine
 
@@ -32,6 +34,9 @@ void AlignUI(engine::UIRect& ui, const engine::UIRect& alignTo, float space,
 Vec2 GetSizeOfRectTransform(const engine::UIRect& rect);
 Rect GetScreenSafeArea();
 void SetAlpha(engine::Graphic& graphic, float alpha);
+// A texture of its own, as large as the sprite, holding the sprite's pixels copied from its atlas. Throws
+// when the atlas cannot be read.
+std::shared_ptr<engine::Texture> CreateTextureFromSprite(const engine::Sprite& sprite);
 // Moves the keyboard and gamepad selection, unless it is already moving. Null clears it.
 void SelectUI(engine::Selectable* ui);
 

@@ -76,15 +76,15 @@ struct AnimationEventInfo {
   bool HasTag(AnimationEventTag tag) const { return std::ranges::find(tags, tag) != tags.end(); }
   // Empty beyond the last.
   std::string_view Word(size_t index) const {
-    return index < words.size() ? words[index] : std::string_view();
+    return index < eventNameStrs.size() ? eventNameStrs[index] : std::string_view();
   }
 
   ObjectAnimation animation;
   std::string_view name;
-  const TimedEvent& data;
+  const TimedEvent& eventData;
   AnimationEvent type = AnimationEvent::None;
   std::vector<AnimationEventTag> tags{};
-  std::vector<std::string> words{};  // The name split at "_"; none when it has no "_".
+  std::vector<std::string> eventNameStrs{};  // The name split at "_"; none when it has no "_".
 };
 
 // One animation replacing another on a track.

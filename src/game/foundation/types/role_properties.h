@@ -14,8 +14,8 @@ struct RoleNumberProperty {
   int value = 0;
 };
 
-struct RoleGameObjectProperty {
-  ENGINE_RECORD(RoleGameObjectProperty)
+struct RoleSceneObjectProperty {
+  ENGINE_RECORD(RoleSceneObjectProperty)
 
   ObjectPropertyKey key = ObjectPropertyKey::None;
   Ref<SceneObject> go;

@@ -277,7 +277,7 @@ void TouchInputController::SetAlpha(float alpha) {
     for (const auto& [image, designed] : *buttonImageOriginAlpha) image->SetAlpha(designed * alpha);
   }
   for (const TouchButton* button : touchButtons) {
-    if (auto* slot = button->GetComponent<SkillSlotButton>()) slot->SetConfigAlpha(alpha);
+    if (auto* slot = button->GetComponent<SkillSlotButton>()) slot->ConfigAlpha(alpha);
   }
 }
 

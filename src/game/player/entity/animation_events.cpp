@@ -14,6 +14,7 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
@@ -96,7 +97,7 @@ bool PlayerAnimationEvents::IsLaterChargeHeld() const {
 
 void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& event) {
   hero.RoleEntity::OnAnimationEvent(event);
-  const TimedEvent& value = event.data;
+  const TimedEvent& value = event.eventData;
   ObjectSprite* sprite = hero.SpriteController();
   const Transform* swingAt = hero.obj ? hero.obj->swingSfxPos.Get() : nullptr;
   switch (event.type) {
@@ -170,8 +171,8 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
       return;
     case AnimationEvent::WeaponOut: return hero.WeaponOut();
     case AnimationEvent::TimeStopEnd:
+      OnFightFeedback(TimeSlowEndNotice{TimeSlowType::SkillTimeStop});
       if (GameController* controller = GameController::Instance()) {
-        controller->EndTimeSlow(TimeSlowType::SkillTimeStop);
         if (controller->skillHint) controller->skillHint->HideMask(kTimeStopMaskFade);
       }
       return;
@@ -349,7 +350,8 @@ void PlayerAnimationEvents::OnShootEvent(const AnimationEventInfo& event) {
       int cost = hero.BulletConsume();
       if (!heavyShot && hero.currentUsingCombo) cost += hero.currentUsingCombo->chargeBulletConsumeAdd;
       hero.ammo->SpendBullets(cost);
-      hero.SkillCastBullet(hero.attackState->attackSkillState, event.data.intValue, /*dontConsumeMp=*/true,
+      hero.SkillCastBullet(hero.attackState->attackSkillState, event.eventData.intValue,
+                           /*dontConsumeMp=*/true,
                            /*isAttack=*/true, 0);
       cast = true;
     }
@@ -444,7 +446,7 @@ void PlayerAnimationEvents::OnCastEvent(const AnimationEventInfo& event) {
   } else if (data.HasAction(SkillActionFlag::Hit)) {
     hero.SkillCastAttackPrefab(skill);
   } else {
-    hero.SkillCastBullet(skill, event.data.intValue, false, false, ParseInt(event.Word(1)).value_or(0));
+    hero.SkillCastBullet(skill, event.eventData.intValue, false, false, ParseInt(event.Word(1)).value_or(0));
   }
 }
 
@@ -452,8 +454,8 @@ void PlayerAnimationEvents::OnMoveEvent(const AnimationEventInfo& event) {
   if (hero._status == RoleState::Parry) LogInfo("hey");
   FaceTargetOncePerAttack();
   Vec2 direction = hero.Up();
-  const int kind = event.data.intValue;
-  float speed = event.data.floatValue;
+  const int kind = event.eventData.intValue;
+  float speed = event.eventData.floatValue;
   const SkillDataNew* roll =
       hero.dodge->UsingRollSkillState() ? hero.dodge->UsingRollSkillState()->Data() : nullptr;
   if (hero._status == RoleState::Roll && (!roll || !roll->HasParam(SkillParameter::SpecialRollByEvent)))
@@ -486,7 +488,7 @@ void PlayerAnimationEvents::OnMoveEvent(const AnimationEventInfo& event) {
   Vec2 velocity = direction * speed;
   DragType drag = DashDrag(kind);
   if (kind == 4 || kind == 5) {
-    if (event.data.floatValue > 0) hero.MoveInstant(direction * event.data.floatValue);
+    if (event.eventData.floatValue > 0) hero.MoveInstant(direction * event.eventData.floatValue);
     if (kind == 4) velocity = Vec2(0);
     drag = DragType::Slide;
   }
@@ -535,7 +537,7 @@ void PlayerAnimationEvents::StartSkillSprint(const AnimationEventInfo& event, Ve
   if (hero.usingSkill && hero.usingSkill->HasParam(SkillParameter::DurationSprint)) {
     hero.canBeHurt = false;
     hero.skillRun->sprintingEventType = event.type;
-    hero.skillRun->sprintingEventData = event.data;
+    hero.skillRun->sprintingEventData = event.eventData;
     hero.skillRun->sprintingTarget = target;
     hero.dodge->SetBlinkTarget(goal);
     hero.skillRun->waitForBlinking = hero.skillRun->totalBlinkingTime =
@@ -592,10 +594,10 @@ void PlayerAnimationEvents::OnEndEvent() {
 
 void PlayerAnimationEvents::OnCopyEvent(const AnimationEventInfo& event) {
   if (hero.IsCopy()) return;
-  const int wanted = event.data.intValue;
+  const int wanted = event.eventData.intValue;
   if (wanted < 0) return;
   const int count = wanted == 0 ? 1 : wanted;
-  const float spread = event.data.floatValue;
+  const float spread = event.eventData.floatValue;
   ObjectSprite* sprite = hero.SpriteController();
   for (int i = 0; i < count; ++i) {
     const float angle = count > 1 ? spread * i / (count - 1) - spread / 2 : -spread / 2;
@@ -633,7 +635,7 @@ void PlayerAnimationEvents::OnFootStepEvent(const AnimationEventInfo& event) {
   } else if (!side.empty()) {
     return;
   }
-  hero.PlayAudio(AudioUseType::FootStep, event.data.floatValue, at);
+  hero.PlayAudio(AudioUseType::FootStep, event.eventData.floatValue, at);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/clock.h"
 #include "game/data/records/skill_state.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/types/skill_hint_types.h"
 #include "game/input/input_controller.h"
@@ -75,10 +76,8 @@ void PlayerEntity::TryBeginSelectSkillTarget(const SkillPtr& skillState) {
   if (timeStop) {
     if (ObjectSprite* sprite = GetSpriteController().Get()) sprite->ManuallyUpdate(/*realTime=*/true);
   }
-  if (GameController* game = Controller()) {
-    game->TimeSlow(timeStop ? TimeSlowType::SkillTimeStop : TimeSlowType::SkillSelectTarget,
-                   skillRun->skillSelectingTimeScale, kForever);
-  }
+  OnFightFeedback(TimeSlowNotice{timeStop ? TimeSlowType::SkillTimeStop : TimeSlowType::SkillSelectTarget,
+                                 skillRun->skillSelectingTimeScale, kForever});
   skillRun->isEndSelectingSkillByInput = false;
   skillRun->isEndSelectingSkillByEvent = false;
   skillRun->isSkillTargetSelected = true;
@@ -128,10 +127,8 @@ void PlayerEntity::CheckSkillSelectingTarget() {
       EndSelectSkillTarget();
       return;
     }
-    if (GameController* game = Controller()) {
-      game->TimeSlow(TimeSlowType::SkillSelectTarget, skillRun->skillSelectingTimeScale, kForever,
-                     TimeSlowMode::OverrideSameType);
-    }
+    OnFightFeedback(TimeSlowNotice{TimeSlowType::SkillSelectTarget, skillRun->skillSelectingTimeScale,
+                                   kForever, TimeSlowMode::OverrideSameType});
   }
   InputController* input = InputController::Instance();
   if (input && (!input->GetCmdPressDownOrPressing(skillUltraCmd) || input->GetCmdDown(InputCmd::Attack))) {
@@ -229,14 +226,11 @@ void PlayerEntity::ShowUltraSkillFlashAndPauseForSelect() {
 
 void PlayerEntity::EndSelectSkillTarget() {
   if (!isSelectingSkillTarget) return;
-  GameController* game = Controller();
-  if (game) {
-    if (skillRun->skillSelectingTimeScale < 1) {
-      game->TimeSlow(TimeSlowType::SkillSelectTarget, skillRun->skillSelectingTimeScale, kLastSlow,
-                     TimeSlowMode::OverrideSameType);
-    } else {
-      game->EndTimeSlow(TimeSlowType::SkillSelectTarget);
-    }
+  if (skillRun->skillSelectingTimeScale < 1) {
+    OnFightFeedback(TimeSlowNotice{TimeSlowType::SkillSelectTarget, skillRun->skillSelectingTimeScale,
+                                   kLastSlow, TimeSlowMode::OverrideSameType});
+  } else {
+    OnFightFeedback(TimeSlowEndNotice{TimeSlowType::SkillSelectTarget});
   }
   const bool timeStop = usingSkill && usingSkill->HasFlag(SkillFlag::TimeStop);
   if (SkillHintEntity* hint = Hint()) {
@@ -255,10 +249,8 @@ void PlayerEntity::EndAllSkillTimeSlows() {
   if (ObjectSprite* sprite = GetSpriteController().Get())
     sprite->ResumeAnimation(PauseAnimationForSkillSelect);
   isSelectingSkillTarget = false;
-  if (GameController* game = Controller()) {
-    game->EndTimeSlow(TimeSlowType::SkillSelectTarget);
-    game->EndTimeSlow(TimeSlowType::SkillTimeStop);
-  }
+  OnFightFeedback(TimeSlowEndNotice{TimeSlowType::SkillSelectTarget});
+  OnFightFeedback(TimeSlowEndNotice{TimeSlowType::SkillTimeStop});
   if (SkillHintEntity* hint = Hint()) hint->HideAll(kHideTime);
 }
 

@@ -127,7 +127,7 @@ void PlayerSkillRun::ContinueSprintAndBlink(const SkillState& skillState) {
         const TimedEvent data = sprintingEventData;
         hero.OnAnimationEvent({.animation = hero.CurrentAnimation(),
                                .name = data.name,
-                               .data = data,
+                               .eventData = data,
                                .type = AnimationEvent::Move});
       }
     }

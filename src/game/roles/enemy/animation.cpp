@@ -32,10 +32,10 @@ void EnemyEntity::OnAnimationEvent(const AnimationEventInfo& event) {
     case AnimationEvent::FocusEnable: return Show(ShowPart::FocusOnly);
     case AnimationEvent::FootStep: return PlayFootStep(event);
     case AnimationEvent::HitGround:
-      return PlaySoundAtBone(AudioUseType::EnemyHitGround, "_HitGround", event.data.floatValue);
+      return PlaySoundAtBone(AudioUseType::EnemyHitGround, "_HitGround", event.eventData.floatValue);
     case AnimationEvent::HideEffects: return ShowMonsterLiveEffects(false);
-    case AnimationEvent::ShowReadyEffect: return ShowReadyAttackEffect(event.data.stringValue);
-    case AnimationEvent::SelfLight: return StartSelfLight(event.data.floatValue);
+    case AnimationEvent::ShowReadyEffect: return ShowReadyAttackEffect(event.eventData.stringValue);
+    case AnimationEvent::SelfLight: return StartSelfLight(event.eventData.floatValue);
     default: return ShakeScreenByEvent(event.type);
   }
 }
@@ -64,7 +64,7 @@ void EnemyEntity::PlayFootStep(const AnimationEventInfo& event) {
   const AudioUseType sound = PrefabInstance().stepAudio;
   const std::string_view foot = event.Word(1);
   if (sound == AudioUseType::None || !(foot.empty() || foot == "L" || foot == "R")) return;
-  PlaySoundAtBone(sound, fmt::format("_FootStep{}", foot), event.data.floatValue);
+  PlaySoundAtBone(sound, fmt::format("_FootStep{}", foot), event.eventData.floatValue);
 }
 
 void EnemyEntity::PlaySoundAtBone(AudioUseType sound, std::string_view bone, float volume) {

@@ -68,12 +68,12 @@ void RoleEntity::OnAnimationEvent(const AnimationEventInfo& event) {
   if (OnTrailEvent(event)) return;
   const bool beyondAnimation = event.HasTag(AnimationEventTag::BeyondAnimation);
   switch (event.type) {
-    case AnimationEvent::Effect: return AnimationTriggerEffect(event.data, beyondAnimation);
-    case AnimationEvent::EffectEnd: return AnimationTriggerEffectEnd(event.data, beyondAnimation);
+    case AnimationEvent::Effect: return AnimationTriggerEffect(event.eventData, beyondAnimation);
+    case AnimationEvent::EffectEnd: return AnimationTriggerEffectEnd(event.eventData, beyondAnimation);
     case AnimationEvent::Sfx:
       AudioManager::PlayRandomSfx(
-          ParseEnum<AudioUseType>(event.data.stringValue).value_or(AudioUseType::None), Position2D(),
-          event.data.floatValue);
+          ParseEnum<AudioUseType>(event.eventData.stringValue).value_or(AudioUseType::None), Position2D(),
+          event.eventData.floatValue);
       return;
     case AnimationEvent::ExtraAttackReady: return PlayParticleGoes(ObjectPropertyKey::GoExtraAttackReady);
     case AnimationEvent::ExtraAttackArea:

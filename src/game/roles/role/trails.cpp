@@ -242,10 +242,10 @@ void RoleEntity::StartTrailFromEvent(const AnimationEventInfo& event, SwordTrail
   StartTrail({.num = num,
               .totalTime = totalTime,
               .shape = shape,
-              .keepTime = event.data.floatValue / std::max(event.data.intValue, 1),
+              .keepTime = event.eventData.floatValue / std::max(event.eventData.intValue, 1),
               .currentTime = sprite.GetCurrentAnimationTime(),
               .animationSpeed = sprite.GetAnimationSpeed(event.animation),
-              .prefix = event.data.stringValue,
+              .prefix = event.eventData.stringValue,
               .suffix = TryOverrideTrailAndBulletSuffix(true, true, renderType),
               .fromAnimation = event.animation,
               .laterHit = hitTime > 0 && totalTime >= hitTime});

@@ -7,7 +7,7 @@
 namespace game {
 
 ENGINE_DESCRIBE(RoleNumberProperty) { ENGINE_FIELDS(key, value); }
-ENGINE_DESCRIBE(RoleGameObjectProperty) { ENGINE_FIELDS(key, go); }
+ENGINE_DESCRIBE(RoleSceneObjectProperty) { ENGINE_FIELDS(key, go); }
 ENGINE_DESCRIBE(RoleAssetRefProperty) { ENGINE_FIELDS(key, assetRef); }
 
 ENGINE_DESCRIBE(RoleController) {
@@ -34,12 +34,12 @@ void RoleController::InitProperties() {
 }
 
 void RoleController::AddRows(std::span<const RoleNumberProperty> numbers,
-                             std::span<const RoleGameObjectProperty> objects) {
+                             std::span<const RoleSceneObjectProperty> objects) {
   for (const RoleNumberProperty& row : numbers) {
     propertyInt[row.key] = row.value;
     propertyFloat[row.key] = row.value / 100.f;
   }
-  for (const RoleGameObjectProperty& row : objects) propertyGameObject[row.key].push_back(row.go);
+  for (const RoleSceneObjectProperty& row : objects) propertyGameObject[row.key].push_back(row.go);
 }
 
 std::vector<AssetRef<Template>> RoleController::GetAssetReferences() const {

@@ -20,7 +20,7 @@ class RoleController : public BattleObject {
 
   std::vector<Ref<ObjectSprite>> subSprites;
   std::vector<RoleNumberProperty> numberProperties;
-  std::vector<RoleGameObjectProperty> gameobjectProperties;
+  std::vector<RoleSceneObjectProperty> gameobjectProperties;
   std::vector<RoleAssetRefProperty> assetRefProperties;
 
   Table<int> propertyInt;
@@ -33,7 +33,7 @@ class RoleController : public BattleObject {
 
  protected:
   // A number replaces an earlier one of its key; an object joins the earlier ones.
-  void AddRows(std::span<const RoleNumberProperty> numbers, std::span<const RoleGameObjectProperty> objects);
+  void AddRows(std::span<const RoleNumberProperty> numbers, std::span<const RoleSceneObjectProperty> objects);
 };
 
 }  // namespace game

@@ -31,9 +31,6 @@ constexpr float kMaskAlpha = 0.5f;
 
 int LocalOffsetMinutes() { return QVSDKPlatform::UtcOffsetMinutes(); }
 
-// From a press that asks for a view until the view's panel has closed.
-bool viewOn = false;
-
 void ShowShort(MLKey key) {
   if (UIController* ui = UIController::Instance()) ui->ShowSimpleMessageML(MLString(key));
 }
@@ -239,12 +236,9 @@ void QVSDKPlatform::ShowAd(AdScene scene, std::function<void(bool)> onEnd) {
     }
     if (scene == AdScene::PlayerDied) co_return onEnd(co_await self->VerifyReviveAd(*watched.Data()));
     // The view was watched through: its caller goes on whatever the rewards came to, which the player has
-    // been told of when they could not be collected.
+    // been told of when they could not be collected. The status they bring is the caller's to apply.
     std::optional<AdResult> rewards = co_await self->GetDailyAdRewards(*watched.Data());
-    if (rewards) {
-      ExchangeJournal::Instance().ApplyOnce(rewards->watchId, [] {});
-      ApplyPlayerSaveStatus(rewards->status.get());
-    }
+    if (rewards) ExchangeJournal::Instance().ApplyOnce(rewards->watchId, [] {});
     onEnd(true);
   }(this, scene, std::move(onEnd));
 }
@@ -272,21 +266,9 @@ void AdHelper::Show(AdScene scene, Callback onComplete, Callback onFail, Callbac
     agent->callShowAd(*unit, std::move(onComplete), std::move(onFail), std::move(onClose));
 }
 
-bool AdHelper::ViewOn() { return viewOn; }
-
 Task<Result<AdRequest, VerifyErrorCode>> AdHelper::ShowAdVerifyAsync(AdScene scene) {
   QVSDKPlatform* platform = Game::QVPlatform();
   if (!platform) co_return VerifyErrorCode::Unknown;
-  // One view at a time, from the press until its panel has closed: a second press meanwhile (a double tap,
-  // two buttons in one frame) is refused at once and quietly, and the first goes on alone.
-  if (viewOn) {
-    LogInfo("An ad was asked for while another is on; the second press is refused");
-    co_return VerifyErrorCode::Ad_Failed;
-  }
-  const struct OneView {
-    OneView() { viewOn = true; }
-    ~OneView() { viewOn = false; }
-  } on;
   const Result<AdRequest, VerifyErrorCode> requested = co_await platform->RequestWatchAdAsync(scene);
   if (!requested.IsOk()) {
     ShowShort(*requested.Error() == VerifyErrorCode::Ad_NotEnoughCount ? MLKey::ui_ads_message_adRunOut

@@ -16,17 +16,7 @@
 
 namespace game {
 
-// A step that throws ends the login as a failed one, so that the game quits instead of waiting for ever.
 Task<bool> QVSDKPlatform::Login() {
-  try {
-    co_return co_await LoginSteps();
-  } catch (const std::exception& error) {
-    LogError("The login could not go on: {}", engine::LogText(error));
-  }
-  co_return false;
-}
-
-Task<bool> QVSDKPlatform::LoginSteps() {
   UpdateSDKLanguage();
   // Once however often the player signs in again.
   if (languageSubscription) MultiLanguage::Instance()->onLanguageChanged.Unsubscribe(*languageSubscription);

@@ -142,7 +142,7 @@ void QVSDKPlatform::ReportPurchase(const IapData& row, int count, const std::vec
       items, [](const GamePropertyItem& item) { return item.type == GamePropertyType::Rune; });
   for (const GamePropertyItem& item : items) {
     if (item.IsCharacter()) statistics.RecordUnlockCharacter(item.intValue, prices, "IapShop");
-    if (std::shared_ptr<RuneData> rune = item.IsRune()) {
+    if (std::shared_ptr<RuneData> rune; item.IsRune(&rune)) {
       const int each = static_cast<int>(std::ceil(static_cast<double>(value) / static_cast<double>(runes)));
       statistics.RecordUnlockRune(*rune, currency, each, CurrencyChangeSource::IAP);
     }
@@ -235,12 +235,7 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
 
   if (prices.size() == 1 && prices.front().IsAds()) {
     const Result<AdRequest, VerifyErrorCode> watched = co_await AdHelper::ShowAdVerifyAsync(AdScene::IAPShop);
-    if (!watched.IsOk()) {
-      // A press refused while another view is on needs no word: the player is watching that one.
-      PurchaseException failure(*watched.Error());
-      failure.told = AdHelper::ViewOn();
-      co_return failure;
-    }
+    if (!watched.IsOk()) co_return PurchaseException(*watched.Error());
     // The view names the row it pays for, so that a view finished at a later start counts the row's purchase.
     AdRequest view = *watched.Data();
     view.shopRow = item->id;

@@ -69,18 +69,7 @@ QVSDKPlatform::~QVSDKPlatform() = default;
 
 bool QVSDKPlatform::HasDistribution() { return sdk::SdkConfigManager::HasDistribution(); }
 
-// A start-up that cannot reach its services ends as a refusal does, with the game's quit, never in a
-// start-up that waits for ever.
 Task<bool> QVSDKPlatform::Init() {
-  try {
-    co_return co_await InitServices();
-  } catch (const std::exception& error) {
-    LogError("The online services could not start: {}", engine::LogText(error));
-  }
-  co_return false;
-}
-
-Task<bool> QVSDKPlatform::InitServices() {
   if (!sdk::VelkaroService::HasSdk() && !sdk::ServiceStartup::InstallSettings())
     throw std::runtime_error("the distribution has no service settings");
   // The host may refuse the privacy policy at any time of the start-up, even before the facade exists.
@@ -194,36 +183,6 @@ RequestMask::RequestMask(float maskAlpha) {
 void RequestMask::Pop() {
   if (mask && UIController::Instance()) mask->Pop();
   mask = {};
-}
-
-namespace {
-
-// A request refused for the server's certificate, however deep among the causes the failure names.
-bool IsUntrustedConnection(std::exception_ptr error, int depth = 0) {
-  if (!error || depth > 8) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const engine::HttpError& failed) {
-    return failed.Kind() == engine::HttpErrorKind::Trust;
-  } catch (const sdk::ApiException& failed) {
-    if (!failed.IsServiceRefusal() &&
-        failed.Result.Error == static_cast<int>(sdk::CommonErrorCodes::NETWORK_UNTRUSTED))
-      return true;
-    return IsUntrustedConnection(failed.InnerException, depth + 1);
-  } catch (const sdk::tamsett::ApiException& failed) {
-    return IsUntrustedConnection(failed.InnerException, depth + 1);
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
-
-std::optional<std::string> QVSDKPlatform::RetryMessageFor(const AffairFailure& failure,
-                                                          std::optional<std::string> message) {
-  if (IsUntrustedConnection(failure.Exception))
-    return MLString(MLKey::ui_service_connectionUntrusted).Value();
-  return message;
 }
 
 Task<bool> QVSDKPlatform::AskRetry(int errorCode, std::optional<std::string> message) {

@@ -360,7 +360,7 @@ class QVSDKPlatform final : public IPlatformAPI {
       TResult result = co_await task();
       if (result.IsOk()) co_return result;
       const AffairFailure& failure = *result.Error();
-      if (!co_await AskRetry(failure.GetErrorCode(), RetryMessageFor(failure, message))) co_return result;
+      if (!co_await AskRetry(failure.GetErrorCode(), message)) co_return result;
     }
   }
   template <class T>
@@ -374,10 +374,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   }
   // The dialog itself: the message (or the common error text), the code on a line of its own; true for retry.
   static Task<bool> AskRetry(int errorCode, std::optional<std::string> message);
-  // What the dialog says of a failure: that the connection was not trusted where it was refused for its
-  // certificate, whatever the step, since retrying will not mend that; otherwise the step's message.
-  static std::optional<std::string> RetryMessageFor(const AffairFailure& failure,
-                                                    std::optional<std::string> message);
 
   // ---- Service rewards: mails' attachments, grants' payloads and gifts' contents as the game's items
 
@@ -541,11 +537,9 @@ class QVSDKPlatform final : public IPlatformAPI {
   static constexpr const char* KeyLastCallReviewMinutes = "_KeyLastCallReviewTime";
 
  private:
-  Task<bool> InitServices();
   // The game's own terms and privacy policy, before anything that names the player or the device goes out;
   // a refusal closes the game, saying why.
   Task<> AskPolicyAgreement();
-  Task<bool> LoginSteps();
   static std::optional<DistributeItem> TryConvertQvAttachment(const sdk::mailservice::Attachment& attachment);
   static std::optional<DistributeItem> TryConvertQvAttachment(const GiftCodeAttachment& attachment);
   static MailInfo MakeMailInfo(const sdk::mailservice::ApiMailResponse& mail);

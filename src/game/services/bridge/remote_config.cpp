@@ -96,7 +96,7 @@ Task<Result<RemoteConfig, AffairFailure>> QVSDKPlatform::FetchRemoteConfig() {
     co_return AffairFailure::Combine(AffairErrorCode::RemoteConfig, fetched.Error);
   } catch (const std::exception& error) {
     LogError("The remote configuration could not be fetched: {}", engine::LogText(error));
-    co_return AffairFailure(AffairErrorCode::RemoteConfig, engine::LogText(error), std::current_exception());
+    co_return AffairFailure(AffairErrorCode::RemoteConfig, std::current_exception());
   }
 }
 

@@ -67,7 +67,6 @@ void PanelAccount::OnInit() {
   for (const Ref<MenuNoticeElement>& notice : noticeButtons) {
     if (!notice) continue;
     if (notice->Object().ActiveSelf() && notice->IsVisible()) {
-      boundNotices.push_back(notice);
       Ref<MenuNoticeElement> element = notice;
       layer.BindVirtualElement(notice->Object().GetComponent<Selectable>(), [element] {
         if (element) element->OnClick();
@@ -82,20 +81,8 @@ void PanelAccount::OnInit() {
   layer.BindCmd(InputCmd::Action1, [this] { OnClickLoginGuest(); }, buttonLoginGuest.Get());
 }
 
-// The news entry opens the notices loaded at this start; when there are none, or they could not be loaded,
-// it would open an empty page, so it is not offered.
-void PanelAccount::ShowNoticeButtons() {
-  const QVSDKPlatform* platform = Game::QVPlatform();
-  for (const Ref<MenuNoticeElement>& notice : boundNotices) {
-    if (!notice) continue;
-    const bool news = notice->target == MenuTarget::Announcements;
-    notice->Object().SetActive(!news || (platform && platform->HaveAnyAnnouncements()));
-  }
-}
-
 void PanelAccount::OnOpen() {
   UIPanel::OnOpen();
-  ShowNoticeButtons();
   for (const Ref<MenuNoticeElement>& notice : noticeButtons) {
     if (notice) notice->RefreshNotice();
   }
@@ -105,12 +92,6 @@ void PanelAccount::OnOpen() {
   }
   Unsubscribe();
   if (sdk::VelkaroService* service = Service()) {
-    // The accounts' window brings its corner buttons along, which are for a player who has signed in.
-    try {
-      links::ShowCornerButtons(*service, false);
-    } catch (const std::exception& error) {
-      LogWarning("The accounts' corner buttons could not be hidden: {}", error.what());
-    }
     const Ref<PanelAccount> self(this);
     loginResultSubscription = links::OnLoginResult(*service, [self](std::optional<int> sdkType) {
       if (self) self->OnLoginResult(sdkType.has_value(), sdkType.value_or(0));

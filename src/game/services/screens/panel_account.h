@@ -62,10 +62,8 @@ class PanelAccount final : public UIPanel {
   void SetPass();
   void StartLogin(std::optional<int> sdkType);
   void Unsubscribe();
-  void ShowNoticeButtons();
 
   std::shared_ptr<void> loginResultSubscription;
-  std::vector<Ref<MenuNoticeElement>> boundNotices;
 };
 
 }  // namespace game

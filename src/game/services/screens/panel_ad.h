@@ -15,8 +15,6 @@ class PanelAd final : public UIPanel {
   // `callback` hears true for a view watched through, false for anything else, and only once. While
   // another view is on, its callback is kept and this one refused: false, and `callback` is not kept.
   [[nodiscard]] bool Init(AdScene scene, std::function<void(bool)> callback);
-  // A view is on: asked for and not yet reported.
-  bool Busy() const { return reportPending; }
 
   Ref<SceneObject> loadingIndicator;
 

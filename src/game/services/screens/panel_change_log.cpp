@@ -51,7 +51,7 @@ void PanelChangeLog::OnInit() {
   isFullCoverPanel = false;
   UINavigationLayer& layer = CreateBaseLayer("change log");
   layer.ManualShowHint = true;
-  layer.BindExitLayerCmd(InputCmd::Cancel, MLString::Return);
+  layer.BindExitLayerCmd(InputCmd::Cancel);
 }
 
 void PanelChangeLog::OnOpen() {
@@ -105,17 +105,12 @@ void PanelCredits::OnInit() {
   if (scrollRect) layer.BindScrollBar(scrollRect->verticalBar.Get(), kCreditsScrollSpeed);
 }
 
-void PanelCredits::OnOpen() {
-  UIPanel::OnOpen();
-  if (scrollRect) scrollRect->SetNormalizedPosition(kVertical, kTop);
-}
-
 void PanelMenuOthers::OnInit() {
   isFullCoverPanel = false;
   UINavigationLayer& layer = CreateBaseLayer(Name());
   layer.ManualShowHint = true;
   layer.ShowAutoSelectInMouseMode = false;
-  layer.BindExitLayerCmd(InputCmd::Cancel, MLString::Return);
+  layer.BindExitLayerCmd(InputCmd::Cancel);
   if (exitButton) layer.BindVirtualElement(exitButton.Get(), [this] { Pop(); });
   if (buttonRoot) {
     for (Transform* child : buttonRoot->Children()) {
@@ -134,26 +129,11 @@ void PanelMenuOthers::OnInit() {
       elements.emplace_back(entry);
     }
   }
-  layer.onEnter = [this] {
-    AskForNewMail();
-    RefreshNotice();
-  };
-  // Back from one of its pages, the focus returns to the entry that opened it, as on every other menu.
+  layer.onEnter = [this] { RefreshNotice(); };
   layer.onReturn = [this] {
     BaseLayer().DefaultBackAction();
-    AskForNewMail();
     RefreshNotice();
   };
-}
-
-// The loads after sign-in run out within half a minute, and a mail sent later must still badge its entry
-// before the mailbox is ever opened: each visit asks for one more load, which the bridge spaces as it spaces
-// the others. Its answer refreshes the badge.
-void PanelMenuOthers::AskForNewMail() {
-  const bool offersMail = std::ranges::any_of(elements, [](const Ref<MenuNoticeElement>& entry) {
-    return entry && entry->target == MenuTarget::Mails;
-  });
-  if (QVSDKPlatform* online = Game::QVPlatform(); online && offersMail) online->PerformMailsUpdate(1);
 }
 
 void PanelMenuOthers::RefreshNotice() {

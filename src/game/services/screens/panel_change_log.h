@@ -42,9 +42,6 @@ class PanelChangeLog final : public UIPanel {
 class PanelCredits final : public UIPanel {
   ENGINE_CLASS(PanelCredits)
 
-  // From the top each time, wherever the player left the pooled page the last time.
-  void OnOpen() override;
-
   Ref<ScrollView> scrollRect;
 
  protected:
@@ -66,8 +63,6 @@ class PanelMenuOthers final : public UIPanel {
   void OnInit() override;
 
  private:
-  void AskForNewMail();
-
   std::vector<Ref<MenuNoticeElement>> elements;
 };
 

@@ -108,14 +108,14 @@ std::vector<std::shared_ptr<GalleryItemInfo>> PanelGallery::GetGalleryElements()
 void PanelGallery::OnInit() {
   UINavigationLayer& layer = CreateBaseLayer("gallery");
   layer.ManualShowHint = true;
-  layer.BindExitLayerCmd(InputCmd::Cancel, MLString::Return);
+  layer.BindExitLayerCmd(InputCmd::Cancel);
   UINavigationLayer& present = CreateLayer("gallery present");
   present.ManualShowHint = true;
   present.onEnter = [this] { OnEnterPresentLayer(); };
   present.onExit = [this] { OnExitPresentLayer(); };
   present.BindCmd(InputCmd::Next, UIAction([this] { PresentNext(1); }), MLKey::ctrl_next);
   present.BindCmd(InputCmd::Last, UIAction([this] { PresentNext(-1); }), MLKey::ctrl_last);
-  present.BindExitLayerCmd(InputCmd::Cancel, MLString::Return);
+  present.BindExitLayerCmd(InputCmd::Cancel);
   present.BindVirtualElement(presentLastButton.Get(), [this] { PresentNext(-1); });
   present.BindVirtualElement(presentNextButton.Get(), [this] { PresentNext(1); });
   presentLayer = &present;

@@ -39,6 +39,9 @@ void StatisticsManager::HearStatisticsNotice(const StatisticsNotice& notice) {
           },
           [this](const FusionRunesNotice& fusion) { ReportFusionRunes(fusion.consumed, fusion.created); },
           [this](const ReportNotice& report) { ReportEvent(report.eventName, report.properties); },
+          [this](const ChangeSkillNotice& skill) {
+            RecordChangeSkill(skill.data, skill.replace, skill.source);
+          },
       },
       notice);
 }

@@ -82,35 +82,15 @@ void InputCmdIcon::UpdateContent() {
   if (!controls.empty() && direction != CmdAxisDirection::None && !controls.front().icon && !isKeyboard) {
     controls = Input().GetCmdBindingOriginInfos(Cmd(), CmdAxisDirection::None, Set());
   }
-  if (isKeyboard && suite == 0 && InputDefines::IsAxis(Cmd()) && direction == CmdAxisDirection::None &&
-      controls.size() == InputDefines::kDirectionCount) {
-    ShowKeyboardAxis(controls);
-  } else if (suite < 0 || suite >= std::ssize(controls)) {
+  if (suite < 0 || suite >= std::ssize(controls)) {
     SetDisable();
   } else if (const auto& control = controls[suite];
              const Sprite* glyph = useIconL && control.iconL ? control.iconL : control.icon) {
     ShowGlyph(*glyph, control.extraString);
-  } else if (Input().CurrentPhysicalDeviceType() == InputDeviceType::Virtual) {
-    // A control of the touch layout is tapped where it stands; its name on a key cap would be no key at all.
-    SetDisable();
   } else {
     ShowKeyName(control.description);
   }
   if (OnUpdateContent) OnUpdateContent();
-}
-
-// A whole axis on one cap: the four arrows as one sign, or else the keys up and down, as "PgUp/PgDn".
-void InputCmdIcon::ShowKeyboardAxis(const std::vector<InputOriginInfo>& controls) {
-  constexpr KeyCode kArrows[] = {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow,
-                                 KeyCode::RightArrow};
-  bool areArrows = true;
-  for (size_t i = 0; i < controls.size(); ++i)
-    areArrows = areArrows && controls[i].icon && controls[i].icon == KeyCodeExtension::GetSprite(kArrows[i]);
-  if (const Sprite* arrows = ResourceManager::GetSprite(ResType::KeyboardIcon, "KB-Arrows");
-      areArrows && arrows) {
-    return ShowGlyph(*arrows, "");
-  }
-  ShowKeyName(controls[0].description + "/" + controls[1].description);
 }
 
 void InputCmdIcon::ShowKeyName(const std::string& name) {

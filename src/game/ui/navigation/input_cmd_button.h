@@ -50,7 +50,6 @@ class InputCmdIcon final : public Component {
   void OnEnable() override { UpdateContent(); }
 
  private:
-  void ShowKeyboardAxis(const std::vector<InputOriginInfo>& controls);
   void ShowKeyName(const std::string& name);
   void ShowGlyph(const Sprite& glyph, const std::string& extra);
 

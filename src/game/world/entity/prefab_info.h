@@ -38,6 +38,8 @@ struct PrefabInfo {
   std::string resName;
   ResDefine res = ResDefine::None;
   std::string suffix;
+  // What a pool files the template's views under; its own, never saved, and no part of the template's name.
+  std::string _poolKey;
 
  private:
   void OnBeforeSerialize();

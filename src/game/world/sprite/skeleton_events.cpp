@@ -37,9 +37,9 @@ void SkeletonSprite::OnSkeletonAnimationEvent(TrackEntry& entry, const TimedEven
   if (event.name == "Loop") AnimationTriggerLoop(track, event);
   if (!OnAnimationEvent) return;
 
-  AnimationEventInfo info{.animation = GetCurrentAnimation(track), .name = event.name, .data = event};
-  if (Contains(event.name, "_")) info.words = Split(event.name, '_');
-  info.type = ParseEventType(info.words.empty() ? info.name : info.Word(0), event);
+  AnimationEventInfo info{.animation = GetCurrentAnimation(track), .name = event.name, .eventData = event};
+  if (Contains(event.name, "_")) info.eventNameStrs = Split(event.name, '_');
+  info.type = ParseEventType(info.eventNameStrs.empty() ? info.name : info.Word(0), event);
   info.tags = TryParseEventTag(event);
   Raise(OnAnimationEvent, info);
 }

@@ -103,14 +103,14 @@ ENGINE_DESCRIBE(BreakableWall) {
 
 RoomSettings LevelGeneratorNew::PlanPlainRooms() {
   RoomSettings settings(std::max(Setting(Id::MapTreasureRoom).GetInt(), 0),
-                        {.specialType = Purpose::Treasure});
+                        ExtraRoomSettingForGen(Purpose::Treasure, 0));
   for (LevelSettingElement* other : OtherSettings()) {
     if (!HasAnyFlag(other->options, LevelSettingOption::Room)) continue;
     other->IsSaving = true;
-    settings.insert(settings.end(), std::max(other->GetInt(), 0), {.roomSettingElement = other});
+    settings.insert(settings.end(), std::max(other->GetInt(), 0), ExtraRoomSettingForGen(other));
   }
   if (const std::optional<NpcType> npc = RollNpc()) {
-    settings.push_back({.specialType = Purpose::Npc, .extraValue = static_cast<int>(*npc)});
+    settings.emplace_back(Purpose::Npc, static_cast<int>(*npc));
   }
   return settings;
 }
@@ -148,10 +148,9 @@ IntVector2 LevelGeneratorNew::GenExtraRooms() {
   MakeRemote(near, remote, ExtraRoomPathType::Trap, Setting(Id::MapTrapRoom).GetInt());
 
   int plainCount = static_cast<int>(near.size());
-  near.push_back({.specialType = Purpose::Start});
-  near.push_back({.specialType = Purpose::Exit});
-  if (currentLevelMeta && currentLevelMeta->nextLevels.size() >= 2)
-    near.push_back({.specialType = Purpose::ExitSp});
+  near.emplace_back(Purpose::Start, 0);
+  near.emplace_back(Purpose::Exit, 0);
+  if (currentLevelMeta && currentLevelMeta->nextLevels.size() >= 2) near.emplace_back(Purpose::ExitSp, 0);
   const ExtraRoomList bigRooms = addRooms({.plotSize = kBigRoomPlot, .pathSize = remotePlan.pathSize},
                                           static_cast<int>(near.size()), "AddExtraRoom less bigRooms ");
   while (near.size() > bigRooms.size()) {

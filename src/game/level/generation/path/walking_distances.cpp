@@ -1,5 +1,8 @@
 // What the generator answers about walking distances while the level is played.
 
+#include <chrono>
+#include <deque>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/foundation/run_context.h"
@@ -43,6 +46,29 @@ bool IsWayClear(Vec2 from, Vec2 to, LayerMask blocking, const SceneObject* walke
 void LevelGeneratorNew::OnFrame() {
   if (distanceFields) distanceFields->CheckShortestInfo(Now());
   DrawDebugCells();
+}
+
+void LevelGeneratorNew::CalcDistance(const CellSet& all, const CellSet& inner) {
+  const auto started = std::chrono::steady_clock::now();
+  int64_t tests = 0;
+  for (IntVector2 root : all) {
+    distance[root].clear();
+    CellLookup seen{root};
+    std::deque<IntVector2> open{root};
+    while (!open.empty()) {
+      const IntVector2 cell = open.front();
+      open.pop_front();
+      for (IntVector2 step : Near4PointAdd) {
+        ++tests;
+        if (inner.contains(cell + step) && seen.insert(cell + step).second) open.push_back(cell + step);
+      }
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  CellBox bounds{all.empty() ? IntVector2{} : *all.begin(), all.empty() ? IntVector2{} : *all.begin()};
+  for (IntVector2 cell : all) bounds.Include(cell);
+  const int gridCells = all.empty() ? 0 : bounds.Size().x * bounds.Size().y;
+  LogWarning("CalcDistance {} {:.2f} {} {}", all.size(), seconds, tests, gridCells);
 }
 
 const ShortestInfo* LevelGeneratorNew::CalcDistance(IntVector2 root, const FloodLimits& limits) {

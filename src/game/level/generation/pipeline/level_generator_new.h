@@ -12,6 +12,7 @@
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/types/level_setting_id.h"
 #include "game/foundation/types/object_kinds.h"
+#include "game/foundation/weight_object.h"
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/generation/population/layer_gen_space.h"
@@ -124,6 +125,9 @@ class LevelGeneratorNew final : public Component {
 
   // Null until the level's walls are settled.
   const ShortestInfo* CalcDistance(IntVector2 root, const FloodLimits& limits);
+  // For a developer: times a flood from every cell of `all` over `inner`, as a field for each cell would
+  // cost, and logs it. Nothing is kept but an empty entry per cell in `distance`.
+  void CalcDistance(const CellSet& all, const CellSet& inner);
   // Steps from the player's cell, or -1 when there is no way of at most 20.
   int GetShortest(IntVector2 enemyPoint, IntVector2 playerPoint);
   int GetShortest(Vec2 enemyPos, Vec2 playerPos);
@@ -146,7 +150,9 @@ class LevelGeneratorNew final : public Component {
   // The run controller tells where a battle room's reward box was moved to; the mini map draws no boxes.
   void SetTreasureMinimap(TreasureBoxEntity& /*box*/, IntVector2 /*point*/) {}
   // Plans a group by strength in place of by rating.
-  void GenEnemyGroupDatas(EnemyGroup& group, int coreTypeCount, bool withElite) const;
+  // Plans a group by strength instead of by count when `maxCount` is below 1.
+  void GenEnemyGroupDatas(int coreTypeCount, int maxStrength, std::vector<WeightMonster>& monsterTypes,
+                          std::vector<int>& counts, int maxCount, int elite);
   void ResetLights();
   void ClampDecorateLights();
 
@@ -201,6 +207,9 @@ class LevelGeneratorNew final : public Component {
 
   std::vector<WeightMonster> enemiesSelectPool;
   std::vector<WeightMonster> enemiesElitePool;
+  // The select pool's monsters that lead a group and those that fill it, split at the first plan.
+  std::optional<std::vector<WeightMonster>> _coreMonsterPool;
+  std::vector<WeightMonster> _lowMonsterPool;
   std::vector<std::shared_ptr<EnemyGroup>> enemyGroups;
   std::shared_ptr<EnemyGroup> exitEnemyGroup;
   std::shared_ptr<EnemyGroup> exitEnemyGroupSp;
@@ -212,6 +221,8 @@ class LevelGeneratorNew final : public Component {
 
   // How open each cell of the floor is, as the enemy stage ranked it to place the groups.
   Grid<int64_t> linkValue;
+  std::vector<WeightT<IntVector2>> sortedLinkValue;  // the least open first
+  std::array<int64_t, 4> topRankValue{};             // the openness at 60, 80, 90 and 95 in a hundred
 
   std::function<void()> OnStep;  // after each stage
   bool GotoNextStep = false;     // A developer asks the step-by-step build for its next stage.
@@ -385,6 +396,12 @@ class LevelGeneratorNew final : public Component {
   // population/enemy_groups.cpp
   void InitEnemyPools();
   void GetFloorGroupsForEnemy(const CellList& listOrigin);
+  // The cells within `distance1` steps that no earlier group holds. Those within `distance2` join
+  // `usedPoints2`, which later groups keep out of, and all reached join `usedPoints3`, from which no later
+  // group starts; nothing at `distance3` is gone through.
+  CellList FloodThreeLevel(IntVector2 point, int distance1, int distance2, int distance3,
+                           CellLookup& usedPoints1, CellLookup& usedPoints2, CellLookup& usedPoints3,
+                           CellList* edgePoints);
   void InitTriggerRoomEnemyGroupsData();
   void InitExitEnemieGroupData(const ExtraRoomData* room);
   bool IsEliteGuard(const EnemyGroup& group) const;
@@ -459,7 +476,14 @@ class LevelGeneratorNew final : public Component {
   // population/traps.cpp
   void GenOneGroupTrap(IntVector2 point);
   std::vector<Ref<TrapEntity>> GenOneGroupTrap(const CellList& points, const std::vector<bool>& isPointsDirX);
+  // A ray sweeps from one middle point to the other; spikes stab in the phase that isHalf gives. Null for
+  // anything else.
+  TrapEntity* GenOneTrap(Vec3 position, bool isHalf, const AssetRef<Template>& prefab, float extraSize,
+                         Vec2 midPos1, Vec2 midPos2);
   void GenTrapPatch(IntVector2 point, const WeightTrapSetting& setting);
+  // A ragged patch of up to `num` cells around `point`, as the cell shapes grow one.
+  CellList RandomFlood(IntVector2 point, int num, float floodRate, float pickRate, TileFlag checkFlags,
+                       TileFlag addFlags, CellLookup* visitedSet);
   void GenTrapBlocks(IntVector2 point, const WeightTrapSetting& setting);
   void MarkTrap(IntVector2 point);
   void RebuildTileTrapGroups();
@@ -512,6 +536,7 @@ class LevelGeneratorNew final : public Component {
   CellList outterArrayForGen;  // free floor beside a wall or an object
   std::unique_ptr<TilePainter> painter;
   std::unique_ptr<DistanceFields> distanceFields;
+  OrderedMap<IntVector2, OrderedMap<IntVector2, int>> distance;
   OrderedMap<Ref<EnemyEntity>, IntVector2> enemyLastPoint;
 
   std::vector<WeightMonster> enemiesHighRatingPool;

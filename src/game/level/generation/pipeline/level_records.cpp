@@ -3,6 +3,7 @@
 #include "engine/reflect/record.h"
 #include "engine/reflect/type.h"
 #include "game/data/records/item_data.h"
+#include "game/foundation/collection_extension.h"
 #include "game/foundation/helpers/geometry.h"
 #include "game/level/generation/pipeline/level_save_data.h"
 #include "game/roles/role/role_status_data.h"
@@ -73,14 +74,30 @@ ENGINE_DESCRIBE(ExtraRoomData) {
 
 // Untagged, so that no reader could rebuild the status from it.
 RawValue ItemGroup::SavedSource() const {
-  return sourceEnemy ? RawValue{EncodeRecord(*sourceEnemy)} : savedSource;
+  if (const EnemyStatusData* enemy = SourceEnemy()) return RawValue{EncodeRecord(*enemy)};
+  const auto* read = std::get_if<RawValue>(&source);
+  return read ? *read : RawValue{};
+}
+
+EnemyStatusData* ItemGroup::SourceEnemy() const {
+  const auto* enemy = std::get_if<std::shared_ptr<EnemyStatusData>>(&source);
+  return enemy ? enemy->get() : nullptr;
+}
+
+std::shared_ptr<ExtraRoomData> ItemGroup::SourceRoom() const {
+  const auto* room = std::get_if<std::weak_ptr<ExtraRoomData>>(&source);
+  return room ? room->lock() : nullptr;
+}
+
+std::shared_ptr<EnemyGroup> EnemyGroup::Clone() const {
+  auto copy = std::make_shared<EnemyGroup>(*this);
+  copy->monsterTypes = CollectionExtension::CopyWithClones(monsterTypes);
+  return copy;
 }
 
 std::shared_ptr<TriggerRoom> TriggerRoom::Clone() const {
   auto copy = std::make_shared<TriggerRoom>(*this);
-  for (auto& group : copy->waveEnemyGroups) {
-    if (group) group = group->Clone();
-  }
+  copy->waveEnemyGroups = CollectionExtension::CopyWithClones(waveEnemyGroups);
   copy->currentEnemies.clear();
   copy->wallBuilingPoints.clear();
   return copy;

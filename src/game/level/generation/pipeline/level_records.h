@@ -19,7 +19,8 @@ struct LevelSettingElement;
 struct EnemyGroup {
   ENGINE_RECORD(EnemyGroup)
 
-  std::shared_ptr<EnemyGroup> Clone() const { return std::make_shared<EnemyGroup>(*this); }
+  // A copy whose monster types are clones of their own.
+  std::shared_ptr<EnemyGroup> Clone() const;
 
   bool toGenElite = false;
   bool isTriggerRoom = false;  // spawned during play
@@ -76,10 +77,17 @@ ENGINE_ENUM(ExtraRoomSpecialType, None, Start, Exit, Treasure, Shop, Key, Npc, E
 struct ExtraRoomSettingForGen {
   ENGINE_RECORD(ExtraRoomSettingForGen)
 
+  ExtraRoomSettingForGen() = default;
+  // A premade room that the level's parameters name.
+  explicit ExtraRoomSettingForGen(const LevelSettingElement* roomSettingElement)
+      : roomSettingElement(roomSettingElement) {}
+  ExtraRoomSettingForGen(ExtraRoomSpecialType specialType, int extraValue)
+      : specialType(specialType), extraValue(extraValue) {}
+
   ExtraRoomPathType pathType = ExtraRoomPathType::None;
   ExtraRoomSpecialType specialType = ExtraRoomSpecialType::None;
-  int extraValue = 0;                                       // an NPC room's NpcType
   const LevelSettingElement* roomSettingElement = nullptr;  // names what stands in it; not saved
+  int extraValue = 0;                                       // an NPC room's NpcType
 };
 
 // A room attached to the main floor by a corridor: the start, an exit, a shop, a hidden room and so on.

@@ -171,7 +171,8 @@ ItemGroupList LevelGeneratorNew::ToolGenAllCoreItemsOfLevel(int levelId, bool /*
   if (!level) return {};
   ItemGroupList groups;
   const auto add = [&](ItemGroupType type, int dropId, int count = 1) {
-    for (int i = 0; i < count; ++i) groups.push_back(std::make_shared<ItemGroup>(type, dropId));
+    for (int i = 0; i < count; ++i)
+      groups.push_back(std::make_shared<ItemGroup>(type, ItemGroupSource{}, dropId, 0));
   };
 
   if (level->isBoss) {

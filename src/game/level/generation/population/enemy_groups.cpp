@@ -1,5 +1,8 @@
 // Plans a level's enemies: where their groups stand, how large they are, and which monsters they hold.
 
+#include <deque>
+#include <ranges>
+
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/power_up_status.h"
@@ -55,7 +58,7 @@ void AddMonsters(EnemyGroup& group, const WeightMonster& monster, int count) {
 }
 
 // Each pass adds its neighbours' openness to a cell's, so the middle of a wide room ends up with the most.
-CellList MostOpenFirst(const MapData& map, CellList cells, int passes, Grid<int64_t>& linkValue) {
+void SmoothLinkValue(const MapData& map, const CellList& cells, int passes, Grid<int64_t>& linkValue) {
   linkValue = map.NewGrid<int64_t>();
   Grid<int64_t> next = linkValue;
   for (IntVector2 cell : cells) {
@@ -69,29 +72,7 @@ CellList MostOpenFirst(const MapData& map, CellList cells, int passes, Grid<int6
     }
     std::swap(linkValue, next);
   }
-  std::ranges::stable_sort(cells, {}, [&](IntVector2 cell) { return linkValue[cell]; });
-  std::ranges::reverse(cells);
-  return cells;
 }
-
-// Marks out the groups of the open floor, keeping them apart.
-struct GroupSpacing {
-  // The unclaimed cells within `radius` steps. Those within `claimed` can join no later group, and those
-  // within `reach` can start none.
-  CellList FloodThreeLevel(const MapData& map, IntVector2 center, int radius, int claimed, int reach) {
-    CellList cells;
-    for (const Graph2dNode& node : map.SearchFloor({center}, std::max(reach, 1))) {
-      isReached[node.point] = true;
-      if (node.depth > 0 && node.depth >= reach) continue;
-      if (node.depth == 0 || (node.depth <= radius && !isClaimed[node.point])) cells.push_back(node.point);
-      if (node.depth <= claimed) isClaimed[node.point] = true;
-    }
-    return cells;
-  }
-
-  Grid<bool> isClaimed;
-  Grid<bool> isReached;
-};
 
 }  // namespace
 
@@ -124,17 +105,68 @@ void LevelGeneratorNew::InitEnemyPools() {
 void LevelGeneratorNew::GetFloorGroupsForEnemy(const CellList& listOrigin) {
   const LevelSettingElement& cellRadius = Setting(Id::EnemyCellRadius);
   const LevelSettingElement& cellSpacing = Setting(Id::EnemyCellSpacing);
-  GroupSpacing spacing{map->NewGrid<bool>(), map->NewGrid<bool>()};
-  for (IntVector2 center : MostOpenFirst(*map, listOrigin, cellRadius.intMax, linkValue)) {
-    if (spacing.isReached[center]) continue;
-    const int radius = cellRadius.GetInt();
-    const int claimed = radius + cellSpacing.GetInt();
-    const int reach = radius + cellSpacing.GetInt() + cellRadius.intValue;
-    CellList cells = spacing.FloodThreeLevel(*map, center, radius, claimed, reach);
-    if (std::ssize(cells) < radius) continue;
-    enemyGroups.push_back(
-        std::make_shared<EnemyGroup>(EnemyGroup{.center = center, .points = std::move(cells)}));
+  SmoothLinkValue(*map, listOrigin, cellRadius.intMax, linkValue);
+  sortedLinkValue.clear();
+  for (IntVector2 cell : listOrigin) sortedLinkValue.emplace_back(cell, static_cast<int>(linkValue[cell]));
+  std::ranges::stable_sort(sortedLinkValue, {}, &WeightT<IntVector2>::weight);
+  if (const size_t n = sortedLinkValue.size(); n > 0) {
+    for (size_t i = 0; const size_t at : {6 * n / 10, 8 * n / 10, 9 * n / 10, 19 * n / 20})
+      topRankValue[i++] = sortedLinkValue[at].weight;
   }
+
+  CellLookup used1, used2, used3;
+  for (const auto& entry : std::views::reverse(sortedLinkValue)) {
+    if (used3.contains(entry.value)) continue;
+    const int distance1 = cellRadius.GetInt();
+    const int spacing1 = cellSpacing.GetInt();
+    const int spacing2 = cellSpacing.GetInt();
+    CellList edgePoints;
+    CellList cells =
+        FloodThreeLevel(entry.value, distance1, distance1 + spacing1,
+                        distance1 + spacing2 + cellRadius.intValue, used1, used2, used3, &edgePoints);
+    if (std::ssize(cells) < distance1) continue;
+    enemyGroups.push_back(
+        std::make_shared<EnemyGroup>(EnemyGroup{.center = entry.value, .points = std::move(cells)}));
+  }
+}
+
+CellList LevelGeneratorNew::FloodThreeLevel(IntVector2 point, int distance1, int distance2, int distance3,
+                                            CellLookup& usedPoints1, CellLookup& usedPoints2,
+                                            CellLookup& usedPoints3, CellList* edgePoints) {
+  std::unordered_map<IntVector2, int> steps{{point, 0}};
+  std::deque<IntVector2> queue{point};
+  CellList result{point};
+  CellLookup visited{point};
+  usedPoints1.clear();
+  usedPoints1.insert(point);
+  usedPoints2.insert(point);
+  usedPoints3.insert(point);
+  while (!queue.empty()) {
+    const IntVector2 cell = queue.front();
+    queue.pop_front();
+    const bool isInner = usedPoints1.contains(cell);
+    for (IntVector2 offset : Near4PointAdd) {
+      const IntVector2 next = cell + offset;
+      if (!map->IsValidPoint(next)) continue;
+      if (map->HasFlagWall(next) || visited.contains(next)) {
+        if (edgePoints && isInner) edgePoints->push_back(next);
+        continue;
+      }
+      const int distance = steps[next] = steps[cell] + 1;
+      visited.insert(next);
+      usedPoints3.insert(next);
+      if (distance >= distance3) continue;
+      if (distance <= distance1 && !usedPoints2.contains(next)) {
+        usedPoints1.insert(next);
+        result.push_back(next);
+      } else if (edgePoints && isInner) {
+        edgePoints->push_back(next);
+      }
+      if (distance <= distance2) usedPoints2.insert(next);
+      queue.push_back(next);
+    }
+  }
+  return result;
 }
 
 void LevelGeneratorNew::InitTriggerRoomEnemyGroupsData() {
@@ -295,48 +327,58 @@ void LevelGeneratorNew::ChooseElites(int freeCells) {
   }
 }
 
-void LevelGeneratorNew::GenEnemyGroupDatas(EnemyGroup& group, int coreTypeCount, bool withElite) const {
+void LevelGeneratorNew::GenEnemyGroupDatas(int coreTypeCount, int maxStrength, Monsters& monsterTypes,
+                                           std::vector<int>& counts, int maxCount, int elite) {
   const auto strengthOf = [](const WeightMonster& monster) {
     return DataManager::Instance().GetMonsterStrength(monster);
   };
-  Monsters cores;
-  Monsters fillers;
-  for (const WeightMonster& monster : enemiesSelectPool)
-    (RowOf(monster).groupMax > 0 ? cores : fillers).push_back(monster);
-  cores = CommonFunctions::RandomWeightElements(cores, coreTypeCount);
-  std::ranges::stable_sort(cores, {}, strengthOf);
-
+  if (!_coreMonsterPool) {
+    _coreMonsterPool.emplace();
+    for (const WeightMonster& monster : enemiesSelectPool)
+      (RowOf(monster).groupMax > 0 ? *_coreMonsterPool : _lowMonsterPool).push_back(monster);
+  }
+  monsterTypes = CommonFunctions::RandomWeightElements(*_coreMonsterPool, coreTypeCount);
+  std::ranges::stable_sort(monsterTypes, {}, strengthOf);
+  counts.clear();
+  int sum = 0;
   int strength = 0;
-  if (const WeightMonster* elite =
-          withElite ? CommonFunctions::RandomWeightElement(enemiesElitePool) : nullptr) {
-    AddMonsters(group, *elite, 1);
-    strength += kEliteStrength;
+  for (const WeightMonster& core : monsterTypes) {
+    const float share = static_cast<float>(maxStrength) / static_cast<float>(monsterTypes.size()) /
+                        static_cast<float>(strengthOf(core));
+    counts.push_back(std::min(RoundToInt(share), RowOf(core).groupMax));
+    sum += counts.back();
+    strength += counts.back() * strengthOf(core);
   }
-  for (const WeightMonster& core : cores) {
-    const float share = static_cast<float>(group.maxStrength) / static_cast<float>(cores.size());
-    AddMonsters(group, core,
-                std::min(RoundToInt(share / static_cast<float>(strengthOf(core))), RowOf(core).groupMax));
-    strength += group.counts.back() * strengthOf(core);
+  if (elite >= 1) {
+    if (const WeightMonster* picked = CommonFunctions::RandomWeightElement(enemiesElitePool)) {
+      monsterTypes.insert(monsterTypes.begin(), *picked);
+      counts.insert(counts.begin(), 1);
+      strength += kEliteStrength;
+    }
   }
+  const auto append = [&](const WeightMonster& monster, int count) {
+    monsterTypes.push_back(monster);
+    counts.push_back(count);
+    sum += count;
+    strength += count * strengthOf(monster);
+  };
 
-  if (group.maxCount >= 1) {
+  if (maxCount >= 1) {
     OrderedMap<const WeightMonster*, int> picks;
-    for (int i = group.totalCount; i < group.maxCount && !fillers.empty(); ++i)
-      ++picks[CommonFunctions::RandomWeightElement(fillers)];
-    for (const auto& [filler, count] : picks) AddMonsters(group, *filler, count);
-  } else if (strength > group.maxStrength) {
-    for (int& count : group.counts)
-      count = RoundToInt(static_cast<float>(count * group.maxStrength) / static_cast<float>(strength));
-    group.totalCount = std::accumulate(group.counts.begin(), group.counts.end(), 0);
-    strength = 0;
-    for (size_t i = 0; i < group.counts.size() && i < group.monsterTypes.size(); ++i)
-      strength += group.counts[i] * strengthOf(group.monsterTypes[i]);
-  } else if (const WeightMonster* filler = CommonFunctions::RandomWeightElement(fillers)) {
-    const int count = strengthOf(*filler) > 0 ? (group.maxStrength - strength) / strengthOf(*filler) : 0;
-    AddMonsters(group, *filler, count);
-    strength += count * strengthOf(*filler);
+    for (int i = sum; i < maxCount && !_lowMonsterPool.empty(); ++i)
+      ++picks[CommonFunctions::RandomWeightElement(_lowMonsterPool)];
+    for (const auto& [filler, count] : picks) append(*filler, count);
+  } else if (const float ratio = static_cast<float>(maxStrength) / static_cast<float>(strength); ratio < 1) {
+    sum = strength = 0;
+    for (size_t i = 0; i < counts.size(); ++i) {
+      counts[i] = RoundToInt(static_cast<float>(counts[i]) * ratio);
+      sum += counts[i];
+      strength += counts[i] * strengthOf(monsterTypes[i]);
+    }
+  } else if (const WeightMonster* filler = CommonFunctions::RandomWeightElement(_lowMonsterPool)) {
+    append(*filler, strengthOf(*filler) > 0 ? (maxStrength - strength) / strengthOf(*filler) : 0);
   }
-  LogInfo("Group Enemy Strength {0} Count {1}", strength, group.totalCount);
+  LogInfo("Group Enemy Strength {0} Count {1}", strength, sum);
 }
 
 }  // namespace game

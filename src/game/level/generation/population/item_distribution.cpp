@@ -52,14 +52,14 @@ int BonusBoxes(int target) {
 }
 
 void DropNothing(const ItemGroup& group) {
-  if (group.sourceEnemy) group.sourceEnemy->noDrop = true;
+  if (EnemyStatusData* enemy = group.SourceEnemy()) enemy->noDrop = true;
 }
 
 }  // namespace
 
 std::shared_ptr<ItemGroup> NewBoxGroup(int boxLevel) {
-  return std::make_shared<ItemGroup>(ItemGroupType::TreasureBox, DataManager::GetTreasureBoxDropId(boxLevel),
-                                     boxLevel);
+  return std::make_shared<ItemGroup>(ItemGroupType::TreasureBox, ItemGroupSource{},
+                                     DataManager::GetTreasureBoxDropId(boxLevel), boxLevel);
 }
 
 std::vector<IntVector2> ShopPlaces(IntVector2 center) {
@@ -92,7 +92,8 @@ void ItemDistribution::RunWithoutEnemies() {
   FillContainers();
   if (const float gold = preset.dropNum.GetOr(Usage::Gold); gold > 0 && level.isBoss == 0) {
     ItemGroup& pile = **groups.insert(
-        groups.begin(), std::make_shared<ItemGroup>(ItemGroupType::TreasureRoom, DataManager::DropIdRoom));
+        groups.begin(), std::make_shared<ItemGroup>(ItemGroupType::TreasureRoom, ItemGroupSource{},
+                                                    DataManager::DropIdRoom, 0));
     pile.datas = DataManager::Instance().TryGetDropItems(DataManager::DropIdGoldPack);
     if (!pile.datas.empty() && pile.datas.front()->usage == Usage::Gold)
       pile.datas.front()->value1 = TruncateToInt(gold);
@@ -194,7 +195,7 @@ void ItemDistribution::HandToEnemies(ItemGroupList& enemies) {
         break;
       }
       for (const auto& item : carrier.datas) entry.num -= item->usage == entry.usage ? AmountOf(*item) : 0;
-      if (carrier.sourceEnemy) carrier.sourceEnemy->itemsToDrop = carrier.datas;
+      if (EnemyStatusData* enemy = carrier.SourceEnemy()) enemy->itemsToDrop = carrier.datas;
     }
   }
   for (ItemGroup* other : others) {

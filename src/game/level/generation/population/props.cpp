@@ -146,7 +146,7 @@ void LevelGeneratorNew::GenPropsAfterEnemies(int freeCells, const CellList& poin
   int retries = kRetries;
   for (const LevelSettingElement* setting : OtherSettings()) {
     if ((setting->options & (Option::Prefab | Option::Room | Option::Block)) != Option::Prefab) continue;
-    if (hasGenned.contains(setting) || setting->str == LevelSettingPortalKey) continue;
+    if (hasGenned.contains(setting)) continue;
     TryRandomCells(points, setting->GetRateResult(freeCells), retries, [&](IntVector2 cell) {
       map->AddFlagAnyObj(cell);
       GenSomething(ToVec3(map->PointToCenterPosition(cell)), cell, *setting);
@@ -185,6 +185,7 @@ bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
     const PrefabInfo prefab(CommonFunctions::RandomWeightElement(chapterSetting->destroyablePrefabs)->prefab);
     RenderObject& view = Deref(ObjectsManager::Instance()->CreateObject(
         prefab, ToVec3(position), {.setting = CreateObjectSetting::None}));
+    view.Object().name = ResourceManager::GetPrefabName(prefab.prefab) + "_Row" + point.ToString();
     DestroyableEntity& entity = Deref(GetEntity<DestroyableEntity>(&view));
 
     const Collider& collider = Deref(view.GetComponentInChildren<Collider>());

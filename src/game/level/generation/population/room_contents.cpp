@@ -121,17 +121,11 @@ RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const AssetRef<Templat
   if (!prefab) return nullptr;
   const IntVector2 cells = CellsOf(CalcAndRecordPrefabSize(prefab));
   const bool isBlock = MeasuredBlocking(PrefabInfo(prefab));
-  const int margin = isBlock ? kObstacleMargin : 2 * spacing;
+  const int margin = isBlock ? 2 * spacing : 0;
   LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
   space.SortList();
   const std::optional<IntVector2> point = space.TryGetRandomPointForSpace(cells.x + margin, cells.y + margin);
   if (!point) return nullptr;
-  // The layer does not know of everything that holds a cell, such as the rows along the walls: a prop that
-  // the physics finds touching another is pushed aside once the level runs, and a seed or a save no longer
-  // gives the level that it gave.
-  for (IntVector2 cell : CellBox::Around(*point, IntVector2{cells.x / 2, cells.y / 2})) {
-    if (!map->IsValidPoint(cell) || map->HasFlagAnyObj(cell)) return nullptr;
-  }
   return GenSomething(*point, cells.x, cells.y, /*rotate=*/false, nullptr, prefab, isBlock);
 }
 
@@ -166,7 +160,7 @@ void LevelGeneratorNew::GenBlockingPrefabs(int numOfPoints) {
 }
 
 void LevelGeneratorNew::GenBlockingDestroyable(int genNum) {
-  constexpr int kSpacing = 1;
+  constexpr int kSpacing = 2;
   for (int i = 0; i < genNum; ++i) FindSpaceAndGenSomething(GetRandomDestroyablePrefab(), kSpacing, false);
 }
 
@@ -186,13 +180,13 @@ void LevelGeneratorNew::GenThingsForRoom() {
       GenOneTreasure({.position = map->PointToCenterPosition(room->center)});
     } else {
       itemGroupGenning.push_back(
-          std::make_shared<ItemGroup>(ItemGroupType::TreasureRoom, DataManager::DropIdRoom));
+          std::make_shared<ItemGroup>(ItemGroupType::TreasureRoom, room, DataManager::DropIdRoom, 0));
       itemGroupGenning.back()->points = {room->center};
     }
   }
   for (const auto& room : shopRooms) {
     room->itemGroup = itemGroupGenning.emplace_back(
-        std::make_shared<ItemGroup>(ItemGroupType::Shop, DataManager::DropIdShop));
+        std::make_shared<ItemGroup>(ItemGroupType::Shop, room, DataManager::DropIdShop, 0));
     room->itemGroup->points = ShopPlaces(room->center);
   }
   for (const auto& room : prefabRooms) GenPrefabRoom(*room);
@@ -216,9 +210,8 @@ void LevelGeneratorNew::GenPrefabRoom(ExtraRoomData& room) {
   if (auto* npc = GetEntity<NPCEntity>(view)) npc->DontSaveSelf = false;
   auto* stand = GetEntity<SelectFromTwoEntity>(view);
   if (!stand) return;
-  room.itemGroup = stand->itemGroupGenning =
-      std::make_shared<ItemGroup>(ItemGroupType::SelectOfThree, DataManager::DropIdSelectFromThree);
-  room.itemGroup->source = stand;
+  room.itemGroup = stand->itemGroupGenning = std::make_shared<ItemGroup>(
+      ItemGroupType::SelectOfThree, Ref<RenderEntity>(stand), DataManager::DropIdSelectFromThree, 0);
   itemGroupGenning.push_back(room.itemGroup);
 }
 

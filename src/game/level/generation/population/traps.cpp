@@ -33,23 +33,6 @@ WeightTrapSetting RollTrapSetting(const std::vector<WeightTrapSetting>& choices,
 // Spikes stab in two alternating sets, like the squares of a chessboard.
 bool IsHalf(IntVector2 cell, int squareSize) { return cell.x / squareSize % 2 == cell.y / squareSize % 2; }
 
-// A ray sweeps from one point to the other; spikes lie between them. Null for anything else.
-TrapEntity* GenOneTrap(const WeightTrapSetting& setting, Vec2 from, Vec2 to, bool isHalf) {
-  if (!setting.prefab) return nullptr;
-  RenderObject* view =
-      ObjectsManager::Instance()->CreateObject(PrefabInfo(setting.prefab), ToVec3((from + to) / 2.f));
-  TrapEntity* trap = nullptr;
-  if (auto* spikes = GetEntity<StabFloorEntity>(view)) {
-    spikes->timeOffset = isHalf ? spikes->interval / 2 : 0;
-    trap = spikes;
-  } else if (auto* ray = GetEntity<RayTrapEntity>(view)) {
-    ray->InitTrap(from, to, setting.extraSize);
-    trap = ray;
-  }
-  if (trap) ObjectsManager::Instance()->CheckShouldStoreEntity(*trap);
-  return trap;
-}
-
 // Traps that are painted as tiles share one controller. It is made at the origin and moves itself, so it is
 // never put away out of view; nor is it saved, as a resumed level makes it again from its floor.
 void GenTileTrapGroup(const WeightTrapSetting& setting, const CellList& cells) {
@@ -60,6 +43,27 @@ void GenTileTrapGroup(const WeightTrapSetting& setting, const CellList& cells) {
 }
 
 }  // namespace
+
+TrapEntity* LevelGeneratorNew::GenOneTrap(Vec3 position, bool isHalf, const AssetRef<Template>& prefab,
+                                          float extraSize, Vec2 midPos1, Vec2 midPos2) {
+  if (!prefab) return nullptr;
+  RenderObject* view = ObjectsManager::Instance()->CreateObject(PrefabInfo(prefab), position);
+  TrapEntity* trap = nullptr;
+  if (auto* spikes = GetEntity<StabFloorEntity>(view)) {
+    spikes->timeOffset = isHalf ? spikes->interval / 2 : 0;
+    trap = spikes;
+  } else if (auto* ray = GetEntity<RayTrapEntity>(view)) {
+    ray->InitTrap(midPos1, midPos2, extraSize);
+    trap = ray;
+  }
+  if (trap) ObjectsManager::Instance()->CheckShouldStoreEntity(*trap);
+  return trap;
+}
+
+CellList LevelGeneratorNew::RandomFlood(IntVector2 point, int num, float floodRate, float pickRate,
+                                        TileFlag checkFlags, TileFlag addFlags, CellLookup* visitedSet) {
+  return game::RandomFlood(*map, point, num, floodRate, pickRate, checkFlags, addFlags, visitedSet);
+}
 
 void LevelGeneratorNew::MarkTrap(IntVector2 point) {
   map->AddFlagAnyObj(point);
@@ -73,14 +77,14 @@ void LevelGeneratorNew::GenOneGroupTrap(IntVector2 point) {
 
 void LevelGeneratorNew::GenTrapPatch(IntVector2 point, const WeightTrapSetting& setting) {
   const int count = Random::Range(setting.size1 - setting.size1 / 2, setting.size1 + setting.size1 / 2 + 1);
-  const CellList cells = RandomFlood(*map, point, count, kPatchRate, kPatchRate,
-                                     TileFlag::Wall | TileFlag::AnyObj, TileFlag::AnyObj);
+  const CellList cells = RandomFlood(point, count, kPatchRate, kPatchRate, TileFlag::Wall | TileFlag::AnyObj,
+                                     TileFlag::AnyObj, nullptr);
   for (IntVector2 cell : cells) {
     if (setting.isTiles) {
       painter->PaintFloorCell(cell, setting.tileType);
     } else {
-      GenOneTrap(setting, map->PointToRealPosition(cell), map->PointToRealPosition(cell),
-                 IsHalf(cell, kPatchStripe));
+      GenOneTrap(ToVec3(map->PointToRealPosition(cell)), IsHalf(cell, kPatchStripe), setting.prefab, 0, {},
+                 {});
     }
     MarkTrap(cell);
   }
@@ -114,7 +118,8 @@ void LevelGeneratorNew::GenTrapBlocks(IntVector2 point, const WeightTrapSetting&
     }
     const Vec2 middle = map->PointToRealPosition(block.min) + map->PointDisToFloatDis(blockSize) / 2.f;
     const Vec2 sweep = map->PointDisToFloatDis(oriented({setting.baseSize, 0})) / 2.f;
-    GenOneTrap(setting, middle - sweep, middle + sweep, IsHalf(inCells(index), blockSize.x));
+    GenOneTrap(ToVec3(middle), IsHalf(inCells(index), blockSize.x), setting.prefab, setting.extraSize,
+               middle - sweep, middle + sweep);
   }
 }
 
@@ -159,7 +164,8 @@ std::vector<Ref<TrapEntity>> LevelGeneratorNew::GenOneGroupTrap(const CellList& 
     const Vec2 from = map->PointToRealPosition(points[i]) +
                       map->PointDisToFloatDis(IntVector2{along.y, along.x} * setting.baseSize2) / 2.f;
     const Vec2 to = from + map->PointDisToFloatDis(along * setting.baseSize);
-    if (TrapEntity* trap = GenOneTrap(setting, from, to, IsHalf(points[i], setting.baseSize)))
+    if (TrapEntity* trap = GenOneTrap(ToVec3((from + to) / 2.f), IsHalf(points[i], setting.baseSize),
+                                      setting.prefab, setting.extraSize, from, to))
       traps.emplace_back(trap);
   }
   return traps;

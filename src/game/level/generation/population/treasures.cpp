@@ -71,10 +71,10 @@ TreasureBoxEntity* LevelGeneratorNew::GenOneTreasure(TreasureSpawn spawn) {
 
   if (!spawn.itemGroup) {
     const int dropId = spawn.dropId != 0 ? spawn.dropId : DataManager::GetTreasureBoxDropId(level);
-    spawn.itemGroup =
-        itemGroupGenning.emplace_back(std::make_shared<ItemGroup>(ItemGroupType::TreasureBox, dropId));
+    spawn.itemGroup = itemGroupGenning.emplace_back(
+        std::make_shared<ItemGroup>(ItemGroupType::TreasureBox, ItemGroupSource{}, dropId, 0));
   }
-  spawn.itemGroup->source = &box;
+  spawn.itemGroup->source = Ref<RenderEntity>(&box);
   box.items = spawn.itemGroup->datas;
   box.cannotSell = spawn.cannotSell;
   const Vec3 at = box.Position();
@@ -163,13 +163,13 @@ void LevelGeneratorNew::RandomTreasuresData(ItemGroupList* itemGroups, int level
   else
     distribution.Run(itemGroupsEnemy ? *itemGroupsEnemy : itemGroupGenningEnemies);
   for (const auto& group : groups) {
-    if (auto* box = group->source.As<TreasureBoxEntity>()) box->items = group->datas;
+    if (auto* box = group->SourceAs<TreasureBoxEntity>()) box->items = group->datas;
   }
 }
 
 void LevelGeneratorNew::GenTreasuresItem() {
   for (const auto& group : itemGroupGenning) {
-    if (group->type != ItemGroupType::TreasureBox || group->source) continue;
+    if (group->type != ItemGroupType::TreasureBox || group->SourceAs<RenderEntity>()) continue;
     if (const std::optional<IntVector2> cell = TakeRandomFreeCell(*map, floorPointsList)) {
       GenOneTreasure(
           {.position = map->PointToCenterPosition(*cell), .level = kLooseBoxLevel, .itemGroup = group});
@@ -182,7 +182,7 @@ void LevelGeneratorNew::GenTreasuresItem() {
   for (const auto& group : itemGroupGenning) {
     if (group->type == ItemGroupType::TreasureRoom) GenFloorItem(group->points.at(0), *group);
     if (group->type == ItemGroupType::Shop) GenShopGoods(*group, /*hasAd=*/ads-- >= 1);
-    if (auto* stand = group->source.As<SelectFromTwoEntity>()) stand->InitFromItems(group->datas);
+    if (auto* stand = group->SourceAs<SelectFromTwoEntity>()) stand->InitFromItems(group->datas);
   }
 }
 

@@ -324,10 +324,9 @@ class ItemPick {
   }
 
   void Succeed() {
-    GameController& controller = *GameController::Instance();
     item.SetEnable(false);
     if (data.usage == Usage::Gold) Deref(GameController::MyPlayer()).AfterPickGold(data.value1);
-    if (showPick) controller.ShowPickItem(item.Position(), data);
+    if (showPick) OnHudNotice(PickItemNotice{Vec2(item.Position()), data});
     item.PlayPickAudio();
     item.DestroyThis();
     item.CancelPick();

@@ -48,7 +48,9 @@ void InputBindingMap::Init() {
                            .startPosition = area.Min() + area.Size() * rect->Pivot(),
                            .layoutDirection = isHorizontal ? Vec2(1, 0) : Vec2(0, -1),
                            .layoutLength = isHorizontal ? area.Size().x : area.Size().y,
-                           .side = rect->Pivot().y < 0.5f ? 1.f : -1.f});
+                           .side = rect->Pivot().y < 0.5f ? 1.f : -1.f,
+                           .sideDirection = isHorizontal ? Vec2(0, rect->Pivot().y < 0.5f ? 1.f : -1.f)
+                                                         : Vec2(rect->Pivot().x < 0.5f ? 1.f : -1.f, 0)});
   }
 }
 
@@ -58,10 +60,13 @@ void InputBindingMap::Present() {
   labelObjectPool->Reset();
   labels.clear();
 
-  const auto addSuites = [this](InputCmdTarget target, const Binding<KeyCode>& binding) {
+  std::vector<BindingPair> pairs;
+  pairs.reserve(50);
+  const auto addSuites = [&pairs](InputCmdTarget target, const Binding<KeyCode>& binding) {
     for (int suite = 0; suite < InputDefines::kSuiteCount; ++suite) {
       const KeyCode key = binding.GetSuiteValue(suite).control;
-      if (key != KeyCode::None) AddLabel({target, suite, /*isKeyboard=*/true}, static_cast<int>(key));
+      if (key != KeyCode::None)
+        pairs.push_back({{target, suite, /*isKeyboard=*/true}, static_cast<int>(key)});
     }
   };
   const auto& bindings = InputController::Instance()->CurrentKeyboardSetting().game;
@@ -72,6 +77,7 @@ void InputBindingMap::Present() {
   }
   for (const auto& button : bindings.buttons)
     addSuites(InputCmdTarget::GameButton(button.cmd), button.binding);
+  for (const BindingPair& pair : pairs) AddLabel(pair);
 
   for (LabelLayoutGroup& group : labelGroups) group.Stagger();
   Relax(RelaxCountBefore);
@@ -80,9 +86,9 @@ void InputBindingMap::Present() {
   checkCrossCounter = CheckCrossCount;
 }
 
-void InputBindingMap::AddLabel(InputBindingTarget target, int keyId) {
-  const ControlInfo* control = keyIdToControlInfos.Find(keyId);
-  if (!control) return LogWarning("Control for binding key id {0} not found.", keyId);
+void InputBindingMap::AddLabel(BindingPair binding) {
+  const ControlInfo* control = keyIdToControlInfos.Find(binding.keyId);
+  if (!control) return LogWarning("Control for binding key id {0} not found.", binding.keyId);
   SetLook(control->uiStatuses, UIStatusType::On);
 
   SceneObject& object = labelObjectPool->GetOne();
@@ -95,7 +101,7 @@ void InputBindingMap::AddLabel(InputBindingTarget target, int keyId) {
     relay.Add(event, [this, event, index = labels.size()](const PointerEvent&) { OnPointer(index, event); });
   }
   Label& text = Deref(object.GetComponent<Label>());
-  text.SetText(InputController::GetCmdName(target.target));
+  text.SetText(InputController::GetCmdName(binding.target.target));
 
   const auto distance = [&](const LabelLayoutGroup& group) {
     return group.DistanceTo(control->virtualPosition);
@@ -105,14 +111,14 @@ void InputBindingMap::AddLabel(InputBindingTarget target, int keyId) {
              {text.PreferredWidth(), text.PreferredHeight()},
              control->position,
              control->virtualPosition});
-  labels.push_back({target, &object});
+  labels.push_back({binding, &object, &UIRect::Of(object)});
 }
 
 void InputBindingMap::Relax(int passes) {
   for (LabelLayoutGroup& group : labelGroups) {
     for (int i = 0; i < passes; ++i) group.Relax();
     for (const LabelLayoutGroup::Item& item : group.labelInfos) {
-      UIRect& rect = UIRect::Of(*labels[item.id].obj);
+      UIRect& rect = *labels[item.id].rt;
       const Vec2 center = group.CenterOf(item);
       rect.SetOffsets(center - item.size / 2.f, center + item.size / 2.f);
       const auto [start, bend, end] = group.LeaderOf(item);
@@ -152,11 +158,11 @@ std::string InputBindingMap::LabelText(size_t index) const {
 void InputBindingMap::OnPointer(size_t index, PointerEventType event) {
   if (index >= labels.size()) return;
   const LabelInfo label = labels[index];
-  const bool canRebind = InputDefines::IsConfigurable(label.target.target.cmd, /*isKeyboard=*/true) &&
+  const bool canRebind = InputDefines::IsConfigurable(label.binding.target.target.cmd, /*isKeyboard=*/true) &&
                          OnSelectItem.HasListeners();
   if (event == PointerEventType::Enter || event == PointerEventType::Exit) {
     for (const LabelInfo& other : labels) {
-      if (other.target.target.cmd != label.target.target.cmd) continue;
+      if (other.binding.target.target.cmd != label.binding.target.target.cmd) continue;
       SetLook(other.obj->GetComponent<UIStatuses>(),
               event == PointerEventType::Enter ? UIStatusType::PointerEnter : UIStatusType::Default);
     }
@@ -164,7 +170,7 @@ void InputBindingMap::OnPointer(size_t index, PointerEventType event) {
   if (event == PointerEventType::Down && canRebind)
     SetLook(label.obj->GetComponent<UIStatuses>(), UIStatusType::PointerDown);
   if (event == PointerEventType::Up) SetLook(label.obj->GetComponent<UIStatuses>(), UIStatusType::Default);
-  if (event == PointerEventType::Click && canRebind) OnSelectItem(label.target);
+  if (event == PointerEventType::Click && canRebind) OnSelectItem(label.binding.target);
 }
 
 }  // namespace game

@@ -17,6 +17,12 @@ class UIStatuses;
 class InputBindingMap final : public Component {
   ENGINE_CLASS(InputBindingMap)
 
+  // A bound slot and the key that it pictures.
+  struct BindingPair {
+    InputBindingTarget target;
+    int keyId = 0;
+  };
+
   void Init();
   void Present();
 
@@ -35,12 +41,13 @@ class InputBindingMap final : public Component {
     Ref<UIStatuses> uiStatuses;
   };
   struct LabelInfo {
-    InputBindingTarget target;
+    BindingPair binding;
     Ref<SceneObject> obj;
+    Ref<UIRect> rt;
   };
 
   Vec2 PlaceOf(UIRect& rect);
-  void AddLabel(InputBindingTarget target, int keyId);
+  void AddLabel(BindingPair binding);
   void OnPointer(size_t index, PointerEventType type);
   void Relax(int passes);
   // Trades the places of the first two labels whose leaders cross; false when none do.

@@ -103,13 +103,12 @@ std::optional<std::pair<size_t, size_t>> LabelLayoutGroup::Uncross() {
 }
 
 Vec2 LabelLayoutGroup::CenterOf(const Item& item) const {
-  return startPosition +
-         Vec2(item.groupRefPosition,
-              side * ((item.displayInSecondRow ? tuning.SecondRowOffset : 0) + item.size.y / 2));
+  return startPosition + layoutDirection * item.groupRefPosition +
+         sideDirection * ((item.displayInSecondRow ? tuning.SecondRowOffset : 0) + item.size.y / 2);
 }
 
 std::array<Vec2, 3> LabelLayoutGroup::LeaderOf(const Item& item) const {
-  const Vec2 inward(0, -side);
+  const Vec2 inward = -sideDirection;
   const Vec2 start = CenterOf(item) + inward * (item.size.y / 2 + tuning.LabelLineEndingOffset);
   const float straight = tuning.LabelLineStraightLength * (item.displayInSecondRow ? 2.f : 1.f);
   return {start, start + inward * straight, item.position - inward * item.size.y / 2.f};

@@ -48,7 +48,8 @@ struct LabelLayoutGroup {
   Vec2 startPosition{};
   Vec2 layoutDirection{1, 0};
   float layoutLength = 0;
-  float side = 1;  // 1: the labels stand above the line; -1: below
+  float side = 1;            // 1: the labels stand above the line; -1: below
+  Vec2 sideDirection{0, 1};  // from the line towards the labels' side
   std::vector<Item> labelInfos;
 
  private:

@@ -32,51 +32,18 @@ InputController& Input() { return *InputController::Instance(); }
 
 void Tell(const std::string& message) { UIController::Instance()->ShowSimpleMessage(message); }
 
-InputOriginInfo DescribeSlot(InputBindingTarget slot) {
-  const InputOriginInfo unbound{GetValue(MLKey::input_binding_none)};
-  if (slot.isKeyboard()) {
-    const KeyCode key = Input().GetKeyboardCmdBinding(slot);
-    return key == KeyCode::None
-               ? unbound
-               : InputOriginInfo{KeyCodeExtension::GetSimpleName(key), KeyCodeExtension::GetSprite(key)};
-  }
-  const auto [set, cmd, direction] = slot.target;
-  const auto controls =
-      Input().ShouldShowJoystickHint()
-          ? Input().GetCmdBindingOriginInfos(cmd, direction, set)
-          : Input().GetGamepadCmdBindingOriginInfos(cmd, direction, GamepadDeviceStyle::Xbox360);
-  return slot.suiteIndex() < std::ssize(controls) ? controls[slot.suiteIndex()] : unbound;
-}
-
-void OnRebindConflict(InputBindingTarget slot, InputBindingTarget other, std::function<void(bool)> answer) {
-  const MLKey asked =
-      other.target == slot.target ? MLKey::ui_customKey_ask_swapOwn : MLKey::ui_customKey_ask_swapBind;
-  const std::string question = FormatText(GetValue(asked), InputController::GetCmdName(other.target));
+void OnRebindConflict(InputBindingTarget other, std::function<void(bool)> answer) {
+  const std::string question =
+      FormatText(GetValue(MLKey::ui_customKey_ask_swapBind), InputController::GetCmdName(other.target));
   UIController::Instance()->ShowConfirmDialog(question, std::move(answer));
 }
 
-void OnRebindEnd(InputBindingTarget slot, RebindResult result) {
+void OnRebindEnd(InputBindingTarget target, RebindResult result) {
   if (UIPanel* waiting = UIController::Instance()->GetOpeningPanel(PanelType::WaitRebind)) waiting->Pop();
-  const std::string other = InputController::GetCmdName(Input().LastRebindConflict().target);
-  if (result == RebindResult::SucceedReplace && Input().LastRebindConflict().target == slot.target) {
-    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSwappedOwn),
-                           InputController::GetCmdName(slot.target)));
-  }
-  if (result == RebindResult::SucceedReplace) {
-    // An empty slot has no old key to hand over: the other action's slot goes blank, and the message says
-    // only where the key came from.
-    const bool otherLeftBlank =
-        DescribeSlot(Input().LastRebindConflict()).description == GetValue(MLKey::input_binding_none);
-    return Tell(FormatText(GetValue(otherLeftBlank ? MLKey::ui_customKey_message_bindTaken
-                                                   : MLKey::ui_customKey_message_bindSwapped),
-                           InputController::GetCmdName(slot.target), other));
-  }
-  if (result == RebindResult::Succeed) {
+  if (result == RebindResult::Succeed || result == RebindResult::SucceedReplace) {
     return Tell(FormatText(GetValue(MLKey::ui_customKey_message_bindSuccess),
-                           InputController::GetCmdName(slot.target)));
+                           InputController::GetCmdName(target.target)));
   }
-  if (result == RebindResult::WouldLeaveOtherUnbound)
-    return Tell(FormatText(GetValue(MLKey::ui_customKey_message_onlyKey), other));
   Tell(GetValue(result == RebindResult::OccupiedByBuiltinKeys ? MLKey::ui_customKey_message_bindFailed
                                                               : MLKey::ui_customKey_message_bindCancel));
 }
@@ -89,7 +56,9 @@ SceneObject& RentLast(SceneObjectCachePoolSingle& pool) {
 
 }  // namespace
 
-ENGINE_DESCRIBE(ControlSettingElement::BindingElement) { ENGINE_FIELDS(button, iconImage, descText); }
+ENGINE_DESCRIBE(ControlSettingElement::BindingElement) {
+  ENGINE_FIELDS(button, iconImage, inputCmdIcon, descText);
+}
 
 ENGINE_DESCRIBE(ControlSettingElement) {
   type.Base<Component>();
@@ -97,15 +66,44 @@ ENGINE_DESCRIBE(ControlSettingElement) {
 }
 
 void ControlSettingElement::BindingElement::Init(InputBindingTarget slot) const {
-  const InputOriginInfo control = DescribeSlot(slot);
-  Show(iconImage, control.icon);
-  Show(descText, !control.icon);
-  descText->SetText(control.description);
-  if (!control.icon) return;
-  iconImage->sprite = control.icon;
+  slot.isKeyboard() ? SetAsKeyboard(slot) : SetAsGamepad(slot);
+}
+
+void ControlSettingElement::BindingElement::ShowIcon(const Sprite& icon) const {
+  Show(iconImage, true);
+  Show(descText, false);
+  iconImage->sprite = &icon;
   iconImage->preserveAspect = true;
-  iconImage->GetRect().SetSizeDelta(control.icon->pixelSize.y > kLargestGlyph ? Vec2(kLargestGlyph)
-                                                                              : control.icon->pixelSize);
+  iconImage->GetRect().SetSizeDelta(icon.pixelSize.y > kLargestGlyph ? Vec2(kLargestGlyph) : icon.pixelSize);
+}
+
+void ControlSettingElement::BindingElement::SetAsKeyboard(InputBindingTarget slot) const {
+  const KeyCode key = Input().GetKeyboardCmdBinding(slot);
+  Show(iconImage, false);
+  Show(descText, true);
+  if (key == KeyCode::None) return descText->SetText(GetValue(MLKey::input_binding_none));
+  if (const Sprite* glyph = KeyCodeExtension::GetSprite(key)) return ShowIcon(*glyph);
+  descText->SetText(KeyCodeExtension::GetSimpleName(key));
+}
+
+void ControlSettingElement::BindingElement::SetAsGamepad(InputBindingTarget slot) const {
+  const auto [set, cmd, direction] = slot.target;
+  const auto controls =
+      Input().ShouldShowJoystickHint()
+          ? Input().GetCmdBindingOriginInfos(cmd, direction, set)
+          : Input().GetGamepadCmdBindingOriginInfos(cmd, direction, GamepadDeviceStyle::Xbox360);
+  const InputOriginInfo* control =
+      slot.suiteIndex() < std::ssize(controls) ? &controls[slot.suiteIndex()] : nullptr;
+  if (control && control->icon) {
+    if (!inputCmdIcon) return ShowIcon(*control->icon);
+    Show(inputCmdIcon, true);
+    Show(iconImage, false);
+    Show(descText, false);
+    return inputCmdIcon->SetCmd(cmd, direction, slot.suiteIndex());
+  }
+  Show(iconImage, false);
+  Show(descText, true);
+  descText->SetText(control ? control->description : GetValue(MLKey::input_binding_none));
 }
 
 void ControlSettingElement::Set(InputCmdTarget target, bool isKeyboard) {
@@ -117,8 +115,8 @@ void ControlSettingElement::Set(InputCmdTarget target, bool isKeyboard) {
 ENGINE_DESCRIBE(PanelOptionsControlSettings) {
   type.Base<UITabPage>();
   ENGINE_FIELDS(scrollView, elementPrefab, elementNonConfigPrefab, inputSetTextPrefab, presetDropdown,
-                mouseRotationOption, gamepadSwitchABOption, mapRoot, isKeyboard, isFirstSettings,
-                isStandalone);
+                mouseRotationOption, keyboardBindingMap, gamepadSwitchABOption, gamepadBindingMap, mapRoot,
+                isKeyboard, isFirstSettings, isStandalone);
 }
 
 void PanelOptionsControlSettings::OnInit() {
@@ -139,16 +137,22 @@ void PanelOptionsControlSettings::OnInit() {
   };
   layer.onEnter = [this] { InitControl(); };
   BindCommands(layer);
+  // A map that the page's template holds is ready from the start; one made later is readied as it is made.
+  const auto rebind = [this](InputBindingTarget target) { BeginRebind(target); };
+  if (isKeyboard && keyboardBindingMap) {
+    keyboardBindingMap->Init();
+    keyboardBindingMap->OnSelectItem.Subscribe(this, rebind);
+  } else if (!isKeyboard && gamepadBindingMap) {
+    gamepadBindingMap->Init();
+    gamepadBindingMap->OnSelectItem.Subscribe(this, rebind);
+  }
   SetView(/*chartView=*/false);
 }
 
 void PanelOptionsControlSettings::BindCommands(UINavigationLayer& layer) {
   if (isFirstSettings) {
-    layer.BindCmd(
-        InputCmd::Action1, [this] { onSwitchFirstSetting(); },
-        isKeyboard ? MLKey::ui_firstControlSettings_toGamepad : MLKey::ui_firstControlSettings_toKeyboard);
-    layer.BindCmd(
-        InputCmd::Action2, [this] { onFinishedFirstSetting(); }, MLKey::ui_firstControlSettings_finish);
+    layer.BindCmd(InputCmd::Action1, [this] { onSwitchFirstSetting(); });
+    layer.BindCmd(InputCmd::Action2, [this] { onFinishedFirstSetting(); });
   } else {
     layer.BindCmd(InputCmd::Action1, [this] { SwitchChartMap(); });
   }
@@ -170,11 +174,8 @@ void PanelOptionsControlSettings::InitControl() {
   layer.ClearElements();
 
   InitSettingPresetDropdown();
-  InitSwitchRow(mouseRotationOption, MLKey::ui_options_mouseControlRotation,
-                Input().CurrentKeyboardSetting().mouseControlDirection,
-                [](bool on) { Input().SetMouseControlDirection(on); });
-  InitSwitchRow(gamepadSwitchABOption, MLKey::ui_options_swapConfirmCancel,
-                Input().IsCurrentGamepadSwappedConfirmCancel(), [this](bool on) { OnSwapConfirmCancel(on); });
+  InitMouseRotateOption();
+  InitGamepadSwitchABOption();
   BuildRows();
   // The pools hand their rows out in the same order every time, so the cursor stays where it was.
   layer.SelectElementSelectable(selected, /*isUserSelect=*/false);
@@ -193,10 +194,11 @@ void PanelOptionsControlSettings::BuildRows() {
     auto& pool = InputDefines::IsConfigurable(target.cmd, isKeyboard) ? elementPool : elementNonConfigPool;
     auto& row = Deref(RentLast(*pool).GetComponent<ControlSettingElement>());
     row.Set(target, isKeyboard);
+    const int index = static_cast<int>(elements.size());
     BaseLayer().BindElement(row.binding1.button,
-                            UIAction([this, target] { BeginRebind({target, 0, isKeyboard}); }).LConfirm());
+                            UIAction([this, index] { OnClickButton({index, 0}); }).LConfirm());
     BaseLayer().BindElement(row.binding2.button,
-                            UIAction([this, target] { BeginRebind({target, 1, isKeyboard}); }).LConfirm());
+                            UIAction([this, index] { OnClickButton({index, 1}); }).LConfirm());
     elements.emplace_back(&row);
   }
 }
@@ -230,12 +232,15 @@ void PanelOptionsControlSettings::SetView(bool chartView) {
       layer.Selecting()->selectable->GetTransform().IsChildOf(scrollView->GetTransform())) {
     layer.SelectElement(layer.DefaultSelection(), /*isUserSelect=*/false);
   }
-  if (isFirstSettings) return;
+  if (!isFirstSettings) ReBindSwitchCmd();
+}
+
+void PanelOptionsControlSettings::ReBindSwitchCmd() {
   const MLKey toPicture =
       isKeyboard ? MLKey::ui_customKey_keyboardSwitchToGraph : MLKey::ui_customKey_gamepadSwitchToGraph;
   const MLKey toList =
       isKeyboard ? MLKey::ui_customKey_keyboardSwitchToList : MLKey::ui_customKey_gamepadSwitchToList;
-  layer.RebindCmdDesc(InputCmd::Action1, showingChart ? toPicture : toList);
+  BaseLayer().RebindCmdDesc(InputCmd::Action1, showingChart ? toPicture : toList);
 }
 
 // The player's own set is shown as a list, a preset as a picture.
@@ -244,22 +249,28 @@ void PanelOptionsControlSettings::ShowViewOfSetInUse() {
 }
 
 void PanelOptionsControlSettings::InitSettingPresetDropdown() {
-  std::vector<MLString> names;
   int selected = 0;
+  settingNames.clear();
   settingIds.clear();
+  settingNames.reserve(3);
+  settingIds.reserve(3);
   const auto offer = [&](const auto& settings, int idInUse) {
     for (const auto& setting : settings) {
-      if (setting->id == idInUse) selected = static_cast<int>(names.size());
-      names.push_back(setting->name);
+      if (setting->id == idInUse) selected = static_cast<int>(settingNames.size());
+      settingNames.push_back(setting->name);
       settingIds.push_back(setting->id);
     }
   };
   isKeyboard ? offer(Input().GetKeyboardSettings(), Input().CurrentKeyboardSetting().id)
              : offer(Input().GetGamepadSettings(), Input().CurrentGamepadSetting().id);
 
-  if (isFirstSettings && !isKeyboard)
-    names.at(0) = names[0].Value() + GetValue(MLKey::ui_firstControlSettings_recommendPresetNote);
-  isFirstSettings ? presetDropdown->InitMultiToggles(names) : presetDropdown->InitDropDowns(names);
+  if (isFirstSettings && !isKeyboard) {
+    settingNames.at(0) =
+        settingNames[0].Value() + GetValue(MLKey::ui_firstControlSettings_recommendPresetNote);
+  }
+  isFirstSettings ? presetDropdown->InitMultiToggles(settingNames)
+                  : presetDropdown->InitDropDowns(settingNames);
+  presetDropdown->OnOptionIndexChanged = nullptr;
   presetDropdown->SetOptionIndex(selected);
   presetDropdown->OnOptionIndexChanged = [this](OptionElement*, int index) { OnSelectSettingPreset(index); };
   presetDropdown->AddTo(BaseLayer());
@@ -273,9 +284,9 @@ void PanelOptionsControlSettings::OnSelectSettingPreset(int index) {
 
 void PanelOptionsControlSettings::InitSwitchRow(OptionElement* row, const MLString& title, bool isOn,
                                                 std::function<void(bool)> onChange) {
-  if (!row) return;
   row->InitTitle(title);
   row->InitMultiToggles({MLKey::ui_options_off, MLKey::ui_options_on});
+  row->OnOptionIndexChanged = nullptr;
   row->SetOptionIndex(isOn ? 1 : 0);
   row->OnOptionIndexChanged = [onChange = std::move(onChange)](OptionElement*, int index) {
     onChange(index != 0);
@@ -283,29 +294,39 @@ void PanelOptionsControlSettings::InitSwitchRow(OptionElement* row, const MLStri
   BaseLayer().AddElement(row->GetSelectable());
 }
 
-void PanelOptionsControlSettings::OnSwapConfirmCancel(bool swap) {
-  Input().SetCurrentGamepadSwapConfirmCancel(swap);
-  ShowViewOfSetInUse();
-  const auto cancel = std::ranges::find(cmds, InputCmdTarget{InputSet::UI, InputCmd::Cancel});
-  if (cancel != cmds.end() && showingChart)
-    BaseLayer().SelectElement(elements[cancel - cmds.begin()]->binding1.button.Get());
+void PanelOptionsControlSettings::InitMouseRotateOption() {
+  if (!mouseRotationOption) return;
+  InitSwitchRow(mouseRotationOption, MLKey::ui_options_mouseControlRotation,
+                Input().CurrentKeyboardSetting().mouseControlDirection,
+                [](bool on) { Input().SetMouseControlDirection(on); });
+}
+
+void PanelOptionsControlSettings::InitGamepadSwitchABOption() {
+  if (!gamepadSwitchABOption) return;
+  InitSwitchRow(gamepadSwitchABOption, MLKey::ui_options_swapConfirmCancel,
+                Input().IsCurrentGamepadSwappedConfirmCancel(), [this](bool swap) {
+                  Input().SetCurrentGamepadSwapConfirmCancel(swap);
+                  SetView(Input().UsingJoystickPresetIndex() == 0);
+                  const auto cancel = std::ranges::find(cmds, InputCmdTarget{InputSet::UI, InputCmd::Cancel});
+                  if (cancel != cmds.end())
+                    BaseLayer().SelectElement(elements[cancel - cmds.begin()]->binding1.button.Get());
+                });
+}
+
+void PanelOptionsControlSettings::OnClickButton(std::pair<int, int> rowAndSuite) {
+  const auto [row, suite] = rowAndSuite;
+  BeginRebind({cmds.at(row), suite, isKeyboard});
 }
 
 void PanelOptionsControlSettings::BeginRebind(InputBindingTarget target) {
   if (!isKeyboard && !Input().IsGamepadConnected())
     return Tell(GetValue(MLKey::ui_customKey_message_noGamePad));
-  const bool isWholeAxis =
-      InputDefines::IsAxis(target.target.cmd) && target.target.direction == CmdAxisDirection::None;
-  if (isWholeAxis || !InputDefines::IsConfigurable(target.target.cmd, isKeyboard)) {
+  if (!InputDefines::IsConfigurable(target.target.cmd, isKeyboard))
     return Tell(GetValue(MLKey::ui_customKey_message_notConfigurable));
-  }
   UIController::Instance()->OpenPanel<PanelWaitingRebind>(
       PanelType::WaitRebind, UILayer::Normal,
       [&](PanelWaitingRebind* panel) { panel->InitBindingMessage(target.target); });
-  Input().BeginRebind(target, OnRebindEnd,
-                      [target](InputBindingTarget other, std::function<void(bool)> answer) {
-                        OnRebindConflict(target, other, std::move(answer));
-                      });
+  Input().BeginRebind(target, OnRebindEnd, OnRebindConflict);
 }
 
 ENGINE_DESCRIBE(PanelWaitingRebind) {

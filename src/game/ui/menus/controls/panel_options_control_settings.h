@@ -24,10 +24,16 @@ class ControlSettingElement final : public Component {
     ENGINE_RECORD(BindingElement)
 
     void Init(InputBindingTarget slot) const;
+    void SetAsKeyboard(InputBindingTarget slot) const;
+    void SetAsGamepad(InputBindingTarget slot) const;
 
     Ref<Button> button;
     Ref<Image> iconImage;
-    Ref<Label> descText;  // shown when there is no glyph
+    Ref<InputCmdIcon> inputCmdIcon;  // may be absent; it follows the device by itself
+    Ref<Label> descText;             // shown when there is no glyph
+
+   private:
+    void ShowIcon(const Sprite& icon) const;
   };
 
   void Set(InputCmdTarget target, bool isKeyboard);
@@ -45,6 +51,11 @@ class PanelOptionsControlSettings final : public UITabPage {
 
   void SetView(bool chartView);
   void SwitchChartMap() { SetView(!showingChart); }
+  void ReBindSwitchCmd();
+  void InitMouseRotateOption();
+  void InitGamepadSwitchABOption();
+  // A slot's button was confirmed: suite 0 is the primary slot, 1 the secondary.
+  void OnClickButton(std::pair<int, int> rowAndSuite);
   void BeginRebind(InputBindingTarget target);
 
   Ref<ScrollView> scrollView;
@@ -68,7 +79,6 @@ class PanelOptionsControlSettings final : public UITabPage {
   void OnSelectSettingPreset(int index);
   void InitSwitchRow(OptionElement* row, const MLString& title, bool isOn,
                      std::function<void(bool)> onChange);
-  void OnSwapConfirmCancel(bool swap);
   void BuildRows();
   void PresentMap();
   void ShowViewOfSetInUse();
@@ -77,6 +87,7 @@ class PanelOptionsControlSettings final : public UITabPage {
   std::optional<SceneObjectCachePoolSingle> elementPool, elementNonConfigPool, inputSetObjPool;
   std::vector<InputCmdTarget> cmds;
   std::vector<Ref<ControlSettingElement>> elements;  // one for each of `cmds`
+  std::vector<MLString> settingNames;
   std::vector<int> settingIds;
 };
 

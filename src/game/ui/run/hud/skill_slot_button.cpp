@@ -49,7 +49,7 @@ const SkillState* SkillSlotButton::Shown() const {
   return alterSkill && (!skill || skill->Data() == nullptr) ? alterSkill.get() : skill.get();
 }
 
-void SkillSlotButton::SetConfigAlpha(float alpha) {
+void SkillSlotButton::ConfigAlpha(float alpha) {
   configAlpha = alpha;
   CheckEnable();
 }

@@ -22,7 +22,7 @@ class SkillSlotButton final : public Component {
             std::shared_ptr<SkillState> alterState = nullptr);
   void CheckEnable();
   // The opacity that the touch layout asks for.
-  void SetConfigAlpha(float alpha);
+  void ConfigAlpha(float alpha);
   // The skill that the slot shows now, if any.
   const SkillState* Shown() const;
 

@@ -259,7 +259,7 @@ CardContent OfAward(const GamePropertyItem& award) {
   if (lineEnd != std::string::npos) card.body = text.substr(lineEnd + 1);
   card.icon = ResourceManager::GetSprite(ResType::Icon, AwardIconName(award.type));
   // A rune looks as it does in the bag: its stone, with its sign over it.
-  if (const std::shared_ptr<RuneData> rune = award.IsRune()) {
+  if (std::shared_ptr<RuneData> rune; award.IsRune(&rune)) {
     card.icon = ResourceManager::GetSprite(ResType::Icon, rune->GetIconBgSpriteName());
     card.sign = ResourceManager::GetSprite(ResType::Icon, rune->GetIconUpSpriteName());
   }
