@@ -21,9 +21,9 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/hud_events.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/foundation/types/saved_options.h"
 #include "game/input/options/options.h"
@@ -142,7 +142,7 @@ void PlayerEntity::Init(int charId, ControlType controlType, std::shared_ptr<Pla
       metaComboLevel = talent->level;
     }
   }
-  if (GameController::IsInGamePhase()) ManualLateInit(status);
+  if (RunContext::Current() && RunContext::Current()->InGamePhase()) ManualLateInit(status);
   if (engine::Application::Config().touch) {
     CheckMobileLockMode();
   } else {
@@ -270,11 +270,11 @@ void PlayerEntity::ManualLateInit(const RenderObjectStatus* loadingStatus) {
   OnEquipChanged();
   lifeCycle->SubscribeEquipment();
   if (data->Hp() == 0) SetIsDead(true);
-  GameController* controller = GameController::Instance();
+  RunContext* run = RunContext::Current();
   if (IsControlling()) OnHudNotice(SkillButtonsNotice{});
   PlayerPassiveController& effects = Effects();
   effects.ProcessEffects(EffectTiming::PassiveChange);
-  if (controller) controller->playerTeamRoles.emplace_back(this);
+  if (run) run->PlayerTeam().emplace_back(this);
   if (lifeCycle->copyEffectData) {
     AddEffect(lifeCycle->copyEffectData, {.level = 0, .timeOverride = lifeCycle->copyDuration});
     lifeCycle->copyEffectData = nullptr;
@@ -468,9 +468,8 @@ void PlayerEntity::DestroyThis(bool immediately) {
   if (statusUi) {
     lifeCycle->ReturnStatusUi();
   }
-  if (GameController* controller = GameController::Instance()) {
-    std::erase_if(controller->playerTeamRoles,
-                  [&](const Ref<RoleEntity>& role) { return role.Get() == this; });
+  if (RunContext* run = RunContext::Current()) {
+    std::erase_if(run->PlayerTeam(), [&](const Ref<RoleEntity>& role) { return role.Get() == this; });
   }
   RoleEntity::DestroyThis(immediately);
 }
