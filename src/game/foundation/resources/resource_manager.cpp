@@ -8,8 +8,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
 #include "engine/video/video_clip.h"
-#include "game/flow/game.h"
 #include "game/foundation/collection_extension.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/saved_options.h"
@@ -109,8 +109,8 @@ bool HasEditorPrefabFolder(ResType type) {
 }
 
 bool UsesLargeText() {
-  return Game::HaveInit1 && SavedOptions::Options().GetEnum<Options::UITextSize>(Options::Item::UITextSize) ==
-                                Options::UITextSize::Large;
+  return GameState::HaveInit1 && SavedOptions::Options().GetEnum<Options::UITextSize>(
+                                     Options::Item::UITextSize) == Options::UITextSize::Large;
 }
 
 // The id with the suffix put before its ending: "Bullet/Arrow.prefab" and "_Fire" give

@@ -20,9 +20,9 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
-#include "game/flow/game.h"
 #include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/hud_events.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/run_context.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/foundation/types/saved_options.h"
@@ -128,7 +128,7 @@ void PlayerEntity::Init(int charId, ControlType controlType, std::shared_ptr<Pla
     status ? sprite->SetSpriteStatus(status->spriteStatus.get()) : sprite->Reset();
   }
   if (view) MountObj(*view, /*applyStatus=*/true);
-  if (Game::IsMultiplayer && id == Game::MyPlayerIndex)
+  if (GameState::IsMultiplayer && id == GameState::MyPlayerIndex)
     multiplayer = std::make_shared<MultiplayerRoleSyncer>(id);
   if (controlType == ControlType::PlayerControl) {
     SetAsPlayerControl(id);

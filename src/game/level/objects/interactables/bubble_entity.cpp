@@ -4,8 +4,8 @@
 #include "engine/reflect/type.h"
 #include "engine/text/world_label.h"
 #include "game/data/records/item_data.h"
-#include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/sprite_outline_renderer.h"
@@ -162,7 +162,7 @@ void BubbleEntity::TriggerEnter(Collider& other) {
 }
 
 bool BubbleEntity::IsLocalControlling(const PlayerEntity& player) {
-  return player.IsControlling() && (!GameFunctions::IsMultiplayer || player.id == Game::MyPlayerIndex);
+  return player.IsControlling() && (!GameFunctions::IsMultiplayer || player.id == GameState::MyPlayerIndex);
 }
 
 void BubbleEntity::TriggerStay(Collider& other) {
