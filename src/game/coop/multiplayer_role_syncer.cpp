@@ -1,4 +1,4 @@
-#include "game/coop/multiplayer_role_syncer.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 
 #include "game/coop/networking_main_game_processor.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/ai/core/role_commander.h"
-#include "game/coop/messages.h"
+#include "game/foundation/coop/messages.h"
 
 namespace game {
 

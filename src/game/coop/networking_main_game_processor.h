@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/coop/messages.h"
+#include "game/foundation/coop/messages.h"
 #include "game/prelude.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include "game/data/registry/tables.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/level_setting.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/item_group.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/role/role_status_data.h"
@@ -31,8 +31,8 @@ std::shared_ptr<PrefabInfo> DataManager::GetMonsterPrefab(int id, int level) {
   const MonsterData* monster = ValueOr(monsters, id);
   if (!monster) return nullptr;
   if (level < 0) {
-    const auto& session = GameSession::Shared();
-    const DifficultySettings* difficulty = session ? session->CurrentDifficultySettings : nullptr;
+    const RunSession& session = RunSession::Current();
+    const DifficultySettings* difficulty = session.CurrentDifficulty();
     if (!difficulty)
       return std::make_shared<PrefabInfo>(ResType::Monster, monster->GetFullPrefabNameForLevel(0));
     level = difficulty->enemiesAiLevel;

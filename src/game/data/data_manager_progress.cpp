@@ -3,8 +3,8 @@
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_session.h"
 #include "game/level/objects/map/palette_tiles_setting.h"
 #include "game/storage/statistics_manager.h"
 
@@ -80,7 +80,7 @@ int DataManager::GetWinnedHardestDifficulty() const {
 // ---- Levels
 
 const LevelMetaSetting* DataManager::GetLevelMetaSettingById(int levelId, bool& isRest) const {
-  isRest = GameSession::TryDecodeRestLevelId(levelId);
+  isRest = RunSession::TryDecodeRestLevelId(levelId);
   return GetLevelMetaSettingById(levelId);
 }
 

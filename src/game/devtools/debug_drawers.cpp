@@ -6,6 +6,7 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/records/skill_state.h"
 #include "game/data/registry/run_draws.h"
 #include "game/data/rows/level_rows.h"
@@ -15,7 +16,6 @@
 #include "game/devtools/inspector/my_gui_layout.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/session_player_info.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/player/player_entity.h"
 

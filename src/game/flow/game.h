@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/foundation/game_state.h"
 #include "game/foundation/types/flow_types.h"
 #include "game/foundation/types/meta_types.h"
 #include "game/prelude.h"
@@ -30,7 +31,7 @@ struct VersionSettings;
 // The hub of the application: it reaches the process-wide services, starts them in order, runs the per-frame
 // update, switches scenes and quits. A service that is asked for before its start-up step is made on the
 // spot.
-class Game {
+class Game : public GameState {
  public:
   // ---- Services
 
@@ -70,10 +71,7 @@ class Game {
 
   // ---- State
 
-  static inline int MyPlayerIndex = 0;
-  static inline bool IsMultiplayer = false;
-  static inline bool IsServer = false;
-  static inline bool IsSuspending = false;
+  // The pair online or not, our seat, and suspension: GameState's.
 
   static inline GameScene CurrentScene = GameScene::None;
   static inline GameSubScene CurrentSubScene = GameSubScene::None;  // Selects the menu's music.
@@ -100,7 +98,7 @@ class Game {
   static Task<> Init2();
 
   static inline bool HavePreInit = false;
-  static inline bool HaveInit1 = false;
+  // HaveInit1 is GameState's.
   static inline bool HaveInit2 = false;  // Cleared by a sign-out.
   static bool HaveInited() { return HaveInit2; }
 

@@ -2,9 +2,10 @@
 
 #include "game/data/records/game_property_item.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/session_player_info.h"
+#include "game/foundation/run_session.h"
 #include "game/foundation/types/flow_types.h"
 #include "game/foundation/types/item_types.h"
 
@@ -41,11 +42,8 @@ struct SkillThemesChooseRecord {
 
 // The state of one run: its level, players, seed and difficulty, and the pools and weights that its drops are
 // drawn from. It carries the run across the reloads of the dungeon scene, and is saved inside the run save.
-class GameSession {
+class GameSession final : public RunSession {
   ENGINE_RECORD(GameSession)
-
-  // The rest level after level L has the id L plus this.
-  static constexpr int EncodeRestLevelAdd = 10000;
 
   static GameSession& Instance() { return *Shared(); }
   static const std::shared_ptr<GameSession>& Shared();
@@ -71,18 +69,18 @@ class GameSession {
   // ---- The level
 
   // All of these are 1 without a level.
-  int Chapter() const;
+  int Chapter() const override;
   int Section() const;
   int ShowChapter() const;
   int ShowSection() const;
-  int LevelOrder() const;
+  int LevelOrder() const override;
   // It stands in for another level, and is shown under that one's number.
   bool IsVariantLevel() const;
   int LevelIdCombineDifficulty() const;
   SpecialLevelType GetSpecialLevelType() const {
     return levelType == LevelType::Speical ? specialLevelType : SpecialLevelType::None;
   }
-  bool IsSpeicalLevel(SpecialLevelType type) const {
+  bool IsSpeicalLevel(SpecialLevelType type) const override {
     return levelType == LevelType::Speical && specialLevelType == type;
   }
   void SetSpeicalLevel(SpecialLevelType type);
@@ -102,9 +100,7 @@ class GameSession {
   bool HasNextLevelReal() const { return HasNextLevel(); }
   bool HasNextChapter(bool isCheat) const { return HasNextLevel(isCheat); }
   // The special exit leads nowhere, or to a level that is still locked.
-  bool IsNextSpLock() const;
-  static int EncodeRestLevelId(int levelId) { return levelId + EncodeRestLevelAdd; }
-  static bool TryDecodeRestLevelId(int& levelId);
+  bool IsNextSpLock() const override;
 
   void LoadOtherLevelSettings();
   // A variant level shares the preset of the level that it stands for. Null without one.
@@ -124,10 +120,10 @@ class GameSession {
   const std::vector<WeightInt>& GetWeaponTypes() const { return weaponTypes; }
   void AddCharacterWeapons(const CharacterData& character, bool isMain, float scale);
 
-  bool CheckAnyPlayerHaveTalent(EffectSubType metaTalentType) const;
+  bool CheckAnyPlayerHaveTalent(EffectSubType metaTalentType) const override;
   // Never below `defaultValue`.
   float FindPlayersHighestTalent(EffectSubType metaTalentType, EffectParameter parameter,
-                                 float defaultValue) const;
+                                 float defaultValue) const override;
   PowerUpStatus* FindPlayersHighestLevelTalent(EffectSubType metaTalentType) const;
   int FindPlayersHighestLevelTalentLevel(EffectSubType metaTalentType) const;
 
@@ -173,6 +169,9 @@ class GameSession {
   const ChapterSetting* chapterSetting = nullptr;
   const ChapterSetting* ChapterSectionSetting = nullptr;
   const DifficultySettings* CurrentDifficultySettings = nullptr;
+  const DifficultySettings* CurrentDifficulty() const override { return CurrentDifficultySettings; }
+  const std::shared_ptr<LevelBasicSetting>& LevelBasicSettings() const override { return LevelBasic; }
+  int CurrentLevelId() const override { return LevelId; }
 
   bool ToLoadSession = false;          // It is to be replaced by the run save's.
   bool ToLoadGame = false;             // The level is to be restored from the run save.

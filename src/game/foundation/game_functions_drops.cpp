@@ -1,10 +1,10 @@
 // Turning item records into items lying in the level: one with its push and sound, lists, rolled drops,
 // coins, items that come out one after another, and shop items.
 #include "engine/physics/rigid_body.h"
-#include "game/coop/messages.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game_host_component.h"
 #include "game/flow/managers.h"
+#include "game/foundation/coop/messages.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"

@@ -1,8 +1,8 @@
+#include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/skill_state.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game.h"
 #include "game/input/input_controller.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
@@ -106,7 +106,8 @@ class ActionChoice {
     const float sincePress = input.GetCmdDownTime(check.cmd);
     const float sinceChange = input.GetCmdRealDownTime(check.cmd);
     switch (check.type) {
-      case Down: return sincePress < Game::Const().InputEventPreserveTime ? sincePress : -1;
+      case Down:
+        return sincePress < DataManager::Instance().gameConst->InputEventPreserveTime ? sincePress : -1;
       case Pressing: return input.GetCmdStayPressing(check.cmd) ? sinceChange : -1;
       case DownAndPressing: return input.GetCmdPressDownOrPressing(check.cmd) ? sincePress : -1;
       case Up: return input.GetCmdUpTime(check.cmd) >= 0 ? sinceChange : -1;
@@ -176,7 +177,7 @@ class ActionChoice {
 
   PlayerShiftController& pair;
   PlayerEntity& hero;
-  InputController& input = Game::Input();
+  InputController& input = *InputController::TryCreateInstance();
   const Moment moment;
   bool chargeMode;
   bool comboMode;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/foundation/types/options_data.h"
 #include "game/storage/game_file.h"
-#include "game/storage/records/options_data.h"
 #include "game/storage/records/save_data.h"
 
 namespace game {

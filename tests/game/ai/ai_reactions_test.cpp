@@ -2,8 +2,8 @@
 
 #include "game/ai/commander/ai_commander.h"
 #include "game/combat/attack_setting.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/coop/networking_main_game_processor.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 
 namespace game {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/commander/ai_commander.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/coop/network_commander.h"
 #include "game/coop/networking_main_game_processor.h"
 #include "game/flow/game.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 #include "support/engine_test.h"

@@ -4,9 +4,9 @@
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/item_data.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/registry/tables.h"
 #include "game/data/rows/item_rows.h"
-#include "game/flow/session_player_info.h"
 #include "game/ui/menu_test.h"
 
 namespace game {

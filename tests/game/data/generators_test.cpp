@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/record.h"
-#include "game/coop/messages.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/registry/tables.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/coop/messages.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/types/price_info.h"

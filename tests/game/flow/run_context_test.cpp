@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_object.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/support/bare_level.h"
 #include "support/engine_test.h"
 

@@ -4,9 +4,9 @@
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/records/session_player_info.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
-#include "game/flow/session_player_info.h"
 #include "game/storage/user_data_manager.h"
 #include "support/engine_test.h"
 

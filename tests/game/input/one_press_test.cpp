@@ -7,11 +7,11 @@
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/ui_events.h"
+#include "game/foundation/types/options_data.h"
 #include "game/input/controller/action_record.h"
 #include "game/input/devices/gamepad_device.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
-#include "game/storage/records/options_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/reflect/record.h"
-#include "game/storage/records/options_data.h"
+#include "game/foundation/types/options_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "generated/ml_key.h"

@@ -5,7 +5,7 @@
 #include "game/data/data_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/helpers/geometry.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/level_play.h"

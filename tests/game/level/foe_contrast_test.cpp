@@ -14,7 +14,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/level_setting.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 #include "game/level/objects/map/mini_map.h"

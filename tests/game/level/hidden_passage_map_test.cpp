@@ -2,7 +2,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/game_controller.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 #include "game/level/objects/map/hidden_path.h"

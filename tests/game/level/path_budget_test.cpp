@@ -4,7 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "game/flow/game_controller.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/support/bare_level.h"
 #include "support/engine_test.h"

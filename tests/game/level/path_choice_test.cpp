@@ -7,7 +7,7 @@
 #include "engine/render/debug_lines.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/game_controller.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/generation/path/path_finder.h"
 #include "game/level/generation/pipeline/level_generator_new.h"

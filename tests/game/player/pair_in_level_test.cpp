@@ -16,7 +16,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"

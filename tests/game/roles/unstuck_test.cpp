@@ -1,6 +1,6 @@
 // A role that finds itself clear of the walls' tiles keeps the box around it in which every probe falls in
 // the same cells, and answers from it while it stays there: the answer must be the one worked out afresh.
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 #include "game/roles/enemy/enemy_entity.h"

@@ -5,7 +5,7 @@
 #include "game/data/records/inventory.h"
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/records/save_data.h"

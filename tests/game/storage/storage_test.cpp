@@ -7,12 +7,12 @@
 #include <msgpack.hpp>
 
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/types/options_data.h"
 #include "game/input/bindings/input_setting.h"
 #include "game/storage/cloud_sync_marks.h"
 #include "game/storage/game_file.h"
 #include "game/storage/records/iap_user_data.h"
 #include "game/storage/records/main_game_save_data.h"
-#include "game/storage/records/options_data.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/storage_file.h"

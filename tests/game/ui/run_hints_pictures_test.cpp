@@ -1,8 +1,8 @@
 // Drawn: the wheel's question and the ultimate's refusal, which say what the wheel gives and what charges
 // the ultimate, in each language, where the player meets them.
 #include "engine/render/graphics.h"
+#include "game/data/records/session_player_info.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/session_player_info.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/interactables/bubble_entity.h"
 #include "game/level/objects/interactables/gamble_entity.h"

@@ -12,10 +12,10 @@
 #include "game/data/settings/attack_trails.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/effects/effect_status.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/run_session.h"
 #include "game/foundation/types/effect_id.h"
 #include "game/ui/run/hud/enemy_statuses.h"
 #include "game/world/sprite/object_sprite.h"
@@ -33,8 +33,8 @@ constexpr int kSplitShareBelow = 50;  // in percent
 constexpr auto kHeavyHurt = static_cast<EffectSubType>(101);
 
 float HurtPotionRatio() {
-  const std::shared_ptr<GameSession>& session = GameSession::Shared();
-  const DifficultySettings* difficulty = session ? session->CurrentDifficultySettings : nullptr;
+  const RunSession& session = RunSession::Current();
+  const DifficultySettings* difficulty = session.CurrentDifficulty();
   return difficulty ? difficulty->bossHurtPotionDropRatio : 0;
 }
 

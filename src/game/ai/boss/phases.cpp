@@ -9,8 +9,8 @@
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/effects/effect_status.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/collection_extension.h"
+#include "game/foundation/run_session.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -23,8 +23,8 @@ constexpr float kWaitScaleMax = 1.5f;
 constexpr float kLastWaitScaleMax = 1.0f;
 
 const DifficultySettings* Difficulty() {
-  const std::shared_ptr<GameSession>& session = GameSession::Shared();
-  return session ? session->CurrentDifficultySettings : nullptr;
+  const RunSession& session = RunSession::Current();
+  return session.CurrentDifficulty();
 }
 
 }  // namespace

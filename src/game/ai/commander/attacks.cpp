@@ -17,8 +17,8 @@
 #include "game/data/records/skill_state.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/effects/passive_controller.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/run_session.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/objects/devil_hand.h"
@@ -369,8 +369,8 @@ float AiCommander::GetAttackAnimationStartSpeed() const {
     speed *= role->GetPropertyFloat(ObjectPropertyKey::AttackStartSpeedScale);
   }
   if (team == Team::Enemy) {
-    const std::shared_ptr<GameSession>& session = GameSession::Shared();
-    const DifficultySettings* difficulty = session ? session->CurrentDifficultySettings : nullptr;
+    const RunSession& session = RunSession::Current();
+    const DifficultySettings* difficulty = session.CurrentDifficulty();
     if (difficulty && difficulty->enemiesAttackSpeed > 0) speed *= difficulty->enemiesAttackSpeed;
   }
   return speed;

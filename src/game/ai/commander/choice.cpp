@@ -7,13 +7,13 @@
 #include "game/ai/commander/ai_context.h"
 #include "game/ai/core/ai_graph.h"
 #include "game/combat/attack_setting.h"
-#include "game/coop/messages.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
-#include "game/flow/game.h"
+#include "game/foundation/coop/messages.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
+#include "game/foundation/game_state.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/roles/enemy/enemy_entity.h"
 
 namespace game {
@@ -28,11 +28,11 @@ constexpr float kSyncCatchUpShare = 0.5f;  // of the role's top speed
 }  // namespace
 
 bool AiCommander::IsNetworkMaster() const {
-  return Game::IsMultiplayer && netControlState == NetControlState::Master;
+  return GameState::IsMultiplayer && netControlState == NetControlState::Master;
 }
 
 bool AiCommander::IsNetworkSlave() const {
-  return Game::IsMultiplayer && netControlState != NetControlState::Master;
+  return GameState::IsMultiplayer && netControlState != NetControlState::Master;
 }
 
 AIState AiCommander::GetStatus() const { return stateMachine ? stateMachine->State : AIState::None; }

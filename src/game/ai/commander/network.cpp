@@ -7,9 +7,9 @@
 #include "game/ai/commander/ai_commander.h"
 #include "game/ai/commander/ai_context.h"
 #include "game/ai/core/ai_graph.h"
-#include "game/coop/messages.h"
-#include "game/coop/multiplayer_role_syncer.h"
-#include "game/flow/game.h"
+#include "game/foundation/coop/messages.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
+#include "game/foundation/game_state.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -113,7 +113,7 @@ void AiCommander::OnTakeControl() {
       if (gameObject) gameObject->SetActive(true);
       break;
     case NetControlState::TryToBeMaster:
-      if (Game::IsServer) break;
+      if (GameState::IsServer) break;
       if (multiplayer) multiplayer->DoSomething(ActionType::AllowControl);
       netControlState = NetControlState::Slave;
       break;
@@ -144,7 +144,7 @@ void AiCommander::OnDropControl() {
 }
 
 void AiCommander::CheckMultiplayerDisconnect() {
-  if (!multiplayer || Game::IsMultiplayer) return;
+  if (!multiplayer || GameState::IsMultiplayer) return;
   multiplayer = nullptr;
   GotoAiState(AIState::Idle);
 }

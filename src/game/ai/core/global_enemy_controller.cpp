@@ -4,8 +4,8 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/combat_settings.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
 

@@ -4,8 +4,8 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 

@@ -4,12 +4,12 @@
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/item_data.h"
 #include "game/data/settings/combat_settings.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/run_session.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
 #include "generated/ml_key.h"
@@ -268,8 +268,8 @@ int ItemData::RandomPrice() {
     case ItemType::ScrollSpecific:
     case ItemType::ScrollHp:
     case ItemType::ScrollLevelUp: {
-      const auto& session = GameSession::Shared();
-      base = session ? 20.f * static_cast<float>(session->LevelOrder()) + 100 : 120;
+      const RunSession& session = RunSession::Current();
+      base = 20.f * static_cast<float>(session.LevelOrder()) + 100;
       break;
     }
     case ItemType::Equipment: base = 100.f * static_cast<float>(std::max(level, 1)); break;

@@ -12,7 +12,7 @@
 #include "game/flow/game_session.h"
 #include "game/flow/managers.h"
 #include "game/foundation/game_functions.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/level/objects/interactables/portal_entity.h"

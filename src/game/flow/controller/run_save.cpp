@@ -8,7 +8,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_save_data.h"

@@ -1,10 +1,10 @@
 // Reworking a hero's abilities during a run: resets, random changes and the gamble's upgrade, drawn from the
 // run's pools.
 #include "game/data/records/player_role_data.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/registry/run_draws.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/session_player_info.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
 

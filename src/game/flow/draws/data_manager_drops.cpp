@@ -1,8 +1,8 @@
 // Rolling drops: a drop is a tree whose entries either make one item or roll further drops. Every stock count
 // is counted down on copies made for one roll, so the table rows never change. All draws come from the game's
 // generator, in the order written here.
+#include "game/data/records/session_player_info.h"
 #include "game/data/registry/tables.h"
-#include "game/flow/session_player_info.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/run_context.h"
 #include "game/foundation/types/effect_types.h"

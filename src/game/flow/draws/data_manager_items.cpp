@@ -1,12 +1,12 @@
 // Making items once a drop, a shop or a tool has chosen their kind: the row, the level, the row's random
 // values, and what each type needs besides (a weapon's equipment, a scroll's list, a rune item's rune).
-#include "game/coop/messages.h"
 #include "game/data/records/rune_data.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
-#include "game/flow/session_player_info.h"
+#include "game/foundation/coop/messages.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"

@@ -1,13 +1,13 @@
 // The choices of themes and power-ups that a run offers. A drawn offer never holds the same row twice.
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/registry/run_draws.h"
 #include "game/data/registry/tables.h"
 #include "game/data/settings/combat_settings.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
-#include "game/flow/session_player_info.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/player/player_entity.h"
 

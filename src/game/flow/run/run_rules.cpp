@@ -2,10 +2,10 @@
 // and its time scale. Outside a run they fall back on the save and the defaults.
 #include "game/data/data_manager.h"
 #include "game/data/definitions/weapon_type_setting.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/settings/game_setting.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
-#include "game/flow/session_player_info.h"
 #include "game/foundation/game_functions.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"

@@ -249,13 +249,6 @@ bool GameSession::IsNextSpLock() const {
   return !special || GameFunctions::CheckLevelLocked(*special);
 }
 
-bool GameSession::TryDecodeRestLevelId(int& levelId) {
-  const int decoded = levelId - EncodeRestLevelAdd;
-  if (decoded < 0 || decoded >= EncodeRestLevelAdd) return false;
-  levelId = decoded;
-  return true;
-}
-
 void GameSession::LoadOtherLevelSettings() {
   DataManager& data = DataManager::Instance();
   if (LevelId < 1) {

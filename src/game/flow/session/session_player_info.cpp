@@ -1,4 +1,4 @@
-#include "game/flow/session_player_info.h"
+#include "game/data/records/session_player_info.h"
 
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"

@@ -8,8 +8,8 @@
 #include "game/flow/game.h"
 #include "game/foundation/localisation/key_hash.h"
 #include "game/foundation/quarn_log.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/storage/game_file.h"
-#include "game/storage/user_data_manager.h"
 
 namespace game {
 namespace {
@@ -58,7 +58,7 @@ LanguageCode MultiLanguage::GetPreferLanguage() {
   if (const auto* version = Game::VersionConfigure(); version && version->disableMultiLanguage) {
     return LanguageCode::ChineseSimplified;
   }
-  if (const OptionsData& options = UserDataManager::Options(); options.HasValue(Options::Item::Language)) {
+  if (const OptionsData& options = SavedOptions::Options(); options.HasValue(Options::Item::Language)) {
     return options.GetEnum<LanguageCode>(Options::Item::Language);
   }
   return Language::OfLocale(LanguageTag(SystemLocale()));

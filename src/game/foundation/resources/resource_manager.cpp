@@ -3,16 +3,17 @@
 #include <unistd.h>
 
 #include "engine/audio/audio.h"
+#include "engine/reflect/type_info.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/template.h"
 #include "engine/video/video_clip.h"
-#include "game/flow/game.h"
 #include "game/foundation/collection_extension.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/localisation/multi_language.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/input/options/options.h"
-#include "game/storage/user_data_manager.h"
 #include "game/ui/subtitles/subtitle.h"
 #include "game/world/entity/prefab_info.h"
 
@@ -108,8 +109,8 @@ bool HasEditorPrefabFolder(ResType type) {
 }
 
 bool UsesLargeText() {
-  return Game::HaveInit1 && UserDataManager::Options().GetEnum<Options::UITextSize>(
-                                Options::Item::UITextSize) == Options::UITextSize::Large;
+  return GameState::HaveInit1 && SavedOptions::Options().GetEnum<Options::UITextSize>(
+                                     Options::Item::UITextSize) == Options::UITextSize::Large;
 }
 
 // The id with the suffix put before its ending: "Bullet/Arrow.prefab" and "_Fire" give

@@ -3,9 +3,9 @@
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "game/data/data_manager.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_session.h"
 #include "game/fx/audio/audios_setting.h"
 #include "game/input/options/options.h"
 
@@ -227,7 +227,7 @@ void AudioManager::StopBgm() { Silence(mixer.main, 0); }
 void AudioManager::OnBeginBattle(AudioUseType use, int id, float oldFadeOutTime, float newFadeInTime,
                                  bool randomStart) {
   if (mixer.inBattle || !Setting().switchBattleMusic) return;
-  const MusicSetting* piece = FindMusic(use, id == 0 ? GameSession::Instance().Chapter() : id);
+  const MusicSetting* piece = FindMusic(use, id == 0 ? RunSession::Current().Chapter() : id);
   if (!piece) return;
   mixer.inBattle = true;
   Settle(mixer.main, OrDefault(oldFadeOutTime, Setting().battleFadeTime));

@@ -2,7 +2,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/reflect/type.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/objects/level_access.h"
 
 namespace game {

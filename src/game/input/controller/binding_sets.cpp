@@ -2,11 +2,11 @@
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/ml_key_extension.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/input/devices/game_test_input_device.h"
 #include "game/input/devices/gamepad_device.h"
 #include "game/input/devices/keyboard_device.h"
 #include "game/input/input_controller.h"
-#include "game/storage/user_data_manager.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -56,7 +56,7 @@ void Bind(BindingSetting<T>& setting, InputBindingTarget slot, SignedControl<T> 
 void InputController::LoadBindings() {
   defaultInputSetting =
       &Deref(ResourceManager::GetResource<InputSetting>(ResType::SettingsAsset, "DefaultInputSetting"));
-  const auto& stored = UserDataManager::Options().inputBindings;
+  const auto& stored = SavedOptions::Options().inputBindings;
   save = stored ? *stored : InputSettingSave::GetDefaultSetting();
   if (save.customKeyboardSetting)
     save.customKeyboardSetting->MigrateTo(*defaultInputSetting->keyboardPresets.front());
@@ -69,8 +69,8 @@ void InputController::LoadBindings() {
 void InputController::SaveBindings() {
   save.usingKeyboardSettingId = keyboardSetting->id;
   save.usingGamepadSettingId = gamepadSetting->id;
-  UserDataManager::Options().inputBindings = std::make_shared<InputSettingSave>(save);
-  UserDataManager::SaveOptions();
+  SavedOptions::Options().inputBindings = std::make_shared<InputSettingSave>(save);
+  SavedOptions::SaveOptions();
 }
 
 void InputController::ResetBindings(bool keyboard, bool joystick) {

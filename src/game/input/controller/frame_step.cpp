@@ -4,13 +4,13 @@
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/helpers/scene_helpers.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/input/devices/game_test_input_device.h"
 #include "game/input/devices/gamepad_device.h"
 #include "game/input/devices/keyboard_device.h"
 #include "game/input/devices/virtual_control_device.h"
 #include "game/input/input_controller.h"
 #include "game/services/platform_api.h"
-#include "game/storage/user_data_manager.h"
 
 namespace game {
 namespace {
@@ -176,7 +176,7 @@ bool InputController::AnyInput() const {
 
 bool InputController::CheckVibrateScale(float& power) {
   const float ceiling =
-      UserDataManager::Options().GetInt(Options::Item::JoystickVibrate) / kHighestVibrationLevel;
+      SavedOptions::Options().GetInt(Options::Item::JoystickVibrate) / kHighestVibrationLevel;
   if (ceiling == 0 || DebugSettings::Instance().disableVibrate) return false;
   if (power != 0) {
     const float scaled = ceiling * power;

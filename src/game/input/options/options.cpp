@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/localisation/multi_language.h"
+#include "game/foundation/types/options_data.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/display_helpers.h"
-#include "game/storage/records/options_data.h"
 #include "game/storage/user_data_manager.h"
 #include "generated/ml_key.h"
 
@@ -71,11 +70,11 @@ bool DisplayOffers(Vec2i size) {
 
 // The language in use, which need not be the one that was asked for.
 ValueStruct GetLanguage(const ItemDefine&) {
-  return ValueStruct::FromEnum(Game::ML().CurrentLanguage()->enumValue);
+  return ValueStruct::FromEnum(MultiLanguage::Instance()->CurrentLanguage()->enumValue);
 }
 
 void SetLanguage(const ItemDefine& define, const ValueStruct& value) {
-  Game::ML().SetPreferLanguage(value.GetEnumValue<LanguageCode>());
+  MultiLanguage::Instance()->SetPreferLanguage(value.GetEnumValue<LanguageCode>());
   DefaultSetValue(define, value);
 }
 
@@ -414,7 +413,7 @@ void ApplyMobileRefreshRate() {
 
 Selections GetLanguageOptions() {
   Selections selections;
-  for (const Language* language : Game::ML().GetSupportSystemLanguages()) {
+  for (const Language* language : MultiLanguage::Instance()->GetSupportSystemLanguages()) {
     selections.push_back({language->GetLocalName() + (language->IsAiTranslated() ? " [Alpha] " : ""),
                           ValueStruct::FromEnum(language->enumValue)});
   }

@@ -8,11 +8,11 @@
 #include "game/foundation/async_helper.h"
 #include "game/foundation/common_functions.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/input/devices/input_device.h"
 #include "game/input/devices/virtual_control_device.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/interactables/bubble_entity.h"
-#include "game/storage/user_data_manager.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/run/hud/skill_slot_button.h"
@@ -28,7 +28,7 @@ constexpr float kGrabRadii = 3;  // how far from a fixed stick a thumb may land
 constexpr int kNoFinger = -999;
 constexpr float kTinyLength = 0.00001f;
 
-bool IsDynamic() { return UserDataManager::Options().GetBool(Item::VirtualJoyDynamic); }
+bool IsDynamic() { return SavedOptions::Options().GetBool(Item::VirtualJoyDynamic); }
 
 // Down to the length, or to nothing when it has no direction to keep.
 Vec2 LimitLength(Vec2 v, float length) {
@@ -228,7 +228,7 @@ void TouchInputController::BackupOptions() {
 }
 
 void TouchInputController::LoadOptions() {
-  const OptionsData& options = UserDataManager::Options();
+  const OptionsData& options = SavedOptions::Options();
   if (const std::vector<float> positions = options.GetFloatArray(Item::VirtualJoystickPos);
       !positions.empty()) {
     SetPos(positions);
@@ -240,11 +240,11 @@ void TouchInputController::LoadOptions() {
 }
 
 void TouchInputController::SaveOptions() {
-  OptionsData& options = UserDataManager::Options();
+  OptionsData& options = SavedOptions::Options();
   options.SetFloatArray(Item::VirtualJoystickPos, GetPos());
   options.SetFloat(Item::VirtualJoystickScale, CurrentScale);
   options.SetFloat(Item::VirtualJoystickAlpha, CurrentAlpha);
-  UserDataManager::SaveOptions();
+  SavedOptions::SaveOptions();
   IsConfigDirty = false;
 }
 

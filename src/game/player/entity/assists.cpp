@@ -10,11 +10,11 @@
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
+#include "game/foundation/run_context.h"
 #include "game/player/assist_rules.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
@@ -128,9 +128,9 @@ bool PlayerEntity::UseBackupSkill(PlayerEntity& backupFor, bool isMainAlreadyShi
       (skillData->HasAction(SkillActionFlag::Buff) || skillData->HasAction(SkillActionFlag::Summon) ||
        skillData->HasAction(SkillActionFlag::PetAttack) ||
        skillData->HasAction(SkillActionFlag::PetSacrifice) || skillData->HasAction(SkillActionFlag::Attract));
-  const GameController* controller = GameController::Instance();
-  if (isDual && standsApart && controller && controller->map) {
-    place = controller->map->PointToCenterPosition(backupFor.GetSummonRandomFollowPoint());
+  const RunContext* run = RunContext::Current();
+  if (isDual && standsApart && run && run->Map()) {
+    place = run->Map()->PointToCenterPosition(backupFor.GetSummonRandomFollowPoint());
   }
   if (!isMainAlreadyShiftOut) pairState->PlaceForAssist(backupFor, place);
   pairState->StepInForAssist();

@@ -1,11 +1,11 @@
 // Starting a combo attack through UseSkill: which step comes next, its attack record, and its animation.
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/run_context.h"
 #include "game/level/objects/level_access.h"

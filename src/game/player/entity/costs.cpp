@@ -1,10 +1,10 @@
 // What skills cost: MP from the hero's own record, and the ultra and special energy that the pair shares.
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/player_role_data.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/session_player_info.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"

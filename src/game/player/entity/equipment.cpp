@@ -1,6 +1,5 @@
 // The weapon in hand decides how the hero plays: its type setting, animations, ammunition, combos, damage
 // type, skills and passives all follow each change of equipment.
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/coop/networking_main_game_processor.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/weapon_type_setting.h"
@@ -11,6 +10,7 @@
 #include "game/data/rows/role_rows.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"

@@ -1,5 +1,4 @@
 // What a hero does with the things of the run: potions, currencies, and paying for what the shops sell.
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
 #include "game/data/records/item_data.h"
@@ -7,11 +6,12 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/ml_key_extension.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
@@ -189,7 +189,7 @@ bool PlayerEntity::ConsumeItem(Vec3 position, const ItemData& item, bool checkOn
 namespace game {
 
 void PlayerItems::CheckInteractWithObject() {
-  if (hero.IsCopy() || !GameController::IsInGamePhase()) return;
+  if (hero.IsCopy() || !(RunContext::Current() && RunContext::Current()->InGamePhase())) return;
   BubbleEntity* current = BubbleEntity::Current();
   // An object freed while current leaves an empty reference, and its commands still bound.
   const bool bound = lastBubbleObj || !lastBubbleObjInteractActions.empty();

@@ -7,7 +7,6 @@
 #include "game/ai/commander/ai_commander.h"
 #include "game/combat/attack_area.h"
 #include "game/combat/bullets/bullet_entity.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
@@ -15,16 +14,18 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/records/skill_state.h"
 #include "game/data/rows/role_rows.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/session_player_info.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/hud_events.h"
+#include "game/foundation/game_state.h"
+#include "game/foundation/run_context.h"
 #include "game/foundation/types/input_cmd.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/areas/trigger_collider.h"
 #include "game/player/entity/hero_clock.h"
@@ -50,7 +51,6 @@
 #include "game/player/player_surroundings.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/player.h"
-#include "game/storage/user_data_manager.h"
 #include "game/world/battle/battle_object_status.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/follow_position.h"
@@ -128,7 +128,7 @@ void PlayerEntity::Init(int charId, ControlType controlType, std::shared_ptr<Pla
     status ? sprite->SetSpriteStatus(status->spriteStatus.get()) : sprite->Reset();
   }
   if (view) MountObj(*view, /*applyStatus=*/true);
-  if (Game::IsMultiplayer && id == Game::MyPlayerIndex)
+  if (GameState::IsMultiplayer && id == GameState::MyPlayerIndex)
     multiplayer = std::make_shared<MultiplayerRoleSyncer>(id);
   if (controlType == ControlType::PlayerControl) {
     SetAsPlayerControl(id);
@@ -142,12 +142,11 @@ void PlayerEntity::Init(int charId, ControlType controlType, std::shared_ptr<Pla
       metaComboLevel = talent->level;
     }
   }
-  if (GameController::IsInGamePhase()) ManualLateInit(status);
+  if (RunContext::Current() && RunContext::Current()->InGamePhase()) ManualLateInit(status);
   if (engine::Application::Config().touch) {
     CheckMobileLockMode();
   } else {
-    lockOn->lockMode =
-        static_cast<LockMode>(UserDataManager::Options().GetInt(Options::Item::LockModeStatus));
+    lockOn->lockMode = static_cast<LockMode>(SavedOptions::Options().GetInt(Options::Item::LockModeStatus));
   }
   if (const auto* circle = GetViewComponent<CircleCollider>()) SetBlockSize(circle->Radius());
 }
@@ -271,11 +270,11 @@ void PlayerEntity::ManualLateInit(const RenderObjectStatus* loadingStatus) {
   OnEquipChanged();
   lifeCycle->SubscribeEquipment();
   if (data->Hp() == 0) SetIsDead(true);
-  GameController* controller = GameController::Instance();
+  RunContext* run = RunContext::Current();
   if (IsControlling()) OnHudNotice(SkillButtonsNotice{});
   PlayerPassiveController& effects = Effects();
   effects.ProcessEffects(EffectTiming::PassiveChange);
-  if (controller) controller->playerTeamRoles.emplace_back(this);
+  if (run) run->PlayerTeam().emplace_back(this);
   if (lifeCycle->copyEffectData) {
     AddEffect(lifeCycle->copyEffectData, {.level = 0, .timeOverride = lifeCycle->copyDuration});
     lifeCycle->copyEffectData = nullptr;
@@ -469,9 +468,8 @@ void PlayerEntity::DestroyThis(bool immediately) {
   if (statusUi) {
     lifeCycle->ReturnStatusUi();
   }
-  if (GameController* controller = GameController::Instance()) {
-    std::erase_if(controller->playerTeamRoles,
-                  [&](const Ref<RoleEntity>& role) { return role.Get() == this; });
+  if (RunContext* run = RunContext::Current()) {
+    std::erase_if(run->PlayerTeam(), [&](const Ref<RoleEntity>& role) { return role.Get() == this; });
   }
   RoleEntity::DestroyThis(immediately);
 }

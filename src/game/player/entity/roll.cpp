@@ -5,7 +5,6 @@
 #include "engine/scene/layers.h"
 #include "game/combat/attack_area.h"
 #include "game/combat/attack_detect_trigger.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/power_up_data.h"
 #include "game/data/definitions/skill_data.h"
@@ -14,7 +13,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/input/input_controller.h"
 #include "game/player/entity/hero_clock.h"
@@ -40,7 +39,9 @@ constexpr float kBlinkClearance = 1.01f;
 constexpr int kShortRollEnd = 1;
 constexpr int kLongRollEnd = 4;
 
-bool RollHeld() { return Game::Input().GetCmdStayPressing(PlayerEntity::skillRollCmd); }
+bool RollHeld() {
+  return InputController::TryCreateInstance()->GetCmdStayPressing(PlayerEntity::skillRollCmd);
+}
 
 }  // namespace
 

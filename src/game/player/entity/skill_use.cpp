@@ -2,7 +2,6 @@
 // refuses what is not allowed, pays, starts the cooldown, enters the state and does what happens at once.
 #include "game/ai/boss/boss_entity.h"
 #include "game/ai/commander/ai_commander.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/inventory.h"
@@ -10,6 +9,7 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/options.h"

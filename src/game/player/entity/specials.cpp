@@ -1,11 +1,11 @@
 // What changes a hero's attacks: the weapon's second form, turning into another character, skills that play
 // on the upper body over a combo, the rapier's dash through its enemy, and the two special commands.
 #include "engine/physics/physics.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/input/input_controller.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"

@@ -3,12 +3,12 @@
 // inner change runs whole, and the outer one then finishes with its own two states.
 #include "game/ai/commander/ai_commander.h"
 #include "game/combat/attack_area.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/run_context.h"
 #include "game/player/player_attack_state.h"

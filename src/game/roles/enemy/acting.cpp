@@ -4,16 +4,16 @@
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/combat/trails/sword_trail_auto_entity.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/settings/elite_enhance_setting.h"
 #include "game/effects/passive_controller.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/skill_effect_entity.h"
@@ -70,7 +70,7 @@ void EnemyEntity::FrameUpdate() {
   if (const RunContext* run = RunContext::Current(); !run || !run->InGamePhaseAfterPlayerMoved()) return;
   ProcessTurnCycle();
   RoleEntity::FrameUpdate();
-  if (!Game::IsMultiplayer) multiplayer = nullptr;
+  if (!GameState::IsMultiplayer) multiplayer = nullptr;
   if (IsTrash()) return;
   if (IsDead()) return UpdateDead();
   if (IsInRecovery()) return;

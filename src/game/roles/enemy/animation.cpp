@@ -1,8 +1,8 @@
 #include "engine/animation/keyframes.h"
 #include "engine/render/renderer.h"
 #include "game/ai/commander/ai_commander.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/run/hud/enemy_statuses.h"
@@ -42,7 +42,7 @@ void EnemyEntity::OnAnimationEvent(const AnimationEventInfo& event) {
 
 void EnemyEntity::ShakeScreenByEvent(AnimationEvent type) {
   // Outside a level nothing shakes, nor sounds, nor remembers a shake begun.
-  if (!GameController::Instance()) return;
+  if (!RunContext::Current()) return;
   if (type == AnimationEvent::Shake || type == AnimationEvent::StepShake) {
     OnFightFeedback(ShakeNotice{ShakeNotice::Kind::M});
   } else if (type == AnimationEvent::ShakeLarge) {

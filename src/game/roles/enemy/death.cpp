@@ -7,16 +7,15 @@
 #include "game/data/settings/elite_enhance_setting.h"
 #include "game/data/settings/game_const.h"
 #include "game/data/settings/game_setting.h"
-#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/particle_ending.h"
 #include "game/fx/skill_effect_entity.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
@@ -231,9 +230,11 @@ void EnemyEntity::TryDrop() {
 }
 
 void EnemyEntity::DropAtRandom() {
-  const float chance = HaveDynamicFlag(ObjectDynamicFlag::Split)      ? Game::Const().EnemySplitDropRate
-                       : HaveDynamicFlag(ObjectDynamicFlag::Summoned) ? Game::Const().EnemySummonedDropRate
-                                                                      : 1;
+  const float chance = HaveDynamicFlag(ObjectDynamicFlag::Split)
+                           ? DataManager::Instance().gameConst->EnemySplitDropRate
+                       : HaveDynamicFlag(ObjectDynamicFlag::Summoned)
+                           ? DataManager::Instance().gameConst->EnemySummonedDropRate
+                           : 1;
   if (chance < 1 && Random::Value() > chance) return;
   const int group = ShouldBeInTriggerRoom() ? DataManager::DropIdTriggerEnemy
                     : IsElite()             ? DataManager::DropIdEnemyElite
@@ -305,13 +306,14 @@ void EnemyEntity::SpawnSplitChild() {
 }
 
 void EnemyEntity::RandomGhostTime() {
-  StatusData().ghostTime =
-      LevelTime() + Random::Range(Game::Configure().ghostTimeMin, Game::Configure().ghostTimeMax);
+  StatusData().ghostTime = LevelTime() + Random::Range(DataManager::Instance().gameSetting->ghostTimeMin,
+                                                       DataManager::Instance().gameSetting->ghostTimeMax);
 }
 
 void EnemyEntity::CheckGhostGen() {
   EnemyStatusData& record = StatusData();
-  if (!Game::Configure().enableGhost || HaveDynamicFlag(ObjectDynamicFlag::Ghost) || record.ghostTime <= 0)
+  if (!DataManager::Instance().gameSetting->enableGhost || HaveDynamicFlag(ObjectDynamicFlag::Ghost) ||
+      record.ghostTime <= 0)
     return;
   if (record.ghostActive) {
     record.ghostActive = ghost && !ghost->IsDead();

@@ -8,7 +8,6 @@
 #include "game/ai/commander/ai_commander.h"
 #include "game/combat/attack_area.h"
 #include "game/combat/attack_setting.h"
-#include "game/coop/multiplayer_role_syncer.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/role_data.h"
 #include "game/data/rows/level_rows.h"
@@ -17,9 +16,10 @@
 #include "game/data/settings/elite_enhance_setting.h"
 #include "game/data/settings/light_setting.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
+#include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_session.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/player_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -38,7 +38,7 @@ constexpr float kWeaponBackBlend = 0.3f;
 int Scaled(int value, float scale) { return scale > 0 ? TruncateToInt(value * scale) : value; }
 
 float LevelMultiplier(LevelSettingID id) {
-  const std::shared_ptr<LevelBasicSetting>& basic = GameSession::Instance().LevelBasic;
+  const std::shared_ptr<LevelBasicSetting>& basic = RunSession::Current().LevelBasicSettings();
   const LevelSettingElement* element = basic ? basic->dict.Find(id) : nullptr;
   return element ? element->floatValue : 1;
 }

@@ -1,6 +1,6 @@
 #include "engine/physics/physics.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/roles/role/role_entity.h"

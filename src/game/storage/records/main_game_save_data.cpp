@@ -5,7 +5,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/records/inventory.h"
 #include "game/flow/game_session.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/pipeline/level_save_data.h"
 #include "game/world/entity/persistent_render_object_data.h"
 

@@ -1,4 +1,4 @@
-#include "game/storage/records/options_data.h"
+#include "game/foundation/types/options_data.h"
 
 #include "engine/reflect/type.h"
 #include "game/input/bindings/input_setting.h"

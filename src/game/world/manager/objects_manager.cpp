@@ -6,11 +6,11 @@
 #include "game/data/data_manager.h"
 #include "game/data/settings/game_setting.h"
 #include "game/foundation/collection_extension.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/types/options_data.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/storage/records/options_data.h"
-#include "game/storage/user_data_manager.h"
 #include "game/world/manager/near_index.h"
 
 namespace game {
@@ -65,7 +65,7 @@ void ObjectsManager::PreInit() {
 }
 
 void ObjectsManager::OnGraphicsSettingsUpdated() {
-  enableFog = UserDataManager::Options().GetBool(Options::Item::Fog);
+  enableFog = SavedOptions::Options().GetBool(Options::Item::Fog);
 }
 
 void ObjectsManager::OnDiscardLevel() { DestroyOnUnload(); }

@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "game/foundation/helpers/random_picks.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 
 namespace game {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "game/data/rows/level_rows.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/level/objects/interactables/lock_door_entity.h"
@@ -162,7 +162,7 @@ LockDoorEntity* LevelGeneratorNew::GenDoor(const CellList& cells, bool isGold) {
   if (cells.size() < 2) LogInfo("!!! door.Count {}", cells.size());
   const bool isVertical = cells.size() < 2 || cells[0].x == cells[1].x;
   const std::string name = !isVertical && bossMap
-                               ? fmt::format("DoorBoss{}", GameSession::Instance().Chapter())
+                               ? fmt::format("DoorBoss{}", RunSession::Current().Chapter())
                                : fmt::format("Door{}{}", isVertical ? "Verti" : "Hori", isGold ? "Gold" : "");
   const CellBox box = CellBox::Holding(cells.at(0), cells);
   const IntVector2 first = cells.front();
@@ -300,7 +300,7 @@ void LevelGeneratorNew::SetExitPoint(const std::shared_ptr<ExtraRoomData>& room)
     FlagDoorPost(post);
   }
 
-  const bool isProgressLock = isSecond && GameSession::Instance().IsNextSpLock();
+  const bool isProgressLock = isSecond && RunSession::Current().IsNextSpLock();
   const bool isLocked = isProgressLock || (isSecond ? exitEnemyGroupSp : exitEnemyGroup);
   door.SetLock(isLocked, isProgressLock);
   (isSecond ? exitDoorSp : exitDoor) = &door;

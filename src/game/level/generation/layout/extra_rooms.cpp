@@ -5,9 +5,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/data/rows/level_rows.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/layout/breakable_wall.h"
 #include "game/level/generation/layout/cell_shapes.h"
 #include "game/level/generation/layout/room_placer.h"
@@ -36,7 +36,7 @@ constexpr IntVector2 kShopClearance{4, 2};
 constexpr IntVector2 kRoomClearance{4, 4};
 
 std::optional<NpcType> RollNpc() {
-  const GameSession& session = GameSession::Instance();
+  const RunSession& session = RunSession::Current();
   const float chance = session.FindPlayersHighestTalent(EffectSubType::MetaDungeonLevelStatue,
                                                         EffectParameter::EffectRatio, 0);
   if (chance <= 0 || Random::Value() > chance) return std::nullopt;
@@ -155,8 +155,8 @@ IntVector2 LevelGeneratorNew::GenExtraRooms() {
                                           static_cast<int>(near.size()), "AddExtraRoom less bigRooms ");
   while (near.size() > bigRooms.size()) {
     if (plainCount == 0)
-      throw std::runtime_error(
-          fmt::format("level {} has no room for its start and exits", GameSession::Instance().LevelId));
+      throw std::runtime_error(fmt::format("level {} has no room for its start and exits",
+                                           RunSession::Current().CurrentLevelId()));
     near.erase(near.begin() + Random::Range(0, plainCount--));
   }
   SpreadStartAndExits(near, bigRooms);
@@ -304,7 +304,7 @@ Routine LevelGeneratorNew::FixHiddenRoom() {
 
 DestroyableEntity* LevelGeneratorNew::GenBreakableWall(const CellList& firstRow, const CellList& twoRows) {
   PrefabInfo prefab(ResType::PrefabUndefined,
-                    fmt::format("BreakableWall{}", GameSession::Instance().Chapter()));
+                    fmt::format("BreakableWall{}", RunSession::Current().Chapter()));
   if (!ResourceManager::GetResourceGO(prefab)) prefab.resName = "BreakableWall";
   const bool isHorizontal =
       std::ranges::all_of(firstRow, [&](IntVector2 cell) { return cell.y == firstRow.front().y; });

@@ -1,4 +1,4 @@
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 
 #include "engine/reflect/json.h"
 #include "engine/reflect/type.h"

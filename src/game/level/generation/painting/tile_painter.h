@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 
 namespace game {
 

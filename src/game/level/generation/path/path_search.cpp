@@ -1,6 +1,6 @@
 // The best-first search over the path grid, and the other questions that the grid answers.
 
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/generation/path/path_finder.h"
 #include "game/level/generation/path/rect_searcher.h"

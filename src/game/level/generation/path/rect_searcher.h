@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/foundation/graph_searcher.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 
 namespace game {
 

@@ -9,10 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/types/level_setting_id.h"
 #include "game/foundation/types/object_kinds.h"
 #include "game/foundation/weight_object.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/generation/population/layer_gen_space.h"

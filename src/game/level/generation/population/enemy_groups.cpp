@@ -6,11 +6,11 @@
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
 #include "game/data/records/power_up_status.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/flow/game_session.h"
-#include "game/flow/session_player_info.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 

@@ -3,11 +3,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/common_functions.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/run_session.h"
 #include "game/fx/scenery/random_sprite.h"
 #include "game/level/generation/painting/tile_painter.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -93,7 +93,7 @@ void LevelGeneratorNew::DecorateWithLights() {
                                    : GenLightsOld(lightCnt, lightPoints);
   GenWallLights(lightPoints);
 
-  if (chapterSetting->lightDontOverlap || GameSession::Instance().IsSpeicalLevel(SpecialLevelType::TestDrops))
+  if (chapterSetting->lightDontOverlap || RunSession::Current().IsSpeicalLevel(SpecialLevelType::TestDrops))
     return;
   if (!premadeMap || premadeMap->genRandomObjs) LightDarkAreas(lightPoints);
 }

@@ -3,10 +3,10 @@
 
 #include "engine/physics/physics.h"
 #include "game/data/data_manager.h"
+#include "game/data/records/session_player_info.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/session_player_info.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/resources/resource_manager.h"

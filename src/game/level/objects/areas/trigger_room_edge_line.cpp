@@ -6,7 +6,7 @@
 #include "engine/render/line_renderer.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/geometry.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/objects/level_access.h"
 #include "game/world/entity/render_entity.h"
 

@@ -4,11 +4,11 @@
 #include "engine/reflect/type.h"
 #include "engine/text/world_label.h"
 #include "game/data/records/item_data.h"
-#include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/game_state.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/sprite_outline_renderer.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/level/objects/interactables/meta_unlock_object.h"
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/map/map_render_controller.h"
@@ -162,7 +162,7 @@ void BubbleEntity::TriggerEnter(Collider& other) {
 }
 
 bool BubbleEntity::IsLocalControlling(const PlayerEntity& player) {
-  return player.IsControlling() && (!GameFunctions::IsMultiplayer || player.id == Game::MyPlayerIndex);
+  return player.IsControlling() && (!GameFunctions::IsMultiplayer || player.id == GameState::MyPlayerIndex);
 }
 
 void BubbleEntity::TriggerStay(Collider& other) {

@@ -7,10 +7,10 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/light_setting.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_session.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/map/map_render_controller.h"
@@ -57,9 +57,9 @@ void MakeUnique(std::vector<RuneGoodInfo>& goods, size_t index) {
 
 int MetaLevelOf(NpcType npcType) {
   if (npcType != NpcType::Heal && npcType != NpcType::Rune) return 1;
-  return GameSession::Instance().CheckAnyPlayerHaveTalent(npcType == NpcType::Heal
-                                                              ? EffectSubType::MetaDungeonStatueRecover
-                                                              : EffectSubType::MetaDungeonStatueRune);
+  return RunSession::Current().CheckAnyPlayerHaveTalent(npcType == NpcType::Heal
+                                                            ? EffectSubType::MetaDungeonStatueRecover
+                                                            : EffectSubType::MetaDungeonStatueRune);
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ void NPCEntity::RuneShop_SetRunePurchased(const RuneData* rune) {
 
 std::vector<RuneGoodInfo> NPCEntity::RuneShop_GenerateRuneGoods() {
   DataManager& data = DataManager::Instance();
-  const DifficultySettings& settings = Deref(GameSession::Instance().CurrentDifficultySettings);
+  const DifficultySettings& settings = Deref(RunSession::Current().CurrentDifficulty());
   std::vector<RuneGoodInfo> goods;
   for (const auto& rune : data.GenRandomRunes(SellRuneAmount, settings.runeShopRare)) {
     goods.push_back(PutOnSale(rune, settings.runeShopKnownRatio));

@@ -8,7 +8,7 @@
 #include "game/flow/managers.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/level_access.h"
 #include "game/player/player_entity.h"

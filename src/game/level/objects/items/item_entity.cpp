@@ -13,6 +13,8 @@
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/types/options_data.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/level/objects/level_access.h"
@@ -20,8 +22,6 @@
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
 #include "game/services/ad_helper.h"
-#include "game/storage/records/options_data.h"
-#include "game/storage/user_data_manager.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/ui_index.h"
@@ -62,7 +62,7 @@ bool WantsPotion(const PlayerEntity& player, const ItemData& potion) {
   const bool isHp = potion.usage == Usage::RecoverHp;
   const float maximum = isHp ? player.HpMax() : player.MpMax();
   const float missing = maximum - (isHp ? player.Hp() : player.Mp());
-  switch (UserDataManager::Options().GetEnum<Options::PickPotionMode>(Options::Item::BattlePickPotionMode)) {
+  switch (SavedOptions::Options().GetEnum<Options::PickPotionMode>(Options::Item::BattlePickPotionMode)) {
     case Options::PickPotionMode::Auto: return missing > 0;
     case Options::PickPotionMode::Smart: return missing >= RoundToInt(potion.value1 * maximum / 100);
     default: return false;
@@ -370,7 +370,7 @@ void ItemEntity::SetShowBubble(bool show, bool isTmp) {
   if (!isTmp) isShowingBubble = show;
   SetInteractButton(show);
   if (!show || OwnView() == nullptr) return HideDescriptions();
-  popupType = UserDataManager::Options().GetEnum<PopupType>(Options::Item::UIItemPopup);
+  popupType = SavedOptions::Options().GetEnum<PopupType>(Options::Item::UIItemPopup);
   if (popupType != PopupType::Hide && popupType != PopupType::HideAndConfirm) ShowItemDescPopup();
 }
 

@@ -4,9 +4,9 @@
 #include "engine/text/world_label.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/item_data.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/run_session.h"
 #include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
 #include "game/ui/localisation/rich_text_converter.h"
@@ -114,7 +114,7 @@ void ShopItemEntity::SetPrice(int price, ShopPriceType priceType) {
 }
 
 int ShopItemEntity::RandomPrice() const {
-  const int levelOrder = GameSession::Instance().LevelOrder();
+  const int levelOrder = RunSession::Current().LevelOrder();
   switch (data->type) {
     case ItemType::Equipment: return EquipmentPrice(*data);
     case ItemType::Trigger:

@@ -9,16 +9,16 @@
 #include "engine/ui/graphics/image.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/quarn_log.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/types/options_data.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/input/input_controller.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/palette_tiles_setting.h"
-#include "game/storage/records/options_data.h"
-#include "game/storage/user_data_manager.h"
 #include "game/ui/ui_index.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -121,8 +121,8 @@ void MapRenderController::SetMiniMapLevel(int level, bool dontSave) {
   const UIIndex* hud = UIIndex::Instance();
   if (hud && hud->miniMapUI) ShowMiniMapIn(*hud->miniMapUI);
   if (dontSave) return;
-  UserDataManager::Options().SetInt(Options::Item::MiniMapLevel, level);
-  UserDataManager::SaveOptions();
+  SavedOptions::Options().SetInt(Options::Item::MiniMapLevel, level);
+  SavedOptions::SaveOptions();
 }
 
 void MapRenderController::ShowMiniMapIn(MiniMapUI& ui) {

@@ -3,7 +3,7 @@
 #include "engine/reflect/type.h"
 #include "engine/render/material.h"
 #include "game/foundation/helpers/random_picks.h"
-#include "game/level/generation/map/map_data.h"
+#include "game/foundation/map/map_data.h"
 #include "game/level/objects/level_access.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"

@@ -4,8 +4,8 @@
 #include "engine/reflect/type.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
-#include "game/level/generation/map/map_data.h"
 #include "game/level/objects/level_access.h"
 #include "game/player/player_entity.h"
 
