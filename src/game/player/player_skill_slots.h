@@ -34,6 +34,9 @@ struct PlayerSkillSlots {
   const OneWeaponTypeSetting* _attackSkillWeaponSetting = nullptr;
   bool _isLastFrameSpecialInCd = false;
   std::array<std::shared_ptr<PowerUpStatus>, 2> _weaponSkillPowerUps;
+  // A weapon's power-up that another has replaced. The states made for its skill stay in the cache, and a
+  // skill button may show one until the buttons are bound again, so its skill must outlive the swap.
+  std::vector<std::shared_ptr<PowerUpStatus>> _replacedWeaponSkillPowerUps;
   std::shared_ptr<PowerUpStatus> _specialSkillPowerUp;  // Never recorded: each lookup renews the state.
 };
 

@@ -70,6 +70,16 @@ void PlayerEntity::UpdateSkillCache(const SkillDataNew* skill, const SkillPtr& s
   skillSlots->skillStateCache.emplace_back(SkillRef(skill), skillState);
 }
 
+namespace {
+
+void RetireWeaponSkillPowerUp(PlayerSkillSlots& slots, int index, std::shared_ptr<PowerUpStatus> next) {
+  std::shared_ptr<PowerUpStatus>& held = slots._weaponSkillPowerUps[index];
+  if (held && held != next) slots._replacedWeaponSkillPowerUps.push_back(held);
+  held = std::move(next);
+}
+
+}  // namespace
+
 PlayerEntity::SkillPtr PlayerEntity::GetSkillFromWeapon(int index) {
   if (index < 0 || index >= std::ssize(skillSlots->_weaponSkillStates)) return nullptr;
   SkillPtr& slot = skillSlots->_weaponSkillStates[index];
@@ -78,7 +88,7 @@ PlayerEntity::SkillPtr PlayerEntity::GetSkillFromWeapon(int index) {
       weapon && weapon->equipData ? weapon->equipData->skillPowerUp : nullptr;
   if (powerUp && powerUp->skill) {
     if (slot && slot->RealData() != powerUp->skill.get()) EndSkillState(slot);
-    skillSlots->_weaponSkillPowerUps[index] = powerUp;
+    RetireWeaponSkillPowerUp(*skillSlots, index, powerUp);
     const int level = powerUp->level + TalentBonus(GetOneTalentByMetaType(EffectSubType::MetaNormalSkill));
     slot = GetSkillState(powerUp->skill.get(), level, 0, AttackActionType::NormalSkill);
     slot->CheckLinkChange();
@@ -87,7 +97,7 @@ PlayerEntity::SkillPtr PlayerEntity::GetSkillFromWeapon(int index) {
   }
   if (slot) EndSkillState(slot);
   slot = nullptr;
-  skillSlots->_weaponSkillPowerUps[index] = nullptr;
+  RetireWeaponSkillPowerUp(*skillSlots, index, nullptr);
   return nullptr;
 }
 
