@@ -41,7 +41,6 @@ bool PanelAd::Init(AdScene adScene, std::function<void(bool)> onEnd) {
   callback = std::move(onEnd);
   completed = false;
   reportPending = true;
-  ++view;
   return true;
 }
 
@@ -71,19 +70,16 @@ Routine PanelAd::LoadAndShow() {
 
 void PanelAd::ShowAd() {
   Show(loadingIndicator.Get(), false);
-  // The agent may answer late, or twice: only this view's first answer counts, and not once the panel has
-  // gone or serves another view.
+  // The agent answers after a frame or more: by then the panel may be gone.
   const Ref<PanelAd> self(this);
-  const int shown = view;
-  const auto current = [self, shown] { return self && self->view == shown && self->reportPending; };
   AdHelper::Show(
       scene,
-      [self, current] {
-        if (current()) self->OnCompleted();
+      [self] {
+        if (self) self->OnCompleted();
       },
       {},
-      [self, current] {
-        if (current()) self->Pop();
+      [self] {
+        if (self && self->IsShowing()) self->Pop();
       });
 }
 

@@ -33,7 +33,6 @@ class PanelAd final : public UIPanel {
   std::function<void(bool)> callback;
   bool completed = false;
   bool reportPending = false;
-  int view = 0;  // tells the agent's late answers for an earlier view from this one's
   RoutineHandle loading;
 };
 
