@@ -922,7 +922,13 @@ TEST_F(OnlineShop, AnInRunShopViewGivesItsItemAtOnceAndTellsTheService) {
   ASSERT_TRUE(WaitFor([&ended] { return !ended.empty(); }, 30));
   EXPECT_THAT(ended, testing::ElementsAre(true));
   EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::GameShop), 0) << "spent on the device at once";
-  EXPECT_TRUE(WaitFor([] { return Player()["ads"]["3"].value("left", -1) == 0; }, 10))
+  // The service records the place once the notice arrives, which it need not have done yet.
+  EXPECT_TRUE(WaitFor(
+      [] {
+        const Json counted = Json(Player()["ads"]["3"]);
+        return counted.is_object() && counted.value("left", -1) == 0;
+      },
+      10))
       << "and counted by the service";
 }
 
