@@ -40,6 +40,28 @@ CellLookup Reach(const MapData& map, IntVector2 from, const CellLookup& blocked 
   return seen;
 }
 
+// The floor cells whose middle the hero's body cannot stand on for something solid there, its exit rooms'
+// cells aside (their door is shut until the level lets the heroes out).
+CellLookup CellsTheHeroCannotStandIn(const LevelGeneratorNew& gen) {
+  constexpr float kBodyRadius = 0.25f;
+  const MapData& map = *gen.map;
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects()) entity->EnsureMounted();
+  Deref(gen.levelMap).UpdateView(IntVector2{0, 0}, map.size);
+  Physics::SyncTransforms();
+  // What the hero's body meets.
+  const QueryFilter solids(Layers::Mask({"Wall", "Object", "ObjectBlock", "Item"}), /*triggers=*/false);
+  CellLookup blocked;
+  for (const IntVector2 cell : map.AllCells()) {
+    if (map.IsFloor(cell) && Physics::OverlapCircle(map.PointToCenterPosition(cell), kBodyRadius, solids))
+      blocked.insert(cell);
+  }
+  for (const ExtraRoomData* room : {gen.exitRoom.get(), gen.exitRoomSp.get()}) {
+    if (room)
+      for (const IntVector2 cell : room->points) blocked.erase(cell);
+  }
+  return blocked;
+}
+
 void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
   SCOPED_TRACE(where);
   const MapData& map = *gen.map;
@@ -160,6 +182,16 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
     EXPECT_GE(room->breakableWallId, 1) << "hidden room without a wall";
   for (const auto& room : gen.trapRooms) EXPECT_FALSE(room->traps.empty()) << "trap room without traps";
 
+  // The way out must be open to the hero's body too: props, chests and breakables across a corridor shut it
+  // for a player who takes them for the corridor's end. Only the exit's own door may stand in it.
+  const CellLookup open = Reach(map, gen.startRoom->center, CellsTheHeroCannotStandIn(gen));
+  const auto walkedTo = [&](const ExtraRoomData& room) {
+    return std::ranges::any_of(room.points, [&](IntVector2 cell) { return open.contains(cell); });
+  };
+  EXPECT_TRUE(walkedTo(*gen.exitRoom))
+      << "exit shut off by props: " << open.size() << " of " << fromStart.size() << " floor cells open";
+  if (gen.exitRoomSp) EXPECT_TRUE(walkedTo(*gen.exitRoomSp)) << "second exit shut off by props";
+
   // Walkers plan their way over what the map calls floor, so no wall may stand on it: a hero sent past a
   // doorway's post that the map called floor walked into it for good. Last, as it shows the whole map.
   Deref(gen.levelMap).UpdateView(IntVector2{0, 0}, map.size);
@@ -204,6 +236,16 @@ TEST_F(LevelSweep, HiddenRoomsAreWalledOffWhereTheirCorridorsTurnEarly) {
     ASSERT_TRUE(gen) << where;
     EXPECT_FALSE(gen->hiddenRooms.empty()) << where;
     CheckLevel(*gen, where);
+  }
+}
+
+// Rows of breakables along both sides of a corridor, stacked out from its walls, once shut the first level's
+// way out on these seeds.
+TEST_F(LevelSweep, RowsOfBreakablesLeaveTheWayOutOpen) {
+  for (const int seed : {11, 26, 27}) {
+    const LevelGeneratorNew* gen = Generate(NormalLevels().front(), seed);
+    ASSERT_TRUE(gen) << "seed " << seed;
+    CheckLevel(*gen, fmt::format("first level seed {}", seed));
   }
 }
 

@@ -109,6 +109,18 @@ float RoomBeforeWall(const MapData& map, const Bounds& bounds, Vec2 direction, f
   return room;
 }
 
+// Whether the prop stands within the row's first line of cells from the wall. The props stop against each
+// other, so one more than the wall holds would stand out across the floor, and rows on a corridor's wall
+// then shut the corridor behind breakables that a player takes for its end.
+bool KeepsToTheWall(const MapData& map, const Bounds& bounds, IntVector2 rowCell, IntVector2 away) {
+  constexpr float kSlack = 0.02f;
+  const int axis = away.x != 0 ? 0 : 1;
+  const Vec2 low = map.PointToRealPosition(rowCell),
+             high = map.PointToRealPosition(rowCell + IntVector2{1, 1});
+  const int outwards = axis == 0 ? away.x : away.y;
+  return outwards > 0 ? bounds.Max()[axis] <= high[axis] + kSlack : bounds.Min()[axis] >= low[axis] - kSlack;
+}
+
 }  // namespace
 
 // An attempt that meets a taken cell, or that `place` refuses, does not count while there are retries left.
@@ -193,7 +205,8 @@ bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
     const Vec2 toWall = -away.ToVector2();
     const float room = RoomBeforeWall(*map, bounds, toWall, kRowPushTiles * map->tileSize.x, point);
     const float footprint = bounds.Size().x * bounds.Size().y;
-    if (room < 0 || footprint <= 0 || !PushAgainstWall(entity, collider, toWall, room)) {
+    if (room < 0 || footprint <= 0 || !PushAgainstWall(entity, collider, toWall, room) ||
+        !KeepsToTheWall(*map, collider.WorldBounds(), point, away)) {
       entity.DestroyThis(/*immediately=*/true);
       ++failures;
       continue;
