@@ -2,6 +2,7 @@
 // exits, a rim of wall, sealed battle rooms, hidden rooms walled off across their whole corridor, enemies
 // that stand apart, and a way from the start to the exit.
 #include <deque>
+#include <set>
 
 #include "engine/assets/assets.h"
 #include "engine/physics/collider.h"
@@ -188,9 +189,22 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
   const auto walkedTo = [&](const ExtraRoomData& room) {
     return std::ranges::any_of(room.points, [&](IntVector2 cell) { return open.contains(cell); });
   };
-  EXPECT_TRUE(walkedTo(*gen.exitRoom))
-      << "exit shut off by props: " << open.size() << " of " << fromStart.size() << " floor cells open";
-  if (gen.exitRoomSp) EXPECT_TRUE(walkedTo(*gen.exitRoomSp)) << "second exit shut off by props";
+  // What stands on the edge of the open floor, for the message.
+  const auto edge = [&] {
+    std::set<std::string> names;
+    const QueryFilter solids(Layers::Mask({"Wall", "Object", "ObjectBlock", "Item"}), /*triggers=*/false);
+    for (const IntVector2 cell : fromStart) {
+      if (open.contains(cell) ||
+          std::ranges::none_of(Near4PointAdd, [&](IntVector2 step) { return open.contains(cell + step); }))
+        continue;
+      if (const Collider* solid = Physics::OverlapCircle(map.PointToCenterPosition(cell), 0.25f, solids))
+        names.insert(fmt::format("{} at {},{}", solid->Object().name, cell.x, cell.y));
+    }
+    return fmt::format("{}", fmt::join(names, "; "));
+  };
+  EXPECT_TRUE(walkedTo(*gen.exitRoom)) << "exit shut off: " << open.size() << " of " << fromStart.size()
+                                       << " floor cells open, edged by " << edge();
+  if (gen.exitRoomSp) EXPECT_TRUE(walkedTo(*gen.exitRoomSp)) << "second exit shut off by " << edge();
 
   // Walkers plan their way over what the map calls floor, so no wall may stand on it: a hero sent past a
   // doorway's post that the map called floor walked into it for good. Last, as it shows the whole map.
@@ -239,13 +253,15 @@ TEST_F(LevelSweep, HiddenRoomsAreWalledOffWhereTheirCorridorsTurnEarly) {
   }
 }
 
-// Rows of breakables along both sides of a corridor, stacked out from its walls, once shut the first level's
-// way out on these seeds.
+// Rows of breakables once shut the way out on these levels: stacked out from a corridor's wall across it, or
+// carried on past a wall's end across the doorway there.
 TEST_F(LevelSweep, RowsOfBreakablesLeaveTheWayOutOpen) {
-  for (const int seed : {11, 26, 27}) {
-    const LevelGeneratorNew* gen = Generate(NormalLevels().front(), seed);
-    ASSERT_TRUE(gen) << "seed " << seed;
-    CheckLevel(*gen, fmt::format("first level seed {}", seed));
+  for (const auto& [level, seed] :
+       {std::pair{101, 11}, {101, 26}, {101, 27}, {101, 93}, {201, 23}, {203, 24}}) {
+    const std::string where = fmt::format("level {} seed {}", level, seed);
+    const LevelGeneratorNew* gen = Generate(level, seed);
+    ASSERT_TRUE(gen) << where;
+    CheckLevel(*gen, where);
   }
 }
 

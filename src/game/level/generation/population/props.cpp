@@ -35,16 +35,19 @@ std::optional<int> FindSide(FunctionRef<bool(IntVector2)> test) {
 
 IntVector2 Turned(int side, int quarterTurns) { return Near4PointAdd[(side + quarterTurns) % 4]; }
 
-// Goes along the wall in free blocks of 2 x 2 cells, and back from the start once that way is shut.
+// Goes along the wall in free blocks of 2 x 2 cells, and back from the start once that way is shut. It keeps
+// to the wall: a row carried on past a wall's end stands across the doorway there and shuts it.
 CellBox RowExtent(const MapData& map, IntVector2 start, IntVector2 along, IntVector2 away) {
   const auto isFree = [&](IntVector2 cell) {
     return map.IsValidPoint(cell) && !map.HasFlagWallOrAnyObj(cell);
   };
+  const auto isWall = [&](IntVector2 cell) { return map.IsValidAndWall(cell); };
   CellBox extent{start, start};
   IntVector2 block = start;
   IntVector2 stride = along * 2;
   for (int steps = Random::Range(1, kMaxRowBlocks + 1); steps > 0; block += stride) {
-    if (isFree(block) && isFree(block + along) && isFree(block + away) && isFree(block + along + away)) {
+    if (isFree(block) && isFree(block + along) && isFree(block + away) && isFree(block + along + away) &&
+        isWall(block - away) && isWall(block + along - away)) {
       extent.Include(block);
       --steps;
     } else if (stride == along * 2) {
