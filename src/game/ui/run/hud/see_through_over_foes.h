@@ -13,7 +13,7 @@ class SeeThroughOverFoes final : public Component {
   // Whether a living monster's body overlaps the rectangle, in screen pixels.
   static bool AnyFoeUnder(Bounds screen);
 
-  float seeThroughAlpha = 0.3f;
+  float seeThroughAlpha = 0.2f;
   float fadeSeconds = 0.15f;  // from opaque to see-through, in real time
 
  private:
