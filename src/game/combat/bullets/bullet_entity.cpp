@@ -187,8 +187,7 @@ BulletType BulletEntity::Type() const { return Settle().type; }
 BulletHitType BulletEntity::HitType() const { return Settle().hitType; }
 
 // An entity keeps its template for life, so what it copied once stays true.
-const BulletEntity::Settled& BulletEntity::Settle() const {
-  if (settled.read) return settled;
+const BulletEntity::Settled& BulletEntity::SettleFromView() const {
   const Bullet& view = View();
   settled = {};
   settled.type = view.type;

@@ -70,17 +70,23 @@ RenderEntity* ObjectTypesCollection::Next(Cursor& cursor) const {
     const EntitySet& set = *sets[cursor.set];
     // Only the hooks build the index, between two calls.
     const bool tracked = index && index->Tracks(types[cursor.set], set);
-    const EntityWalk passing = tracked ? EntityWalk::None : walk;
-    while (cursor.slot < cursor.ends[cursor.set]) {
+    const uint8_t passing = static_cast<uint8_t>(tracked ? EntityWalk::None : walk);
+    // Read afresh at every call: a visit may add to the set, which moves its arrays. Slots past the end at
+    // the start came during the walk and are not visited, but may be asked for ahead.
+    RenderEntity* const* slots = set.SlotData();
+    const uint8_t* left = set.LeftData();
+    const size_t size = set.SlotCount();
+    const size_t end = std::min<size_t>(cursor.ends[cursor.set], size);
+    const auto walked = [&](size_t slot) {
+      return slot < size && slots[slot] && (left[slot] & passing) == 0;
+    };
+    while (cursor.slot < end) {
       const size_t slot = cursor.slot++;
-      RenderEntity* entity = set.At(slot);
-      if (!entity || set.HasLeft(slot, passing)) continue;
-      const RenderEntity* ahead = set.At(slot + kFetchAhead);
-      if (ahead && !set.HasLeft(slot + kFetchAhead, passing)) ahead->PrefetchFields();
-      ahead = set.At(slot + kFollowAhead);
-      if (ahead && !set.HasLeft(slot + kFollowAhead, passing)) ahead->PrefetchView();
-      ahead = set.At(slot + kObjectsAhead);
-      if (ahead && !set.HasLeft(slot + kObjectsAhead, passing)) PrefetchViewObjects(*ahead);
+      RenderEntity* entity = slots[slot];
+      if (!entity || (left[slot] & passing) != 0) continue;
+      if (walked(slot + kFetchAhead)) slots[slot + kFetchAhead]->PrefetchFields();
+      if (walked(slot + kFollowAhead)) slots[slot + kFollowAhead]->PrefetchView();
+      if (walked(slot + kObjectsAhead)) PrefetchViewObjects(*slots[slot + kObjectsAhead]);
       return entity;
     }
   }
