@@ -10,6 +10,7 @@
 #include "game/data/records/inventory.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/types/price_info.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/areas/entrance.h"
@@ -18,7 +19,6 @@
 #include "game/roles/views/player.h"
 #include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/panels/panel_loading.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/target_cursor.h"
 #include "game/ui/ui_index.h"
@@ -96,7 +96,7 @@ void ReadyGameController::InitCoroutineEnd() {
   }
   if (!characterSelectDesc) {
     characterSelectDesc =
-        UIController::Instance()->GetPanel<CharacterSelectDesc>(PanelType::CharSelect, UILayer::Normal);
+        PanelHost::Current()->GetPanel<CharacterSelectDesc>(PanelType::CharSelect, UILayer::Normal);
     if (characterSelectDesc) characterSelectDesc->Push();
   }
   if (!characterSelectDesc) return;

@@ -14,6 +14,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/managers.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/scenery/rain.h"
@@ -21,7 +22,6 @@
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/localisation/text_currency.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/player_direction.h"
 #include "game/ui/run/panels/panel_enhance_pages.h"
 #include "game/ui/run/panels/panel_pause.h"
@@ -200,20 +200,19 @@ void GameController::OnAddPowerUp(const WeightPowerUp& offer) {
 // ---- Panels
 
 void GameController::OpenSelectTalentUI() {
-  if (UIPanel* panel = UIController::Instance()->GetPanel(PanelType::SelectTalents, UILayer::Normal))
+  if (UIPanel* panel = PanelHost::Current()->GetPanel(PanelType::SelectTalents, UILayer::Normal))
     panel->PushAndPause(true, false);
 }
 
 PanelEnhancePages* GameController::OpenEnhanceUI() {
-  auto* panel =
-      UIController::Instance()->GetPanel<PanelEnhancePages>(PanelType::EnhancePages, UILayer::Normal);
+  auto* panel = PanelHost::Current()->GetPanel<PanelEnhancePages>(PanelType::EnhancePages, UILayer::Normal);
   if (panel) panel->PushAndPause(true, false);
   return panel;
 }
 
 void GameController::OpenMap() {
   if (isGuidance()) return;
-  if (auto* pause = UIController::Instance()->GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal))
+  if (auto* pause = PanelHost::Current()->GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal))
     pause->OpenMapPageAndPause();
 }
 

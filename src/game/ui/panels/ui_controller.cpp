@@ -15,6 +15,12 @@ ENGINE_DESCRIBE(UIController) {
   ENGINE_FIELDS(initPanel);
 }
 
+UIController::UIController() {
+  // The controller that lives is the one the floors below find: the singleton's own reference tests false
+  // once it ends.
+  SetFinder([]() -> PanelHost* { return Instance(); });
+}
+
 void UIController::OnStart() {
   if (initPanel != Panel::None) OpenPanel(initPanel);
 }
