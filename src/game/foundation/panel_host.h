@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/task.h"
+#include "game/foundation/types/input_cmd.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/foundation/types/panel_type.h"
 #include "game/prelude.h"
@@ -8,11 +9,13 @@
 namespace game {
 
 class EnemyStatuses;
+class SkillState;
 class UIPanel;
 
 // What the play asks of the interface's controller: a panel by its kind, the dialogs, the short messages,
-// the loading line and the black fades. `UIController` answers while it lives, so that a floor below the
-// interface opens a dialog or finds a panel without knowing the controller. Without one there is none.
+// the loading line, the black fades and the switches of the HUD. `UIController` answers while it lives, so
+// that a floor below the interface opens a dialog or finds a panel without knowing the controller. Without
+// one there is none.
 class PanelHost {
  public:
   using Callback = std::function<void()>;
@@ -27,6 +30,10 @@ class PanelHost {
   T* GetPanel(PanelType panelType, UILayer layer = UILayer::Normal) {
     return dynamic_cast<T*>(GetPanel(panelType, layer));
   }
+  // The open one of that kind, or null.
+  virtual UIPanel* GetOpeningPanel(PanelType panelType) const = 0;
+  // Loads the template ahead, so that the first opening does not stall the game.
+  virtual void PreloadPanel(PanelType panelType) const = 0;
   virtual Transform* GetRoot(UILayer layer) const = 0;
 
   // Each usage darkens what the others leave.
@@ -50,6 +57,13 @@ class PanelHost {
   virtual int ShowSimpleMessage(const std::string& msg, bool isRed = false, bool isHigh = false) = 0;
   virtual void ShowLoading(const std::string& text) = 0;
   virtual void HideLoading() = 0;
+  virtual void InitPlayingUI() = 0;
+  virtual void SetPlayingUIsActive(bool active) = 0;
+  virtual void OnPausingGame(bool keepPlayingUI) = 0;
+  virtual void OnResumingGame() = 0;
+  // A null skill hides the button.
+  virtual void BindSkillButton(std::shared_ptr<SkillState> skill, InputCmd cmd,
+                               std::function<bool()> checkSkillEnable = {}) = 0;
   virtual EnemyStatuses* CreateEnemyStatusUI(bool isBig = false) = 0;
   virtual void PoolEnemyStatusUI(EnemyStatuses* widget) = 0;
 

@@ -80,7 +80,7 @@ class UIController final : public SingletonComponent<UIController>, public Panel
   bool IsInTransition() const { return !transitions.empty(); }
 
   // The lowest open panel of a type.
-  UIPanel* GetOpeningPanel(Panel panelType) const;
+  UIPanel* GetOpeningPanel(Panel panelType) const override;
   template <class T>
   T* GetOpeningPanel(Panel panelType) const {
     return dynamic_cast<T*>(GetOpeningPanel(panelType));
@@ -111,7 +111,7 @@ class UIController final : public SingletonComponent<UIController>, public Panel
   }
   UIPanel* CreatePanel(Panel panelType, Layer layer);
   SceneObject* GetPanelTemplate(Panel panelType) const;
-  void PreloadPanel(Panel panelType) const { GetPanelTemplate(panelType); }
+  void PreloadPanel(Panel panelType) const override { GetPanelTemplate(panelType); }
 
   // Opens without pausing the game.
   UIPanel* OpenPanel(Panel panelType, Layer layer = Layer::Normal,
@@ -213,10 +213,10 @@ class UIController final : public SingletonComponent<UIController>, public Panel
 
   // The HUD
 
-  void InitPlayingUI();
-  void SetPlayingUIsActive(bool active);
-  void OnPausingGame(bool keepPlayingUI) { OnPauseStatusChange(true, keepPlayingUI); }
-  void OnResumingGame() { OnPauseStatusChange(false, false); }
+  void InitPlayingUI() override;
+  void SetPlayingUIsActive(bool active) override;
+  void OnPausingGame(bool keepPlayingUI) override { OnPauseStatusChange(true, keepPlayingUI); }
+  void OnResumingGame() override { OnPauseStatusChange(false, false); }
   void OnPauseStatusChange(bool isPause, bool keepPlayingUI);
   // While black bars frame a scene, the HUD and the touch controls stay out of the picture; they keep their
   // state and come back as they were.
@@ -225,7 +225,7 @@ class UIController final : public SingletonComponent<UIController>, public Panel
   void PoolEnemyStatusUI(EnemyStatuses* widget) override;
   // A null skill hides the button.
   void BindSkillButton(std::shared_ptr<SkillState> skill, InputCmd cmd,
-                       std::function<bool()> checkSkillEnable = {});
+                       std::function<bool()> checkSkillEnable = {}) override;
   void BindSkillButton(SkillSlotButton& button, std::shared_ptr<SkillState> skill, InputCmd cmd,
                        std::function<bool()> checkSkillEnable = {});
   static void SetCursor(CursorType type);
