@@ -14,6 +14,7 @@
 #include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/options.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -25,7 +26,6 @@
 #include "game/ui/menus/controls/panel_first_control_settings.h"
 #include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/menus/panel_start.h"
-#include "game/ui/ui_index.h"
 #include "game/ui/widgets/ui_show_image.h"
 #include "generated/ml_key.h"
 

@@ -12,6 +12,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/panel_host.h"
 #include "game/foundation/types/price_info.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/areas/entrance.h"
 #include "game/level/objects/items/shop_item_entity.h"
@@ -21,7 +22,6 @@
 #include "game/ui/panels/panel_loading.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/target_cursor.h"
-#include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

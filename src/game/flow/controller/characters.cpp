@@ -14,6 +14,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/panel_host.h"
+#include "game/foundation/ui_index.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/level/objects/interactables/portal_entity.h"
@@ -29,7 +30,6 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/panel_loading.h"
 #include "game/ui/run/hud/char_statuses.h"
-#include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

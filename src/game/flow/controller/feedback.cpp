@@ -20,6 +20,7 @@
 #include "game/foundation/events/overloaded.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/panel_host.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/material_hue_shift.h"
 #include "game/fx/scenery/blood_color_setter.h"
 #include "game/fx/skill_effect.h"
@@ -30,7 +31,6 @@
 #include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/hud/target_cursor.h"
-#include "game/ui/ui_index.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 

@@ -16,6 +16,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/scenery/rain.h"
 #include "game/level/objects/map/map_render_controller.h"
@@ -25,7 +26,6 @@
 #include "game/ui/run/hud/player_direction.h"
 #include "game/ui/run/panels/panel_enhance_pages.h"
 #include "game/ui/run/panels/panel_pause.h"
-#include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

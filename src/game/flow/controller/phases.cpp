@@ -29,6 +29,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/generation/path/map_path_controller.h"
@@ -50,7 +51,6 @@
 #include "game/ui/panels/panel_loading.h"
 #include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/panels/panel_block_start.h"
-#include "game/ui/ui_index.h"
 #include "game/ui/widgets/screen_adapters.h"
 #include "game/world/manager/objects_manager.h"
 

@@ -4,8 +4,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {}  // namespace

@@ -16,6 +16,7 @@
 #include "game/foundation/run_context.h"
 #include "game/foundation/types/options_data.h"
 #include "game/foundation/types/saved_options.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/level/objects/level_access.h"
@@ -24,7 +25,6 @@
 #include "game/player/player_shift_controller.h"
 #include "game/services/ad_helper.h"
 #include "game/ui/run/panels/panel_item_desc.h"
-#include "game/ui/ui_index.h"
 #include "game/world/sprite/static_sprite.h"
 #include "generated/ml_key.h"
 
