@@ -23,6 +23,7 @@
 #include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
+#include "game/roles/role/stuck_avoiding_manager.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/platform_api.h"
 #include "game/services/screens/panel_policy.h"
@@ -34,7 +35,6 @@
 #include "game/storage/user_data_manager.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/widgets/ui_show_image.h"
-#include "game/world/motion/stuck_avoiding_manager.h"
 #include "generated/ml_key.h"
 
 namespace game {

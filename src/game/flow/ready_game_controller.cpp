@@ -17,7 +17,7 @@
 #include "game/level/objects/areas/entrance.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
-#include "game/roles/views/player.h"
+#include "game/player/views/player.h"
 #include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/panels/panel_loading.h"
 #include "game/ui/run/hud/char_statuses.h"

@@ -22,10 +22,10 @@
 #include "game/foundation/run_session.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/player_entity.h"
+#include "game/roles/role/stuck_avoiding_manager.h"
 #include "game/world/manager/fighter_kinds.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
-#include "game/world/motion/stuck_avoiding_manager.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {
