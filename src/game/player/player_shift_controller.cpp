@@ -11,9 +11,9 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/ui_index.h"
 #include "game/player/player_entity.h"
 #include "game/ui/run/hud/char_statuses.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 

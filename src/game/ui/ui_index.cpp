@@ -1,4 +1,4 @@
-#include "game/ui/ui_index.h"
+#include "game/foundation/ui_index.h"
 
 #include "engine/reflect/type.h"
 #include "engine/ui/canvas.h"

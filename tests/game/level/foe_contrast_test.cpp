@@ -15,6 +15,7 @@
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/level_setting.h"
 #include "game/foundation/map/map_data.h"
+#include "game/foundation/ui_index.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
@@ -25,7 +26,6 @@
 #include "game/ui/run/hud/see_through_over_foes.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/hud/target_cursor.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

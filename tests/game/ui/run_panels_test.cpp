@@ -32,6 +32,7 @@
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/types/language.h"
 #include "game/foundation/types/power_up_types.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/options/options.h"
 #include "game/input/touch/touch_input_controller.h"
 #include "game/level/objects/items/item_entity.h"
@@ -58,7 +59,6 @@
 #include "game/ui/run/panels/panel_portal_map.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/run/panels/panel_transport.h"
-#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {

@@ -7,6 +7,7 @@
 #include "game/effects/obj_passive_controller.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/fx/skill_effect_entity.h"
+#include "game/world/manager/fighter_kinds.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -109,6 +110,12 @@ ENGINE_DESCRIBE(BulletStatusData) {
 }
 
 ENGINE_DESCRIBE(BulletEntity) { type.Base<BattleEntity>(); }
+
+// A fight walks past a great many of these.
+[[maybe_unused]] const bool kToldAsFighter =
+    FighterKinds::Add(typeid(BulletEntity), [](const RenderEntity* entity) -> const BattleEntity* {
+      return static_cast<const BulletEntity*>(entity);
+    });
 
 namespace {
 

@@ -27,7 +27,9 @@
 #include "game/flow/progression/game_progression_system.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/generation/path/map_path_controller.h"
@@ -47,10 +49,8 @@
 #include "game/ui/menus/guidance/guidance_controller.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/panels/panel_loading.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/panels/panel_block_start.h"
-#include "game/ui/ui_index.h"
 #include "game/ui/widgets/screen_adapters.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -154,7 +154,7 @@ void GameController::OnCreate() {
   Game::CurrentScene = GameScene::Main;
   ResourceManager::CreateFromPrefab(ResourceManager::GetResourceGO(ResType::PrefabUI, CanvasPrefabName),
                                     Vec3(0));
-  UIController::Instance()->SetFadeBlackAlpha(1, FadeBlackUsage::None);
+  PanelHost::Current()->SetFadeBlackAlpha(1, FadeBlackUsage::None);
   HookApplication();
 }
 
@@ -182,7 +182,7 @@ namespace {
 // Closes the loading panel after a failed step and says so.
 void EndFailedLoading(PanelLoading* panelLoading) {
   if (panelLoading) panelLoading->Pop();
-  if (UIController* ui = UIController::Instance()) {
+  if (PanelHost* ui = PanelHost::Current()) {
     ui->SetFadeBlackAlpha(0, FadeBlackUsage::None);
     ui->ShowMessageDialog("The level could not be loaded.", [] { Game::GoToSelectStartScene(); });
   } else {
@@ -250,7 +250,7 @@ void GameController::StepLoading(float steps) {
 }
 
 void GameController::OpenLoadingPanel() {
-  panelLoading = UIController::Instance()->GetPanel<PanelLoading>(PanelType::Loading, UILayer::Top);
+  panelLoading = PanelHost::Current()->GetPanel<PanelLoading>(PanelType::Loading, UILayer::Top);
   if (!panelLoading) return;
   panelLoading->SetTotalSteps(kLoadingSteps);
   panelLoading->Push();
@@ -261,7 +261,7 @@ Routine GameController::InitCoroutine() {
   LogInfo("{} InitCoroutine ", RealTimeText());
   DoBasicInit();
   LogInfo("{} InitCoroutine DoBasicInit done", RealTimeText());
-  UIController::Instance()->SetFadeBlackAlpha(0, FadeBlackUsage::None);
+  PanelHost::Current()->SetFadeBlackAlpha(0, FadeBlackUsage::None);
   OpenLoadingPanel();
 
   Game::CheckSessionEstablished();
@@ -325,7 +325,7 @@ void GameController::OnLoadResourcesProgress(float percent) {
 }
 
 void GameController::PreloadPanels() {
-  UIController& ui = *UIController::Instance();
+  PanelHost& ui = *PanelHost::Current();
   for (const PanelType panel :
        {PanelType::Pause, PanelType::PickWeaponNew, PanelType::PickPowerUp, PanelType::PortalMap}) {
     ui.PreloadPanel(panel);
@@ -456,7 +456,7 @@ void GameController::DoBasicInit() {
   if (!cameraTarget) cameraTarget = &SceneObject::Create("CameraTarget").GetTransform();
   PlayerEntity::SceneInit();
   if (UIIndex* index = UIIndex::Instance()) index->Init(false);
-  UIController::Instance()->SetPlayingUIsActive(false);
+  PanelHost::Current()->SetPlayingUIsActive(false);
   if (Managers* managers = Managers::Instance()) levelGen = managers->levelGenNew;
   AudioManager::ManualInit();
 }
@@ -470,7 +470,7 @@ void GameController::InitCoroutineEnd() {
   UIIndex* index = UIIndex::Instance();
   if (index && index->platformObjects) index->platformObjects->Init();
   CurrentPhase = Phase::GameBeforePlayerMove;
-  UIController& ui = *UIController::Instance();
+  PanelHost& ui = *PanelHost::Current();
   ui.SetPlayingUIsActive(true);
   if (index && index->appVersionText) index->appVersionText->UpdateText();
   if (upThroughMask) {
@@ -562,7 +562,7 @@ void GameController::BeginPlay() {
 }
 
 void GameController::BlockStart(std::function<void()> onStart) {
-  auto* block = UIController::Instance()->GetPanel<PanelBlockStart>(PanelType::BlockStart, UILayer::Top);
+  auto* block = PanelHost::Current()->GetPanel<PanelBlockStart>(PanelType::BlockStart, UILayer::Top);
   if (!block) {
     if (onStart) onStart();
     return;
@@ -586,7 +586,7 @@ Routine GameController::ReofferPendingChoice() {
   }
   co_await NextFrame();
   co_await Until([this] {
-    const UIController* ui = UIController::Instance();
+    const PanelHost* ui = PanelHost::Current();
     const bool pickOpen = ui && ui->GetOpeningPanel(PanelType::PickPowerUp);
     return !pickOpen && pickingSkillBookThemes.empty() && pickingSkillBookPowerUps.empty();
   });
@@ -600,7 +600,7 @@ void GameController::OnRealStart() {
   playerStartPoint = MyPlayerCell();
   PlayerEntity* player = MyPlayer();
   if (player) player->RealStartLevel();
-  UIController& ui = *UIController::Instance();
+  PanelHost& ui = *PanelHost::Current();
   ui.SetPlayingUIsActive(true);
   ui.InitPlayingUI();
   if (player) {

@@ -12,15 +12,15 @@
 #include "game/flow/game.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/player_display.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_life_cycle.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/buff_icon.h"
 #include "game/ui/run/hud/enemy_statuses.h"
-#include "game/ui/ui_index.h"
 #include "game/world/entity/render_object.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -80,7 +80,7 @@ void PlayerEntity::CheckPlayerLight() {
 }
 
 void PlayerEntity::CreateInSceneStatusUI() {
-  UIController* ui = UIController::Instance();
+  PanelHost* ui = PanelHost::Current();
   if (!statusUi && !IsDead() && ui) {
     statusUi = ui->CreateEnemyStatusUI();
     if (statusUi) {
@@ -94,7 +94,7 @@ void PlayerEntity::CreateInSceneStatusUI() {
 void PlayerLifeCycle::ReturnStatusUi() {
   EnemyStatuses* bar = hero.statusUi.Get();
   hero.statusUi = nullptr;
-  if (bar && UIController::Instance()) UIController::Instance()->PoolEnemyStatusUI(bar);
+  if (bar && PanelHost::Current()) PanelHost::Current()->PoolEnemyStatusUI(bar);
 }
 
 std::string PlayerEntity::GetStatsDesc() const { return data ? data->GetStatsString() : std::string(); }

@@ -14,6 +14,7 @@
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/select_from_two_entity.h"
 #include "game/player/player_ammunition.h"
@@ -21,7 +22,6 @@
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_pick_weapon_new.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
@@ -196,7 +196,7 @@ bool PlayerEntity::CheckPickEquipment(ItemEntity& item, std::function<void(int, 
     if (confirm) confirm(0, false, false);
     return true;
   }
-  UIController* ui = UIController::Instance();
+  PanelHost* ui = PanelHost::Current();
   auto* panel = ui ? ui->GetPanel<PanelPickWeaponNew>(PanelType::PickWeaponNew) : nullptr;
   if (!panel) return false;
   const bool usable = CanUseEquip(*picked);

@@ -21,8 +21,8 @@
 #include "game/player/player_shift_controller.h"
 #include "game/player/player_summons.h"
 #include "game/player/summon_rules.h"
+#include "game/player/views/player.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

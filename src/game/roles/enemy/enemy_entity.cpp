@@ -22,9 +22,10 @@
 #include "game/foundation/run_session.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/player_entity.h"
+#include "game/roles/role/stuck_avoiding_manager.h"
+#include "game/world/manager/fighter_kinds.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
-#include "game/world/motion/stuck_avoiding_manager.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {
@@ -51,6 +52,12 @@ void Label(SceneObject& object, const std::string& tag, const std::string& layer
 }  // namespace
 
 ENGINE_DESCRIBE(EnemyEntity) { type.Base<RoleEntity>(); }
+
+// A fight walks past a great many of these.
+[[maybe_unused]] const bool kToldAsFighter =
+    FighterKinds::Add(typeid(EnemyEntity), [](const RenderEntity* entity) -> const BattleEntity* {
+      return static_cast<const EnemyEntity*>(entity);
+    });
 
 EnemyEntity::EnemyEntity() {
   ObjectType = RenderObjectType::Enemy;

@@ -1,9 +1,7 @@
 #include "game/world/manager/object_collections.h"
 
-#include "game/combat/bullets/bullet_entity.h"
-#include "game/player/player_entity.h"
-#include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/battle_entity.h"
+#include "game/world/manager/fighter_kinds.h"
 #include "game/world/manager/near_index.h"
 
 namespace game {
@@ -103,13 +101,32 @@ bool NearObjectsSelector::WhetherSelect(const RenderEntity* entity) const {
   return includeHide || !entity->IsHide();
 }
 
+namespace {
+
+// The monsters, bullets and heroes: a handful of kinds, looked up at every step of a fight.
+std::vector<std::pair<const std::type_info*, FighterKinds::Cast>>& Kinds() {
+  static std::vector<std::pair<const std::type_info*, FighterKinds::Cast>> kinds;
+  return kinds;
+}
+
+}  // namespace
+
+bool FighterKinds::Add(const std::type_info& kind, Cast cast) {
+  Kinds().emplace_back(&kind, cast);
+  return true;
+}
+
+FighterKinds::Cast FighterKinds::Find(const std::type_info& kind) {
+  for (const auto& [told, cast] : Kinds()) {
+    if (*told == kind) return cast;
+  }
+  return nullptr;
+}
+
 const BattleEntity* AsFighter(const RenderEntity* entity) {
   if (!entity) return nullptr;
   // A cast would compare names along the class's bases.
-  const std::type_info& type = typeid(*entity);
-  if (type == typeid(EnemyEntity)) return static_cast<const EnemyEntity*>(entity);
-  if (type == typeid(BulletEntity)) return static_cast<const BulletEntity*>(entity);
-  if (type == typeid(PlayerEntity)) return static_cast<const PlayerEntity*>(entity);
+  if (const FighterKinds::Cast cast = FighterKinds::Find(typeid(*entity))) return cast(entity);
   return dynamic_cast<const BattleEntity*>(entity);
 }
 

@@ -9,6 +9,7 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/run_session.h"
 #include "game/foundation/types/ml_string.h"
@@ -16,7 +17,6 @@
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/player/player_entity.h"
 #include "game/ui/menus/runes/panel_rune.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_enhance_pages.h"
 #include "game/ui/run/panels/panel_reset_abilities.h"
 #include "game/world/sprite/object_sprite.h"
@@ -160,8 +160,7 @@ bool NPCEntity::TryInteract(PlayerEntity& player) {
   switch (EnsuredObject().type) {
     case NpcType::None: break;
     case NpcType::TalentSelet: {
-      auto& panel =
-          Deref(UIController::Instance()->GetPanel<PanelResetAbilities>(PanelType::AbilitiesRandom));
+      auto& panel = Deref(PanelHost::Current()->GetPanel<PanelResetAbilities>(PanelType::AbilitiesRandom));
       panel.npc = this;
       panel.PushAndPause(true, false);
       break;
@@ -177,7 +176,7 @@ bool NPCEntity::TryInteract(PlayerEntity& player) {
 }
 
 void NPCEntity::OpenRuneShop() {
-  UIController& ui = *UIController::Instance();
+  PanelHost& ui = *PanelHost::Current();
   if (MetaLevel == 0) {
     OnHudNotice(SimpleMessageMLNotice{MLString(MLKey::ui_message_invalidForTalent)});
     return;

@@ -4,8 +4,8 @@
 #include "engine/render/sprite.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/panel_host.h"
 #include "game/player/player_entity.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_portal_map.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
@@ -58,7 +58,7 @@ void PortalEntity::FrameUpdate() {
 }
 
 bool PortalEntity::TryInteract(PlayerEntity&) {
-  auto& panel = Deref(UIController::Instance()->GetPanel<PanelPortalMap>(PanelType::PortalMap));
+  auto& panel = Deref(PanelHost::Current()->GetPanel<PanelPortalMap>(PanelType::PortalMap));
   panel.SetAsPortalPanel(this);
   panel.PushAndPause(true, false);
   return true;

@@ -11,13 +11,13 @@
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/types/options_data.h"
 #include "game/level/objects/items/select_from_two_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
@@ -42,7 +42,7 @@ bool HasPopup(ItemType type) {
 }
 
 PanelPickPowerUp& PowerUpPanel() {
-  return Deref(UIController::Instance()->GetPanel<PanelPickPowerUp>(PanelType::PickPowerUp));
+  return Deref(PanelHost::Current()->GetPanel<PanelPickPowerUp>(PanelType::PickPowerUp));
 }
 
 // A heart works on one hero of the pair, so the message names the one whose health rose.

@@ -14,12 +14,12 @@
 #include "game/foundation/run_context.h"
 #include "game/foundation/types/options_data.h"
 #include "game/foundation/types/saved_options.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/palette_tiles_setting.h"
-#include "game/ui/ui_index.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 
