@@ -125,6 +125,7 @@ class GameSession final : public RunSession {
   float FindPlayersHighestTalent(EffectSubType metaTalentType, EffectParameter parameter,
                                  float defaultValue) const override;
   PowerUpStatus* FindPlayersHighestLevelTalent(EffectSubType metaTalentType) const;
+  SessionPlayerInfo* LocalPlayerInfo() const override;
   int FindPlayersHighestLevelTalentLevel(EffectSubType metaTalentType) const;
 
   // ---- Power-up offers. Refreshing halves the chance of what was shown; banishing ends it.

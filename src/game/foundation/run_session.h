@@ -8,6 +8,7 @@ namespace game {
 
 struct DifficultySettings;
 struct LevelBasicSetting;
+struct SessionPlayerInfo;
 
 // What the rules below the run read of the run's session: its difficulty, its level's place and the level
 // table it keeps. The session answers between levels too, since it lives across them; asking for it makes
@@ -42,6 +43,8 @@ class RunSession {
   // Never below `defaultValue`.
   virtual float FindPlayersHighestTalent(EffectSubType metaTalentType, EffectParameter parameter,
                                          float defaultValue) const = 0;
+  // The local player's record in the run; null before the run has one.
+  virtual SessionPlayerInfo* LocalPlayerInfo() const = 0;
 
  protected:
   RunSession() = default;

@@ -9,8 +9,8 @@
 #include "game/data/records/session_player_info.h"
 #include "game/data/records/skill_state.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/run_control.h"
 #include "game/player/player_entity.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/ui_index.h"
@@ -71,7 +71,7 @@ void PlayerShiftController::RefreshHud() {
     ui->charStatuses->SetPlayer(players[0], players[1]);
     ui->charStatuses->ShiftTo(players[CurrentIndex() == 1]);
   }
-  if (GameController* controller = GameController::Instance()) controller->UpdateSkillButtons();
+  if (RunControl* controller = RunControl::Current()) controller->UpdateSkillButtons();
 }
 
 int PlayerShiftController::MainSlot() const { return CurrentIndex() == 1 && players[1] ? 1 : 0; }
@@ -171,7 +171,7 @@ void PlayerShiftController::ShiftPlayer(bool withSkill) {
   next->SetAsMain();
   current->SetAsBackup(next);
   RefreshHud();
-  if (GameController* controller = GameController::Instance(); controller && !isRemotePlayer)
+  if (RunControl* controller = RunControl::Current(); controller && !isRemotePlayer)
     controller->FollowMainPlayer();
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data/records/session_player_info.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/game_state.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -35,6 +37,23 @@ TEST_F(RunSessionTest, TheSessionInPlayAnswersAndOneReadInItsPlaceTakesOver) {
   GameSession::SetAsInstance(nullptr);
   EXPECT_EQ(RunSession::Current().Chapter(), 1) << "asking makes a session, which has no level yet";
   EXPECT_EQ(RunSession::Current().CurrentDifficulty(), nullptr);
+  GameSession::SetAsInstance(played);
+}
+
+// Our seat picks the record; a seat the run has no record for has none, rather than another player's.
+TEST_F(RunSessionTest, TheLocalPlayersRecordIsTheOneAtOurSeat) {
+  const std::shared_ptr<GameSession> played = GameSession::Shared();
+  const auto session = std::make_shared<GameSession>();
+  session->playerInfos = {std::make_shared<SessionPlayerInfo>(), std::make_shared<SessionPlayerInfo>()};
+  GameSession::SetAsInstance(session);
+  const int seat = GameState::MyPlayerIndex;
+  for (const int mine : {0, 1}) {
+    GameState::MyPlayerIndex = mine;
+    EXPECT_EQ(RunSession::Current().LocalPlayerInfo(), session->playerInfos[mine].get()) << mine;
+  }
+  GameState::MyPlayerIndex = 2;
+  EXPECT_EQ(RunSession::Current().LocalPlayerInfo(), nullptr);
+  GameState::MyPlayerIndex = seat;
   GameSession::SetAsInstance(played);
 }
 

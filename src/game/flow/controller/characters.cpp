@@ -78,11 +78,7 @@ PlayerEntity* GameController::MyFirstPlayer() {
   return players.empty() ? nullptr : players.front().Get();
 }
 
-SessionPlayerInfo* GameController::MyPlayerInfo() {
-  const auto& infos = Game::Session().playerInfos;
-  const size_t index = static_cast<size_t>(Game::MyPlayerIndex);
-  return index < infos.size() ? infos[index].get() : nullptr;
-}
+SessionPlayerInfo* GameController::MyPlayerInfo() { return Game::Session().LocalPlayerInfo(); }
 
 std::vector<PlayerEntity*> GameController::CurrentPlayers() {
   std::vector<PlayerEntity*> players;

@@ -94,8 +94,10 @@ GameController::GameController()
       feedback(std::make_unique<FeedbackState>()),
       debugLooks(std::make_unique<DebugLooksState>()),
       runSave(std::make_unique<RunSaveState>()) {
-  // The controller that lives is the run's context: the singleton's own reference tests false once it ends.
-  SetFinder([]() -> RunContext* { return Instance(); });
+  // The controller that lives is the run's context and its control: the singleton's own reference tests false
+  // once it ends.
+  RunContext::SetFinder([]() -> RunContext* { return Instance(); });
+  RunControl::SetFinder([]() -> RunControl* { return Instance(); });
 }
 
 GameController::~GameController() = default;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/localisation/multi_language.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/types/options_data.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/display_helpers.h"
@@ -31,7 +31,7 @@ void StoreThen(const ItemDefine& define, const ValueStruct& value) {
 }
 
 void ApplyBloodColor() {
-  if (GameController* level = GameController::Instance()) level->DebugCheckSetBloodColor();
+  if (RunControl* level = RunControl::Current()) level->DebugCheckSetBloodColor();
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/flow/managers.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_control.h"
 #include "game/fx/scenery/blood_manager.h"
 #include "game/fx/scenery/main_light.h"
 #include "game/level/generation/layout/cell_shapes.h"
@@ -227,7 +227,7 @@ void LevelGeneratorNew::BindMap(std::shared_ptr<MapData> loadedMapData, int pale
   map->miniTileMap = miniMap ? miniMap->tileMap : nullptr;
   map->Init();
 
-  if (GameController* controller = GameController::Instance()) controller->map = map;
+  if (RunControl* controller = RunControl::Current()) controller->AdoptMap(map);
   if (MapRenderController* view = MapView()) {
     view->map = map;
     view->levelMap = levelMap;

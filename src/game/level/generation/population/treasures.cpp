@@ -5,10 +5,10 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
 #include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_control.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/population/item_distribution.h"
@@ -89,8 +89,8 @@ void LevelGeneratorNew::GenTriggerTreasure() {
     room->treasureBoxId =
         GenOneTreasure({.position = position, .level = kTriggerRoomBoxLevel, .isHide = true})->id;
     room->isTriggerByFloor = true;
-    if (GameController* controller = GameController::Instance())
-      controller->treasureBoxRoom[room->treasureBoxId] = room;
+    if (RunControl* controller = RunControl::Current())
+      controller->AddTreasureBoxRoom(room->treasureBoxId, room);
   }
 }
 
