@@ -8,7 +8,6 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/session_player_info.h"
 #include "game/data/records/skill_state.h"
-#include "game/flow/game.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/run_control.h"
 #include "game/player/player_entity.h"
@@ -67,7 +66,7 @@ void PlayerShiftController::SetAsNoBackPlayer() {
 
 void PlayerShiftController::RefreshHud() {
   if (isRemotePlayer) return;
-  if (const UIIndex* ui = Game::UI(); ui && ui->charStatuses) {
+  if (const UIIndex* ui = UIIndex::Instance(); ui && ui->charStatuses) {
     ui->charStatuses->SetPlayer(players[0], players[1]);
     ui->charStatuses->ShiftTo(players[CurrentIndex() == 1]);
   }

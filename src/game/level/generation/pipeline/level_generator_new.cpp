@@ -7,7 +7,6 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
-#include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/flow/managers.h"
 #include "game/foundation/diagnostics/debug_settings.h"
@@ -184,7 +183,7 @@ void LevelGeneratorNew::CreateCommonLevelMap() { levelMap = &InstantiateMapPart<
 
 void LevelGeneratorNew::InitDatas(LevelMap* premade, std::shared_ptr<MapData> loadedMapData,
                                   int overrideChapter) {
-  const GameSession& session = Game::Session();
+  const GameSession& session = GameSession::Instance();
   currentLevelSetting = session.levelSetting;
   currentLevelMeta = session.LevelMeta;
   currentLevelBasic = session.LevelBasic;
@@ -219,7 +218,7 @@ void LevelGeneratorNew::BindMap(std::shared_ptr<MapData> loadedMapData, int pale
   map->tileSize = levelMap->grid->cellSize;
   map->halfTileSize = map->tileSize / 2.f;
   paletteTilesSetting =
-      &Deref(DataManager::Instance().GetPaletteSetting(paletteChapter, Game::Session().Section()));
+      &Deref(DataManager::Instance().GetPaletteSetting(paletteChapter, GameSession::Instance().Section()));
   miniPaletteSetting = &Deref(DataManager::Instance().GetMinimapPaletteSetting());
   map->paletteTileSetting = paletteTilesSetting;
   map->miniPaletteSetting = miniPaletteSetting;
@@ -349,7 +348,7 @@ LevelSettingElement* LevelGeneratorNew::FindSetting(LevelSettingID id) const {
 
 LevelSettingElement& LevelGeneratorNew::Setting(LevelSettingID id) const {
   if (LevelSettingElement* setting = FindSetting(id)) return *setting;
-  throw std::runtime_error(fmt::format("level {} has no parameter {}", Game::Session().LevelId, id));
+  throw std::runtime_error(fmt::format("level {} has no parameter {}", GameSession::Instance().LevelId, id));
 }
 
 std::vector<LevelSettingElement*> LevelGeneratorNew::OtherSettings() const {

@@ -4,7 +4,6 @@
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
@@ -109,7 +108,7 @@ TreasureBoxEntity* LevelGeneratorNew::GenBossMapTreasure() {
 
 // 0 leaves it to the box's level.
 int LevelGeneratorNew::BossTreasureDropId() const {
-  if (Game::Statistics().QueryInt(RecordItem::PlayerOpenedLv3Treasure) == 0)
+  if (StatisticsManager::Instance().QueryInt(RecordItem::PlayerOpenedLv3Treasure) == 0)
     return DataManager::Instance().gameConst->firstBossTreasureDropId;
   if (!difficultySettings) return 0;
   int dropId = 0;
@@ -155,8 +154,8 @@ bool LevelGeneratorNew::TryAddUsageToItemGroup(ItemGroup& group, bool isFraction
 void LevelGeneratorNew::RandomTreasuresData(ItemGroupList* itemGroups, int levelId,
                                             ItemGroupList* itemGroupsEnemy, bool noEnemy) {
   ItemGroupList& groups = itemGroups ? *itemGroups : itemGroupGenning;
-  const LevelMetaSetting& level = Deref(
-      DataManager::Instance().GetLevelMetaSettingById(levelId != 0 ? levelId : Game::Session().LevelId));
+  const LevelMetaSetting& level = Deref(DataManager::Instance().GetLevelMetaSettingById(
+      levelId != 0 ? levelId : GameSession::Instance().LevelId));
   ItemDistribution distribution(level, groups);
   if (noEnemy)
     distribution.RunWithoutEnemies();
@@ -178,7 +177,7 @@ void LevelGeneratorNew::GenTreasuresItem() {
     }
   }
 
-  int ads = Deref(Game::Session().CurrentLevelPreset()).shopAdsNum;
+  int ads = Deref(GameSession::Instance().CurrentLevelPreset()).shopAdsNum;
   for (const auto& group : itemGroupGenning) {
     if (group->type == ItemGroupType::TreasureRoom) GenFloorItem(group->points.at(0), *group);
     if (group->type == ItemGroupType::Shop) GenShopGoods(*group, /*hasAd=*/ads-- >= 1);
