@@ -22,6 +22,13 @@ TEST_F(RunSessionTest, TheSessionInPlayAnswersAndOneReadInItsPlaceTakesOver) {
   ASSERT_EQ(&run, static_cast<RunSession*>(played.get()));
   EXPECT_EQ(run.Chapter(), played->Chapter());
   EXPECT_EQ(run.LevelOrder(), played->LevelOrder());
+  EXPECT_EQ(run.Section(), played->Section());
+  EXPECT_EQ(run.LevelMetaSettings(), played->LevelMeta);
+  EXPECT_EQ(run.LevelSettings(), played->levelSetting);
+  EXPECT_EQ(run.ChapterSettings(), played->chapterSetting);
+  EXPECT_EQ(run.SectionSettings(), played->ChapterSectionSetting);
+  EXPECT_EQ(run.CurrentLevelPreset(), played->CurrentLevelPreset());
+  EXPECT_EQ(&run.PlayerInfos(), &played->playerInfos);
   EXPECT_EQ(run.CurrentLevelId(), played->LevelId);
   EXPECT_EQ(run.CurrentDifficulty(), played->CurrentDifficultySettings);
   EXPECT_EQ(run.LevelBasicSettings(), played->LevelBasic);

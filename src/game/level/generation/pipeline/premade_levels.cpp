@@ -6,7 +6,6 @@
 #include "game/data/records/session_player_info.h"
 #include "game/devtools/monster_test_controller.h"
 #include "game/effects/effect_status_manager.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/resources/resource_manager.h"
@@ -287,7 +286,7 @@ void LevelGeneratorNew::DontGen() {
 
 Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
   timeForLog = Clock::RealTime();
-  SceneObject& root = Instantiate(*Deref(GameSession::Instance().levelSetting).mapPrefab);
+  SceneObject& root = Instantiate(*Deref(RunSession::Current().LevelSettings()).mapPrefab);
   bossMap = root.GetComponent<BossMap>();
   RunControl::Current()->AdoptBossMap(bossMap.Get());
   BuildPremadeLevel(root, /*dontGenLights=*/true);

@@ -1,13 +1,14 @@
 // Treasure boxes, and the objects that show what the other containers were given.
 
 #include "game/data/data_manager.h"
+#include "game/data/records/level_preset_data.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/run_control.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/population/item_distribution.h"
@@ -155,7 +156,7 @@ void LevelGeneratorNew::RandomTreasuresData(ItemGroupList* itemGroups, int level
                                             ItemGroupList* itemGroupsEnemy, bool noEnemy) {
   ItemGroupList& groups = itemGroups ? *itemGroups : itemGroupGenning;
   const LevelMetaSetting& level = Deref(DataManager::Instance().GetLevelMetaSettingById(
-      levelId != 0 ? levelId : GameSession::Instance().LevelId));
+      levelId != 0 ? levelId : RunSession::Current().CurrentLevelId()));
   ItemDistribution distribution(level, groups);
   if (noEnemy)
     distribution.RunWithoutEnemies();
@@ -177,7 +178,7 @@ void LevelGeneratorNew::GenTreasuresItem() {
     }
   }
 
-  int ads = Deref(GameSession::Instance().CurrentLevelPreset()).shopAdsNum;
+  int ads = Deref(RunSession::Current().CurrentLevelPreset()).shopAdsNum;
   for (const auto& group : itemGroupGenning) {
     if (group->type == ItemGroupType::TreasureRoom) GenFloorItem(group->points.at(0), *group);
     if (group->type == ItemGroupType::Shop) GenShopGoods(*group, /*hasAd=*/ads-- >= 1);
