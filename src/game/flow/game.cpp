@@ -149,12 +149,12 @@ AchievementManager& Game::Achievement() {
 }
 
 DataManager& Game::Data() { return DataManager::Instance(); }
-GameHostComponent& Game::Host() {
+GameHostComponent& GameState::Host() {
   // Asked for before the start-up made it (a scene opened on its own): made as the start-up makes it, so that
   // the frame reaches the hub.
-  if (!HavePreInit || !GameHostComponent::Instance()) {
-    HavePreInit = false;
-    PreInit();
+  if (!Game::HavePreInit || !GameHostComponent::Instance()) {
+    Game::HavePreInit = false;
+    Game::PreInit();
   }
   return *GameHostComponent::Instance();
 }
@@ -167,9 +167,9 @@ IPlatformAPI& Game::Platform() {
   return *platform;
 }
 
-IPlatformAPI* Game::PlatformIfMade() { return PlatformSlot().get(); }
+IPlatformAPI* GameState::PlatformIfMade() { return PlatformSlot().get(); }
 
-QVSDKPlatform* Game::QVPlatform() { return dynamic_cast<QVSDKPlatform*>(&Platform()); }
+QVSDKPlatform* GameState::QVPlatform() { return dynamic_cast<QVSDKPlatform*>(&Game::Platform()); }
 
 GameProgressionSystem& Game::Progression() {
   std::unique_ptr<GameProgressionSystem>& progression = ProgressionSlot();
@@ -183,7 +183,7 @@ GameSession& Game::Session() { return GameSession::Instance(); }
 UIIndex* Game::UI() { return UIIndex::Instance(); }
 const GameConst& Game::Const() { return *Data().gameConst; }
 const GameSetting& Game::Configure() { return *Data().gameSetting; }
-const VersionSettings* Game::VersionConfigure() { return Data().versionSettings; }
+const VersionSettings* GameState::VersionConfigure() { return Game::Data().versionSettings; }
 
 void Game::ResetOnStop() {
   HavePreInit = HaveInit1 = HaveInit2 = false;

@@ -5,10 +5,10 @@
 #include "engine/core/preferences.h"
 #include "engine/scene/scenes.h"
 #include "game/data/rows/role_rows.h"
-#include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/localisation/dates.h"
 #include "game/foundation/panel_host.h"
 #include "game/input/options/options.h"
@@ -340,7 +340,7 @@ std::string RestoredNotice(const std::vector<StorageFile*>& files) {
 
 bool HoldsResumableRun() {
   const auto& run = Files().run.Data();
-  return run && run->sessionData && run->sessionData->CanBeResumed(Game::MyPlayerIndex);
+  return run && run->sessionData && run->sessionData->CanBeResumed(GameState::MyPlayerIndex);
 }
 
 }  // namespace
@@ -408,7 +408,7 @@ void UserDataManager::SetAuthenticationID(uint64_t accountId) {
 }
 
 Task<bool> UserDataManager::LoadSaveData(bool fromMenu) {
-  const IPlatformAPI* platform = Game::PlatformIfMade();
+  const IPlatformAPI* platform = GameState::PlatformIfMade();
   const bool mirrored =
       platform && platform->HasCloudSave() && Options::GetValue(Options::Item::CloudSave).BoolValue();
   // Where the copies that both sides hold agree, a file that the device lacks is the cloud's: the account's
@@ -458,7 +458,7 @@ Task<bool> UserDataManager::LoadSaveData(bool fromMenu) {
     } else if (!ownTaken) {
       LogWarning(
           "The saves here are older than this device's in the cloud: they are played, and none goes up");
-    } else if (IPlatformAPI* mirror = Game::PlatformIfMade(); mirror && HoldsOtherCloudCopy()) {
+    } else if (IPlatformAPI* mirror = GameState::PlatformIfMade(); mirror && HoldsOtherCloudCopy()) {
       MarkReplacedCopies();
       mirror->UploadSave(/*clear=*/false);
     }

@@ -10,8 +10,8 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
-#include "game/flow/managers.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/managers.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/panel_host.h"
 #include "game/foundation/ui_index.h"
@@ -78,11 +78,7 @@ PlayerEntity* GameController::MyFirstPlayer() {
   return players.empty() ? nullptr : players.front().Get();
 }
 
-SessionPlayerInfo* GameController::MyPlayerInfo() {
-  const auto& infos = Game::Session().playerInfos;
-  const size_t index = static_cast<size_t>(Game::MyPlayerIndex);
-  return index < infos.size() ? infos[index].get() : nullptr;
-}
+SessionPlayerInfo* GameController::MyPlayerInfo() { return Game::Session().LocalPlayerInfo(); }
 
 std::vector<PlayerEntity*> GameController::CurrentPlayers() {
   std::vector<PlayerEntity*> players;

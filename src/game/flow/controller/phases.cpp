@@ -23,10 +23,10 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
-#include "game/flow/managers.h"
 #include "game/flow/progression/game_progression_system.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/managers.h"
 #include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/ui_index.h"
@@ -94,8 +94,10 @@ GameController::GameController()
       feedback(std::make_unique<FeedbackState>()),
       debugLooks(std::make_unique<DebugLooksState>()),
       runSave(std::make_unique<RunSaveState>()) {
-  // The controller that lives is the run's context: the singleton's own reference tests false once it ends.
-  SetFinder([]() -> RunContext* { return Instance(); });
+  // The controller that lives is the run's context and its control: the singleton's own reference tests false
+  // once it ends.
+  RunContext::SetFinder([]() -> RunContext* { return Instance(); });
+  RunControl::SetFinder([]() -> RunControl* { return Instance(); });
 }
 
 GameController::~GameController() = default;

@@ -9,7 +9,6 @@
 #include "game/data/settings/game_setting.h"
 #include "game/data/settings/light_setting.h"
 #include "game/effects/effect_status.h"
-#include "game/flow/game.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/panel_host.h"
@@ -127,7 +126,7 @@ BuffIcon* PlayerEntity::ShowEffectIcon(EffectStatus& effect) {
   if (IsBackup || IsCopy()) return nullptr;
   const AssetRef<Sprite> icon = effect.GetIconForStatusUI();
   OnFightFeedback(FloatTextNotice{std::string(), FloatTextStyle::Normal, Position2D(), icon.Get()});
-  UIIndex* hud = Game::UI();
+  UIIndex* hud = UIIndex::Instance();
   if (!hud || !hud->buffIconRoot || !hud->buffIconTemplate) return nullptr;
   SceneObject& made = Instantiate(*hud->buffIconTemplate, {.parent = hud->buffIconRoot.Get()});
   made.SetActive(true);

@@ -9,7 +9,6 @@
 #include "game/data/definitions/weapon_type_setting.h"
 #include "game/data/settings/elite_enhance_setting.h"
 #include "game/effects/passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"

@@ -7,12 +7,12 @@
 #include "game/data/settings/elite_enhance_setting.h"
 #include "game/data/settings/game_const.h"
 #include "game/data/settings/game_setting.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/particle_ending.h"
 #include "game/fx/skill_effect_entity.h"
@@ -82,8 +82,7 @@ void EnemyEntity::Die(SceneObject* attacker, DeadEffectType type) {
 }
 
 void EnemyEntity::LeaveBattle() {
-  GameController* controller = GameController::Instance();
-  if (controller) controller->OnEnemyDisable(this);
+  if (RunControl* controller = RunControl::Current()) controller->OnEnemyDisable(this);
   if (team == Team::Player) {
     if (RunContext* run = RunContext::Current()) std::erase(run->PlayerTeam(), this);
   } else if (GlobalEnemyController* crowd = GlobalEnemyController::Instance()) {

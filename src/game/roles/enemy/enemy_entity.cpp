@@ -15,10 +15,10 @@
 #include "game/data/settings/attack_trails.h"
 #include "game/data/settings/elite_enhance_setting.h"
 #include "game/data/settings/light_setting.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/run_session.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/player_entity.h"
@@ -183,13 +183,13 @@ void EnemyEntity::OnStart() {
 }
 
 void EnemyEntity::OnActivated() {
-  if (GameController* controller = GameController::Instance(); controller && !IsDead())
+  if (RunControl* controller = RunControl::Current(); controller && !IsDead())
     controller->OnEnemyEnable(this);
 }
 
 void EnemyEntity::OnDeactivated() {
   if (IsDead()) return;
-  if (GameController* controller = GameController::Instance()) controller->OnEnemyDisable(this);
+  if (RunControl* controller = RunControl::Current()) controller->OnEnemyDisable(this);
   if (usingAiCommander) usingAiCommander->OnDisable();
 }
 

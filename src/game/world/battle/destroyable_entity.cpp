@@ -7,7 +7,6 @@
 #include "engine/scene/layers.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/map/map_data.h"

@@ -6,7 +6,6 @@
 #include "game/data/records/item_data.h"
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/test_drops_level_gap.h"
-#include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
@@ -152,7 +151,7 @@ OrderedMap<int, ItemGroupList> LevelGeneratorNew::ToolGetDropsToLevel(int toLeve
     return std::pair(level.ShowChapter(), level.ShowSection());
   };
   const auto target = shownAt(Deref(DataManager::Instance().GetLevelMetaSettingById(toLevelId)));
-  GameSession& session = Game::Session();
+  GameSession& session = GameSession::Instance();
   const LevelMetaSetting* current = session.LevelMeta;
 
   OrderedMap<int, ItemGroupList> drops;

@@ -10,8 +10,8 @@
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/difficulty_settings.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 
 namespace game {
@@ -186,10 +186,9 @@ void LevelGeneratorNew::InitTriggerRoomEnemyGroupsData() {
 void LevelGeneratorNew::InitExitEnemieGroupData(const ExtraRoomData* room) {
   if (!room) return;
   const auto& lastSections = DataManager::Instance().MaxSection;
-  const auto last = lastSections.find(GameSession::Instance().Chapter());
-  const bool isNearBoss =
-      difficultySettings && last != lastSections.end() &&
-      last->second - GameSession::Instance().Section() <= difficultySettings->exitEliteGen;
+  const auto last = lastSections.find(RunSession::Current().Chapter());
+  const bool isNearBoss = difficultySettings && last != lastSections.end() &&
+                          last->second - RunSession::Current().Section() <= difficultySettings->exitEliteGen;
   if (Setting(Id::ExitElite).GetInt() < 1 && !isNearBoss) return;
 
   const bool hasElite = !difficultySettings || !difficultySettings->disableExitElite;
@@ -237,7 +236,7 @@ int LevelGeneratorNew::RollEnemyBudget(int freeCells) {
   int budget = Setting(Id::Enemy).GetRateResult(freeCells);
   if (difficultySettings && difficultySettings->enemiesAmountScale > 0)
     budget = Scaled(budget, difficultySettings->enemiesAmountScale);
-  for (const auto& powerUp : GameSession::Instance().playerInfos.at(0)->powerUpStatuses) {
+  for (const auto& powerUp : RunSession::Current().PlayerInfos().at(0)->powerUpStatuses) {
     if (powerUp->effect && powerUp->effect->type == EffectTypeNew::LessEnemy) {
       return Scaled(budget, powerUp->effect->GetFloat(EffectParameter::EffectRatio));
     }

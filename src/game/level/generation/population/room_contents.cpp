@@ -6,10 +6,11 @@
 #include "game/data/records/session_player_info.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_control.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/population/item_distribution.h"
 #include "game/level/objects/interactables/meta_unlock_object.h"
@@ -38,7 +39,7 @@ bool IsNamedProp(const LevelSettingElement& setting, const std::string& name) {
 bool IsUnlocked(const PrefabInfo& prefab) {
   const Template* source = ResourceManager::GetResourceGO(prefab);
   const auto* lock = source ? source->Root().GetComponent<MetaUnlockObject>() : nullptr;
-  return !lock || Deref(GameController::MyPlayerInfo()).HasTalentByMetaType(lock->unlockType);
+  return !lock || Deref(RunSession::Current().LocalPlayerInfo()).HasTalentByMetaType(lock->unlockType);
 }
 
 }  // namespace
@@ -217,7 +218,7 @@ void LevelGeneratorNew::GenPrefabRoom(ExtraRoomData& room) {
 
 void LevelGeneratorNew::GenHighObjects(const CellList& listOutWall) {
   const LevelSettingElement* setting = FindSetting(LevelSettingID::DecorateHighObj);
-  const Transform* holder = GameController::Instance()->highRenderersRoot;
+  const Transform* holder = RunControl::Current()->HighRenderersRoot();
   auto* root = holder ? holder->GetComponent<HighRenderersRoot>() : nullptr;
   if (!setting || !root || chapterSetting->decorateHighObjects.empty()) return;
 

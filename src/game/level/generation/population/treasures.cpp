@@ -1,14 +1,14 @@
 // Treasure boxes, and the objects that show what the other containers were given.
 
 #include "game/data/data_manager.h"
+#include "game/data/records/level_preset_data.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_control.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/population/item_distribution.h"
@@ -89,8 +89,8 @@ void LevelGeneratorNew::GenTriggerTreasure() {
     room->treasureBoxId =
         GenOneTreasure({.position = position, .level = kTriggerRoomBoxLevel, .isHide = true})->id;
     room->isTriggerByFloor = true;
-    if (GameController* controller = GameController::Instance())
-      controller->treasureBoxRoom[room->treasureBoxId] = room;
+    if (RunControl* controller = RunControl::Current())
+      controller->AddTreasureBoxRoom(room->treasureBoxId, room);
   }
 }
 
@@ -109,7 +109,7 @@ TreasureBoxEntity* LevelGeneratorNew::GenBossMapTreasure() {
 
 // 0 leaves it to the box's level.
 int LevelGeneratorNew::BossTreasureDropId() const {
-  if (Game::Statistics().QueryInt(RecordItem::PlayerOpenedLv3Treasure) == 0)
+  if (StatisticsManager::Instance().QueryInt(RecordItem::PlayerOpenedLv3Treasure) == 0)
     return DataManager::Instance().gameConst->firstBossTreasureDropId;
   if (!difficultySettings) return 0;
   int dropId = 0;
@@ -155,8 +155,8 @@ bool LevelGeneratorNew::TryAddUsageToItemGroup(ItemGroup& group, bool isFraction
 void LevelGeneratorNew::RandomTreasuresData(ItemGroupList* itemGroups, int levelId,
                                             ItemGroupList* itemGroupsEnemy, bool noEnemy) {
   ItemGroupList& groups = itemGroups ? *itemGroups : itemGroupGenning;
-  const LevelMetaSetting& level = Deref(
-      DataManager::Instance().GetLevelMetaSettingById(levelId != 0 ? levelId : Game::Session().LevelId));
+  const LevelMetaSetting& level = Deref(DataManager::Instance().GetLevelMetaSettingById(
+      levelId != 0 ? levelId : RunSession::Current().CurrentLevelId()));
   ItemDistribution distribution(level, groups);
   if (noEnemy)
     distribution.RunWithoutEnemies();
@@ -178,7 +178,7 @@ void LevelGeneratorNew::GenTreasuresItem() {
     }
   }
 
-  int ads = Deref(Game::Session().CurrentLevelPreset()).shopAdsNum;
+  int ads = Deref(RunSession::Current().CurrentLevelPreset()).shopAdsNum;
   for (const auto& group : itemGroupGenning) {
     if (group->type == ItemGroupType::TreasureRoom) GenFloorItem(group->points.at(0), *group);
     if (group->type == ItemGroupType::Shop) GenShopGoods(*group, /*hasAd=*/ads-- >= 1);

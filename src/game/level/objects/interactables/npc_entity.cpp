@@ -6,11 +6,11 @@
 #include "game/data/records/rune_data.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/light_setting.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/run_session.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/audio/audio_manager.h"
@@ -165,7 +165,7 @@ bool NPCEntity::TryInteract(PlayerEntity& player) {
       panel.PushAndPause(true, false);
       break;
     }
-    case NpcType::Enhance: Deref(GameController::Instance()->OpenEnhanceUI()).npc = this; break;
+    case NpcType::Enhance: Deref(RunControl::Current()->OpenEnhanceUI()).npc = this; break;
     case NpcType::Heal:
       player.TryRestRoomHeal(*this);
       AudioManager::PlayRandomSfx(AudioUseType::ItemPickPotion, player.Position2D());

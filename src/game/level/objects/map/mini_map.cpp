@@ -7,7 +7,6 @@
 #include "engine/render/tile_map.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
-#include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/quarn_log.h"
@@ -83,7 +82,8 @@ void BigMiniMapCamera::OnEnable() {
 
 void BigMiniMapCamera::OnFrame() {
   if (isTransport) return;
-  Move(ToVec3(Game::Input().GetAxis(InputCmd::SystemAxis) * (moveSpeed * Clock::UnscaledDeltaTime())));
+  Move(ToVec3(InputController::TryCreateInstance()->GetAxis(InputCmd::SystemAxis) *
+              (moveSpeed * Clock::UnscaledDeltaTime())));
 }
 
 void BigMiniMapCamera::Move(Vec3 delta) { SetToPos(GetTransform().Position() + delta); }
