@@ -324,6 +324,8 @@ class LevelGeneratorNew final : public Component {
   void CalcTriggerRoomWalls();
   void FillTriggerRoom(TriggerRoom& room);
   void ClearWallPoints(CellSet points);
+  // The wall cells the last repair of a split room cleared; one set for every generator, replaced each time.
+  inline static CellSet wallToRemove;
   void FixTriggerRooms(const MainGameSaveData& savedData);
   void GenTriggerRoomParts(TriggerRoom& room, bool paintThreshold);
   void InitTriggerRoomFlags();

@@ -154,11 +154,14 @@ void LevelGeneratorNew::GenPropsAfterEnemies(int freeCells, const CellList& poin
     });
   }
 
+  LogInfo("GenEnemies 12 ");
   const int decorations = Setting(Id::DecorateWall).GetRateResult(freeCells);
+  LogInfo("GenEnemies 13 {}", decorations);
   if (chapterSetting->wallDecoratePrefabs.empty()) return;
   retries = kRetries;
   TryRandomCells(outterPoints, decorations, retries,
                  [this](IntVector2 cell) { return GenOneWallDecorate(cell); });
+  LogInfo("GenEnemies 14 ");
 }
 
 // Breakables are dropped a cell off the wall and pushed up to it, until they cover about as much as the row
