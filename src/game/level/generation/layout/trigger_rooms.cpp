@@ -134,14 +134,14 @@ void LevelGeneratorNew::SetTriggerRoomUsedPoints() {
 
 void LevelGeneratorNew::TrySetPointsUsedInLayer(LevelGenObjectLayer layer, const CellList& points,
                                                 bool tryCreate) {
-  if (!tryCreate && !layerSpaceDict.contains(layer)) return;
-  GetLayerGenSpaceData(layer).AddUsedPoints(points);
+  if (LayerGenSpace* space = GetLayerGenSpaceData(layer, 0, !tryCreate, 0, false))
+    space->AddUsedPoints(points);
 }
 
 void LevelGeneratorNew::TrySetPointsUsedInLayer(LevelGenObjectLayer layer, IntVector2 from, IntVector2 to,
                                                 bool tryCreate) {
-  if (!tryCreate && !layerSpaceDict.contains(layer)) return;
-  GetLayerGenSpaceData(layer).AddUsedPointsSquare({from, to});
+  if (LayerGenSpace* space = GetLayerGenSpaceData(layer, 0, !tryCreate, 0, false))
+    space->AddUsedPointsSquare(from, to);
 }
 
 void LevelGeneratorNew::SetTileFlagsForRooms() {

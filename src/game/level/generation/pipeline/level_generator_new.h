@@ -429,7 +429,9 @@ class LevelGeneratorNew final : public Component {
   void GenObjects(const std::vector<const LevelGenOneTypeObjectSetting*>& settings);
   void GenGroupObject(const ObjectGroup& group, const LevelGenOneTypeObjectSetting& setting, int order);
   void OccupyWithGroupObject(const ObjectGroup& group, IntVector2 point, const CellBox& covered, int spacing);
-  LayerGenSpace& GetLayerGenSpaceData(LevelGenObjectLayer layer, const LayerGenSpace::Rules& rules = {});
+  // Null only with `dontCreate` for a layer that has none yet.
+  LayerGenSpace* GetLayerGenSpaceData(LevelGenObjectLayer layer, int exceedWall = 0, bool dontCreate = false,
+                                      int maxOverlap = 0, bool realExceedWall = false);
   // A template's size, measured once; its blocking is kept beside it.
   Vec2 CalcAndRecordPrefabSize(const AssetRef<Template>& prefab);
   Vec2 CalcAndRecordPrefabSize(const PrefabInfo& prefab);

@@ -207,11 +207,12 @@ bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
   }
   // Monsters and later props keep off its cells: the physics would shove one of them out of the other.
   LayerGenSpace& floorSpace = layerSpaceDict[LevelGenObjectLayer::FloorObject];
+  floorSpace.layer = LevelGenObjectLayer::FloorObject;
   for (size_t i = 0; i < placed.size(); ++i) {
     placed[i]->SetCanBeDeactive();
     for (IntVector2 cell : covered[i]) map->TryAddFlagAnyObj(cell);
     entitiesByObjectLayer[LevelGenObjectLayer::FloorObject].emplace_back(placed[i]);
-    if (floorSpace.IsInited()) floorSpace.AddUsedPointsSquare(covered[i]);
+    if (floorSpace.IsInited) floorSpace.AddUsedPointsSquare(covered[i].min, covered[i].max);
   }
   return !placed.empty();
 }

@@ -78,7 +78,7 @@ RenderEntity* LevelGeneratorNew::GenSomething(IntVector2 centerPoint, int width,
     }
     floorObjects.emplace_back(entity);
   }
-  GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject).AddUsedPointsSquare(covered);
+  Deref(GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject)).AddUsedPointsSquare(covered.min, covered.max);
   map->AddFlagToSquareFromCenter(centerPoint, width, height,
                                  isBlock ? TileFlag::AnyObj | TileFlag::StaticBlockObj : TileFlag::AnyObj);
   if (isBlock) {
@@ -107,12 +107,12 @@ void LevelGeneratorNew::GenSomething(Vec3 position, IntVector2 /*point*/,
 RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const LevelSettingElement& setting) {
   const FloorObject object = Footprint(setting);
   const int margin = object.isBlock ? kObstacleMargin : 0;
-  LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
+  LayerGenSpace& space = Deref(GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject));
   space.SortList();
-  const std::optional<IntVector2> point =
-      space.TryGetRandomPointForSpace(object.cells.x + margin, object.cells.y + margin);
-  if (!point) return nullptr;
-  return GenSomething(*point, object.cells.x, object.cells.y, object.rotate, &setting, {},
+  IntVector2 point;
+  if (!space.TryGetRandomPointForSpace(object.cells.x + margin, object.cells.y + margin, point))
+    return nullptr;
+  return GenSomething(point, object.cells.x, object.cells.y, object.rotate, &setting, {},
                       HasAnyFlag(setting.options, Option::Block));
 }
 
@@ -122,11 +122,11 @@ RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const AssetRef<Templat
   const IntVector2 cells = CellsOf(CalcAndRecordPrefabSize(prefab));
   const bool isBlock = MeasuredBlocking(PrefabInfo(prefab));
   const int margin = isBlock ? 2 * spacing : 0;
-  LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
+  LayerGenSpace& space = Deref(GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject));
   space.SortList();
-  const std::optional<IntVector2> point = space.TryGetRandomPointForSpace(cells.x + margin, cells.y + margin);
-  if (!point) return nullptr;
-  return GenSomething(*point, cells.x, cells.y, /*rotate=*/false, nullptr, prefab, isBlock);
+  IntVector2 point;
+  if (!space.TryGetRandomPointForSpace(cells.x + margin, cells.y + margin, point)) return nullptr;
+  return GenSomething(point, cells.x, cells.y, /*rotate=*/false, nullptr, prefab, isBlock);
 }
 
 LevelSettingElement* LevelGeneratorNew::GetPrefabSetting(const std::string& selectPrefabName) const {
