@@ -64,7 +64,9 @@ class TilePainter {
   static bool IsCovered(const Coverage& coverage, IntVector2 point) { return coverage[point].x >= 1; }
 
   void DecorateNew(IntVector2 root, int len, CellLookup& visited);
-  CellSet RingAround(const CellList& patch, CellLookup& visited);
+  CellList RingAround(const CellList& patch, CellLookup& visited);
+  // The patch's edge tile for the sides on which it lies, and its turns; -1 turns for any.
+  TileType GetDecorateEdgeFromDirection(ConnectDirection8 direction, int& rotate);
   void SetPatchTile(IntVector2 point, TileType type, int rotate);
   void SetBigTile(IntVector2 startPoint, TileType type);
   bool CanHoldGroupFloor(IntVector2 point) const;
@@ -96,6 +98,10 @@ class TilePainter {
   Coverage settedBigWall2;                 // and the skirts
   Grid<ConnectDirection8> decoratePreset;  // where a cell lies as seen from the patches beside it
   Grid<bool> decorateFinal;
+  CellList decorateList;      // the latest patch
+  CellList decorateEdgeList;  // and the ring around it
+  OrderedMap<ConnectDirection8, TileType> cacheDictDecorateEdgeTile;
+  OrderedMap<ConnectDirection8, int> cacheDictDecorateEdgeRotate;
 };
 
 }  // namespace game
