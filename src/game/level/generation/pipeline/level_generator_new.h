@@ -507,15 +507,16 @@ class LevelGeneratorNew final : public Component {
   RenderEntity* GenFloorItem(IntVector2 point, const ItemGroup& group);
 
   // population/lights.cpp
-  void DecorateWithLights();
+  void DecorateWithLights(const CellList& floorCells);
   void PickFloorLight(PrefabInfo& prefab) const;
   RenderEntity* GenFloorLight(const PrefabInfo& prefab, const Vec2& position, int order);
-  void GenLightsNotOverlap(int lightCnt, CellSet& lightPoints);
-  void GenLightsOld(int lightCnt, CellSet& lightPoints);
-  CellList FloorUnder(RenderEntity& entity) const;
-  void GenWallLights(CellSet& lightPoints);
-  void LightDarkAreas(const CellSet& lightPoints);
-  CellList FillLightObjInDark(const Grid<int>& disToLight, int gridIteration);
+  void GenLightsNotOverlap(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
+  void GenLightsOld(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
+  CellList FloorUnder(RenderEntity& entity, const CellSet& floorCells) const;
+  void GenWallLights(const CellSet& floorCells, CellSet& lightPoints);
+  void LightDarkAreas(const CellList& floorCells, const CellSet& lightPoints);
+  CellList FillLightObjInDark(const CellList& floorCells, const Grid<int>& disToLight, int gridIteration,
+                              int gridIterationPerDimension);
   // A weighted pick among the chapter's breakable objects that give light; null when it has none.
   AssetRef<Template> GetRandomDestroyableLightPrefab() const;
   void CreateLightObjAtPoint(IntVector2 point);
@@ -535,6 +536,10 @@ class LevelGeneratorNew final : public Component {
   double timeForLog = 0;              // when the level began, in real seconds
   int basicSizeToExpand = 0;          // final cells to a side of a layout cell, until the layout is scaled
   int savedBasicSizeToExpand = 0;
+  // The blocks of the last dark-area fill, for a developer's drawing of the level.
+  int expandingSplitW = 0;
+  int expandingSplitH = 0;
+  IntVector2 expandingSplitSize;
   int triggerRoomEliteCount = 0;
   CellList innerArrayForGen;   // free floor with nothing beside it
   CellList outterArrayForGen;  // free floor beside a wall or an object

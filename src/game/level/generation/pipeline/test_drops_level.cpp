@@ -65,7 +65,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   SetExitPointSpecial(testDropsExitPoint, /*dontSave=*/false, /*realPosition=*/false);
   BuildMapAndMiniMap();
   co_await EndStage();
-  DecorateWithLights();
+  DecorateWithLights(floorPointsList);
   LogTime();
   co_await EndStage();
   GenTreasuresItemForTestDrops();
