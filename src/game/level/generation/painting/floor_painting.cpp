@@ -62,14 +62,16 @@ int ScatterOffset() {
 
 }  // namespace
 
-TilePainter::TilePainter(MapData& map, const ChapterSetting& chapter,
-                         OrderedMap<IntVector2, TileType>& skirtEdgeType,
-                         OrderedMap<IntVector2, int>& skirtEdgeRotate)
+TilePainter::TilePainter(MapData& map, const ChapterSetting& chapter, const EdgeTables& tables)
     : map(map),
       chapter(chapter),
       palette(Deref(map.paletteTileSetting)),
-      skirtEdgeType(skirtEdgeType),
-      skirtEdgeRotate(skirtEdgeRotate),
+      edgeType(tables.edgeType),
+      edgeRotate(tables.edgeRotate),
+      edgeTypeMini(tables.edgeTypeMini),
+      edgeRotateMini(tables.edgeRotateMini),
+      skirtEdgeType(tables.skirtEdgeType),
+      skirtEdgeRotate(tables.skirtEdgeRotate),
       settedBig(map.NewGrid<IntVector2>()),
       settedBigWall1(settedBig),
       settedBigWall2(settedBig),

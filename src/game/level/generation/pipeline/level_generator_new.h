@@ -183,8 +183,12 @@ class LevelGeneratorNew final : public Component {
   CellList outWallForFix;                                    // the walls that face floor
   const PaletteTilesSetting* paletteTilesSetting = nullptr;  // the level's tiles
   const PaletteTilesSetting* miniPaletteSetting = nullptr;
-  // The floor cells in front of the wall edges, with the skirt each gets and its turns; filled by the last
-  // painting of the walls.
+  // The wall edges' tile and turns, those near hidden paths as the mini-map draws them, and the floor cells
+  // in front of the wall edges with the skirt each gets; filled by the last painting of the walls.
+  OrderedMap<IntVector2, TileType> edgeType;
+  OrderedMap<IntVector2, int> edgeRotate;
+  OrderedMap<IntVector2, TileType> edgeTypeMini;
+  OrderedMap<IntVector2, int> edgeRotateMini;
   OrderedMap<IntVector2, TileType> skirtEdgeType;
   OrderedMap<IntVector2, int> skirtEdgeRotate;
   Grid<int> enemyAtPoint;  // how many things stand on each cell

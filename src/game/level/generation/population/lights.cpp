@@ -182,7 +182,7 @@ void LevelGeneratorNew::GenWallLights(const CellSet& floorCells, CellSet& lightP
   const int fires = countOf(LevelSettingID::WallLight);
   CellList corners = outWallForFix;
   std::erase_if(corners, [this](IntVector2 cell) {
-    const TileType shape = painter->EdgeAt(cell).type;
+    const TileType shape = edgeType.GetOr(cell, TileType::WallC);
     return (shape != TileType::WallTLIn && shape != TileType::WallTLInTop) || map->HasFlagAnyObj(cell);
   });
   const auto place = [this](const char* name, IntVector2 cell, float depth, int rotate) {
@@ -195,7 +195,7 @@ void LevelGeneratorNew::GenWallLights(const CellSet& floorCells, CellSet& lightP
   for (IntVector2 cell : PickSpaced(corners, statues, kStatueSpacing)) {
     const Vec2 at = map->PointToCenterPosition(cell);
     LogInfo("WallStatue ({:.2f}, {:.2f}) {}", at.x, at.y, cell.ToString());
-    place("WallStatue", cell, kStatueDepth, painter->EdgeAt(cell).rotate);
+    place("WallStatue", cell, kStatueDepth, edgeRotate.GetOr(cell));
   }
   for (IntVector2 cell : PickSpaced(corners, fires, kFireSpacing)) {
     if (map->HasFlagAnyObj(cell)) continue;
