@@ -540,6 +540,7 @@ class LevelGeneratorNew final : public Component {
   double timeForLog = 0;              // when the level began, in real seconds
   int basicSizeToExpand = 0;          // final cells to a side of a layout cell, until the layout is scaled
   int savedBasicSizeToExpand = 0;
+  bool drawExpandingSplit = false;  // while rooms are carved, for a developer's drawing of the level
   // The blocks of the last dark-area fill, for a developer's drawing of the level.
   int expandingSplitW = 0;
   int expandingSplitH = 0;
