@@ -23,6 +23,7 @@ struct PathQuery {
   Vec2 dst{};
   Vec2 startDirection{};
   PathCosts costs;
+  bool ignoreCost = false;      // changes nothing
   bool ignoreSrcEnemy = false;  // the walker is itself the enemy at `src`
   bool fullSearch = false;      // may leave the cells around the start
   float keepDistance = 0;
