@@ -571,7 +571,8 @@ class LevelGeneratorNew final : public Component {
   OrderedMap<std::string, Vec2> prefabStrSize;  // by the resource's key
   OrderedMap<std::string, bool> prefabStrBlocking;
   std::vector<Ref<DestroyableEntity>> bottomDestroyableObjects;
-  int fixedCount = 0;  // physics steps since the generator was made
+  int fixedCount = 0;                                       // physics steps since the generator was made
+  std::vector<WeightPrefab> reallyDestroyablePrefabsGroup;  // kept with the pools; no stage fills it
   std::unordered_set<const LevelSettingElement*> hasGenned;
   std::vector<int> decorateLights;  // object ids
 
