@@ -175,6 +175,7 @@ LayerGenSpace* LevelGeneratorNew::GetLayerGenSpaceData(LevelGenObjectLayer layer
   if (space.IsInited) return &space;
 
   if (outWallForFix.empty()) GetWallPointsEarly();
+  if (floorPoints.empty()) TryResetFloorPointsSet();
   space.Init(*map, floorPoints, outWallForFix, entitiesByObjectLayer[layer], exceedWall, 0, maxOverlap,
              realExceedWall);
   return &space;
