@@ -62,15 +62,6 @@ struct EnemySpawn {
   const ItemGroup* settingItemGroup = nullptr;
 };
 
-struct TreasureSpawn {
-  Vec2 position{};
-  int level = -1;  // negative for a random one
-  bool isHide = false;
-  std::shared_ptr<ItemGroup> itemGroup{};  // none: a new group joins the level's budget
-  bool cannotSell = false;
-  int dropId = 0;  // for the new group; 0 for that of the level
-};
-
 // Builds the level of the dungeon scene, a stage each frame, and afterwards answers questions about it.
 // InitNewGameCoroutine runs the stages in their order, steered by the chapter's LevelSettingID values. All of
 // them draw from the game's generator in a fixed order, so a seed decides the level.
@@ -144,7 +135,10 @@ class LevelGeneratorNew final : public Component {
                      bool showGenningFX);
   // An elite in the middle of an exit room.
   EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
-  TreasureBoxEntity* GenOneTreasure(TreasureSpawn spawn);
+  // A negative `level` draws one; without `itemGroup` a new group joins the level's budget, with `dropId`,
+  // or that of the box's level for 0. `point` is not read.
+  TreasureBoxEntity* GenOneTreasure(Vec3 position, IntVector2 point, int level, bool isHide,
+                                    std::shared_ptr<ItemGroup> itemGroup, bool cannotSell, int dropId);
   // Puts one item of the usage into the group when it takes one, and takes it off num.
   static bool TryAddUsageToItemGroup(ItemGroup& itemGroup, bool isFraction, Usage usage, float& num);
   // The run controller tells where a battle room's reward box was moved to; the mini map draws no boxes.

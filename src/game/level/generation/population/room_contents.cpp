@@ -177,7 +177,8 @@ AssetRef<Template> LevelGeneratorNew::GetRandomDestroyablePrefab() const {
 void LevelGeneratorNew::GenThingsForRoom() {
   for (const auto& room : treasureRooms) {
     if (RandomTreasureRoomIsBox()) {
-      GenOneTreasure({.position = map->PointToCenterPosition(room->center)});
+      GenOneTreasure(ToVec3(map->PointToCenterPosition(room->center)), room->center, /*level=*/-1,
+                     /*isHide=*/false, nullptr, /*cannotSell=*/false, /*dropId=*/0);
     } else {
       itemGroupGenning.push_back(
           std::make_shared<ItemGroup>(ItemGroupType::TreasureRoom, room, DataManager::DropIdRoom, 0));
