@@ -486,6 +486,8 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   // Whether the boss of the level has been beaten.
   std::shared_ptr<BossMapSaveData> GenBossMapSaveData() const;
 
+  // The scroll whose choice is being picked.
+  Ref<ItemEntity> pickingSkillBookItem;
   // An offer that is open, so that a resumed run makes it again. The pick panel keeps these.
   std::vector<WeightTheme> pickingSkillBookThemes;
   std::vector<WeightPowerUp> pickingSkillBookPowerUps;

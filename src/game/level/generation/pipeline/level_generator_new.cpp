@@ -257,7 +257,9 @@ void LevelGeneratorNew::SizeScene() {
   enemyAtPoint = map->NewGrid<int>();
   for (auto& tiles : map->prePaletteTiles) tiles = map->NewGrid<const Tile*>();
   map->miniPrePalette = map->NewGrid<const Tile*>();
-  painter = std::make_unique<TilePainter>(*map, Deref(chapterSetting), skirtEdgeType, skirtEdgeRotate);
+  painter = std::make_unique<TilePainter>(
+      *map, Deref(chapterSetting),
+      EdgeTables{edgeType, edgeRotate, edgeTypeMini, edgeRotateMini, skirtEdgeType, skirtEdgeRotate});
   layerSpaceDict.clear();
 
   levelMap->ApplyChatperSetting(chapterSetting);

@@ -62,15 +62,6 @@ struct EnemySpawn {
   const ItemGroup* settingItemGroup = nullptr;
 };
 
-struct TreasureSpawn {
-  Vec2 position{};
-  int level = -1;  // negative for a random one
-  bool isHide = false;
-  std::shared_ptr<ItemGroup> itemGroup{};  // none: a new group joins the level's budget
-  bool cannotSell = false;
-  int dropId = 0;  // for the new group; 0 for that of the level
-};
-
 // Builds the level of the dungeon scene, a stage each frame, and afterwards answers questions about it.
 // InitNewGameCoroutine runs the stages in their order, steered by the chapter's LevelSettingID values. All of
 // them draw from the game's generator in a fixed order, so a seed decides the level.
@@ -144,7 +135,10 @@ class LevelGeneratorNew final : public Component {
                      bool showGenningFX);
   // An elite in the middle of an exit room.
   EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
-  TreasureBoxEntity* GenOneTreasure(TreasureSpawn spawn);
+  // A negative `level` draws one; without `itemGroup` a new group joins the level's budget, with `dropId`,
+  // or that of the box's level for 0. `point` is not read.
+  TreasureBoxEntity* GenOneTreasure(Vec3 position, IntVector2 point, int level, bool isHide,
+                                    std::shared_ptr<ItemGroup> itemGroup, bool cannotSell, int dropId);
   // Puts one item of the usage into the group when it takes one, and takes it off num.
   static bool TryAddUsageToItemGroup(ItemGroup& itemGroup, bool isFraction, Usage usage, float& num);
   // The run controller tells where a battle room's reward box was moved to; the mini map draws no boxes.
@@ -183,8 +177,12 @@ class LevelGeneratorNew final : public Component {
   CellList outWallForFix;                                    // the walls that face floor
   const PaletteTilesSetting* paletteTilesSetting = nullptr;  // the level's tiles
   const PaletteTilesSetting* miniPaletteSetting = nullptr;
-  // The floor cells in front of the wall edges, with the skirt each gets and its turns; filled by the last
-  // painting of the walls.
+  // The wall edges' tile and turns, those near hidden paths as the mini-map draws them, and the floor cells
+  // in front of the wall edges with the skirt each gets; filled by the last painting of the walls.
+  OrderedMap<IntVector2, TileType> edgeType;
+  OrderedMap<IntVector2, int> edgeRotate;
+  OrderedMap<IntVector2, TileType> edgeTypeMini;
+  OrderedMap<IntVector2, int> edgeRotateMini;
   OrderedMap<IntVector2, TileType> skirtEdgeType;
   OrderedMap<IntVector2, int> skirtEdgeRotate;
   Grid<int> enemyAtPoint;  // how many things stand on each cell
@@ -324,6 +322,8 @@ class LevelGeneratorNew final : public Component {
   void CalcTriggerRoomWalls();
   void FillTriggerRoom(TriggerRoom& room);
   void ClearWallPoints(CellSet points);
+  // The wall cells the last repair of a split room cleared; one set for every generator, replaced each time.
+  inline static CellSet wallToRemove;
   void FixTriggerRooms(const MainGameSaveData& savedData);
   void GenTriggerRoomParts(TriggerRoom& room, bool paintThreshold);
   void InitTriggerRoomFlags();
@@ -427,7 +427,9 @@ class LevelGeneratorNew final : public Component {
   void GenObjects(const std::vector<const LevelGenOneTypeObjectSetting*>& settings);
   void GenGroupObject(const ObjectGroup& group, const LevelGenOneTypeObjectSetting& setting, int order);
   void OccupyWithGroupObject(const ObjectGroup& group, IntVector2 point, const CellBox& covered, int spacing);
-  LayerGenSpace& GetLayerGenSpaceData(LevelGenObjectLayer layer, const LayerGenSpace::Rules& rules = {});
+  // Null only with `dontCreate` for a layer that has none yet.
+  LayerGenSpace* GetLayerGenSpaceData(LevelGenObjectLayer layer, int exceedWall = 0, bool dontCreate = false,
+                                      int maxOverlap = 0, bool realExceedWall = false);
   // A template's size, measured once; its blocking is kept beside it.
   Vec2 CalcAndRecordPrefabSize(const AssetRef<Template>& prefab);
   Vec2 CalcAndRecordPrefabSize(const PrefabInfo& prefab);
@@ -503,15 +505,16 @@ class LevelGeneratorNew final : public Component {
   RenderEntity* GenFloorItem(IntVector2 point, const ItemGroup& group);
 
   // population/lights.cpp
-  void DecorateWithLights();
+  void DecorateWithLights(const CellList& floorCells);
   void PickFloorLight(PrefabInfo& prefab) const;
   RenderEntity* GenFloorLight(const PrefabInfo& prefab, const Vec2& position, int order);
-  void GenLightsNotOverlap(int lightCnt, CellSet& lightPoints);
-  void GenLightsOld(int lightCnt, CellSet& lightPoints);
-  CellList FloorUnder(RenderEntity& entity) const;
-  void GenWallLights(CellSet& lightPoints);
-  void LightDarkAreas(const CellSet& lightPoints);
-  CellList FillLightObjInDark(const Grid<int>& disToLight, int gridIteration);
+  void GenLightsNotOverlap(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
+  void GenLightsOld(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
+  CellList FloorUnder(RenderEntity& entity, const CellSet& floorCells) const;
+  void GenWallLights(const CellSet& floorCells, CellSet& lightPoints);
+  void LightDarkAreas(const CellList& floorCells, const CellSet& lightPoints);
+  CellList FillLightObjInDark(const CellList& floorCells, const Grid<int>& disToLight, int gridIteration,
+                              int gridIterationPerDimension);
   // A weighted pick among the chapter's breakable objects that give light; null when it has none.
   AssetRef<Template> GetRandomDestroyableLightPrefab() const;
   void CreateLightObjAtPoint(IntVector2 point);
@@ -531,6 +534,11 @@ class LevelGeneratorNew final : public Component {
   double timeForLog = 0;              // when the level began, in real seconds
   int basicSizeToExpand = 0;          // final cells to a side of a layout cell, until the layout is scaled
   int savedBasicSizeToExpand = 0;
+  bool drawExpandingSplit = false;  // while rooms are carved, for a developer's drawing of the level
+  // The blocks of the last dark-area fill, for a developer's drawing of the level.
+  int expandingSplitW = 0;
+  int expandingSplitH = 0;
+  IntVector2 expandingSplitSize;
   int triggerRoomEliteCount = 0;
   CellList innerArrayForGen;   // free floor with nothing beside it
   CellList outterArrayForGen;  // free floor beside a wall or an object
@@ -557,7 +565,8 @@ class LevelGeneratorNew final : public Component {
   OrderedMap<std::string, Vec2> prefabStrSize;  // by the resource's key
   OrderedMap<std::string, bool> prefabStrBlocking;
   std::vector<Ref<DestroyableEntity>> bottomDestroyableObjects;
-  int fixedCount = 0;  // physics steps since the generator was made
+  int fixedCount = 0;                                       // physics steps since the generator was made
+  std::vector<WeightPrefab> reallyDestroyablePrefabsGroup;  // kept with the pools; no stage fills it
   std::unordered_set<const LevelSettingElement*> hasGenned;
   std::vector<int> decorateLights;  // object ids
 

@@ -185,7 +185,7 @@ void LevelGeneratorNew::GenMapFromPrefab(bool dontGenLights) {
   if (premadeMap) AdoptPremadeDecorations();
   if (!premadeMap || premadeMap->fillFloor) painter->FillFloor(floorPoints);
   painter->SetFloorBelow();
-  if (!dontGenLights) DecorateWithLights();
+  if (!dontGenLights) DecorateWithLights(floorPointsList);
   InitMidDatas(floorPointsList);
   GenAllTileFlags();
   SetMiniTiles();

@@ -64,7 +64,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   SetExitPointSpecial(testDropsExitPoint, /*dontSave=*/false, /*realPosition=*/false);
   BuildMapAndMiniMap();
   co_await EndStage();
-  DecorateWithLights();
+  DecorateWithLights(floorPointsList);
   LogTime();
   co_await EndStage();
   GenTreasuresItemForTestDrops();
@@ -219,9 +219,8 @@ void LevelGeneratorNew::GenTreasuresGroupsForTestDrops(int levelId, const ItemGr
     ItemGroup& group = *itemGroups[i];
     const Vec2 position = map->PointToCenterPosition(slots[i]);
     if (group.type == ItemGroupType::TreasureBox) {
-      GenOneTreasure({.position = position,
-                      .level = DataManager::GetTreasureBoxLevelFromDropId(group.dropId),
-                      .itemGroup = itemGroups[i]});
+      GenOneTreasure(ToVec3(position), slots[i], DataManager::GetTreasureBoxLevelFromDropId(group.dropId),
+                     /*isHide=*/false, itemGroups[i], /*cannotSell=*/false, /*dropId=*/0);
     } else if (group.type == ItemGroupType::TreasureRoom) {
       if (auto* item = dynamic_cast<ItemEntity*>(GenFloorItem(slots[i], group))) item->SetDontAutoPick();
     } else if (group.type == ItemGroupType::SelectOfThree) {

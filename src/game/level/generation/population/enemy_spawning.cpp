@@ -163,7 +163,8 @@ EnemyEntity* LevelGeneratorNew::GenSealEnemy(const ExtraRoomData& room) {
   if (!elite) return nullptr;
   EnemySpawn spawn = SpawnOf(*elite, room.center);
   spawn.isElite = spawn.showGenningFX = true;
-  auto* guard = GetEntity<EnemyEntity>(GenOneEnemy(std::move(spawn)));
+  Enemy* view = GenOneEnemy(std::move(spawn));
+  auto* guard = view ? ComponentExtensions::GetEntity<EnemyEntity>(*view) : nullptr;
   if (guard) guard->aiCommander->GotoAiState(AIState::Idle, kSealGuardPause);
   return guard;
 }

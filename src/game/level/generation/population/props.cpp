@@ -169,11 +169,14 @@ void LevelGeneratorNew::GenPropsAfterEnemies(int freeCells, const CellList& poin
     });
   }
 
+  LogInfo("GenEnemies 12 ");
   const int decorations = Setting(Id::DecorateWall).GetRateResult(freeCells);
+  LogInfo("GenEnemies 13 {}", decorations);
   if (chapterSetting->wallDecoratePrefabs.empty()) return;
   retries = kRetries;
   TryRandomCells(outterPoints, decorations, retries,
                  [this](IntVector2 cell) { return GenOneWallDecorate(cell); });
+  LogInfo("GenEnemies 14 ");
 }
 
 // Breakables are dropped a cell off the wall and pushed up to it, until they cover about as much as the row
@@ -220,11 +223,12 @@ bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
   }
   // Monsters and later props keep off its cells: the physics would shove one of them out of the other.
   LayerGenSpace& floorSpace = layerSpaceDict[LevelGenObjectLayer::FloorObject];
+  floorSpace.layer = LevelGenObjectLayer::FloorObject;
   for (size_t i = 0; i < placed.size(); ++i) {
     placed[i]->SetCanBeDeactive();
     for (IntVector2 cell : covered[i]) map->TryAddFlagAnyObj(cell);
     entitiesByObjectLayer[LevelGenObjectLayer::FloorObject].emplace_back(placed[i]);
-    if (floorSpace.IsInited()) floorSpace.AddUsedPointsSquare(covered[i]);
+    if (floorSpace.IsInited) floorSpace.AddUsedPointsSquare(covered[i].min, covered[i].max);
   }
   return !placed.empty();
 }

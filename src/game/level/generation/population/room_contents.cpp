@@ -79,7 +79,7 @@ RenderEntity* LevelGeneratorNew::GenSomething(IntVector2 centerPoint, int width,
     }
     floorObjects.emplace_back(entity);
   }
-  GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject).AddUsedPointsSquare(covered);
+  Deref(GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject)).AddUsedPointsSquare(covered.min, covered.max);
   map->AddFlagToSquareFromCenter(centerPoint, width, height,
                                  isBlock ? TileFlag::AnyObj | TileFlag::StaticBlockObj : TileFlag::AnyObj);
   if (isBlock) {
@@ -108,12 +108,12 @@ void LevelGeneratorNew::GenSomething(Vec3 position, IntVector2 /*point*/,
 RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const LevelSettingElement& setting) {
   const FloorObject object = Footprint(setting);
   const int margin = object.isBlock ? kObstacleMargin : 0;
-  LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
+  LayerGenSpace& space = Deref(GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject));
   space.SortList();
-  const std::optional<IntVector2> point =
-      space.TryGetRandomPointForSpace(object.cells.x + margin, object.cells.y + margin);
-  if (!point) return nullptr;
-  return GenSomething(*point, object.cells.x, object.cells.y, object.rotate, &setting, {},
+  IntVector2 point;
+  if (!space.TryGetRandomPointForSpace(object.cells.x + margin, object.cells.y + margin, point))
+    return nullptr;
+  return GenSomething(point, object.cells.x, object.cells.y, object.rotate, &setting, {},
                       HasAnyFlag(setting.options, Option::Block));
 }
 
@@ -123,11 +123,11 @@ RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const AssetRef<Templat
   const IntVector2 cells = CellsOf(CalcAndRecordPrefabSize(prefab));
   const bool isBlock = MeasuredBlocking(PrefabInfo(prefab));
   const int margin = isBlock ? 2 * spacing : 0;
-  LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
+  LayerGenSpace& space = Deref(GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject));
   space.SortList();
-  const std::optional<IntVector2> point = space.TryGetRandomPointForSpace(cells.x + margin, cells.y + margin);
-  if (!point) return nullptr;
-  return GenSomething(*point, cells.x, cells.y, /*rotate=*/false, nullptr, prefab, isBlock);
+  IntVector2 point;
+  if (!space.TryGetRandomPointForSpace(cells.x + margin, cells.y + margin, point)) return nullptr;
+  return GenSomething(point, cells.x, cells.y, /*rotate=*/false, nullptr, prefab, isBlock);
 }
 
 LevelSettingElement* LevelGeneratorNew::GetPrefabSetting(const std::string& selectPrefabName) const {
@@ -178,7 +178,8 @@ AssetRef<Template> LevelGeneratorNew::GetRandomDestroyablePrefab() const {
 void LevelGeneratorNew::GenThingsForRoom() {
   for (const auto& room : treasureRooms) {
     if (RandomTreasureRoomIsBox()) {
-      GenOneTreasure({.position = map->PointToCenterPosition(room->center)});
+      GenOneTreasure(ToVec3(map->PointToCenterPosition(room->center)), room->center, /*level=*/-1,
+                     /*isHide=*/false, nullptr, /*cannotSell=*/false, /*dropId=*/0);
     } else {
       itemGroupGenning.push_back(
           std::make_shared<ItemGroup>(ItemGroupType::TreasureRoom, room, DataManager::DropIdRoom, 0));

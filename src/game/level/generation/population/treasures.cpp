@@ -61,22 +61,25 @@ int LevelGeneratorNew::GetRandomTreasureBoxLevel() {
 
 bool LevelGeneratorNew::RandomTreasureRoomIsBox() { return Random::Range(0, 100) < kRoomBoxPercent; }
 
-TreasureBoxEntity* LevelGeneratorNew::GenOneTreasure(TreasureSpawn spawn) {
-  TreasureBoxEntity& box = Deref(GetEntity<TreasureBoxEntity>(ObjectsManager::Instance()->CreateObject(
-      ResType::PrefabObjects, "Dung/TreasureBox", ToVec3(spawn.position))));
-  const int level = spawn.level < 0 ? GetRandomTreasureBoxLevel() : spawn.level;
+TreasureBoxEntity* LevelGeneratorNew::GenOneTreasure(Vec3 position, IntVector2 /*point*/, int level,
+                                                     bool isHide, std::shared_ptr<ItemGroup> itemGroup,
+                                                     bool cannotSell, int dropId) {
+  TreasureBoxEntity& box = Deref(GetEntity<TreasureBoxEntity>(
+      ObjectsManager::Instance()->CreateObject(ResType::PrefabObjects, "Dung/TreasureBox", position)));
+  if (level < 0) level = GetRandomTreasureBoxLevel();
   box.SetLevel(level);
-  if (spawn.isHide) box.Hide();
   treasures.emplace_back(&box);
+  if (isHide) box.Hide();
 
-  if (!spawn.itemGroup) {
-    const int dropId = spawn.dropId != 0 ? spawn.dropId : DataManager::GetTreasureBoxDropId(level);
-    spawn.itemGroup = itemGroupGenning.emplace_back(
-        std::make_shared<ItemGroup>(ItemGroupType::TreasureBox, ItemGroupSource{}, dropId, 0));
+  if (itemGroup) {
+    itemGroup->source = Ref<RenderEntity>(&box);
+  } else {
+    if (dropId == 0) dropId = DataManager::GetTreasureBoxDropId(level);
+    itemGroup = itemGroupGenning.emplace_back(
+        std::make_shared<ItemGroup>(ItemGroupType::TreasureBox, Ref<RenderEntity>(&box), dropId, 0));
   }
-  spawn.itemGroup->source = Ref<RenderEntity>(&box);
-  box.items = spawn.itemGroup->datas;
-  box.cannotSell = spawn.cannotSell;
+  box.items = itemGroup->datas;
+  box.cannotSell = cannotSell;
   const Vec3 at = box.Position();
   LogInfo("=== TreasureBox Gen === ({:.2f}, {:.2f}, {:.2f}) {}", at.x, at.y, at.z, box.id);
   ObjectsManager::Instance()->CheckShouldStoreEntity(box);
@@ -85,9 +88,10 @@ TreasureBoxEntity* LevelGeneratorNew::GenOneTreasure(TreasureSpawn spawn) {
 
 void LevelGeneratorNew::GenTriggerTreasure() {
   for (const auto& room : triggerRooms) {
-    const Vec2 position = map->PointToCenterPosition(FreeCellNear(*map, (room->min + room->max) / 2));
-    room->treasureBoxId =
-        GenOneTreasure({.position = position, .level = kTriggerRoomBoxLevel, .isHide = true})->id;
+    const IntVector2 cell = FreeCellNear(*map, (room->min + room->max) / 2);
+    room->treasureBoxId = GenOneTreasure(ToVec3(map->PointToCenterPosition(cell)), cell, kTriggerRoomBoxLevel,
+                                         /*isHide=*/true, nullptr, /*cannotSell=*/false, /*dropId=*/0)
+                              ->id;
     room->isTriggerByFloor = true;
     if (RunControl* controller = RunControl::Current())
       controller->AddTreasureBoxRoom(room->treasureBoxId, room);
@@ -99,10 +103,8 @@ TreasureBoxEntity* LevelGeneratorNew::GenBossMapTreasure() {
   const int dropId = BossTreasureDropId();
   LogInfo("GenBossMapTreasure {}", dropId);
   TreasureBoxEntity* box =
-      GenOneTreasure({.position = map->PositionToMagnetPosition(bossMap->treasurePoint->Position2D()),
-                      .level = kBossBoxLevel,
-                      .isHide = true,
-                      .dropId = dropId});
+      GenOneTreasure(ToVec3(map->PositionToMagnetPosition(bossMap->treasurePoint->Position2D())), {},
+                     kBossBoxLevel, /*isHide=*/true, nullptr, /*cannotSell=*/false, dropId);
   map->bossTreasureBoxId = box->id;
   return box;
 }
@@ -171,8 +173,9 @@ void LevelGeneratorNew::GenTreasuresItem() {
   for (const auto& group : itemGroupGenning) {
     if (group->type != ItemGroupType::TreasureBox || group->SourceAs<RenderEntity>()) continue;
     if (const std::optional<IntVector2> cell = TakeRandomFreeCell(*map, floorPointsList)) {
-      GenOneTreasure(
-          {.position = map->PointToCenterPosition(*cell), .level = kLooseBoxLevel, .itemGroup = group});
+      GenOneTreasure(ToVec3(map->PointToCenterPosition(*cell)), *cell, kLooseBoxLevel, /*isHide=*/false,
+                     group,
+                     /*cannotSell=*/false, /*dropId=*/0);
     } else {
       LogWarning("Random treasureBox failed ");
     }

@@ -123,7 +123,7 @@ std::unique_ptr<RenderEntity> ItemTrigger::CreateEntity() { return std::make_uni
 void ItemTrigger::OnCreate() {
   BubbleObject::OnCreate();
   if (const auto* group = GetComponent<SortingGroup>()) {
-    originSortingLayer = group->sortingLayer;
+    originSortingLayerId = group->sortingLayer;
     originSortingOrder = group->sortingOrder;
   }
 }
@@ -303,7 +303,7 @@ void ItemEntity::CheckBlinkFadeOut(float timeLeft) {
 void ItemEntity::SetBlinkActive(bool active) const {
   auto* group = GetViewComponent<SortingGroup>();
   if (group == nullptr) return;
-  group->sortingLayer = active ? View()->originSortingLayer : "Default";
+  group->sortingLayer = active ? View()->originSortingLayerId : "Default";
   group->sortingOrder = active ? View()->originSortingOrder : kHiddenSortingOrder;
 }
 

@@ -177,6 +177,7 @@ class ItemPick {
   // Scrolls that offer a choice
 
   void CheckScroll() {
+    GameController::Instance()->pickingSkillBookItem = &item;
     showPick = false;
     if (player->Status() == RoleState::Skill) return item.CancelPick();
     BuildOffer();
