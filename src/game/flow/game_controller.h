@@ -141,6 +141,7 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   std::vector<PlayerEntity*> OtherHeroes() const override { return OtherPlayers(); }
   SkillHintEntity* SkillHint() const override;
   void SaveOptionsAtEnd() override { optionsNeedSave = true; }
+  void SetPickingSkillBookItem(ItemEntity* item) override;
   Transform* CameraTarget() const override { return cameraTarget.Get(); }
   bool NoBoss() const override { return IsNoBoss; }
   void LookAtBosses() override { IsCameraLookBoss = true; }

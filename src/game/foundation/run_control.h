@@ -50,6 +50,8 @@ class RunControl {
   virtual SkillHintEntity* SkillHint() const = 0;
   // The options changed in play are saved when the level ends.
   virtual void SaveOptionsAtEnd() = 0;
+  // The scroll whose choice is open.
+  virtual void SetPickingSkillBookItem(ItemEntity* item) = 0;
 
   // ---- The camera
 

@@ -177,7 +177,7 @@ class ItemPick {
   // Scrolls that offer a choice
 
   void CheckScroll() {
-    GameController::Instance()->pickingSkillBookItem = &item;
+    if (auto* run = RunControl::Current()) run->SetPickingSkillBookItem(&item);
     showPick = false;
     if (player->Status() == RoleState::Skill) return item.CancelPick();
     BuildOffer();
