@@ -11,15 +11,16 @@
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/generated_level.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/particle_ending.h"
 #include "game/fx/skill_effect_entity.h"
-#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/enemy/enemy_spawn.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
 
@@ -279,7 +280,7 @@ Vec3 EnemyEntity::PickSplitPosition() {
 
 EnemyEntity* EnemyEntity::Spawn(const EnemySpawn& spawn) {
   const RunContext* run = RunContext::Current();
-  LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
+  GeneratedLevel* level = GeneratedLevel::Of(run);
   const Enemy* view = level ? level->GenOneEnemy(spawn) : nullptr;
   return view ? view->Entity() : nullptr;
 }
