@@ -340,4 +340,30 @@ void EnemyEntity::SetAsGhost() {
   AddEffect(EffectId::EnemyGhost);
 }
 
+// The objects' manager keeps the bodies off traps and from piling up. It handles nothing but enemies, so its
+// body sits beside their deaths.
+void ObjectsManager::OnEnemyDied(EnemyEntity& enemy) {
+  const RunContext* run = RunContext::Current();
+  const MapData* map = run ? run->Map() : nullptr;
+  if (map && map->trapPoints.contains(map->PositionToPoint(enemy.Position2D()))) return enemy.FadeOutDead();
+
+  const GameSetting& setting = *DataManager::Instance().gameSetting;
+  PoolListHandle<EnemyEntity*> bodies;
+  for (RenderEntity* entity : GetActiveObjects(RenderObjectType::Enemy)) {
+    auto* body = entity->Varient == PoolVarient::Dead ? dynamic_cast<EnemyEntity*>(entity) : nullptr;
+    if (body && body->IsDead() && !body->HaveDynamicFlag(ObjectDynamicFlag::DieFadeOut) &&
+        !body->IsFadingOutDead() &&
+        LengthSquared(body->Position2D() - enemy.Position2D()) < Square(setting.clearEnemyBodyRadius)) {
+      bodies->push_back(body);
+    }
+  }
+  const int count = std::ssize(bodies.List());
+  if (count == 0 || count <= setting.clearEnemyBodyMaxDensity) return;
+  EnemyEntity* chosen = bodies.List()[Random::Range(0, count)];
+  chosen->StartRoutine([](Ref<EnemyEntity> body, float delay) -> Routine {
+    co_await RealSeconds(delay);
+    body->FadeOutDead();
+  }(chosen, setting.clearEnemyBodyDelay));
+}
+
 }  // namespace game
