@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "game/foundation/generated_level.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/types/level_setting_id.h"
 #include "game/foundation/types/object_kinds.h"
@@ -16,6 +17,7 @@
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/generation/population/layer_gen_space.h"
+#include "game/roles/enemy/enemy_spawn.h"
 #include "game/world/entity/prefab_info.h"
 
 namespace engine {
@@ -47,25 +49,10 @@ struct MainGameSaveData;
 struct MonsterData;
 struct WeightTrapSetting;
 
-// A monster to bring into the level. It needs a template or a row; with both, the template is used.
-struct EnemySpawn {
-  Vec3 position{};
-  std::optional<PrefabInfo> prefabInfo{};
-  const MonsterData* monsterData = nullptr;
-  bool isGhost = false;
-  bool isTrigger = false;  // belongs to a trigger room's fight
-  bool isElite = false;
-  bool showGenningFX = false;
-  bool dontTryDeactive = false;  // stays mounted although out of view
-  bool setDropItemGroup =
-      false;  // drops what `settingItemGroup` holds, in place of joining the level's budget
-  const ItemGroup* settingItemGroup = nullptr;
-};
-
 // Builds the level of the dungeon scene, a stage each frame, and afterwards answers questions about it.
 // InitNewGameCoroutine runs the stages in their order, steered by the chapter's LevelSettingID values. All of
 // them draw from the game's generator in a fixed order, so a seed decides the level.
-class LevelGeneratorNew final : public Component {
+class LevelGeneratorNew final : public Component, public GeneratedLevel {
   ENGINE_CLASS(LevelGeneratorNew)
 
  public:
@@ -109,19 +96,19 @@ class LevelGeneratorNew final : public Component {
   // Raises a trigger room's wall in the flags, or with `isClear` lowers it.
   void SetTileFlagsForTriggerWalls(const CellList& wallPoints, bool isClear);
   void SetTileFlagsForOneTriggerWall(IntVector2 wallPoint, bool isClear);
-  void SetStaticObjectAtPoint(IntVector2 point);
+  void SetStaticObjectAtPoint(IntVector2 point) override;
   void UpdateEnemyAtPoint(EnemyEntity* enemy);
 
   // Walking distances
 
   // Null until the level's walls are settled.
-  const ShortestInfo* CalcDistance(IntVector2 root, const FloodLimits& limits);
+  const ShortestInfo* CalcDistance(IntVector2 root, const FloodLimits& limits) override;
   // For a developer: times a flood from every cell of `all` over `inner`, as a field for each cell would
   // cost, and logs it. Nothing is kept but an empty entry per cell in `distance`.
   void CalcDistance(const CellSet& all, const CellSet& inner);
   // Steps from the player's cell, or -1 when there is no way of at most 20.
-  int GetShortest(IntVector2 enemyPoint, IntVector2 playerPoint);
-  int GetShortest(Vec2 enemyPos, Vec2 playerPos);
+  int GetShortest(IntVector2 enemyPoint, IntVector2 playerPoint) override;
+  int GetShortest(Vec2 enemyPos, Vec2 playerPos) override;
   // The farthest point on the way to the player that `fromGo` can head straight for.
   Vec2 GetShortestPath(Vec2 enemyPos, Vec2 playerPos, bool checkEnemy, SceneObject* fromGo);
   // Whether `checkPos` lies on that way, and in plain sight.
@@ -129,7 +116,7 @@ class LevelGeneratorNew final : public Component {
 
   // Enemies, treasures and lights. The spawns answer null for a template that does not exist.
 
-  Enemy* GenOneEnemy(EnemySpawn spawn);
+  Enemy* GenOneEnemy(EnemySpawn spawn) override;
   // Without a template, one of the level's monsters.
   Enemy* GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, bool isGhost, bool isTrigger,
                      bool showGenningFX);
