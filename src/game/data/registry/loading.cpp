@@ -14,12 +14,12 @@
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/elite_enhance_setting.h"
 #include "game/data/settings/game_setting.h"
+#include "game/data/settings/guidance_data.h"
 #include "game/data/settings/progression_settings.h"
 #include "game/data/settings/rich_text_settings.h"
 #include "game/foundation/game_state.h"
 #include "game/fx/audio/audios_setting.h"
 #include "game/input/bindings/input_origin_settings.h"
-#include "game/ui/menus/guidance/guidance_manager.h"
 
 namespace game {
 

@@ -1,25 +1,10 @@
 #pragma once
 
+#include "game/data/settings/guidance_data.h"
 #include "game/foundation/singleton.h"
 #include "game/foundation/types/ml_string.h"
 
 namespace game {
-
-// The contents of the guide book.
-struct GuidanceData : Asset {
-  ENGINE_CLASS(GuidanceData)
-
-  // Its title and lines are the texts "guidance/book/<key>/t", ".../c1", ".../c2" and so on.
-  struct Section {
-    ENGINE_RECORD(Section)
-
-    int id = 0;  // saves hold it
-    std::string key;
-    bool isLocked = false;  // until the player has met what it tells of
-  };
-
-  std::vector<Section> sections;
-};
 
 // Keeps the account's progress through the tutorial and the guide book.
 class GuidanceManager final : public SingletonClass<GuidanceManager> {
