@@ -231,7 +231,6 @@ void SpeedController::ReplacePending(Vec2 velocity, SetVelocityMode mode, int pr
 }
 
 void SpeedController::SetOutterVelocity(Vec2 velocity, SetVelocityMode mode, int priority) {
-  if (!IsFinite(velocity)) return;
   if (mode == SetVelocityMode::Add && outterVelocityMode == mode) return outterVelocitys.push_back(velocity);
   if (priority < outterVelocityPriority) return;
 
@@ -252,7 +251,6 @@ void SpeedController::SetOutterVelocity(Vec2 velocity, SetVelocityMode mode, int
 
 Vec2 SpeedController::SetSelfTargetVelocity(Vec2 velocity, DragType drag, AccType acc, bool force,
                                             float duration) {
-  if (!IsFinite(velocity)) velocity = {0, 0};
   dragType = drag;
   accType = acc;
   selfTargetVelocity = velocity;
