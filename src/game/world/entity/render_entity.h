@@ -284,7 +284,6 @@ class RenderEntity : public Referable, public Described {
     IntVector2 maxPoint;
     bool reused = false;            // made by CreateReusedEntity, and kept when it ends
     int parkedIdKey = kNoObjectId;  // where its entry among the ids waits, once made again
-    PoolPlace toStoreAt;            // the shelf that it was last set on to give up its view
   };
 
  public:
