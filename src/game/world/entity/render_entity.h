@@ -378,6 +378,8 @@ auto AsEntity(From* entity) -> std::conditional_t<std::is_const_v<From>, const T
 }
 
 // From a scene object or a component to an entity. All answer null for null, and when there is no such T.
+// Callers reach them unqualified, through the declarations that follow.
+namespace ComponentExtensions {
 
 template <class T = RenderEntity>
 T* GetEntity(const SceneObject* object) {
@@ -414,5 +416,11 @@ T* GetEntityOrSubEntity(const SceneObject* object) {
   if (T* found = dynamic_cast<T*>(entity)) return found;
   return entity ? entity->GetSubEntity<T>() : nullptr;
 }
+
+}  // namespace ComponentExtensions
+
+using ComponentExtensions::FindEntityInParent;
+using ComponentExtensions::GetEntity;
+using ComponentExtensions::GetEntityOrSubEntity;
 
 }  // namespace game
