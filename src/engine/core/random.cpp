@@ -25,7 +25,7 @@ RandomGenerator::RandomGenerator(int seed) { Seed(seed); }
 
 void RandomGenerator::Seed(int seed) {
   auto counter = static_cast<uint32_t>(seed);
-  for (uint32_t& word : state) word = Scramble(counter += 0x9e3779b9);
+  for (uint32_t* word : {&state.s0, &state.s1, &state.s2, &state.s3}) *word = Scramble(counter += 0x9e3779b9);
 }
 
 void RandomGenerator::SetState(const State& words) {
@@ -34,9 +34,9 @@ void RandomGenerator::SetState(const State& words) {
 }
 
 uint32_t RandomGenerator::NextWord() {
-  const uint32_t t = state[0] ^ (state[0] << 11);
-  state = {state[1], state[2], state[3], state[3] ^ (state[3] >> 19) ^ t ^ (t >> 8)};
-  return state[3];
+  const uint32_t t = state.s0 ^ (state.s0 << 11);
+  state = {state.s1, state.s2, state.s3, state.s3 ^ (state.s3 >> 19) ^ t ^ (t >> 8)};
+  return state.s3;
 }
 
 int RandomGenerator::Range(int min, int max) {

@@ -12,7 +12,14 @@ namespace engine {
 // A xorshift generator of four words. Reversed bounds are safe in every range.
 class RandomGenerator {
  public:
-  using State = std::array<uint32_t, 4>;
+  // The generator's four words.
+  struct State {
+    uint32_t s0 = 0;
+    uint32_t s1 = 0;
+    uint32_t s2 = 0;
+    uint32_t s3 = 0;
+    bool operator==(const State&) const = default;
+  };
 
   // Out of line, so that only one file builds the script's container.
   explicit RandomGenerator(int seed = 0);

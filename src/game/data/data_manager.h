@@ -34,7 +34,7 @@ struct GroupAiSetting;
 struct GuidanceData;
 struct HelpBookData;
 struct HitEffectSetting;
-struct IapData;
+class IapData;
 class InputOriginSettings;
 struct ItemGroup;
 struct LevelBasicSetting;

@@ -11,7 +11,7 @@ namespace game {
 class BattleEntity;
 struct ExperienceInfo;
 struct GamePayableItem;
-struct IapData;
+class IapData;
 struct ItemData;
 struct PowerUpData;
 struct RuneData;

@@ -343,7 +343,7 @@ std::vector<Row> InALevel() {
          SaveData& save = UserDataManager::UserData();
          RandomGenerator::State words{};
          if (!save.gachaRandom.State().empty()) words = EngineRandomExtensions::Load(save.gachaRandom);
-         words[0] ^= 0x5a5a;
+         words.s0 ^= 0x5a5a;
          const RandomState live = EngineRandomExtensions::Save(words);
          save.liveGachaRandom = live;
          t.Press("Action_SaveRuneRandom");

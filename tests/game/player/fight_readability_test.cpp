@@ -104,8 +104,10 @@ TEST_F(FightReadability, ABlowAtNothingDashesAtItsStepsWholeSpeed) {
   const float dashSpeed = hero.currentUsingCombo->dashSpeed;
   ASSERT_GT(dashSpeed, 0) << "the first blow steps forward";
   const TimedEvent data{.name = "Move"};
-  const AnimationEventInfo move{
-      .animation = ObjectAnimation::Attack, .name = "Move", .eventData = data, .type = AnimationEvent::Move};
+  const AnimationEventInfo move{.animation = ObjectAnimation::Attack,
+                                .eventName = "Move",
+                                .eventData = data,
+                                .eventType = AnimationEvent::Move};
   hero.isAttackMoved = false;
   hero.OnAnimationEvent(move);
   const Vec2 velocity = hero.GetSpeedController().GetWillingVelocity();

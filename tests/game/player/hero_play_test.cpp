@@ -836,7 +836,7 @@ TEST_F(HeroPlay, ShotsMadeAheadAllGoEvenWhenTheSkillEndsFirst) {
     hero.usingSkillState = state;
     hero.GotoState(RoleState::Skill);
     hero.OnAnimationEvent(
-        {.animation = ObjectAnimation::Skill, .name = "event", .eventData = data, .type = type});
+        {.animation = ObjectAnimation::Skill, .eventName = "event", .eventData = data, .eventType = type});
   };
   event(AnimationEvent::CreateBullet, 0.1f);
   StepSeconds(0.3f);
@@ -883,9 +883,9 @@ TEST_F(HeroPlay, ASprintSaysWhetherItFoundAFoeToLandBefore) {
     hero.usingSkillState = state;
     hero.GotoState(RoleState::Skill);
     hero.OnAnimationEvent({.animation = ObjectAnimation::Skill,
-                           .name = "event",
+                           .eventName = "event",
                            .eventData = {},
-                           .type = AnimationEvent::Sprint});
+                           .eventType = AnimationEvent::Sprint});
   };
   {
     LinesHolding failed("Try sprint failed ");

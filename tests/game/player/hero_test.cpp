@@ -68,7 +68,7 @@ class HeroTest : public engine::EngineTest {
   void Event(AnimationEvent type) {
     const engine::TimedEvent data{.name = std::string(DescribeEnum(type).name)};
     hero->OnAnimationEvent(
-        {.animation = ObjectAnimation::Attack, .name = data.name, .eventData = data, .type = type});
+        {.animation = ObjectAnimation::Attack, .eventName = data.name, .eventData = data, .eventType = type});
   }
 
   // As the attack slot starts one step: its record, then the state.

@@ -337,7 +337,7 @@ class ExchangesOnce : public OnlineGame, public testing::WithParamInterface<Cell
       if (exchange == Exchange::MailClaim) arguments.claim_mails = true;
       if (exchange == Exchange::GiftCode) arguments.redeem_code = "LANTERN-9";
       if (exchange == Exchange::Purchase) arguments.buy_shop_row = kShopRow;
-      if (exchange == Exchange::AdAward) arguments.buy_shop_row = AdRow().id;
+      if (exchange == Exchange::AdAward) arguments.buy_shop_row = AdRow().Id();
     }
     return arguments.ToJson();
   }
@@ -451,13 +451,13 @@ class ExchangesOnce : public OnlineGame, public testing::WithParamInterface<Cell
 
   static const IapData& Row(int id) {
     for (const IapData* row : DataManager::Instance().iaps)
-      if (row->id == id) return *row;
+      if (row->Id() == id) return *row;
     throw std::runtime_error("no shop row " + std::to_string(id));
   }
   static const IapData& AdRow() {
     for (const IapData* row : DataManager::Instance().iaps) {
       const std::vector<GamePayableItem> prices = row->GetPriceInfos();
-      if (!row->disable && prices.size() == 1 && prices.front().IsAds()) return *row;
+      if (!row->Disable() && prices.size() == 1 && prices.front().IsAds()) return *row;
     }
     throw std::runtime_error("no row is paid with a view");
   }
@@ -624,7 +624,7 @@ class ExchangesOnce : public OnlineGame, public testing::WithParamInterface<Cell
         break;
       case Exchange::AdAward:
         EXPECT_EQ(player["ads"]["4"].value("left", -1), 2) << "the view is counted once";
-        EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(AdRow().id), 1)
+        EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(AdRow().Id()), 1)
             << "and so is the row it paid for";
         break;
       case Exchange::WalletSync: added = {.premium = 50 - before.premium, .shards = 7}; break;

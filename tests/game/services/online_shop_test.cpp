@@ -17,6 +17,7 @@
 #include "engine/net/http.h"
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
+#include "engine/reflect/json.h"
 #include "engine/render/graphics.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scenes.h"
@@ -134,7 +135,7 @@ class OnlineShop : public OnlineGame {
 
   static const IapData& Row(int id) {
     for (const IapData* row : DataManager::Instance().iaps)
-      if (row->id == id) return *row;
+      if (row->Id() == id) return *row;
     throw std::runtime_error("no shop row " + std::to_string(id));
   }
 
@@ -209,7 +210,7 @@ class OnlineShop : public OnlineGame {
 
   static IapItem* TileOf(PanelIAPPage& page, int row) {
     for (const Ref<IapItem>& tile : page.Tiles())
-      if (tile && tile->Data() && tile->Data()->id == row) return tile.Get();
+      if (tile && tile->Data() && tile->Data()->Id() == row) return tile.Get();
     return nullptr;
   }
 
@@ -416,8 +417,8 @@ TEST_F(OnlineShop, TheShopSellsInEveryCurrencyAndARefusalChangesNothing) {
 
   // A hero priced in shards alone, with too few of them, has nothing left to pay and is not given away.
   IapData shardsOnly = Row(1004);
-  shardsOnly.priceType2 = PayType::None;
-  shardsOnly.priceValue2 = 0;
+  engine::FromJson(fmt::format(R"({{"priceType2": {}, "priceValue2": 0}})", static_cast<int>(PayType::None)),
+                   shardsOnly);
   shardsOnly.itemValue = 1;
   wallet.unlockedCharacters.erase(1);
   bought = Await(bridge.TryPurchaseIapItemAsync(&shardsOnly, 1));
@@ -795,7 +796,7 @@ TEST_F(OnlineOnASmallDisk, AViewThatTheDiskRefusedIsHeldAndPaidOnceAtALaterStart
   const IapData* row = nullptr;
   for (const IapData* each : DataManager::Instance().iaps) {
     const std::vector<GamePayableItem> prices = each->GetPriceInfos();
-    if (!row && !each->disable && prices.size() == 1 && prices.front().IsAds()) row = each;
+    if (!row && !each->Disable() && prices.size() == 1 && prices.front().IsAds()) row = each;
   }
   ASSERT_TRUE(row);
   const int premium = UserDataManager::IAP().m_premiumDiamond;
@@ -814,7 +815,7 @@ TEST_F(OnlineOnASmallDisk, AViewThatTheDiskRefusedIsHeldAndPaidOnceAtALaterStart
     return count;
   };
   EXPECT_EQ(verifications(), 0) << "not sent before the journal holds it";
-  EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(row->id), 0);
+  EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(row->Id()), 0);
 
   MakeRoom();
   ASSERT_TRUE(WaitFor([] { return !ExchangeJournal::Instance().IsUnsaved(); }, 20)) << "written again";
@@ -822,7 +823,7 @@ TEST_F(OnlineOnASmallDisk, AViewThatTheDiskRefusedIsHeldAndPaidOnceAtALaterStart
   ASSERT_TRUE(WaitFor([] { return ExchangeJournal::Instance().Empty(); }, 30));
   EXPECT_EQ(verifications(), 1);
   EXPECT_EQ(Player()["ads"]["4"]["left"], 2) << "counted once";
-  EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(row->id), 1) << "the row's purchase, once";
+  EXPECT_EQ(UserDataManager::IAP().purchasedCounts.GetOr(row->Id()), 1) << "the row's purchase, once";
   EXPECT_EQ(UserDataManager::IAP().m_premiumDiamond, premium + 5);
   EXPECT_EQ(Player()["premiumDiamonds"].get<int>(), premium + 5);
 }
@@ -1037,8 +1038,8 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
   Step(2);
   std::map<int, std::string> captions;
   for (const Ref<IapItem>& tile : Deref(dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage())).Tiles()) {
-    captions[tile->Data()->id] = Deref(tile->purchaseButton->GetComponentInChildren<Label>()).Text();
-    if (tile->Data()->id == 2003)
+    captions[tile->Data()->Id()] = Deref(tile->purchaseButton->GetComponentInChildren<Label>()).Text();
+    if (tile->Data()->Id() == 2003)
       EXPECT_EQ(tile->descText->Text(), "Watch an ad to the end for 5 star diamonds.") << "what a view gives";
   }
   ASSERT_TRUE(captions.contains(2003));
@@ -2810,11 +2811,11 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   auto* heroes = dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage());
   ASSERT_TRUE(heroes);
   std::vector<int> ids;
-  for (const Ref<IapItem>& tile : heroes->Tiles()) ids.push_back(tile->Data()->id);
+  for (const Ref<IapItem>& tile : heroes->Tiles()) ids.push_back(tile->Data()->Id());
   EXPECT_EQ(ids, (std::vector<int>{1004, 1003})) << "the higher sort order first; Vessa is no longer sold";
   const auto tileOf = [&](int id) -> IapItem& {
     for (const Ref<IapItem>& tile : heroes->Tiles())
-      if (tile->Data()->id == id) return *tile;
+      if (tile->Data()->Id() == id) return *tile;
     throw std::runtime_error("no tile");
   };
   EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_freeToGet).Value());

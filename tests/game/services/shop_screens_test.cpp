@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/assets/assets.h"
+#include "engine/reflect/json.h"
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/label.h"
@@ -32,13 +33,17 @@ namespace {
 
 using ShopScreens = MenuTest;
 
+// Fills the named fields of a shop row as its table does.
+template <class... Values>
+void Fill(IapData& row, fmt::format_string<Values...> json, Values&&... values) {
+  engine::FromJson(fmt::format(json, std::forward<Values>(values)...), row);
+}
+
 IapData Row(int id, int sortOrder, int purchasableCount = 0) {
   IapData row;
-  row.id = id;
-  row.sortOrder = sortOrder;
-  row.itemType = IapItemType::GachaRune;
-  row.priceType = PayType::Diamond;
-  row.purchasableCount = purchasableCount;
+  Fill(row, R"({{"id": {}, "sortOrder": {}, "itemType": {}, "priceType": {}, "purchasableCount": {}}})", id,
+       sortOrder, static_cast<int>(IapItemType::GachaRune), static_cast<int>(PayType::Diamond),
+       purchasableCount);
   return row;
 }
 
@@ -49,7 +54,7 @@ TEST_F(ShopScreens, TilesListAvailableRowsFirstThenByHigherSortOrderThenLowerId)
   for (const IapData& row : rows) order.push_back(&row);
   std::ranges::stable_sort(order, PanelIAPPage::IapItemComparison);
   std::vector<int> ids;
-  for (const IapData* row : order) ids.push_back(row->id);
+  for (const IapData* row : order) ids.push_back(row->Id());
   EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4})) << "the sold-out row goes behind all that are on sale";
 }
 
@@ -57,10 +62,8 @@ class AmountSelector : public ShopScreens {
  protected:
   void SetUp() override {
     ShopScreens::SetUp();
-    row.itemType = IapItemType::Diamond;
-    row.itemValue = 100;
-    row.priceType = PayType::PremiumDiamond;
-    row.priceValue = 1;
+    Fill(row, R"({{"itemType": {}, "itemValue": 100, "priceType": {}, "priceValue": 1}})",
+         static_cast<int>(IapItemType::Diamond), static_cast<int>(PayType::PremiumDiamond));
     selector = &SceneObject::Create("selector").AddComponent<IapItemCountController>();
   }
   static void Hold(int premiumDiamonds) {
@@ -126,7 +129,7 @@ TEST_F(AmountSelector, SumsPastThirtyTwoBitsNeitherWrapNorPassForAffordable) {
   // At a thousand star diamonds a unit, three million units cost three thousand million: more than the
   // largest balance, however 32 bits would have wrapped it.
   row.itemValue = 1;
-  row.priceValue = 1000;
+  row.SyncFromServerConfig(/*isDisabled=*/false, /*price0=*/1000, row.PriceValue2());
   selector->Init(&row, 0);
   selector->OnAmountFieldChanged("3000000");
   EXPECT_EQ(selector->Count(), 3'000'000);
@@ -165,13 +168,11 @@ class ShopTiles : public ScreenPictures {
 
 TEST_F(ShopTiles, AHeroLoweredByItsShardsShowsTheFullPriceStruckOut) {
   IapData row;
-  row.id = 1003;
-  row.itemType = IapItemType::Character;
-  row.itemValue = 3;
-  row.priceType = PayType::CharacterShard;
-  row.priceValue = 60;
-  row.priceType2 = PayType::PremiumDiamond;
-  row.priceValue2 = 600;
+  Fill(row,
+       R"({{"id": 1003, "itemType": {}, "itemValue": 3, "priceType": {}, "priceValue": 60, "priceType2": {},
+           "priceValue2": 600}})",
+       static_cast<int>(IapItemType::Character), static_cast<int>(PayType::CharacterShard),
+       static_cast<int>(PayType::PremiumDiamond));
   row.Init();
   const auto* prefab = Assets::Load<Template>("Prefabs/UI/Subs/IapTile.prefab");
   IapItem& tile = Deref(Instantiate(Deref(prefab), {.parent = &UIIndex::Instance()->canvas->GetTransform()})
@@ -200,7 +201,7 @@ TEST_F(ShopTiles, AHeroLoweredByItsShardsShowsTheFullPriceStruckOut) {
   }
   // Owned, the hero (sold once) is sold out as any row: the sold-out look, the button switched off, the
   // price "Owned".
-  row.purchasableCount = 1;
+  Fill(row, R"({{"purchasableCount": 1}})");
   const std::array owned{3};
   UserDataManager::IAP().SetUnlockedCharacters(owned);
   tile.CheckStatus();

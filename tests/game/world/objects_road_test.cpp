@@ -463,17 +463,18 @@ TEST_F(ObjectsRoad, OneOnItsWayOutIsNotCarriedIntoTheNextLevel) {
     EXPECT_NE(entity, &going);
 }
 
-// A step that destroys or stores others of the same pass: they are not stepped in it.
-TEST_F(ObjectsRoad, AFrameSkipsWhatAnEarlierStepDestroyedOrStored) {
+// A step runs what it collected before its first hook: others that an earlier hook of the same step destroys
+// or puts out of play are still run in it, and one that a hook makes is run from the next step on.
+TEST_F(ObjectsRoad, AStepRunsWhatItCollectedBeforeItsFirstHook) {
   std::vector<Stepper*> steppers;
+  const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
   for (int i = 0; i < 3; ++i) {
-    RenderEntity* made =
-        objects->CreateEntity(std::make_unique<Stepper>(), PrefabInfo(ResType::PrefabObjects, "Dung/Crate"),
-                              {9.f + float(i), 10, 0});
+    RenderEntity* made = objects->CreateEntity(std::make_unique<Stepper>(), crate, {9.f + float(i), 10, 0});
     steppers.push_back(&dynamic_cast<Stepper&>(Deref(made)));
   }
   LookAt({10, 10});
   int stepped = 0;
+  Stepper* late = nullptr;
   for (Stepper* stepper : steppers) {
     ASSERT_TRUE(stepper->IsMounted());
     stepper->steps = 0;
@@ -483,10 +484,17 @@ TEST_F(ObjectsRoad, AFrameSkipsWhatAnEarlierStepDestroyedOrStored) {
       std::erase(others, stepper);
       others[0]->DestroyThis(/*immediately=*/true);
       others[1]->SetActive(false);
+      late = &dynamic_cast<Stepper&>(
+          Deref(objects->CreateEntity(std::make_unique<Stepper>(), crate, {10, 11, 0})));
     };
   }
   objects->OnFrame();
-  EXPECT_EQ(stepped, 1);
+  EXPECT_EQ(stepped, 3);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->steps, 0) << "made during the step";
+  objects->OnFrame();
+  EXPECT_EQ(late->steps, 1);
+  EXPECT_EQ(stepped, 4) << "only the first and the one made in the step are left in play";
 }
 
 // An entity whose late step has nothing to do after its first, as a bullet in flight, and that stays in play

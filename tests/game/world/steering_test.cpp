@@ -74,9 +74,8 @@ TEST_F(Steering, ACoastingBodyStepsAsTheWholeStepWould) {
   const float speed = 7.3f;
   const OrderedMap<ObjectPropertyKey, float> drags{{ObjectPropertyKey::DragMax, 0.7f},
                                                    {ObjectPropertyKey::DragInSlide, 3}};
-  shortWay.steering.Init({.GetMaxMoveSpeed = [&] { return speed; }}, drags);
-  wholeWay.steering.Init({.CheckCanMove = [] { return true; }, .GetMaxMoveSpeed = [&] { return speed; }},
-                         drags);
+  shortWay.steering.Init(nullptr, drags, nullptr, nullptr, nullptr, [&] { return speed; });
+  wholeWay.steering.Init(nullptr, drags, nullptr, [] { return true; }, nullptr, [&] { return speed; });
   for (Steered* each : {&shortWay, &wholeWay}) {
     each->steering.SetPhysicsBody(&each->body);
     each->steering.SetTimeScale(0.8f);
@@ -106,7 +105,7 @@ TEST_F(Steering, ATimedVelocityEndsWithWhatIsLeftOfItsLastStep) {
   SceneObject& object = SceneObject::Create("Dasher");
   RigidBody& body = object.AddComponent<RigidBody>();
   SpeedController steering;
-  steering.Init({.GetMaxMoveSpeed = [] { return 10.f; }}, {});
+  steering.Init(nullptr, {}, nullptr, nullptr, nullptr, [] { return 10.f; });
   steering.SetPhysicsBody(&body);
   const Vec2 velocity{4, 0};
   steering.SetSelfTargetVelocity(velocity, DragType::Default, AccType::Default, /*force=*/true,
@@ -128,6 +127,41 @@ TEST_F(Steering, ATimedVelocityEndsWithWhatIsLeftOfItsLastStep) {
   EXPECT_NEAR(speeds[2], 2, 1e-4f);
   EXPECT_FLOAT_EQ(speeds[3], 0);
   EXPECT_EQ(lines, 4);
+}
+
+// Bound with a body, the controller steers it at once, and the launch toward a point measures the way from
+// the body's transform, depth included: coasting under the default drag from that speed ends at the point.
+TEST_F(Steering, ALaunchTowardAPointCoastsToItFromTheBodyItWasBoundWith) {
+  SceneObject& object = SceneObject::Create("Launched");
+  RigidBody& body = object.AddComponent<RigidBody>();
+  object.GetTransform().SetPosition(Vec3(1, 1, 2));
+  SpeedController steering;
+  const float drag = 5;
+  steering.Init(&body, {{ObjectPropertyKey::DragMax, drag}}, nullptr, nullptr, nullptr, [] { return 10.f; });
+  const Vec3 target{4, 5, 2 + 12};  // 5 away on the ground, 13 away with the depth
+  steering.SetSpeedToReachTarget(target, /*time=*/1);
+
+  const float step = Clock::FixedStep();
+  const float speed = drag * 13 / (1 - drag * step);
+  EXPECT_NEAR(Length(body.Velocity()), speed, 1e-3f);
+  EXPECT_NEAR(Dot(Normalized(body.Velocity()), Vec2(0.6f, 0.8f)), 1, 1e-5f);
+  EXPECT_EQ(steering.selfTargetMode, SetSpeedTargetMode::None);
+  Destroy(&object);
+}
+
+// A frozen owner's body stands still; asked for its velocity, the controller answers that it stands, not
+// a division of nothing by nothing, which would carry into every speed read from it.
+TEST_F(Steering, AFrozenOwnersVelocityIsZero) {
+  SceneObject& object = SceneObject::Create("Frozen");
+  RigidBody& body = object.AddComponent<RigidBody>();
+  SpeedController steering;
+  steering.Init(&body, {}, nullptr, nullptr, nullptr, [] { return 10.f; });
+  steering.SetSelfTargetVelocity({3, 0}, DragType::Default, AccType::Replace, /*force=*/true);
+  steering.SetTimeScale(0);
+  steering.OnFixedStep();
+  EXPECT_EQ(body.Velocity(), Vec2(0));
+  EXPECT_EQ(steering.GetVelocity(), Vec2(0));
+  Destroy(&object);
 }
 
 }  // namespace

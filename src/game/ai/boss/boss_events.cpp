@@ -40,7 +40,7 @@ void AiCommanderBoss::RealOnAnimationEvent(const AnimationEventInfo& event) {
   const int intValue = event.eventData.intValue;
   RoleEntity* victim =
       eatingTarget && !eatingTarget->IsTrash() && !eatingTarget->IsDead() ? eatingTarget.Get() : nullptr;
-  switch (event.type) {
+  switch (event.eventType) {
     case AnimationEvent::HandsOut:
       if (intValue == 0) GotoBossAttackState(BossAttackState::Boss1HandsForward);
       if (intValue == 3) GotoBossAttackState(BossAttackState::Boss1HandsEnding);
@@ -82,7 +82,7 @@ void AiCommanderBoss::OnCameraEvent(const AnimationEventInfo& event) {
   BossEntity* boss = Boss();
   const int intValue = event.eventData.intValue;
   const float floatValue = event.eventData.floatValue;
-  switch (event.type) {
+  switch (event.eventType) {
     case AnimationEvent::BossZoom: {
       if (!controller) break;
       const float scale = intValue < 1 ? kDefaultZoom : static_cast<float>(intValue) / kPercent;

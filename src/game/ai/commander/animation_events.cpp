@@ -50,7 +50,7 @@ void AiCommander::OnEffectRemoving(EffectStatus* /*effect*/) {}
 void AiCommander::OnAnimationEvent(const AnimationEventInfo& event) {
   const float floatValue = event.eventData.floatValue;
   const int intValue = event.eventData.intValue;
-  switch (event.type) {
+  switch (event.eventType) {
     case AnimationEvent::Attack:
       if (sprite) sprite->ChangeAnimationSpeed(0, GetAttackAnimationBasicSpeed());
       PlayAttackSfx(AnimationEvent::Attack);
@@ -102,7 +102,7 @@ void AiCommander::OnAnimationEvent(const AnimationEventInfo& event) {
     case AnimationEvent::WalkJump:
     case AnimationEvent::WalkJumpLand: {
       if (GetStatus() != AIState::WalkToTarget || !role) break;
-      const bool jumps = event.type == AnimationEvent::WalkJump;
+      const bool jumps = event.eventType == AnimationEvent::WalkJump;
       jumps ? role->WalkJump() : role->WalkJumpLand();
       aiStatusData->isWalkJumping = jumps;
       break;
@@ -122,7 +122,7 @@ void AiCommander::OnAnimationEvent(const AnimationEventInfo& event) {
       if (event.eventNameStrs.size() >= 2) TryEndSpecialChangeAttack(EventIndex(event));
       break;
     case AnimationEvent::EndAttack:
-    case AnimationEvent::AttackNextHeavy: TryContinueCombo(event.type); break;
+    case AnimationEvent::AttackNextHeavy: TryContinueCombo(event.eventType); break;
     case AnimationEvent::AttackWarning:
       CheckCreateOrDestroyWarning(/*forceCreate=*/true);
       isCreatedWarningByEvent = true;

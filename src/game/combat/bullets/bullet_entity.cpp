@@ -314,8 +314,10 @@ void BulletEntity::BindSpeedController() {
     controller->Active = false;
   }
   speedController = controller;
-  speedController->Init({.OnSetDirection = [this](Vec2 direction) { SetDirection(direction); },
-                         .GetMaxMoveSpeed = [this] { return GetMaxMoveSpeed(); }});
+  // No can-move callback: one that always answers yes would keep the step off its short way for coasting.
+  speedController->Init(
+      PhysicsBody(), {}, nullptr, nullptr, [this](Vec2 direction) { SetDirection(direction); },
+      [this] { return GetMaxMoveSpeed(); });
   speedController->SetBullet(this);
 }
 

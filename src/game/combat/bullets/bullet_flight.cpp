@@ -133,7 +133,7 @@ void BulletEntity::LaunchBody() {
   if (HaveStaticFlag(Flag::FlyBack) && HaveProperty(Key::FlyBackSpeed)) {
     approach(GetPropertyFloat(Key::FlyBackSpeed));
   } else if (Target && HaveProperty(Key::StopAtTarget)) {
-    speedController->SetSpeedToReachTarget(Target->Position());
+    speedController->SetSpeedToReachTarget(Target->Position(), /*time=*/0);
   } else if (!HaveProperty(Key::RandomSpeed) && GetMaxMoveSpeed() > speed) {
     approach(GetMaxMoveSpeed());
   }

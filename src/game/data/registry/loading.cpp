@@ -72,7 +72,7 @@ void DataLoader::Run() {
   LoadWeaponLevels();
   data.iaps.clear();
   for (IapData* iap : LoadTable<IapData>("IAPs")) {
-    if (iap->disable) continue;
+    if (iap->Disable()) continue;
     iap->Init();
     data.iaps.push_back(iap);
   }

@@ -23,7 +23,7 @@ ENGINE_DESCRIBE(IapData) {
                 priceValue, priceValue2, purchasableCount, includeString, image, imageLarge);
 }
 
-void IapData::Init() { Includes = CommonFunctions::StringToArray1(includeString); }
+void IapData::Init() { includes = CommonFunctions::StringToArray1(includeString); }
 
 void IapData::SyncFromServerConfig(bool isDisabled, int price0, int price1) {
   disable = isDisabled;
@@ -41,7 +41,7 @@ bool IapData::IsPack(std::vector<const IapData*>& included) const {
   included.clear();
   if (itemType != IapItemType::Pack) return false;
   for (const IapData* row : DataManager::Instance().iaps)
-    if (CommonFunctions::ArrayContains(Includes, row->id)) included.push_back(row);
+    if (CommonFunctions::ArrayContains(includes, row->id)) included.push_back(row);
   return true;
 }
 

@@ -39,27 +39,46 @@ struct GachaRateData {
 };
 
 // One article of the shop.
-struct IapData {
+class IapData {
   ENGINE_RECORD(IapData)
+
+ private:
   int id = 0;
+
+ public:
   int sortOrder = 0;
   std::string propId;  // Its key in the server's configuration.
+
+ private:
   bool disable = false;
+
+ public:
   std::string name;
   std::string desc;
+
+ private:
   IapItemType itemType = IapItemType::None;
+
+ public:
   int itemValue = 0;  // An amount, a character id or a number of runes.
+
+ private:
   PayType priceType = PayType::None;
   PayType priceType2 = PayType::None;
   int priceValue = 0;
   int priceValue2 = 0;
   int purchasableCount = 0;  // 0 for no limit.
+
+ public:
   std::string includeString;
   std::string image;
   std::string imageLarge;
 
-  // Derived by Init.
-  std::vector<int> Includes;
+ private:
+  std::vector<int> includes;  // derived by Init
+
+ public:
+  const std::vector<int>& Includes() const { return includes; }
 
   void Init();
   void SyncFromServerConfig(bool isDisabled, int price0, int price1);

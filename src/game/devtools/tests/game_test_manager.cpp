@@ -286,13 +286,13 @@ Routine GameTestManager::RedeemCode(std::string code) {
 
 Routine GameTestManager::BuyShopRow(int id) {
   const auto& rows = Game::Data().iaps;
-  const auto found = std::ranges::find_if(rows, [id](const IapData* row) { return row && row->id == id; });
-  if (found == rows.end() || (*found)->itemType == IapItemType::Character) {
+  const auto found = std::ranges::find_if(rows, [id](const IapData* row) { return row && row->Id() == id; });
+  if (found == rows.end() || (*found)->ItemType() == IapItemType::Character) {
     LogError("The bot buys no shop row {}", id);
     co_return;
   }
   const IapData* row = *found;
-  Ref<PanelIAPNew> shop(PanelIAPNew::Open(row->itemType));
+  Ref<PanelIAPNew> shop(PanelIAPNew::Open(row->ItemType()));
   const double start = Clock::RealTime();
   // The tile is pressed on its page, once that is the screen in front.
   const auto page = [&]() -> UIPanel* {

@@ -73,17 +73,17 @@ struct SeriesOptions {
 
 // An event of a playing animation. It lasts only for the call.
 struct AnimationEventInfo {
-  bool HasTag(AnimationEventTag tag) const { return std::ranges::find(tags, tag) != tags.end(); }
+  bool HasTag(AnimationEventTag tag) const { return std::ranges::find(eventTags, tag) != eventTags.end(); }
   // Empty beyond the last.
   std::string_view Word(size_t index) const {
     return index < eventNameStrs.size() ? eventNameStrs[index] : std::string_view();
   }
 
   ObjectAnimation animation;
-  std::string_view name;
+  std::string_view eventName;
   const TimedEvent& eventData;
-  AnimationEvent type = AnimationEvent::None;
-  std::vector<AnimationEventTag> tags{};
+  AnimationEvent eventType = AnimationEvent::None;
+  std::vector<AnimationEventTag> eventTags{};
   std::vector<std::string> eventNameStrs{};  // The name split at "_"; none when it has no "_".
 };
 

@@ -143,7 +143,7 @@ void PlayerEntity::HookSpriteCallbacks(ObjectSprite& sprite) {
 
 void PlayerEntity::OnAnimationEvent(const AnimationEventInfo& event) {
   if (!IsMounted()) {
-    LogWarning("!IsMounted but OnAnimationEvent {} {}", DescribeEnum(event.animation).name, event.name);
+    LogWarning("!IsMounted but OnAnimationEvent {} {}", DescribeEnum(event.animation).name, event.eventName);
     return;
   }
   Guarded("OnAnimationEvent", [&] { animationEvents->OnAnimationEvent_Real(event); });

@@ -100,7 +100,7 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
   const TimedEvent& value = event.eventData;
   ObjectSprite* sprite = hero.SpriteController();
   const Transform* swingAt = hero.obj ? hero.obj->swingSfxPos.Get() : nullptr;
-  switch (event.type) {
+  switch (event.eventType) {
     case AnimationEvent::Goto: {
       const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting();
       if (hero._status == RoleState::Attack && weapon && weapon->isLaser && hero.ammo->IsLaserEnd()) return;
@@ -208,8 +208,8 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
     case AnimationEvent::SpecialEnd: {
       const std::optional<int> num = ParseInt(event.Word(1));
       if (!num) return;
-      event.type == AnimationEvent::SpecialBegin ? hero.TryBeginSpecialChangeAttack(*num)
-                                                 : hero.TryEndSpecialChangeAttack(*num);
+      event.eventType == AnimationEvent::SpecialBegin ? hero.TryBeginSpecialChangeAttack(*num)
+                                                      : hero.TryEndSpecialChangeAttack(*num);
       return;
     }
     case AnimationEvent::Copy: return OnCopyEvent(event);
@@ -536,7 +536,7 @@ void PlayerAnimationEvents::StartSkillSprint(const AnimationEventInfo& event, Ve
   hero.skillRun->skillSprintGotoPos = goal;
   if (hero.usingSkill && hero.usingSkill->HasParam(SkillParameter::DurationSprint)) {
     hero.canBeHurt = false;
-    hero.skillRun->sprintingEventType = event.type;
+    hero.skillRun->sprintingEventType = event.eventType;
     hero.skillRun->sprintingEventData = event.eventData;
     hero.skillRun->sprintingTarget = target;
     hero.dodge->SetBlinkTarget(goal);
@@ -550,7 +550,7 @@ void PlayerAnimationEvents::StartSkillSprint(const AnimationEventInfo& event, Ve
   hero.skillRun->skillSprintLastTarget = dynamic_cast<EnemyEntity*>(target);
   hero.SetPositionSmoothCamera(goal);
   if (target) hero.FaceToAttackTarget(target, /*immediate=*/true);
-  if (event.type == AnimationEvent::SprintAndMove) OnMoveEvent(event);
+  if (event.eventType == AnimationEvent::SprintAndMove) OnMoveEvent(event);
 }
 
 void PlayerAnimationEvents::OnSprintToWeaponEvent(const AnimationEventInfo& event) {

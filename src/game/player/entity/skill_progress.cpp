@@ -126,9 +126,9 @@ void PlayerSkillRun::ContinueSprintAndBlink(const SkillState& skillState) {
       if (sprintingEventType == AnimationEvent::SprintAndMove) {
         const TimedEvent data = sprintingEventData;
         hero.OnAnimationEvent({.animation = hero.CurrentAnimation(),
-                               .name = data.name,
+                               .eventName = data.name,
                                .eventData = data,
-                               .type = AnimationEvent::Move});
+                               .eventType = AnimationEvent::Move});
       }
     }
   }

@@ -20,7 +20,7 @@ void EnemyEntity::OnAnimationEvent(const AnimationEventInfo& event) {
   RoleEntity::OnAnimationEvent(event);
   if (usingAiCommander) usingAiCommander->OnAnimationEvent(event);
   if (!IsMounted()) return;
-  switch (event.type) {
+  switch (event.eventType) {
     case AnimationEvent::Attack: StatusData().isAttackOut = true; return;
     case AnimationEvent::Hide: return ShowPartByEvent(event, ShowPart::Collider, false);
     case AnimationEvent::HideAll: return ShowPartByEvent(event, ShowPart::All, false);
@@ -36,7 +36,7 @@ void EnemyEntity::OnAnimationEvent(const AnimationEventInfo& event) {
     case AnimationEvent::HideEffects: return ShowMonsterLiveEffects(false);
     case AnimationEvent::ShowReadyEffect: return ShowReadyAttackEffect(event.eventData.stringValue);
     case AnimationEvent::SelfLight: return StartSelfLight(event.eventData.floatValue);
-    default: return ShakeScreenByEvent(event.type);
+    default: return ShakeScreenByEvent(event.eventType);
   }
 }
 

@@ -347,18 +347,21 @@ void ObjectsManager::OnEnemyDied(EnemyEntity& enemy) {
   if (map && map->trapPoints.contains(map->PositionToPoint(enemy.Position2D()))) return enemy.FadeOutDead();
 
   const GameSetting& setting = *DataManager::Instance().gameSetting;
-  PoolListHandle<EnemyEntity*> bodies;
+  std::vector<EnemyEntity*>& bodies = tempLivingObjects;
+  bodies.clear();
   for (RenderEntity* entity : GetActiveObjects(RenderObjectType::Enemy)) {
     auto* body = entity->Varient == PoolVarient::Dead ? dynamic_cast<EnemyEntity*>(entity) : nullptr;
     if (body && body->IsDead() && !body->HaveDynamicFlag(ObjectDynamicFlag::DieFadeOut) &&
         !body->IsFadingOutDead() &&
         LengthSquared(body->Position2D() - enemy.Position2D()) < Square(setting.clearEnemyBodyRadius)) {
-      bodies->push_back(body);
+      bodies.push_back(body);
     }
   }
-  const int count = std::ssize(bodies.List());
-  if (count == 0 || count <= setting.clearEnemyBodyMaxDensity) return;
-  EnemyEntity* chosen = bodies.List()[Random::Range(0, count)];
+  const int count = std::ssize(bodies);
+  EnemyEntity* chosen =
+      count > setting.clearEnemyBodyMaxDensity && count > 0 ? bodies[Random::Range(0, count)] : nullptr;
+  bodies.clear();
+  if (!chosen) return;
   chosen->StartRoutine([](Ref<EnemyEntity> body, float delay) -> Routine {
     co_await RealSeconds(delay);
     body->FadeOutDead();

@@ -67,7 +67,7 @@ void RoleEntity::GotoStun() {
 void RoleEntity::OnAnimationEvent(const AnimationEventInfo& event) {
   if (OnTrailEvent(event)) return;
   const bool beyondAnimation = event.HasTag(AnimationEventTag::BeyondAnimation);
-  switch (event.type) {
+  switch (event.eventType) {
     case AnimationEvent::Effect: return AnimationTriggerEffect(event.eventData, beyondAnimation);
     case AnimationEvent::EffectEnd: return AnimationTriggerEffectEnd(event.eventData, beyondAnimation);
     case AnimationEvent::Sfx:

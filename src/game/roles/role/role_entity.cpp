@@ -147,11 +147,10 @@ void RoleEntity::BindSpeedController() {
   // A saved record shares the controller, and may outlive this role.
   const Ref self(this);
   controller->Init(
-      {.CheckIsLostControl = [self] { return self->IsInRecovery(); },
-       .CheckCanMove = [self] { return self->CanMove(); },
-       .OnSetDirection = [self](Vec2 direction) { self->OnSpeedControllerFaceDirection(direction); },
-       .GetMaxMoveSpeed = [self] { return self->GetMaxMoveSpeed(); }},
-      PrefabInstance().propertyFloat);
+      PhysicsBody(), PrefabInstance().propertyFloat, [self] { return self->IsInRecovery(); },
+      [self] { return self->CanMove(); },
+      [self](Vec2 direction) { self->OnSpeedControllerFaceDirection(direction); },
+      [self] { return self->GetMaxMoveSpeed(); });
 }
 
 void RoleEntity::LateLoadStatusData(const BattleObjectStatusData&) {

@@ -200,7 +200,7 @@ bool RoleEntity::OnTrailEvent(const AnimationEventInfo& event) {
   const int num = TrailNumber(event);
   // A rapier answers the same events with a curve.
   const auto slash = [&] { return FindTrail(num, RenderType::Fan) ? RenderType::Fan : RenderType::Bezier; };
-  switch (event.type) {
+  switch (event.eventType) {
     case AnimationEvent::AttackTrail:
       StartTrailFromEvent(event, AttackTrailEventStr2ToShape(event.Word(2)), AnimationEvent::AttackTrailEnd);
       return true;

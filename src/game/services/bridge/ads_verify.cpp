@@ -215,7 +215,7 @@ Task<bool> QVSDKPlatform::FinishAdAward(PendingExchange exchange) {
     request.Confirm();
     if (!bringsItems) return;
     for (const GamePropertyItem& item : rewards.items) item.AddToPlayer(CurrencyChangeSource::Ad);
-    if (row) UserDataManager::IAP().RecordPurchase(row->id, 1);
+    if (row) UserDataManager::IAP().RecordPurchase(row->Id(), 1);
   });
   ApplyPlayerSaveStatus(rewards.status.get());
   UserDataManager::SaveIAP();

@@ -201,7 +201,7 @@ Task<bool> QVSDKPlatform::FinishPurchase(PendingExchange exchange) {
   }
   sdk::duskmere::PlayerSaveStatusResult status;
   try {
-    status = co_await QVSDK->GameSave->PurchaseIapItemAsync(row->id, count, exchange.id);
+    status = co_await QVSDK->GameSave->PurchaseIapItemAsync(row->Id(), count, exchange.id);
   } catch (const sdk::tamsett::ApiException& error) {
     if (!error.Result || error.StatusCode != kRefusalStatus) co_return false;
     // Refused now, so it was never charged.
@@ -222,7 +222,7 @@ Task<bool> QVSDKPlatform::FinishPurchase(PendingExchange exchange) {
   }
   const bool given = ExchangeJournal::Instance().ApplyOnce(exchange.id, [&] {
     for (const GamePropertyItem& content : items) content.AddToPlayer(CurrencyChangeSource::IAP);
-    UserDataManager::IAP().RecordPurchase(row->id, 1);
+    UserDataManager::IAP().RecordPurchase(row->Id(), 1);
   });
   ApplyPlayerSaveStatus(&status);
   UserDataManager::SaveIAP();

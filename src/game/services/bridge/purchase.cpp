@@ -92,7 +92,7 @@ bool PaidOnServer(const GamePayableItem& price) {
 // draws". A row's own name is a title, with its capital and article, which reads wrongly there.
 std::string QVSDKPlatform::BoughtInWords(const IapData& row, int count) {
   const int64_t amount = int64_t{count} * row.itemValue;
-  switch (row.itemType) {
+  switch (row.ItemType()) {
     case IapItemType::Diamond: return AmountInWords(PayType::Diamond, amount);
     case IapItemType::PremiumDiamond: return AmountInWords(PayType::PremiumDiamond, amount);
     case IapItemType::GachaRune:
@@ -156,7 +156,7 @@ bool QVSDKPlatform::PurchaseAwaitsConfirmation(int row) const {
 
 const IapData* QVSDKPlatform::ShopRow(int id) {
   for (const IapData* row : DataManager::Instance().iaps)
-    if (row && row->id == id) return row;
+    if (row && row->Id() == id) return row;
   return nullptr;
 }
 
@@ -238,7 +238,7 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
     if (!watched.IsOk()) co_return PurchaseException(*watched.Error());
     // The view names the row it pays for, so that a view finished at a later start counts the row's purchase.
     AdRequest view = *watched.Data();
-    view.shopRow = item->id;
+    view.shopRow = item->Id();
     if (std::optional<AdResult> rewards = co_await GetDailyAdRewards(view)) {
       items = std::move(rewards->items);
       status = std::move(rewards->status);
@@ -256,7 +256,7 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
     // A row that asks for nothing would give its content away: a character priced in shards alone,
     // with too few shards held, has no price left to pay.
     if (prices.empty()) co_return PurchaseException(VerifyErrorCode::IAP_ItemConfigError);
-    if (std::optional<EarlierPurchase> earlier = UnansweredPurchase(ExchangeOwner(), item->id))
+    if (std::optional<EarlierPurchase> earlier = UnansweredPurchase(ExchangeOwner(), item->Id()))
       count = earlier->count;
     if (count > 1 &&
         std::ranges::any_of(items, [](const GamePropertyItem& each) { return each.IsCharacter(); })) {
@@ -268,7 +268,7 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
     }
     if (std::ranges::any_of(prices, PaidOnServer)) {
       Result<sdk::duskmere::PlayerSaveStatusResult, PurchaseException> bought =
-          co_await TryPurchaseInterItemAsync(item->id, count);
+          co_await TryPurchaseInterItemAsync(item->Id(), count);
       if (!bought.IsOk()) co_return *bought.Error();
       status = std::make_shared<sdk::duskmere::PlayerSaveStatusResult>(*bought.Data());
       exchangeId = std::exchange(lastPurchaseId, {});
@@ -283,7 +283,7 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
 
   const auto grant = [&] {
     for (const GamePropertyItem& content : items) content.AddToPlayer(source);
-    UserDataManager::IAP().RecordPurchase(item->id, 1);
+    UserDataManager::IAP().RecordPurchase(item->Id(), 1);
   };
   // A purchase on the service, or a verified view, is given once, whatever answers come for it.
   if (!exchangeId.empty()) {
@@ -299,7 +299,7 @@ Task<Result<PurchaseResult, PurchaseException>> QVSDKPlatform::TryPurchaseIapIte
   }
   UserDataManager::SaveIAP();
   ReportPurchase(*item, count, prices, items);
-  co_return PurchaseResult{item->id, count, items, prices};
+  co_return PurchaseResult{item->Id(), count, items, prices};
 }
 
 Task<> QVSDKPlatform::TryPurchaseIapItemAsyncAndShowResult(const IapData* item, int count,

@@ -45,7 +45,7 @@ struct AnnouncementInfo;
 struct GiftCodeAttachment;
 struct MailInfo;
 class DistributeItem;
-struct IapData;
+class IapData;
 struct GameFilePath;
 
 // Why a purchase in the shop did not happen: a refusal's code, or a failure without one (InterError).

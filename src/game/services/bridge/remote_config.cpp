@@ -58,7 +58,7 @@ void ApplyShopOverrides(const IapConfig& config) {
   for (IapData* row : Game::Data().iaps) {
     if (!row) continue;
     const auto match = std::find_if(config.items->begin(), config.items->end(),
-                                    [row](const IapConfigItem& item) { return item.id == row->id; });
+                                    [row](const IapConfigItem& item) { return item.id == row->Id(); });
     if (match == config.items->end()) continue;
     row->SyncFromServerConfig(match->price0 < 0, match->price0, match->price1);
   }

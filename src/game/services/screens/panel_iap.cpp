@@ -46,7 +46,7 @@ constexpr const char* kNoPrice = "##";
 bool IsSoldOut(const IapData& row) {
   const IapUserData& wallet = UserDataManager::IAP();
   int hero = 0;
-  return wallet.CheckIsIapSoldOut(row.id, row.purchasableCount) ||
+  return wallet.CheckIsIapSoldOut(row.Id(), row.PurchasableCount()) ||
          (row.IsCharacter(hero) && hero != 0 && wallet.CheckIsCharUnlock(hero));
 }
 
@@ -86,9 +86,9 @@ void IapItem::Init(const IapData* row, bool opensDetail) {
   if (purchaseButton) {
     if (auto* caption = purchaseButton->GetComponentInChildren<MultiLanguageRichTextUpdater>()) {
       caption->content =
-          MLString(data->priceType == PayType::Ads                           ? MLKey::ui_iap_watch
-                   : opensDetail && data->itemType == IapItemType::Character ? MLKey::ui_iap_details
-                                                                             : MLKey::ui_iap_buy);
+          MLString(data->PriceType() == PayType::Ads                           ? MLKey::ui_iap_watch
+                   : opensDetail && data->ItemType() == IapItemType::Character ? MLKey::ui_iap_details
+                                                                               : MLKey::ui_iap_buy);
       caption->TryUpdate();
     }
   }
@@ -104,7 +104,7 @@ void IapItem::Init(const IapData* row, bool opensDetail) {
     if (data->IsCharacter(characterId) && characterId != 0) {
       noticeElement->target = MenuTarget::ShopCharacter;
       noticeElement->id = characterId;
-    } else if (data->itemType == IapItemType::Ads) {
+    } else if (data->ItemType() == IapItemType::Ads) {
       noticeElement->target = MenuTarget::ShopAd;
       noticeElement->id = 0;
     }
@@ -121,7 +121,7 @@ void IapItem::ShowTexts() {
   const bool hasDesc = data->TryGetLocalDesc(desc);
   Show(descObj, hasDesc);
   // An ad's card says what a view gives.
-  if (data->priceType == PayType::Ads) desc = FormatText(desc, data->itemValue);
+  if (data->PriceType() == PayType::Ads) desc = FormatText(desc, data->itemValue);
   if (hasDesc) descText->SetText(desc);
 }
 
@@ -134,16 +134,16 @@ void IapItem::CheckStatus() {
   ShowTexts();
   bool soldOut = false;
   std::string stock;
-  if (data->priceType == PayType::Ads) {
+  if (data->PriceType() == PayType::Ads) {
     const std::optional<AdHelper::AdCount> ads = AdHelper::GetAdCount(AdScene::IAPShop);
     soldOut = !ads || ads->remaining <= 0;
-  } else if (data->purchasableCount <= 0) {
+  } else if (data->PurchasableCount() <= 0) {
     stock = kUnlimitedStock;
   } else {
     soldOut = IsSoldOut(*data);
-    const int bought = UserDataManager::IAP().purchasedCounts.GetOr(data->id);
-    if (data->purchasableCount != 1)
-      stock = fmt::format("{}/{}", std::max(0, data->purchasableCount - bought), data->purchasableCount);
+    const int bought = UserDataManager::IAP().purchasedCounts.GetOr(data->Id());
+    if (data->PurchasableCount() != 1)
+      stock = fmt::format("{}/{}", std::max(0, data->PurchasableCount() - bought), data->PurchasableCount());
   }
   if (countText) countText->SetText(stock);
   for (const Ref<SceneObject>& shown : soldOutObjs) Show(shown.Get(), soldOut);
@@ -183,7 +183,7 @@ void IapItem::CheckStatus() {
 
 bool IapItem::AwaitsConfirmation() const {
   const QVSDKPlatform* platform = Game::QVPlatform();
-  return data && platform && platform->PurchaseAwaitsConfirmation(data->id);
+  return data && platform && platform->PurchaseAwaitsConfirmation(data->Id());
 }
 
 // The journal settles a purchase in the background: the card follows it.
@@ -252,7 +252,7 @@ bool PanelIAPPage::IapItemComparison(const IapData* a, const IapData* b) {
   const bool soldA = IsSoldOut(*a), soldB = IsSoldOut(*b);
   if (soldA != soldB) return !soldA;
   if (a->sortOrder != b->sortOrder) return a->sortOrder > b->sortOrder;
-  return a->id < b->id;
+  return a->Id() < b->Id();
 }
 
 void PanelIAPPage::OnInit() {
@@ -282,12 +282,12 @@ void PanelIAPPage::MakeTiles() {
   if (!uiElementPool) return;
   std::vector<const IapData*> rows;
   for (const IapData* row : DataManager::Instance().iaps) {
-    if (Has(displayTypes, row->itemType) && row->priceType != PayType::None) rows.push_back(row);
+    if (Has(displayTypes, row->ItemType()) && row->PriceType() != PayType::None) rows.push_back(row);
   }
   std::ranges::stable_sort(rows, IapItemComparison);
   const bool adsOn = Game::Platform().EnableAd();
   for (const IapData* row : rows) {
-    if ((row->priceType == PayType::Ads && !adsOn) || row->disable) continue;
+    if ((row->PriceType() == PayType::Ads && !adsOn) || row->Disable()) continue;
     auto* tile = uiElementPool->GetOne().GetComponent<IapItem>();
     if (!tile) continue;
     tile->Init(row, /*opensDetail=*/true);
@@ -316,7 +316,7 @@ void PanelIAPPage::UpdateItems() {
   for (const Ref<IapItem>& tile : uiElements) {
     if (!tile) continue;
     tile->CheckStatus();
-    const bool shown = tile->Data() && !tile->Data()->disable;
+    const bool shown = tile->Data() && !tile->Data()->Disable();
     Show(tile.Get(), shown);
     anyShown |= shown;
   }
@@ -339,7 +339,7 @@ void PanelIAPPage::OnClickItem(IapItem* tile) {
   if (!tile || !tile->Data()) return;
   const IapData* row = tile->Data();
   if (IsSoldOut(*row)) return;
-  if (row->itemType == IapItemType::Character) {
+  if (row->ItemType() == IapItemType::Character) {
     UIController::Instance()->OpenPanel<PanelIapDetail>(
         PanelType::IAPDetail, UILayer::Normal, [this, row](PanelIapDetail* detail) {
           detail->Init(row);
@@ -375,7 +375,7 @@ ENGINE_DESCRIBE(PanelIAPNew) {
 }
 
 bool PanelIAPNew::BelongsToPage(const IapData& row, std::span<const IapItemType> types) {
-  return Has(types, row.itemType) && row.priceType != PayType::None && !row.disable;
+  return Has(types, row.ItemType()) && row.PriceType() != PayType::None && !row.Disable();
 }
 
 PanelIAPNew* PanelIAPNew::Open(IapItemType type) {
@@ -403,7 +403,7 @@ void PanelIAPNew::RefreshItems() {
 }
 
 void PanelIAPNew::OpenAndShowItemDetail(const IapData* row) {
-  if (!row || !Open(row->itemType)) return;
+  if (!row || !Open(row->ItemType())) return;
   if (auto* page = dynamic_cast<PanelIAPPage*>(UIController::Instance()->CurrentPanel()))
     page->ShowItemDetail(row);
 }

@@ -304,7 +304,7 @@ void IapItemCountController::ChangeAmount(int delta) {
   if (delta == kResetDelta) {
     SetAmount(0);
   } else if (delta == kMaxDelta) {
-    const int price = iapData ? iapData->priceValue : 0;
+    const int price = iapData ? iapData->PriceValue() : 0;
     if (price > 0) SetAmount(int64_t{unitDiamond} * (UserDataManager::IAP().m_premiumDiamond / price));
   } else {
     SetAmount(std::max<int64_t>(0, int64_t{number} + delta));
@@ -331,7 +331,7 @@ void IapItemCountController::UpdatePrice() {
   count = unitDiamond > 0 ? number / unitDiamond : 0;
   if (priceText)
     priceText->SetText(priceInfos.empty() ? std::string() : priceInfos.front().GetRichDescWithCount(count));
-  const int64_t cost = int64_t{iapData ? iapData->priceValue : 0} * count;
+  const int64_t cost = int64_t{iapData ? iapData->PriceValue() : 0} * count;
   affordable = cost != 0 && UserDataManager::IAP().m_premiumDiamond >= cost;
   if (purchaseButtonStatuses)
     purchaseButtonStatuses->SetStatus(affordable ? UIStatusType::Highlight : UIStatusType::Off);
@@ -346,7 +346,7 @@ ENGINE_DESCRIBE(PanelIAPDiamondPage) {
 
 const IapData* PanelIAPDiamondPage::FindUnitRow() {
   for (const IapData* row : DataManager::Instance().iaps) {
-    if (row->itemType == IapItemType::Diamond && row->priceValue == 1) return row;
+    if (row->ItemType() == IapItemType::Diamond && row->PriceValue() == 1) return row;
   }
   return nullptr;
 }

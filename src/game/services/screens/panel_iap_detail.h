@@ -21,7 +21,7 @@ class SkillDescButton;
 class SkillState;
 class UIStatuses;
 struct CharacterData;
-struct IapData;
+class IapData;
 struct PowerUpData;
 
 // A hero as the shop shows them: portrait, name, story, ability board and the skills of each kind as buttons

@@ -91,7 +91,7 @@ RandomGenerator::State EngineRandomExtensions::Load(const RandomState& saved) {
   if (saved.State().size() != sizeof(RandomGenerator::State))
     throw RecordError("a random state has 16 bytes");
   RandomGenerator::State state{};
-  std::memcpy(state.data(), saved.State().data(), sizeof(state));
+  std::memcpy(&state, saved.State().data(), sizeof(state));
   return state;
 }
 

@@ -212,7 +212,7 @@ void StatisticsManager::RecordIapOpenPage(const std::string& pageName) {
 void StatisticsManager::RecordIapPurchase(const IapData& item, int count,
                                           std::span<const GamePayableItem> prices) {
   ReportEvent("iap_purchase_event",
-              {{"iap_item_id", item.id}, {"iap_item_count", count}, {"iap_pay_infos", PriceTexts(prices)}});
+              {{"iap_item_id", item.Id()}, {"iap_item_count", count}, {"iap_pay_infos", PriceTexts(prices)}});
 }
 
 void StatisticsManager::RecordUnlockCharacter(int characterId, std::span<const GamePayableItem> prices,

@@ -39,7 +39,7 @@ bool IsUnlocked(const CharacterData& character) {
 const IapData* ShopRowOf(int characterId) {
   for (const IapData* row : DataManager::Instance().iaps) {
     int granted = 0;
-    if (row->IsCharacter(granted) && granted == characterId && !row->disable) return row;
+    if (row->IsCharacter(granted) && granted == characterId && !row->Disable()) return row;
   }
   return nullptr;
 }

@@ -284,7 +284,6 @@ class RenderEntity : public Referable, public Described {
     IntVector2 maxPoint;
     bool reused = false;            // made by CreateReusedEntity, and kept when it ends
     int parkedIdKey = kNoObjectId;  // where its entry among the ids waits, once made again
-    PoolPlace toStoreAt;            // the shelf that it was last set on to give up its view
   };
 
  public:
@@ -379,6 +378,8 @@ auto AsEntity(From* entity) -> std::conditional_t<std::is_const_v<From>, const T
 }
 
 // From a scene object or a component to an entity. All answer null for null, and when there is no such T.
+// Callers reach them unqualified, through the declarations that follow.
+namespace ComponentExtensions {
 
 template <class T = RenderEntity>
 T* GetEntity(const SceneObject* object) {
@@ -423,5 +424,11 @@ T* GetEntityOrSubEntity(const SceneObject* object) {
   if (T* found = dynamic_cast<T*>(entity)) return found;
   return entity ? entity->GetSubEntity<T>() : nullptr;
 }
+
+}  // namespace ComponentExtensions
+
+using ComponentExtensions::FindEntityInParent;
+using ComponentExtensions::GetEntity;
+using ComponentExtensions::GetEntityOrSubEntity;
 
 }  // namespace game

@@ -5,6 +5,8 @@
 namespace game {
 namespace {
 
+constexpr size_t kStackCapacity = 4;
+
 uint32_t NewPoolId() {
   static uint32_t last = 0;
   return ++last;
@@ -14,15 +16,16 @@ uint32_t NewPoolId() {
 
 ObjectPool::ObjectPool() : id(NewPoolId()) {}
 
-ObjectPool::Shelf& ObjectPool::ShelfOf(RenderObject& view) {
-  if (IsOwn(view.poolPlace)) return *view.poolPlace.shelf;
-  Shelf& shelf = shelves[view.prefabInfo];
-  view.poolPlace = {&shelf, id};
-  return shelf;
+ObjectPoolStack& ObjectPool::StackOf(RenderObject& view) {
+  if (IsOwn(view.poolPlace)) return *view.poolPlace.stack;
+  ObjectPoolStack& stack = dict[view.prefabInfo];
+  if (stack.empty()) stack.reserve(kStackCapacity);
+  view.poolPlace = {&stack, id};
+  return stack;
 }
 
 void ObjectPool::Push(RenderObject& view) {
-  if (view.prefabInfo.IsSet()) ShelfOf(view).views.emplace_back(&view);
+  if (view.prefabInfo.IsSet()) StackOf(view).emplace_back(&view);
 }
 
 RenderObject* ObjectPool::Pop(const PrefabInfo& prefab) {
@@ -33,34 +36,33 @@ RenderObject* ObjectPool::Pop(const PrefabInfo& prefab) {
 
 bool ObjectPool::TryPop(const PrefabInfo& prefab, RenderObject*& view) {
   view = nullptr;
-  const auto found = shelves.find(prefab);
-  if (found == shelves.end()) return false;
-  Shelf& shelf = found->second;
+  if (const auto candidate = toStoreEntities.find(prefab); candidate != toStoreEntities.end()) {
+    const Ref<RenderEntity> entity = candidate->second;
+    toStoreEntities.erase(candidate);
+    if (entity && !entity->IsTrash() && entity->IsMounted()) entity->UpdatePooling();
+  }
 
-  const Ref<RenderEntity> candidate = std::exchange(shelf.toStore, nullptr);
-  if (candidate && !candidate->IsTrash() && candidate->IsMounted()) candidate->UpdatePooling();
-
+  const auto found = dict.find(prefab);
+  if (found == dict.end()) return false;
+  ObjectPoolStack& stack = found->second;
   // A view may have been destroyed along with whatever it was left under.
-  while (!shelf.views.empty()) {
-    view = shelf.views.back();
-    shelf.views.pop_back();
+  while (!stack.empty()) {
+    view = stack.back();
+    stack.pop_back();
     if (view) return true;
   }
   return false;
 }
 
-// A mounted entity has its view's template.
 void ObjectPool::SetAsToStoreEntity(RenderEntity& entity) {
   if (!entity.IsMounted() || !entity.prefabInfo.IsSet()) return;
-  Shelf& shelf = entity.obj ? ShelfOf(*entity.obj) : shelves[entity.prefabInfo];
-  shelf.toStore = &entity;
-  entity.filing.toStoreAt = {&shelf, id};
+  toStoreEntities.insert_or_assign(entity.prefabInfo, Ref(&entity));
 }
 
-// Only the shelf that it was set on can hold it.
 void ObjectPool::RemoveToStoreEntity(const RenderEntity& entity) {
-  const PoolPlace place = entity.filing.toStoreAt;
-  if (IsOwn(place) && place.shelf->toStore == &entity) place.shelf->toStore = nullptr;
+  if (toStoreEntities.empty() || !entity.prefabInfo.IsSet()) return;
+  const auto found = toStoreEntities.find(entity.prefabInfo);
+  if (found != toStoreEntities.end() && found->second == &entity) toStoreEntities.erase(found);
 }
 
 }  // namespace game

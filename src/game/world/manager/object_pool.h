@@ -7,16 +7,14 @@ namespace game {
 class RenderEntity;
 class RenderObject;
 
-struct ObjectPoolShelf {
-  std::vector<Ref<RenderObject>> views;
-  Ref<RenderEntity> toStore;
-};
+// The free views of one template, the last given back on top.
+using ObjectPoolStack = std::vector<Ref<RenderObject>>;
 
-// Where a view or entity last met the pool: its template's shelf there, so that a view that comes back or an
-// entity that ends finds it without hashing the template's names again.
+// Where a view last met the pool: its template's stack there, so that a view that comes back finds it
+// without hashing the template's names again.
 struct PoolPlace {
-  ObjectPoolShelf* shelf = nullptr;
-  uint32_t pool = 0;  // the pool whose shelf it is; none is 0
+  ObjectPoolStack* stack = nullptr;
+  uint32_t pool = 0;  // the pool whose stack it is; none is 0
 };
 
 // The free views of each template. It also remembers the object last made of each, so that a burst of
@@ -38,14 +36,14 @@ class ObjectPool {
   void RemoveToStoreEntity(const RenderEntity& entity);
 
  private:
-  using Shelf = ObjectPoolShelf;
-
-  // The shelf of the view's template, found once for each view in this pool. A view keeps its template.
-  Shelf& ShelfOf(RenderObject& view);
-  bool IsOwn(PoolPlace place) const { return place.pool == id && place.shelf; }
+  // The stack of the view's template, found once for each view in this pool. A view keeps its template.
+  ObjectPoolStack& StackOf(RenderObject& view);
+  bool IsOwn(PoolPlace place) const { return place.pool == id && place.stack; }
 
   uint32_t id;
-  std::unordered_map<PrefabInfo, Shelf> shelves;
+  std::unordered_map<PrefabInfo, ObjectPoolStack> dict;
+  // The last object made of each template that may give up its view to the next one.
+  std::unordered_map<PrefabInfo, Ref<RenderEntity>> toStoreEntities;
 };
 
 }  // namespace game

@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kDefaultCellSize = 20;
 constexpr int kMaxBloodStains = 10;
+constexpr size_t kLoopListCapacity = 256;
+constexpr size_t kWorkingListCapacity = 32;
 
 bool IsRunnable(const RenderEntity& entity) {
   if (entity.Phase != RenderObjectPhase::Started) return false;
@@ -38,7 +40,11 @@ ENGINE_DESCRIBE(ObjectsManager) {
   ENGINE_FIELDS(unitWidth, unitHeight, viewSizeAdd);
 }
 
-ObjectsManager::ObjectsManager() : nearIndex(std::make_unique<NearIndex>()) {}
+ObjectsManager::ObjectsManager() : nearIndex(std::make_unique<NearIndex>()) {
+  tmpListToLoop.reserve(kLoopListCapacity);
+  tempLivingObjects.reserve(kWorkingListCapacity);
+  tempObjectList.reserve(kWorkingListCapacity);
+}
 ObjectsManager::~ObjectsManager() = default;
 
 Transform* ObjectsManager::GetObjectTypeRoot(RenderObjectType type) const { return rootDict.GetOr(type); }
@@ -147,16 +153,22 @@ void ObjectsManager::OnFixedStep() {
   if (StepsRun()) RunHook(&RenderEntity::FixedStepUpdate);
 }
 
-// One that has left the walk would do nothing; it is passed over unless the index, moving it to where it
-// stands after its visit, has been built in this pass.
+// What runs is settled before the first hook: one that an earlier hook deactivates still runs in this step,
+// one made by a hook runs from the next. One that has left the walk would do nothing and is not collected.
 void ObjectsManager::RunHook(void (RenderEntity::*hook)(), EntityWalk walk) {
+  tmpListToLoop.clear();
+  for (RenderEntity* entity : AllActiveObjects().Leaving(walk)) {
+    if (IsRunnable(*entity)) tmpListToLoop.emplace_back(entity);
+  }
   nearIndex->BeginPass();
-  for (RenderEntity* entity : AllActiveObjects().Leaving(walk, nearIndex.get())) {
-    if (!IsRunnable(*entity)) continue;
+  for (const Ref<RenderEntity>& listed : tmpListToLoop) {
+    RenderEntity* entity = listed.Get();
+    if (!entity) continue;  // freed with a level that a hook ended
     Guarded([entity] { return entity->TypeName(); }, [&] { (entity->*hook)(); });
     OnEntityMoved(*entity);
   }
   nearIndex->EndPass();
+  tmpListToLoop.clear();
 }
 
 uint64_t ObjectsManager::HookPass() const { return nearIndex->LivePass(); }

@@ -345,6 +345,9 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   std::unique_ptr<NearIndex> nearIndex;
   std::vector<Rect> visibleRects;  // this frame's view, grown; empty before the first pooling check
   std::vector<RenderEntity*> tempObjectList;  // reused by the pooling check
+  // The entities that the current step runs, collected before the first of them runs.
+  std::vector<Ref<RenderEntity>> tmpListToLoop;
+  std::vector<EnemyEntity*> tempLivingObjects;  // reused by the gathering of dead bodies
 
   std::optional<ObjectPool> pool;  // from PreInit on
   std::unordered_map<PrefabInfo, Ref<RenderObject>> prefabInstances;

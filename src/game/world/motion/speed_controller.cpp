@@ -45,11 +45,17 @@ ENGINE_DESCRIBE(SpeedController) {
   ENGINE_FIELD(currentSelfV).Key(23);
 }
 
-void SpeedController::Init(SpeedControllerOwner newOwner, OrderedMap<ObjectPropertyKey, float> properties) {
-  owner = std::move(newOwner);
-  ownerLosesControl = static_cast<bool>(owner.CheckIsLostControl);
-  ownerMayStop = static_cast<bool>(owner.CheckCanMove);
+void SpeedController::Init(RigidBody* body, OrderedMap<ObjectPropertyKey, float> properties,
+                           std::function<bool()> isLostControl, std::function<bool()> canMove,
+                           std::function<void(Vec2)> onSetDirection, std::function<float()> getMaxMoveSpeed) {
+  SetPhysicsBody(body);
   propertyFloat = std::move(properties);
+  CheckIsLostControl = std::move(isLostControl);
+  CheckCanMove = std::move(canMove);
+  OnSetDirection = std::move(onSetDirection);
+  this->getMaxMoveSpeed = std::move(getMaxMoveSpeed);
+  ownerLosesControl = static_cast<bool>(CheckIsLostControl);
+  ownerMayStop = static_cast<bool>(CheckCanMove);
   for (size_t i = 0; i < kStepKeys.size(); ++i) {
     const float* value = propertyFloat.Find(kStepKeys[i]);
     stepProperties[i] = value ? std::optional(*value) : std::nullopt;
@@ -59,6 +65,7 @@ void SpeedController::Init(SpeedControllerOwner newOwner, OrderedMap<ObjectPrope
 void SpeedController::SetPhysicsBody(RigidBody* body) {
   physicsBody = body;
   if (!body) return;
+  transform = &body->GetTransform();
   // A bullet, which is no role, is told by its kind, where a failed cast compares type names.
   RenderEntity* owner = GetEntity(body);
   role = owner && owner->ObjectType != RenderObjectType::Bullet ? AsEntity<RoleEntity>(owner) : nullptr;
@@ -75,9 +82,7 @@ Vec2 SpeedController::RestingHeading() const {
   return physicsBody ? physicsBody->GetTransform().Up() : direction;
 }
 
-float SpeedController::GetMaxMoveSpeed() const {
-  return (owner.GetMaxMoveSpeed ? owner.GetMaxMoveSpeed() : 0) * (speedMult > 0 ? speedMult : 1);
-}
+float SpeedController::GetMaxMoveSpeed() const { return getMaxMoveSpeed() * (speedMult > 0 ? speedMult : 1); }
 
 Vec2 SpeedController::GetVelocity() const {
   return physicsBody && timescale != 0 ? physicsBody->Velocity() / timescale : Vec2(0);
@@ -201,7 +206,7 @@ Vec2 SpeedController::Coast(Vec2 wanted, DragType drag) {
 
 void SpeedController::Face(Vec2 newDirection) {
   direction = Normalized(newDirection);
-  if (KeepFaceToDirection && owner.OnSetDirection) owner.OnSetDirection(direction);
+  if (KeepFaceToDirection && OnSetDirection) OnSetDirection(direction);
 }
 
 void SpeedController::UpdateOutterVelocity(DragType drag) {
@@ -226,7 +231,6 @@ void SpeedController::ReplacePending(Vec2 velocity, SetVelocityMode mode, int pr
 }
 
 void SpeedController::SetOutterVelocity(Vec2 velocity, SetVelocityMode mode, int priority) {
-  if (!IsFinite(velocity)) return;
   if (mode == SetVelocityMode::Add && outterVelocityMode == mode) return outterVelocitys.push_back(velocity);
   if (priority < outterVelocityPriority) return;
 
@@ -247,7 +251,6 @@ void SpeedController::SetOutterVelocity(Vec2 velocity, SetVelocityMode mode, int
 
 Vec2 SpeedController::SetSelfTargetVelocity(Vec2 velocity, DragType drag, AccType acc, bool force,
                                             float duration) {
-  if (!IsFinite(velocity)) velocity = {0, 0};
   dragType = drag;
   accType = acc;
   selfTargetVelocity = velocity;
@@ -311,7 +314,7 @@ void SpeedController::SetFollowTarget(Transform* target, float distance, float r
 }
 
 void SpeedController::SetSlowDownToReachTarget(Vec3 position, float seconds) {
-  const float distance = Distance(BodyPosition(), Vec2(position));
+  const float distance = Distance(transform->Position(), position);
   const float speed = Length(GetVelocity());
   const float steps = std::trunc(seconds / Clock::FixedStep());
   float lower = 0;
@@ -328,11 +331,12 @@ void SpeedController::SetSlowDownToReachTarget(Vec3 position, float seconds) {
   avoidingToMidPosSet = false;
 }
 
-void SpeedController::SetSpeedToReachTarget(Vec3 position) {
+void SpeedController::SetSpeedToReachTarget(Vec3 position, float /*time*/) {
   const float drag = GetDrag(DragType::Default);
   const float keep = 1 - drag * Clock::FixedStep();
   if (keep <= 0) return LogWarning("Too large drag to move.");
-  SetSelfTargetVelocity((Vec2(position) - BodyPosition()) * (drag / keep), DragType::Default,
+  const float speed = drag * Distance(transform->Position(), position) / keep;
+  SetSelfTargetVelocity(Normalized(Vec2(position) - BodyPosition()) * speed, DragType::Default,
                         AccType::Replace);
 }
 

@@ -12,14 +12,6 @@ namespace game {
 class RenderEntity;
 class RoleEntity;
 
-// What a speed controller asks of its owner and tells it.
-struct SpeedControllerOwner {
-  std::function<bool()> CheckIsLostControl{};  // optional
-  std::function<bool()> CheckCanMove{};        // optional
-  std::function<void(Vec2)> OnSetDirection{};  // optional
-  std::function<float()> GetMaxMoveSpeed{};
-};
-
 // What stands in the way of a movement.
 struct MoveCollideInfo {
   Vec2 checkRay{0};
@@ -65,10 +57,12 @@ class SpeedController : public Described {
   float fixedDeltaTime = 0.02f;  // in the owner's time
   float turnDelta = 0;           // Half of it is still to be turned at the next step.
 
- private:
-  SpeedControllerOwner owner;
-
  public:
+  std::function<bool()> CheckIsLostControl;  // may be none
+  std::function<bool()> CheckCanMove;        // may be none
+  std::function<void(Vec2)> OnSetDirection;  // may be none
+  std::function<float()> getMaxMoveSpeed;
+
   static constexpr float DefaultTurnAcceleration = 4;
   static constexpr float DefaultMoveDrag = 2;
   static constexpr float AvoidingResetInterval = 1;
@@ -78,8 +72,11 @@ class SpeedController : public Described {
   static constexpr float MaxAvoidCollideDistance = 5;
   static constexpr float AvoidCollideMakeSpaceHalf = 0.1f;
 
-  // After it was made or read from a save. The body follows at each mount, and null at each unmount.
-  void Init(SpeedControllerOwner newOwner, OrderedMap<ObjectPropertyKey, float> properties = {});
+  // After it was made or read from a save, before the owner's view is mounted. The body follows at each
+  // mount, and null at each unmount. Only the max speed's callback is required.
+  void Init(RigidBody* body, OrderedMap<ObjectPropertyKey, float> properties,
+            std::function<bool()> isLostControl, std::function<bool()> canMove,
+            std::function<void(Vec2)> onSetDirection, std::function<float()> getMaxMoveSpeed);
   void SetPhysicsBody(RigidBody* body);
   void OnFixedStep();
 
@@ -109,8 +106,8 @@ class SpeedController : public Described {
   virtual void SetFollowTarget(Transform* target, float distance, float rotateSpeed);
   // Picks the drag under which its present velocity carries it there in that time.
   virtual void SetSlowDownToReachTarget(Vec3 position, float seconds);
-  // Picks the velocity that coasts there under the default drag.
-  virtual void SetSpeedToReachTarget(Vec3 position);
+  // Picks the velocity that coasts there under the default drag; the time is not needed for that.
+  virtual void SetSpeedToReachTarget(Vec3 position, float time);
   virtual void StopMove(bool isSelfOnly, bool force = false);
   virtual void SetDrag(DragType drag) { dragType = drag; }
   void ClearTargetVelocity() { selfTargetMode = SetSpeedTargetMode::None; }
@@ -178,8 +175,8 @@ class SpeedController : public Described {
 
  private:
   static float LevelTime();
-  bool IsLostControl() const { return ownerLosesControl && owner.CheckIsLostControl(); }
-  bool CanMove() const { return !ownerMayStop || owner.CheckCanMove(); }
+  bool IsLostControl() const { return ownerLosesControl && CheckIsLostControl(); }
+  bool CanMove() const { return !ownerMayStop || CheckCanMove(); }
   float Keep(DragType drag) const { return std::max(0.f, 1 - GetDrag(drag) * fixedDeltaTime); }
   bool CoastsUnpushed() const;
   void CoastUnpushed(DragType drag);
@@ -193,6 +190,7 @@ class SpeedController : public Described {
   void ReplacePending(Vec2 velocity, SetVelocityMode mode, int priority);
   void LookAhead(Vec2 ray, Vec2 movement, bool checkWall);
 
+  Ref<Transform> transform;
   Ref<RoleEntity> role;
   OrderedMap<ObjectPropertyKey, float> propertyFloat;
   // The properties that a step reads, copied out of the map at Init: each step asks for several of them.

@@ -37,10 +37,11 @@ void SkeletonSprite::OnSkeletonAnimationEvent(TrackEntry& entry, const TimedEven
   if (event.name == "Loop") AnimationTriggerLoop(track, event);
   if (!OnAnimationEvent) return;
 
-  AnimationEventInfo info{.animation = GetCurrentAnimation(track), .name = event.name, .eventData = event};
+  AnimationEventInfo info{
+      .animation = GetCurrentAnimation(track), .eventName = event.name, .eventData = event};
   if (Contains(event.name, "_")) info.eventNameStrs = Split(event.name, '_');
-  info.type = ParseEventType(info.eventNameStrs.empty() ? info.name : info.Word(0), event);
-  info.tags = TryParseEventTag(event);
+  info.eventType = ParseEventType(info.eventNameStrs.empty() ? info.eventName : info.Word(0), event);
+  info.eventTags = TryParseEventTag(event);
   Raise(OnAnimationEvent, info);
 }
 
