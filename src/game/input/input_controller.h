@@ -30,8 +30,6 @@ enum class RebindResult {
   Canceled,
   CanceledReplace,
   OccupiedByBuiltinKeys,
-  // The key is the other action's only one, and a swap would hand it nothing back.
-  WouldLeaveOtherUnbound,
   Error = 15
 };
 
@@ -332,7 +330,6 @@ class InputController final : public SingletonComponentAlter<InputController> {
   void CheckGamepadRebind();
   void OnRebindConflict(InputBindingTarget conflictSlot);
   void OnConfirmRebindConflict(bool replace);
-  bool CanSwapWith(InputBindingTarget other) const;
   const InputDeviceBase* DeviceToDescribe() const;
 
   void LoadCustomProfiles();

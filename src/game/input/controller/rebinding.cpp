@@ -97,25 +97,9 @@ void InputController::OnRebindConflict(InputBindingTarget conflictSlot) {
   conflictBindingTarget = conflictSlot;
   if (!InputDefines::IsConfigurable(conflictSlot.target.cmd, bindingTarget.isKeyboard()))
     return EndRebind(RebindResult::OccupiedByBuiltinKeys);
-  if (!CanSwapWith(conflictSlot)) return EndRebind(RebindResult::WouldLeaveOtherUnbound);
   ClearAllStatuses(true);
   const ConflictCallback ask = onRebindConflict;
-  if (!ask) return EndRebind(RebindResult::CanceledReplace);
   ask(conflictSlot, [self = Ref(this)](bool replace) { self->OnConfirmRebindConflict(replace); });
-}
-
-// A swap hands the other action the rebound slot's old key. When that slot was empty, the other action keeps
-// a key only if its other slot holds one; no action may be left without any. A key of the rebound action's
-// own other slot only changes slots, and stays the action's.
-bool InputController::CanSwapWith(InputBindingTarget other) const {
-  if (other.target == bindingTarget.target) return true;
-  InputBindingTarget otherSuite = other;
-  otherSuite.SetSuiteIndex(1 - other.suiteIndex());
-  if (bindingTarget.isKeyboard()) {
-    return GetKeyboardCmdBinding(bindingTarget) != KeyCode::None ||
-           GetKeyboardCmdBinding(otherSuite) != KeyCode::None;
-  }
-  return GetGamepadCmdBinding(bindingTarget).IsBound() || GetGamepadCmdBinding(otherSuite).IsBound();
 }
 
 void InputController::OnConfirmRebindConflict(bool replace) {
