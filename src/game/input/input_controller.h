@@ -373,6 +373,7 @@ class InputController final : public SingletonComponentAlter<InputController> {
   std::vector<std::shared_ptr<CustomInputDeviceProfile>> customProfiles;
   bool addedCustomProfiles = false;  // handed to the gamepads
 
+  std::vector<KeyCode> allKeyCodes;  // in their declared order, once a rebind has asked
   // A rebind that waits for a key or a button.
   bool isWaitingRebind = false;
   InputBindingTarget bindingTarget{};

@@ -8,8 +8,7 @@ namespace {
 
 using PadControl = SignedControl<GamepadControl>;
 
-KeyCode PressedKey(bool allowMouse) {
-  static const std::vector<KeyCode> allKeyCodes = EnumValues<KeyCode>();
+KeyCode PressedKey(const std::vector<KeyCode>& allKeyCodes, bool allowMouse) {
   for (const KeyCode key : allKeyCodes) {
     if (Keyboard::WentDown(key) && (IsKeyboardKeyCode(key) || (allowMouse && IsMouseKeyCode(key))))
       return key;
@@ -48,6 +47,7 @@ PadControl PressedRawControl(const Gamepad& pad) {
 
 void InputController::BeginRebind(InputBindingTarget slot, RebindCallback onComplete,
                                   ConflictCallback onConflict) {
+  if (allKeyCodes.empty()) allKeyCodes = EnumValues<KeyCode>();
   Keyboard::ReleaseAll();
   isWaitingRebind = true;
   bindingTarget = slot;
@@ -67,7 +67,7 @@ void InputController::CheckRebind() {
 }
 
 void InputController::CheckKeyboardRebind() {
-  const KeyCode key = PressedKey(bindingTarget.target.set == InputSet::Game);
+  const KeyCode key = PressedKey(allKeyCodes, bindingTarget.target.set == InputSet::Game);
   if (key == KeyCode::None) return;
   if (InputBindingTarget conflict;
       !CheckBindingConflict(*keyboardSetting, bindingTarget, key, 0, true, conflict)) {
