@@ -212,6 +212,7 @@ void PanelOptionsControlSettings::PresentMap() {
     if (GamepadBindingMap::Provide(gamepadBindingMap, pad ? pad->GetGamepadStyle() : GamepadStyle::Unknown,
                                    *mapRoot)) {
       gamepadBindingMap->OnSelectItem.Subscribe(this, rebind);
+      Show(gamepadBindingMap, !showingChart);
     }
     return gamepadBindingMap->Present();
   }
@@ -228,12 +229,8 @@ void PanelOptionsControlSettings::PresentMap() {
 void PanelOptionsControlSettings::SetView(bool chartView) {
   showingChart = chartView;
   Show(scrollView, showingChart);
-  Show(mapRoot, !showingChart);
-  UINavigationLayer& layer = BaseLayer();
-  if (!showingChart && layer.Selecting() &&
-      layer.Selecting()->selectable->GetTransform().IsChildOf(scrollView->GetTransform())) {
-    layer.SelectElement(layer.DefaultSelection(), /*isUserSelect=*/false);
-  }
+  Show(keyboardBindingMap, !showingChart);
+  Show(gamepadBindingMap, !showingChart);
   if (!isFirstSettings) ReBindSwitchCmd();
 }
 
