@@ -187,7 +187,6 @@ class InputController final : public SingletonComponentAlter<InputController> {
   void EndRebind(RebindResult result);
   bool IsWaitingRebind() const { return isWaitingRebind; }
   // The slot that held the captured key in the last rebinding that met one; what a swap changed.
-  InputBindingTarget LastRebindConflict() const { return lastRebindConflict; }
 
   // ---- Names and icons. A set of None stands for the command's own.
 
@@ -382,7 +381,6 @@ class InputController final : public SingletonComponentAlter<InputController> {
   InputBindingTarget conflictBindingTarget{};
   KeyCode conflictKeyCode = KeyCode::None;
   SignedControl<GamepadControl> conflictGamepadKey{};
-  InputBindingTarget lastRebindConflict{};
 
   // A mapping of an unknown gamepad's controls that waits for one.
   bool isWaitingMapping = false;

@@ -114,20 +114,15 @@ void InputController::OnConfirmRebindConflict(bool replace) {
 }
 
 void InputController::EndRebind(RebindResult result) {
-  // The handler may begin the next rebind at once.
-  const InputBindingTarget ended = std::exchange(bindingTarget, {});
-  const RebindCallback onComplete = std::exchange(onRebindComplete, nullptr);
-  isWaitingRebind = false;
-  onRebindConflict = nullptr;
-  lastRebindConflict = std::exchange(conflictBindingTarget, {});
-  conflictKeyCode = KeyCode::None;
-  conflictGamepadKey = {};
   ClearAllStatuses(true);
   if (result == RebindResult::Succeed || result == RebindResult::SucceedReplace) {
-    ended.isKeyboard() ? SetKeyboardSettingById(keyboardSetting->id)
-                       : SetGamepadSettingById(gamepadSetting->id);
+    bindingTarget.isKeyboard() ? SetKeyboardSettingById(keyboardSetting->id)
+                               : SetGamepadSettingById(gamepadSetting->id);
   }
-  if (onComplete) onComplete(ended, result);
+  // Called through a copy: the handler may begin the next rebind, which replaces the stored one.
+  if (const RebindCallback onComplete = onRebindComplete) onComplete(bindingTarget, result);
+  isWaitingRebind = false;
+  onRebindComplete = nullptr;
 }
 
 }  // namespace game
