@@ -30,6 +30,7 @@ void EngineTest::SetUp() {
   Configure(config);
   if (config.offscreen) config.headless = false;
   Application::Start(std::move(config));
+  if (onStarted) onStarted();
 }
 
 void EngineTest::TearDown() {

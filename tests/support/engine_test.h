@@ -24,6 +24,12 @@ class EngineTest : public testing::Test {
   // Override it to draw offscreen, use the phone interface or pick another seed.
   virtual void Configure(ApplicationConfig&) {}
 
+ public:
+  // Run once the engine has started, before the test: a test program whose scenes need more than the engine
+  // sets it up there.
+  static inline void (*onStarted)() = nullptr;
+
+ protected:
   static void Step(int frames = 1);
   static void StepSeconds(float seconds);
   // Answers false when the condition still fails after that many seconds of frames.

@@ -150,13 +150,9 @@ AchievementManager& Game::Achievement() {
 
 DataManager& Game::Data() { return DataManager::Instance(); }
 GameHostComponent& GameState::Host() {
-  // Asked for before the start-up made it (a scene opened on its own): made as the start-up makes it, so that
-  // the frame reaches the hub.
-  if (!Game::HavePreInit || !GameHostComponent::Instance()) {
-    Game::HavePreInit = false;
-    Game::PreInit();
-  }
-  return *GameHostComponent::Instance();
+  GameHostComponent* host = GameHostComponent::Instance();
+  if (!host) ThrowNullReference();
+  return *host;
 }
 InputController& Game::Input() { return *InputController::TryCreateInstance(); }
 MultiLanguage& Game::ML() { return *MultiLanguage::Instance(); }

@@ -11,6 +11,7 @@
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/panel_host.h"
+#include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/price_info.h"
 #include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
@@ -135,12 +136,17 @@ void ReadyGameController::InitChars() {
       spawn->Object().SetActive(false);
       continue;
     }
-    // A view made as the level makes its heroes', so that it has its entity, and placed at the spawn.
     Transform& place = spawn->GetTransform();
-    Player* view = GameFunctions::CreatePlayerObject(place.Position());
-    if (!view) continue;
-    view->GetTransform().SetParent(place.Parent());
-    view->Object().SetActive(true);
+    SceneObject* made = ResourceManager::CreateFromPrefab(PrefabInfo(ResType::CharacterSkeleton, "Player"),
+                                                          place.Position(), false, {}, place.Parent(), true);
+    Player* view = made ? made->GetComponent<Player>() : nullptr;
+    ObjectsManager* manager = ObjectsManager::Instance();
+    if (!view || !manager) continue;
+    // Its entity, as the level gives one to a view that it did not take from a pool.
+    manager
+        ->CreateEntityFromObject(view, nullptr, /*dontSetParentTransform=*/true, nullptr,
+                                 CreateSetting::KeepMount)
+        ->SetAsSpecialObject();
     spawn->player = view->Entity();
   }
 }

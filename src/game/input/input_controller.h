@@ -30,8 +30,6 @@ enum class RebindResult {
   Canceled,
   CanceledReplace,
   OccupiedByBuiltinKeys,
-  // The key is the other action's only one, and a swap would hand it nothing back.
-  WouldLeaveOtherUnbound,
   Error = 15
 };
 
@@ -189,7 +187,6 @@ class InputController final : public SingletonComponentAlter<InputController> {
   void EndRebind(RebindResult result);
   bool IsWaitingRebind() const { return isWaitingRebind; }
   // The slot that held the captured key in the last rebinding that met one; what a swap changed.
-  InputBindingTarget LastRebindConflict() const { return lastRebindConflict; }
 
   // ---- Names and icons. A set of None stands for the command's own.
 
@@ -332,7 +329,6 @@ class InputController final : public SingletonComponentAlter<InputController> {
   void CheckGamepadRebind();
   void OnRebindConflict(InputBindingTarget conflictSlot);
   void OnConfirmRebindConflict(bool replace);
-  bool CanSwapWith(InputBindingTarget other) const;
   const InputDeviceBase* DeviceToDescribe() const;
 
   void LoadCustomProfiles();
@@ -376,6 +372,7 @@ class InputController final : public SingletonComponentAlter<InputController> {
   std::vector<std::shared_ptr<CustomInputDeviceProfile>> customProfiles;
   bool addedCustomProfiles = false;  // handed to the gamepads
 
+  std::vector<KeyCode> allKeyCodes;  // in their declared order, once a rebind has asked
   // A rebind that waits for a key or a button.
   bool isWaitingRebind = false;
   InputBindingTarget bindingTarget{};
@@ -384,7 +381,6 @@ class InputController final : public SingletonComponentAlter<InputController> {
   InputBindingTarget conflictBindingTarget{};
   KeyCode conflictKeyCode = KeyCode::None;
   SignedControl<GamepadControl> conflictGamepadKey{};
-  InputBindingTarget lastRebindConflict{};
 
   // A mapping of an unknown gamepad's controls that waits for one.
   bool isWaitingMapping = false;

@@ -57,6 +57,17 @@ TEST_F(Lobby, TheHeroesStandInTheOrderOfTheirIdsAndTheCursorWrapsAround) {
   EXPECT_EQ(lobby.SelectingCharacterId(), 2);
 }
 
+// A lobby whose scene holds no spawn has nobody to point at: a move of the cursor changes nothing.
+TEST_F(Lobby, WithNoSpawnTheCursorStays) {
+  lobby.charSpawnRoot = &SceneObject::Create("NoSpawns").GetTransform();
+  lobby.InitChars();
+  ASSERT_TRUE(lobby.CharSpawns().empty());
+  lobby.PreSelectNext();
+  lobby.PreSelect(3);
+  EXPECT_EQ(lobby.CurrentPreSelect(), -1);
+  EXPECT_EQ(lobby.SelectingCharacterId(), 0);
+}
+
 TEST_F(Lobby, TheFirstOfTheGoodsCostsAnAdvertisementAndTheOthersDiamonds) {
   for (const float x : {-4.f, -2.f, 0.f}) {
     SceneObject& place = SceneObject::Create("Goods");

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/record.h"
 #include "game/data/records/game_property_item.h"
+#include "game/ui/localisation/rich_text_converter.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -85,6 +86,15 @@ TEST(GamePayableItem, AnAmountIsTruncated) {
   EXPECT_TRUE((GamePayableItem{.type = PayType::CharacterShard, .value = 3, .subId = 7})
                   .IsCharacterShard(&character, &amount));
   EXPECT_EQ(std::pair(character, amount), std::pair(7, 3));
+}
+
+TEST_F(GamePropertyItemInGame, APriceForManyUnitsIsTheWholeProduct) {
+  // 20.9 diamonds three times is 60; three of a price of a billion must not wrap to a negative number.
+  const auto text = [](double value, int count) {
+    return GamePayableItem{.type = PayType::Diamond, .value = value}.GetRichDescWithCount(count);
+  };
+  EXPECT_EQ(text(20.9, 3), text(60, 1));
+  EXPECT_EQ(text(1e9, 3), RichTextConverter::ConvertRich("<prop:Diamond>3000000000"));
 }
 
 // An entry is found by its kind, or for shards by their character, with what it holds; none gives -1 and 0.

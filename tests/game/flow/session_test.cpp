@@ -117,6 +117,14 @@ TEST(GameSession, SkillThemeRecordsCountTheirPickUps) {
   EXPECT_EQ(orders, (std::vector<int>{1, 1, 2}));
 }
 
+// A swap asked for a player or a place that the run does not have finds no one to change.
+TEST(GameSession, AChangeOfCharacterForNoSuchPlayerChangesNothing) {
+  GameSession session;
+  EXPECT_EQ(session.ChangeCharacter(0, 1, 0), nullptr);
+  EXPECT_EQ(session.ChangeCharacter(-1, 1, 0), nullptr);
+  EXPECT_EQ(session.ChangeCharacter(0, 1, -1), nullptr);
+}
+
 TEST(GameSession, ExperienceIsMultipliedUnlessAskedNotTo) {
   GameSession session;
   session.SetExperienceMult(1.5f);

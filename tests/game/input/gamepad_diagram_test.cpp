@@ -25,10 +25,17 @@ TEST_F(GamepadDiagram, EveryBoundControlNamesItsCommandAndNoLeadersCross) {
     ASSERT_TRUE(GamepadBindingMap::Provide(map, style, UIIndex::Instance()->GetTransform()));
     map->Present();
     int bound = 0;
-    for (const GamepadBindingMap::ControlInfo& control : map->GetAllControlInfos()) {
-      const std::string name = control.haveBinding ? InputController::GetCmdName(control.target.target) : "";
-      EXPECT_EQ(control.text->Text(), name) << control.obj->name;
-      bound += control.haveBinding;
+    const std::vector<const GamepadBindingMap::ControlInfo*> controls = map->GetAllControlInfos();
+    ASSERT_FALSE(controls.empty());
+    // The whole sticks come first; the left one carries the way the hero moves.
+    EXPECT_EQ(controls.front()->metaType, MetaControlType::LeftStick);
+    EXPECT_TRUE(controls.front()->haveBinding);
+    for (const GamepadBindingMap::ControlInfo* control : controls) {
+      const std::string name =
+          control->haveBinding ? InputController::GetCmdName(control->target.target) : "";
+      EXPECT_EQ(control->text->Text(), name) << control->obj->name;
+      EXPECT_EQ(control->map, map);
+      bound += control->haveBinding;
     }
     EXPECT_GE(bound, 10);
 

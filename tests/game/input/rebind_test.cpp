@@ -8,16 +8,10 @@ class Rebind : public MenuTest {};
 
 InputBindingTarget Slot(InputCmd cmd, int suite) { return {InputCmdTarget::GameButton(cmd), suite, true}; }
 
-bool HasAKey(const InputController& input, InputCmd cmd) {
-  for (int suite = 0; suite < InputDefines::kSuiteCount; ++suite) {
-    if (input.GetKeyboardCmdBinding(Slot(cmd, suite)) != KeyCode::None) return true;
-  }
-  return false;
-}
-
 // Giving one action a key that another holds and agreeing to swap hands the other action the first one's
-// old key, whichever of its slots was rebound; an action that play needs is never left without a key.
-TEST_F(Rebind, ASwapLeavesNoActionWithoutAKey) {
+// old key, whichever of its slots was rebound, and nothing when that slot held none; declining changes
+// nothing.
+TEST_F(Rebind, ASwapHandsTheOtherActionTheOldKey) {
   InputController& input = *InputController::Instance();
   struct Case {
     int suite;
@@ -44,21 +38,11 @@ TEST_F(Rebind, ASwapLeavesNoActionWithoutAKey) {
     InjectInput::Key(mapKey, false);
     Step(2);
     ASSERT_TRUE(result.has_value());
-    // With the second slot empty there is no old key to hand over: the map keeps its only one, unasked.
-    const bool handsNothingBack = oldKey == KeyCode::None;
-    EXPECT_EQ(asked, !handsNothingBack);
-    if (handsNothingBack) EXPECT_EQ(*result, RebindResult::WouldLeaveOtherUnbound);
-    EXPECT_TRUE(HasAKey(input, InputCmd::Map));
-    EXPECT_TRUE(HasAKey(input, InputCmd::Roll));
-    if (*result == RebindResult::SucceedReplace) {
-      EXPECT_TRUE(test.swap);
-      EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Roll, test.suite)), mapKey);
-      if (oldKey != KeyCode::None)
-        EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Map, 0)), oldKey) << "it takes the old key";
-    } else {
-      EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Roll, test.suite)), oldKey);
-      EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Map, 0)), mapKey);
-    }
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(*result, test.swap ? RebindResult::SucceedReplace : RebindResult::CanceledReplace);
+    EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Roll, test.suite)), test.swap ? mapKey : oldKey);
+    EXPECT_EQ(input.GetKeyboardCmdBinding(Slot(InputCmd::Map, 0)), test.swap ? oldKey : mapKey)
+        << "the map takes the old key, or none when there was none";
   }
   input.ResetBindings(true, false);
 }

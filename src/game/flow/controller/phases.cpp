@@ -57,16 +57,6 @@
 namespace game {
 namespace {
 
-int LevelSeed(const GameSession& session) {
-  uint64_t mixed = static_cast<uint32_t>(session.currentSeed);
-  for (const int part : {session.LevelId, static_cast<int>(session.levelType),
-                         static_cast<int>(session.GetSpecialLevelType())}) {
-    mixed = (mixed ^ static_cast<uint32_t>(part)) * 0x9E3779B97F4A7C15u;
-    mixed ^= mixed >> 29;
-  }
-  return static_cast<int>(static_cast<uint32_t>(mixed));
-}
-
 constexpr int kLoadingSteps = 100;
 constexpr int kPreloadLevelWithoutLevel = 101;
 constexpr float kBackdropDepth = 8;
@@ -359,10 +349,6 @@ void GameController::RestoreOrStartSession() {
 }
 
 Routine GameController::BuildLevel() {
-  // A level that the run moves on to is drawn from the run's seed and the level alone, not from whatever the
-  // run drew before it: a run resumed from its save then builds its next level as it would have been built
-  // without the stop. The first level goes on from the run's own start.
-  if (IsChangingLevel) GameFunctions::InitRandomState(LevelSeed(Session()));
   const auto step = [self = Ref<GameController>(this)] {
     if (self) self->StepLoading();
   };

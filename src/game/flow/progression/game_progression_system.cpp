@@ -106,16 +106,10 @@ void GameProgressionSystem::ShowProgressionAnimation(GameProgressionPopup& ui, b
 
 void GameProgressionSystem::ShowPopupProgressionAnimation(std::function<void()> onAnimationFinished) {
   if (!popup) {
-    UIIndex* index = Game::UI();
-    const Template* prefab = ResourceManager::GetResourceGO(ResType::PrefabUI, kPopupPrefab);
-    SceneObject* created = prefab && index ? ResourceManager::CreateFromPrefab(prefab, Vec3(0), false, {},
-                                                                               index->rootToCreatePanel.Get())
-                                           : nullptr;
-    popup = created ? created->GetComponent<GameProgressionPopup>() : nullptr;
-    if (!popup) {
-      LogError("There is no {} to show the account's experience", kPopupPrefab);
-      return;
-    }
+    const Template& prefab = Deref(ResourceManager::GetResourceGO(ResType::PrefabUI, kPopupPrefab));
+    SceneObject& created = Deref(ResourceManager::CreateFromPrefab(
+        &prefab, Vec3(0), false, {}, Deref(Game::UI()).rootToCreatePanel.Get()));
+    popup = created.GetComponent<GameProgressionPopup>();
     popup->showInOutAnimation = true;
   }
   ShowProgressionAnimation(*popup, false, std::move(onAnimationFinished));

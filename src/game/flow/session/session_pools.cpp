@@ -337,7 +337,7 @@ void GameSession::InitCharacterWeaponsPool() {
 void GameSession::AddCharacterWeapons(const CharacterData& character, bool isMain, float scale) {
   int sum = 0;
   for (const WeightInt& entry : character.weaponArray) sum += entry.weight;
-  if (character.weaponArray.empty() || sum <= 0) return;
+  if (character.weaponArray.empty()) return;
   for (const WeightInt& entry : character.weaponArray) {
     const int weight =
         TruncateToInt(static_cast<float>(entry.weight) / static_cast<float>(sum) * kPoolWeightScale * scale);

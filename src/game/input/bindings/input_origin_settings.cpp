@@ -10,16 +10,12 @@ namespace {
 
 using Origin = InputOriginSettings::Origin;
 
-template <class Entry, class Key>
-const Entry* FindBy(const std::vector<Entry>& entries, Key Entry::* member, Key key) {
-  const auto found = std::ranges::find(entries, key, member);
-  return found == entries.end() ? nullptr : &*found;
-}
-
-template <class Entry, class Key>
-void RequireDistinct(const std::vector<Entry>& entries, Key Entry::* member) {
+// A control listed twice is a fault of the data.
+template <class Key, class Entry>
+void BuildDict(OrderedMap<Key, Entry>& dict, const std::vector<Entry>& entries, Key Entry::* member) {
+  dict.clear();
   for (const Entry& entry : entries) {
-    if (FindBy(entries, member, entry.*member) != &entry)
+    if (!dict.try_emplace(entry.*member, entry).second)
       throw DataError(fmt::format("{} is listed twice", entry.*member));
   }
 }
@@ -98,6 +94,13 @@ ENGINE_DESCRIBE(InputOriginSettings::MetaOrigin) {
   ENGINE_FIELDS(metaControlType);
 }
 
+ENGINE_DESCRIBE(GamepadIconSetting::GamepadButtonIcon) { ENGINE_FIELDS(target, handle, name, icon); }
+
+ENGINE_DESCRIBE(GamepadIconSetting) {
+  type.Base<Asset>();
+  ENGINE_FIELDS(deviceStyles, list);
+}
+
 ENGINE_DESCRIBE(InputOriginSettings) {
   type.Base<Asset>().AfterLoad(&InputOriginSettings::Init);
   ENGINE_FIELDS(xboxSettings, psSettings, nsSettings, commonSettings, metaSettings, roundSprites);
@@ -108,10 +111,14 @@ const InputOriginSettings& InputOriginSettings::Instance() {
       ResourceManager::GetResource<InputOriginSettings>(ResType::SettingsAsset, "InputOriginSettings"));
 }
 
-void InputOriginSettings::Init() const {
-  for (const auto* origins : {&xboxSettings, &psSettings, &nsSettings, &commonSettings})
-    RequireDistinct(*origins, &Origin::gamepadOrigin);
-  RequireDistinct(metaSettings, &MetaOrigin::metaControlType);
+void InputOriginSettings::Init() {
+  BuildDict(xboxOriginsDict, xboxSettings, &Origin::gamepadOrigin);
+  BuildDict(psOriginsDict, psSettings, &Origin::gamepadOrigin);
+  BuildDict(nsOriginsDict, nsSettings, &Origin::gamepadOrigin);
+  BuildDict(commonOriginsDict, commonSettings, &Origin::gamepadOrigin);
+  BuildDict(metaOriginsDict, metaSettings, &MetaOrigin::metaControlType);
+  roundSpriteSet.clear();
+  for (const AssetRef<Sprite>& sprite : roundSprites) roundSpriteSet.insert(sprite.Address());
 }
 
 InputOriginInfo InputOriginSettings::GetKeyboardInputOriginInfo(KeyCode key) {
@@ -133,11 +140,10 @@ std::optional<InputOriginInfo> InputOriginSettings::TryGetGamepadOriginInfo(Game
                                                                             GamepadControl control,
                                                                             int sign) const {
   if (style != GamepadStyle::Unknown) {
-    const auto& family = style == GamepadStyle::Xbox ? xboxSettings
-                         : style == GamepadStyle::Ps ? psSettings
-                                                     : nsSettings;
-    if (const Origin* own = FindBy(family, &Origin::gamepadOrigin, control))
-      return InfoOf(*own, static_cast<int>(control));
+    const auto& family = style == GamepadStyle::Xbox ? xboxOriginsDict
+                         : style == GamepadStyle::Ps ? psOriginsDict
+                                                     : nsOriginsDict;
+    if (const Origin* own = family.Find(control)) return InfoOf(*own, static_cast<int>(control));
   }
   std::string extra;
   if (IsRawButton(control)) {
@@ -147,7 +153,7 @@ std::optional<InputOriginInfo> InputOriginSettings::TryGetGamepadOriginInfo(Game
     extra = fmt::format("{}{}", control - GamepadControl::Analog0, sign > 0 ? "+" : sign < 0 ? "-" : "");
     control = GamepadControl::Analog0;
   }
-  const Origin* common = FindBy(commonSettings, &Origin::gamepadOrigin, control);
+  const Origin* common = commonOriginsDict.Find(control);
   return common ? std::optional(InfoOf(*common, static_cast<int>(control), std::move(extra))) : std::nullopt;
 }
 
@@ -158,13 +164,12 @@ std::optional<InputOriginInfo> InputOriginSettings::TryGetGamepadOriginInfo(Game
 }
 
 std::optional<InputOriginInfo> InputOriginSettings::TryGetMetaOriginInfo(MetaControlType type) const {
-  const MetaOrigin* origin = FindBy(metaSettings, &MetaOrigin::metaControlType, type);
+  const MetaOrigin* origin = metaOriginsDict.Find(type);
   return origin ? std::optional(InfoOf(*origin, static_cast<int>(type))) : std::nullopt;
 }
 
 bool InputOriginSettings::IsRoundSprite(const Sprite* sprite) const {
-  return sprite &&
-         std::ranges::find(roundSprites, sprite->address, &AnyAssetRef::Address) != roundSprites.end();
+  return sprite && roundSpriteSet.contains(sprite->address);
 }
 
 std::string KeyCodeExtension::GetSimpleName(KeyCode key) {
@@ -184,5 +189,7 @@ std::string KeyCodeExtension::GetIconName(KeyCode key) {
 const Sprite* KeyCodeExtension::GetSprite(KeyCode key) {
   return ResourceManager::GetSprite(ResType::KeyboardIcon, "KB-" + GetIconName(key));
 }
+
+bool KeyCodeExtension::IsValidToBindCmd(KeyCode key) { return GetSprite(key) != nullptr; }
 
 }  // namespace game

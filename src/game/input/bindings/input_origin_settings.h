@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ordered_map.h"
 #include "engine/platform/gamepad_control.h"
 #include "engine/platform/key_code.h"
 #include "game/foundation/types/input_cmd.h"
@@ -30,8 +31,8 @@ class InputOriginSettings final : public Asset {
 
   // Loaded when first asked for.
   static const InputOriginSettings& Instance();
-  // Throws DataError for a control that is listed twice. Loading runs it.
-  void Init() const;
+  // Builds the look-ups from the lists. Throws DataError for a control that is listed twice. Loading runs it.
+  void Init();
 
   static InputOriginInfo GetKeyboardInputOriginInfo(KeyCode key);
   static GamepadStyle InputDeviceStyleToGamepadStyle(GamepadDeviceStyle style);
@@ -50,6 +51,30 @@ class InputOriginSettings final : public Asset {
   std::vector<Origin> commonSettings;  // Analog0 and Button0 stand for every raw analog and button.
   std::vector<MetaOrigin> metaSettings;
   std::vector<AssetRef<Sprite>> roundSprites;
+
+  OrderedMap<GamepadControl, Origin> xboxOriginsDict;
+  OrderedMap<GamepadControl, Origin> psOriginsDict;
+  OrderedMap<GamepadControl, Origin> nsOriginsDict;
+  OrderedMap<GamepadControl, Origin> commonOriginsDict;
+  OrderedMap<MetaControlType, MetaOrigin> metaOriginsDict;
+  OrderedSet<std::string> roundSpriteSet;  // by their addresses
+};
+
+// A designer's table of the buttons of some families of pads, each with its handle, name and icon. Nothing
+// reads it in play.
+class GamepadIconSetting final : public Asset {
+  ENGINE_CLASS(GamepadIconSetting)
+
+  struct GamepadButtonIcon {
+    ENGINE_RECORD(GamepadButtonIcon)
+    GamepadControl target = GamepadControl::None;
+    std::string handle;
+    std::string name;
+    AssetRef<Sprite> icon;
+  };
+
+  std::vector<GamepadDeviceStyle> deviceStyles;
+  std::vector<GamepadButtonIcon> list;
 };
 
 namespace KeyCodeExtension {
@@ -57,7 +82,8 @@ std::string GetSimpleName(KeyCode key);
 std::string GetIconName(KeyCode key);
 // Null for a key that is shown by its name on a blank cap.
 const Sprite* GetSprite(KeyCode key);
-constexpr bool IsValidToBindCmd(KeyCode key) { return IsKeyboardKeyCode(key) || IsMouseKeyCode(key); }
+// Only a key with an icon can be bound.
+bool IsValidToBindCmd(KeyCode key);
 }  // namespace KeyCodeExtension
 
 }  // namespace game

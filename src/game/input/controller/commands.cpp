@@ -55,7 +55,9 @@ void InputController::ConsumeCmd(InputCmd cmd, bool includeSame) {
   if (!record) return;
   record->ConsumeTurnActive();
   if (includeSame && currentDevice == keyboardDevice) {
-    keyboardDevice->FindSameBinding(currentSet, cmd, [this](InputCmd same) { ConsumeCmd(same, false); });
+    if (const auto same = keyboardDevice->FindSameBinding(currentSet, cmd)) {
+      for (const InputCmd other : *same) ConsumeCmd(other, false);
+    }
   }
 }
 

@@ -8,8 +8,7 @@ namespace {
 
 using PadControl = SignedControl<GamepadControl>;
 
-KeyCode PressedKey(bool allowMouse) {
-  static const std::vector<KeyCode> allKeyCodes = EnumValues<KeyCode>();
+KeyCode PressedKey(const std::vector<KeyCode>& allKeyCodes, bool allowMouse) {
   for (const KeyCode key : allKeyCodes) {
     if (Keyboard::WentDown(key) && (IsKeyboardKeyCode(key) || (allowMouse && IsMouseKeyCode(key))))
       return key;
@@ -48,6 +47,7 @@ PadControl PressedRawControl(const Gamepad& pad) {
 
 void InputController::BeginRebind(InputBindingTarget slot, RebindCallback onComplete,
                                   ConflictCallback onConflict) {
+  if (allKeyCodes.empty()) allKeyCodes = EnumValues<KeyCode>();
   Keyboard::ReleaseAll();
   isWaitingRebind = true;
   bindingTarget = slot;
@@ -67,7 +67,7 @@ void InputController::CheckRebind() {
 }
 
 void InputController::CheckKeyboardRebind() {
-  const KeyCode key = PressedKey(bindingTarget.target.set == InputSet::Game);
+  const KeyCode key = PressedKey(allKeyCodes, bindingTarget.target.set == InputSet::Game);
   if (key == KeyCode::None) return;
   if (InputBindingTarget conflict;
       !CheckBindingConflict(*keyboardSetting, bindingTarget, key, 0, true, conflict)) {
@@ -97,25 +97,9 @@ void InputController::OnRebindConflict(InputBindingTarget conflictSlot) {
   conflictBindingTarget = conflictSlot;
   if (!InputDefines::IsConfigurable(conflictSlot.target.cmd, bindingTarget.isKeyboard()))
     return EndRebind(RebindResult::OccupiedByBuiltinKeys);
-  if (!CanSwapWith(conflictSlot)) return EndRebind(RebindResult::WouldLeaveOtherUnbound);
   ClearAllStatuses(true);
   const ConflictCallback ask = onRebindConflict;
-  if (!ask) return EndRebind(RebindResult::CanceledReplace);
   ask(conflictSlot, [self = Ref(this)](bool replace) { self->OnConfirmRebindConflict(replace); });
-}
-
-// A swap hands the other action the rebound slot's old key. When that slot was empty, the other action keeps
-// a key only if its other slot holds one; no action may be left without any. A key of the rebound action's
-// own other slot only changes slots, and stays the action's.
-bool InputController::CanSwapWith(InputBindingTarget other) const {
-  if (other.target == bindingTarget.target) return true;
-  InputBindingTarget otherSuite = other;
-  otherSuite.SetSuiteIndex(1 - other.suiteIndex());
-  if (bindingTarget.isKeyboard()) {
-    return GetKeyboardCmdBinding(bindingTarget) != KeyCode::None ||
-           GetKeyboardCmdBinding(otherSuite) != KeyCode::None;
-  }
-  return GetGamepadCmdBinding(bindingTarget).IsBound() || GetGamepadCmdBinding(otherSuite).IsBound();
 }
 
 void InputController::OnConfirmRebindConflict(bool replace) {
@@ -130,20 +114,15 @@ void InputController::OnConfirmRebindConflict(bool replace) {
 }
 
 void InputController::EndRebind(RebindResult result) {
-  // The handler may begin the next rebind at once.
-  const InputBindingTarget ended = std::exchange(bindingTarget, {});
-  const RebindCallback onComplete = std::exchange(onRebindComplete, nullptr);
-  isWaitingRebind = false;
-  onRebindConflict = nullptr;
-  lastRebindConflict = std::exchange(conflictBindingTarget, {});
-  conflictKeyCode = KeyCode::None;
-  conflictGamepadKey = {};
   ClearAllStatuses(true);
   if (result == RebindResult::Succeed || result == RebindResult::SucceedReplace) {
-    ended.isKeyboard() ? SetKeyboardSettingById(keyboardSetting->id)
-                       : SetGamepadSettingById(gamepadSetting->id);
+    bindingTarget.isKeyboard() ? SetKeyboardSettingById(keyboardSetting->id)
+                               : SetGamepadSettingById(gamepadSetting->id);
   }
-  if (onComplete) onComplete(ended, result);
+  // Called through a copy: the handler may begin the next rebind, which replaces the stored one.
+  if (const RebindCallback onComplete = onRebindComplete) onComplete(bindingTarget, result);
+  isWaitingRebind = false;
+  onRebindComplete = nullptr;
 }
 
 }  // namespace game

@@ -73,7 +73,7 @@ void GamepadDevice::GetStyleOriginInfo(const GamepadSetting& setting, GamepadDev
   if (!InputDefines::IsAxis(target.cmd) || target.direction != CmdAxisDirection::None) {
     return describe(setting.GetCmdBinding(suiteIndex, target));
   }
-  Dir4 directions;
+  Dir4& directions = axisScratch;
   for (int i = 0; i < InputDefines::kDirectionCount; ++i) {
     directions[i] = setting.GetCmdBinding(suiteIndex, {target.set, target.cmd, InputDefines::IndexToDir(i)});
   }

@@ -31,6 +31,10 @@ class GamepadDevice final : public InputDeviceBase {
 
   const std::shared_ptr<Gamepad> device;
   std::shared_ptr<const GamepadSetting> setting;
+
+ private:
+  // Shared by every pad: the four ways of an axis while it is described as a whole.
+  static inline std::array<SignedControl<GamepadControl>, InputDefines::kDirectionCount> axisScratch{};
 };
 
 }  // namespace game

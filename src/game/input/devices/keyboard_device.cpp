@@ -62,14 +62,18 @@ void KeyboardDevice::GetOriginInfos(InputCmdTarget target, std::vector<InputOrig
   }
 }
 
-void KeyboardDevice::FindSameBinding(InputSet set, InputCmd cmd, FunctionRef<void(InputCmd)> visit) const {
+std::optional<std::vector<InputCmd>> KeyboardDevice::FindSameBinding(InputSet set, InputCmd cmd) const {
   const InputSetBinding<KeyCode>& table = setting->GetInputSetBinding(set);
   const Binding<KeyCode>* own = table.Find(cmd, CmdAxisDirection::None);
-  if (!own) return;
+  if (!own) return std::nullopt;
+  std::optional<std::vector<InputCmd>> same;
   for (const auto& other : table.buttons) {
     const auto shares = [&](KeyCode key) { return key != KeyCode::None && other.binding.Uses(key); };
-    if (other.cmd != cmd && (shares(own->primaryKey) || shares(own->secondaryKey))) visit(other.cmd);
+    if (other.cmd == cmd || !(shares(own->primaryKey) || shares(own->secondaryKey))) continue;
+    if (!same) same.emplace();
+    same->push_back(other.cmd);
   }
+  return same;
 }
 
 }  // namespace game

@@ -19,8 +19,9 @@ class KeyboardDevice final : public InputDeviceBase {
   void LoadSetting(std::shared_ptr<const KeyboardSetting> value) { setting = std::move(value); }
   // Also answers for the wheel. The primary mouse button does not count while a UI element is selected.
   static bool IsKeyDown(KeyCode key);
-  // Visits the set's other buttons that share a key with the command.
-  void FindSameBinding(InputSet set, InputCmd cmd, FunctionRef<void(InputCmd)> visit) const;
+  // The set's other buttons that share a key with the command; none when the set has no button for it or no
+  // other shares a key.
+  std::optional<std::vector<InputCmd>> FindSameBinding(InputSet set, InputCmd cmd) const;
 
   std::shared_ptr<const KeyboardSetting> setting;
 };

@@ -19,6 +19,11 @@ bool IsPreferredRatio(Vec2i size) {
 
 }  // namespace
 
+ResolutionOption::ResolutionOption(int width, int height, int refreshRate)
+    : resolution(width, height), pixels(int64_t{width} * height) {
+  if (refreshRate >= 1) refreshRates.push_back(refreshRate);
+}
+
 bool ResolutionOption::resolutionCompare(const DisplayMode& a, const DisplayMode& b) {
   const int64_t pixelsA = int64_t{a.size.x} * a.size.y, pixelsB = int64_t{b.size.x} * b.size.y;
   return pixelsA != pixelsB ? pixelsA < pixelsB : a.refreshRate < b.refreshRate;
@@ -29,46 +34,61 @@ const std::vector<ResolutionOption>& StandaloneHelper::ResolutionOptions() { ret
 void StandaloneHelper::TryFetchResolutionOptions(const std::vector<DisplayMode>& modes) {
   resolutions.clear();
   for (const auto& [size, rate] : modes) {
-    if (size.x <= 0 || size.y <= 0) continue;  // A display without a picture, as the offscreen driver's.
+    // The offscreen driver lists a mode with no picture; chosen, it would leave the window without one.
+    if (size.x <= 0 || size.y <= 0) continue;
     auto option = std::ranges::find(resolutions, size, &ResolutionOption::resolution);
     if (option == resolutions.end()) {
-      const bool preferred = IsPreferredRatio(size);
-      option = resolutions.insert(option, {.resolution = size, .preferred = preferred});
+      resolutions.emplace_back(size.x, size.y, 0);
+      option = std::prev(resolutions.end());
+      option->preferred = IsPreferredRatio(size);
     }
-    option->refreshRates.insert(std::ranges::upper_bound(option->refreshRates, rate), rate);
+    option->refreshRates.push_back(rate);
   }
   std::ranges::stable_sort(resolutions, {}, &ResolutionOption::pixels);
-  if (resolutions.empty()) resolutions.push_back({{1920, 1080}, {kUsualRate}});
+  for (ResolutionOption& option : resolutions) std::ranges::sort(option.refreshRates);
+  if (resolutions.empty()) resolutions.emplace_back(1920, 1080, kUsualRate);
 }
 
-bool StandaloneHelper::TryGetStandaloneResolution(bool allowFallback, DisplayMode& mode) {
-  auto option = std::ranges::find(resolutions, mode.size, &ResolutionOption::resolution);
-  if (option != resolutions.end() && std::ranges::binary_search(option->refreshRates, mode.refreshRate))
-    return true;
-  if (!allowFallback || resolutions.empty()) return false;
-  if (option == resolutions.end()) {
-    const auto preferred =
-        std::find_if(resolutions.rbegin(), resolutions.rend(), std::mem_fn(&ResolutionOption::preferred));
-    option = std::prev(preferred == resolutions.rend() ? resolutions.end() : preferred.base());
+bool StandaloneHelper::TryGetStandaloneResolution(bool allowFallback, Vec2i size, int refreshRate,
+                                                  DisplayMode& resolution) {
+  resolution = {size, refreshRate};
+  auto option = std::ranges::find(resolutions, size, &ResolutionOption::resolution);
+  if (option != resolutions.end()) {
+    if (std::ranges::find(option->refreshRates, refreshRate) != option->refreshRates.end()) return true;
+    if (allowFallback) resolution.refreshRate = option->refreshRates.back();
+    return false;
   }
-  mode = {option->resolution, option->refreshRates.back()};
+  if (!allowFallback) return false;
+  const auto preferred =
+      std::find_if(resolutions.rbegin(), resolutions.rend(), std::mem_fn(&ResolutionOption::preferred));
+  option = std::prev(preferred == resolutions.rend() ? resolutions.end() : preferred.base());
+  resolution = {option->resolution, option->refreshRates.back()};
   return false;
 }
 
 void StandaloneHelper::SetStandaloneResolutionInter(ScreenMode screenMode, DisplayMode resolution,
-                                                    bool verticalSync) {
+                                                    int verticalSyncCount) {
   Window::SetResolution(resolution, screenMode);
-  Window::SetVerticalSync(verticalSync);
+  Window::SetVerticalSync(verticalSyncCount > 0);
   Window::SetTargetFrameRate(Window::kDefaultFrameRate);
   OnResolutionChanged();
 }
 
-std::vector<int> MobileHelper::GetFrameRateOptions(int displayRate) {
+MobileHelper& MobileHelper::Current() {
+  static const std::unique_ptr<MobileHelper> current = std::make_unique<AndroidHelper>();
+  return *current;
+}
+
+std::vector<int> MobileHelper::GetFrameRateOptions() {
+  return FrameRatesOf(Window::CurrentDisplayMode().refreshRate);
+}
+
+std::vector<int> MobileHelper::FrameRatesOf(int displayRate) {
   std::vector<int> rates;
   for (int divisor = 1; displayRate / divisor >= kLowestPhoneRate; ++divisor)
     rates.insert(rates.begin(), displayRate / divisor);
   if (rates.empty()) rates = {kUsualRate};
-  if (rates.front() != kLowestPhoneRate) rates.insert(rates.begin(), 0);
+  if (std::ranges::find(rates, kLowestPhoneRate) == rates.end()) rates.insert(rates.begin(), 0);
   return rates;
 }
 

@@ -397,18 +397,19 @@ void DefaultSetValue(const ItemDefine& define, const ValueStruct& value) {
 void ApplyScreenSettings() {
   if (CommonFunctions::IsIOSorAndroid()) return;
   StandaloneHelper::TryFetchResolutionOptions();
-  DisplayMode resolution{GetValue(Item::Resolution).Vector2IntValue(),
-                         GetValue(Item::RefreshRate).IntValue()};
+  const Vec2i size = GetValue(Item::Resolution).Vector2IntValue();
+  const int refreshRate = GetValue(Item::RefreshRate).IntValue();
+  DisplayMode resolution{size, refreshRate};
   // The window's own size needs no display mode: it is on screen already.
-  if (resolution.size != Vec2i() && resolution.size != Window::Size())
-    StandaloneHelper::TryGetStandaloneResolution(/*allowFallback=*/true, resolution);
+  if (size != Vec2i() && size != Window::Size())
+    StandaloneHelper::TryGetStandaloneResolution(/*allowFallback=*/true, size, refreshRate, resolution);
   StandaloneHelper::SetStandaloneResolutionInter(GetValue(Item::WindowMode).GetEnumValue<ScreenMode>(),
-                                                 resolution, GetValue(Item::VSync).BoolValue());
+                                                 resolution, GetValue(Item::VSync).BoolValue() ? 1 : 0);
 }
 
 void ApplyMobileRefreshRate() {
   if (CommonFunctions::IsIOSorAndroid())
-    MobileHelper::SetFrameRate(GetValue(Item::MobileRefreshRate).IntValue());
+    MobileHelper::Current().SetFrameRate(GetValue(Item::MobileRefreshRate).IntValue());
 }
 
 Selections GetLanguageOptions() {
@@ -424,8 +425,8 @@ Selections GetResolutionOptions() {
   std::vector<ResolutionOption> options = StandaloneHelper::ResolutionOptions();
   // A window that was dragged to a size of its own, or a display that offers nothing, still shows what it is.
   if (!CommonFunctions::IsIOSorAndroid() && !DisplayOffers(Window::Size())) {
-    const ResolutionOption own{.resolution = Window::Size()};
-    options.insert(std::ranges::upper_bound(options, own.pixels(), {}, &ResolutionOption::pixels), own);
+    const ResolutionOption own(Window::Size().x, Window::Size().y, 0);
+    options.insert(std::ranges::upper_bound(options, own.pixels, {}, &ResolutionOption::pixels), own);
   }
   Selections selections;
   for (const ResolutionOption& option : options) {
@@ -439,14 +440,15 @@ Selections GetRefreshRateOptions() {
   const auto chosen =
       std::ranges::find(options, GetValue(Item::Resolution).Vector2IntValue(), &ResolutionOption::resolution);
   Selections selections;
-  for (const int rate : chosen == options.end() ? std::vector{kUsualRate} : chosen->refreshRates)
+  const bool listed = chosen != options.end() && !chosen->refreshRates.empty();
+  for (const int rate : listed ? chosen->refreshRates : std::vector{kUsualRate})
     selections.push_back({std::to_string(rate), rate});
   return selections;
 }
 
 Selections GetMobileRefreshRateOptions() {
   Selections selections;
-  for (const int rate : MobileHelper::GetFrameRateOptions())
+  for (const int rate : MobileHelper::Current().GetFrameRateOptions())
     selections.push_back({rate == 0 ? "30" : std::to_string(rate), rate});
   return selections;
 }

@@ -36,16 +36,16 @@ void ShowAll(const std::vector<Ref<SceneObject>>& objects, bool shown) {
   for (SceneObject* object : objects) Show(object, shown);
 }
 
-void SetBlinking(SceneObject& object, bool on) {
-  object.SetActive(on);
-  if (auto* flash = object.GetComponent<ImageFlash>()) flash->SetFlash(on);
+void SetBlinking(SceneObject& object, bool active, bool blinking) {
+  object.SetActive(active);
+  if (auto* flash = object.GetComponent<ImageFlash>()) flash->SetFlash(blinking);
 }
 
 }  // namespace
 
 ENGINE_DESCRIBE(GamepadBindingMap) {
   type.Base<Component>();
-  ENGINE_FIELDS(style, controlObjects, highLightObjects, lines, topTextRoot, topText, topIcon,
+  ENGINE_FIELDS(style, controlObjects, highLightObjects, topText, topIcon, topLine, topTextRoot, lines,
                 statusSpriteMappingOk, statusSpriteNotMapping);
 }
 
@@ -68,8 +68,13 @@ std::span<const GamepadControl> GamepadBindingMap::ControlsOf(MetaControlType me
 }
 
 void GamepadBindingMap::Init() {
+  controls.clear();
+  metaControls.clear();
+  highlights.clear();
+  metaHighlights.clear();
   for (SceneObject* object : controlObjects) AddControl(*object);
   for (SceneObject* object : highLightObjects) AddHighlight(*object);
+  controlTypes.clear();
   for (const auto& [control, object] : highlights) controlTypes.push_back(control);
   for (int i = 0; i < std::ssize(ControlTypesOrder); ++i) ControlTypesOrderDict[ControlTypesOrder[i]] = i;
   std::ranges::sort(controlTypes, {}, [this](GamepadControl control) {
@@ -81,51 +86,77 @@ void GamepadBindingMap::Init() {
 void GamepadBindingMap::AddControl(SceneObject& object) {
   const auto meta = ParseEnum<MetaControlType>(object.name);
   const auto key = ParseEnum<GamepadControl>(object.name);
-  if (!meta && !key) return LogError("Invalid control name {}", object.name);
+  if ((!meta || *meta == MetaControlType::DPad || *meta == MetaControlType::None) && !key)
+    return LogError("Invalid control name {}", object.name);
 
+  ControlInfo info{.map = this,
+                   .key = meta ? None : *key,
+                   .metaType = meta.value_or(MetaControlType::None),
+                   .icon = PartOf<Image>(object, "Control Icon"),
+                   .text = object.GetComponentInChildren<Label>(/*includeInactive=*/true),
+                   .uiStatus = object.GetComponent<UIStatuses>(),
+                   .obj = &object,
+                   .statusIcon = PartOf<Image>(object, "IconStatus")};
   const InputOriginSettings& origins = InputOriginSettings::Instance();
   if (const auto origin =
           meta ? origins.TryGetMetaOriginInfo(*meta) : origins.TryGetGamepadOriginInfo(style, *key)) {
-    Deref(PartOf<Image>(object, "Control Icon")).sprite = origin->icon;
+    Image& icon = Deref(info.icon);
+    icon.sprite = origin->icon;
+    icon.SetNativeSize();
   }
-  for (const PointerEventType event : EnumValues<PointerEventType>()) {
-    object.GetOrAddComponent<PointerRelay>().Add(
-        event, [this, event, index = controls.size()](const PointerEvent&) { OnPointer(index, event); });
+  PointerRelay& relay = object.GetOrAddComponent<PointerRelay>();
+  relay.Clear();
+  for (const PointerEventType event :
+       {PointerEventType::Enter, PointerEventType::Exit, PointerEventType::Down, PointerEventType::Up,
+        PointerEventType::Click}) {
+    relay.Add(event, [this, event, key = info.key, metaType = info.metaType](const PointerEvent&) {
+      const ControlInfo* control =
+          metaType == MetaControlType::None ? controls.Find(key) : metaControls.Find(metaType);
+      if (control) OnPointer(*control, event);
+    });
   }
-  controls.push_back({.key = key.value_or(None),
-                      .metaType = meta.value_or(MetaControlType::None),
-                      .obj = &object,
-                      .text = object.GetComponentInChildren<Label>(/*includeInactive=*/true),
-                      .statusIcon = PartOf<Image>(object, "IconStatus")});
+  if (meta) {
+    metaControls.insert_or_assign(*meta, std::move(info));
+  } else {
+    controls.insert_or_assign(*key, std::move(info));
+  }
 }
 
 void GamepadBindingMap::AddHighlight(SceneObject& object) {
   if (const auto key = ParseEnum<GamepadControl>(object.name))
     return highlights.insert_or_assign(*key, &object);
-  if (!ParseEnum<MetaControlType>(object.name)) return LogError("Invalid control name {}", object.name);
+  const auto meta = ParseEnum<MetaControlType>(object.name);
+  if (!meta || *meta == MetaControlType::None) return LogError("Invalid control name {}", object.name);
+  metaHighlights.insert_or_assign(*meta, &object);
   for (const Transform* part : object.GetTransform().Children()) {
     if (const auto key = ParseEnum<GamepadControl>(object.name + part->Name()))
       highlights[*key] = &part->Object();
   }
 }
 
-void GamepadBindingMap::Clear(bool showLabels) {
-  for (ControlInfo& control : controls) {
+std::vector<const GamepadBindingMap::ControlInfo*> GamepadBindingMap::GetAllControlInfos() const {
+  std::vector<const ControlInfo*> all;
+  for (const auto& [meta, control] : metaControls) all.push_back(&control);
+  for (const auto& [key, control] : controls) all.push_back(&control);
+  return all;
+}
+
+// The whole sticks keep theirs until a presentation writes over them.
+void GamepadBindingMap::Clear() {
+  for (auto& [key, control] : controls) {
     control.target = {};
     control.haveBinding = false;
     control.text->SetText("");
-    Show(control.statusIcon, false);
   }
-  for (const GamepadControl control : controlTypes) SetHightlightActive(control, false);
-  showingMapping = None;
-  ShowAll(lines, showLabels);
-  ShowAll(controlObjects, showLabels);
-  Show(topTextRoot, false);
 }
 
 void GamepadBindingMap::Present() {
   isMapping = false;
-  Clear(/*showLabels=*/true);
+  Clear();
+  ShowAll(lines, true);
+  ShowAll(controlObjects, true);
+  ShowAll(highLightObjects, false);
+  Show(topTextRoot, false);
   const auto& bindings = InputController::Instance()->CurrentGamepadSetting().game;
   for (int suite = 0; suite < InputDefines::kSuiteCount; ++suite) {
     const auto slot = [suite](InputCmd cmd) {
@@ -135,79 +166,104 @@ void GamepadBindingMap::Present() {
       const GamepadControl up = axis.dir4.front().GetSuiteValue(suite).control;
       for (const MetaControlType meta :
            {MetaControlType::LeftStick, MetaControlType::RightStick, MetaControlType::DPad}) {
-        if (ControlsOf(meta).front() == up) Bind(None, meta, slot(axis.cmd));
+        if (ControlsOf(meta).front() == up) Bind(metaControls.Find(meta), slot(axis.cmd));
       }
     }
-    for (const auto& button : bindings.buttons) {
-      Bind(button.binding.GetSuiteValue(suite).control, MetaControlType::None, slot(button.cmd));
-    }
+    for (const auto& button : bindings.buttons)
+      Bind(controls.Find(button.binding.GetSuiteValue(suite).control), slot(button.cmd));
   }
 }
 
-void GamepadBindingMap::Bind(GamepadControl key, MetaControlType metaType, InputBindingTarget target) {
-  for (ControlInfo& control : controls) {
-    if (control.key != key || control.metaType != metaType) continue;
-    control.target = target;
-    control.haveBinding = true;
-    control.text->SetText(InputController::GetCmdName(target.target));
-  }
+void GamepadBindingMap::Bind(ControlInfo* control, InputBindingTarget target) {
+  if (!control) return;  // The picture has no such control.
+  control->target = target;
+  control->haveBinding = true;
+  control->text->SetText(InputController::GetCmdName(target.target));
 }
 
 void GamepadBindingMap::PresentMapping() {
   isMapping = true;
-  Clear(/*showLabels=*/false);
+  Clear();
+  ShowAll(lines, false);
+  ShowAll(controlObjects, false);
+  for (const GamepadControl control : controlTypes) SetHightlightActive(control, false, false);
+  Show(topTextRoot, false);
 }
 
-void GamepadBindingMap::PresentAsManualMapping(const Gamepad& pad) {
+void GamepadBindingMap::PresentAsManualMapping(std::shared_ptr<Gamepad> device) {
   isMapping = true;
-  Clear(/*showLabels=*/true);
-  const auto isReported = [&](GamepadControl key) { return std::ranges::count(pad.Controls(), key) > 0; };
-  for (ControlInfo& control : controls) {
-    control.haveBinding = true;
-    const bool isMapped = control.key == None ? std::ranges::all_of(ControlsOf(control.metaType), isReported)
-                                              : isReported(control.key);
-    if (control.statusIcon)
-      control.statusIcon->sprite = isMapped ? statusSpriteMappingOk : statusSpriteNotMapping;
-    Show(control.statusIcon, true);
-  }
+  Clear();
+  currentMappingDevice = std::move(device);
+  ShowAll(lines, true);
+  ShowAll(controlObjects, true);
+  ShowAll(highLightObjects, false);
+  Show(topTextRoot, false);
+  const auto isReported = [this](GamepadControl key) {
+    return std::ranges::count(currentMappingDevice->Controls(), key) > 0;
+  };
+  for (auto& [key, control] : controls) MarkMapping(control, isReported(key));
+  for (auto& [meta, control] : metaControls)
+    MarkMapping(control, std::ranges::all_of(ControlsOf(meta), isReported));
 }
 
-void GamepadBindingMap::SetHightlightActive(GamepadControl control, bool active) {
+void GamepadBindingMap::MarkMapping(ControlInfo& control, bool isMapped) {
+  control.haveBinding = true;
+  control.text->SetText("");
+  if (!control.statusIcon) return;
+  control.statusIcon->sprite = isMapped ? statusSpriteMappingOk : statusSpriteNotMapping;
+  control.statusIcon->SetNativeSize();
+  Show(control.statusIcon, true);
+}
+
+void GamepadBindingMap::SetHightlightActive(GamepadControl control, bool active, bool flash) {
   SceneObject* object = highlights.GetOr(control);
   if (!object) return;
-  SetBlinking(*object, active);
+  SetBlinking(*object, active, active && flash);
   SceneObject& parent = object->GetTransform().Parent()->Object();
-  if (std::ranges::count(highLightObjects, Ref(&parent)) > 0) SetBlinking(parent, active);
+  if (std::ranges::count(highLightObjects, Ref(&parent)) > 0) SetBlinking(parent, active, active && flash);
 }
 
 void GamepadBindingMap::ShowMappingHint(GamepadControl control) {
-  EndShowingHint();
-  SetHightlightActive(control, true);
+  SetHightlightActive(showingMapping, false, false);
+  SetHightlightActive(control, true, true);
   showingMapping = control;
   Show(topTextRoot, true);
   SetMLText(topText, MLKey::ui_options_unknownGamepad_pressThisButton);
   const auto origin = InputOriginSettings::Instance().TryGetGamepadOriginInfo(style, control);
   topIcon->sprite = origin ? origin->icon : nullptr;
+  if (origin) topIcon->SetNativeSize();
   Show(topIcon, topIcon->sprite.IsSet());
+  Show(topLine, false);
 }
 
-void GamepadBindingMap::EndShowingHint() { SetHightlightActive(std::exchange(showingMapping, None), false); }
+void GamepadBindingMap::EndShowingHint() {
+  SetHightlightActive(std::exchange(showingMapping, None), false, false);
+}
 
-void GamepadBindingMap::OnPointer(size_t index, PointerEventType event) {
-  const ControlInfo control = controls[index];
+void GamepadBindingMap::OnPointer(const ControlInfo& control, PointerEventType event) {
   const InputCmd cmd = control.target.target.cmd;
   const bool isLive = control.haveBinding &&
                       (cmd == InputCmd::None || InputDefines::IsConfigurable(cmd, /*isKeyboard=*/false));
-  if (event == PointerEventType::Click) {
-    if (!isLive) return;
-    OnSelectItem(control.target);
-    return OnSelectControlInfo(control);
-  }
-  UIStatusType look = UIStatusType::Default;
-  if (isLive && event == PointerEventType::Enter) look = UIStatusType::PointerEnter;
   const bool isHeard = OnSelectItem.HasListeners() || OnSelectControlInfo.HasListeners();
-  if (isLive && isHeard && event == PointerEventType::Down) look = UIStatusType::PointerDown;
-  if (auto* looks = control.obj->GetComponent<UIStatuses>()) looks->SetStatus(look);
+  UIStatuses* looks = control.uiStatus;
+  switch (event) {
+    case PointerEventType::Enter:
+      if (isLive && looks) looks->SetStatus(UIStatusType::PointerEnter);
+      break;
+    case PointerEventType::Down:
+      if (isLive && isHeard && looks) looks->SetStatus(UIStatusType::PointerDown);
+      break;
+    case PointerEventType::Exit:
+    case PointerEventType::Up:
+      if (looks) looks->SetStatus(UIStatusType::Default);
+      break;
+    case PointerEventType::Click:
+      if (!isLive) break;
+      OnSelectItem(control.target);
+      OnSelectControlInfo(control);
+      break;
+    default: break;
+  }
 }
 
 ENGINE_DESCRIBE(PanelInputBindingMap) {
@@ -216,11 +272,13 @@ ENGINE_DESCRIBE(PanelInputBindingMap) {
 }
 
 void PanelInputBindingMap::OnInit() {
+  UIPanel::OnInit();
   keyboardBindingMap->Init();
   gamepadBindingMap->Init();
 }
 
 void PanelInputBindingMap::OnOpen() {
+  UIPanel::OnOpen();
   const bool isGamepad = InputController::Instance()->ShouldShowJoystickHint();
   Show(keyboardBindingMap, !isGamepad);
   Show(gamepadBindingMap, isGamepad);

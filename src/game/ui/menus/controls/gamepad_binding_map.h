@@ -20,12 +20,15 @@ class GamepadBindingMap final : public Component {
 
   // One pictured control, or a whole stick.
   struct ControlInfo {
-    GamepadControl key = GamepadControl::None;
-    MetaControlType metaType = MetaControlType::None;
-    InputBindingTarget target;
+    Ref<GamepadBindingMap> map;
+    InputBindingTarget target;                         // empty when unbound
+    GamepadControl key = GamepadControl::None;         // None for a whole stick
+    MetaControlType metaType = MetaControlType::None;  // None for a single control
+    Ref<Image> icon;
+    Ref<Label> text;
+    Ref<UIStatuses> uiStatus;
     bool haveBinding = false;
     Ref<SceneObject> obj;
-    Ref<Label> text;
     Ref<Image> statusIcon;
   };
 
@@ -39,20 +42,24 @@ class GamepadBindingMap final : public Component {
   void Present();
   void PresentMapping();
   // Marks each control by whether the pad reports it.
-  void PresentAsManualMapping(const Gamepad& pad);
+  void PresentAsManualMapping(std::shared_ptr<Gamepad> device);
   void ShowMappingHint(GamepadControl control);
   void EndShowingHint();
+  // With its compound parent, when it has one.
+  void SetHightlightActive(GamepadControl control, bool active, bool flash);
   // Those that can be highlighted, in the order in which they are mapped.
   const std::vector<GamepadControl>& GetControlTypes() const { return controlTypes; }
-  const std::vector<ControlInfo>& GetAllControlInfos() const { return controls; }
+  // The whole sticks first, then the single controls.
+  std::vector<const ControlInfo*> GetAllControlInfos() const;
 
   GamepadStyle style = GamepadStyle::Unknown;
   std::vector<Ref<SceneObject>> controlObjects;    // named after their controls
   std::vector<Ref<SceneObject>> highLightObjects;  // likewise
   std::vector<Ref<SceneObject>> lines;
-  Ref<SceneObject> topTextRoot;
   Ref<Label> topText;
   Ref<Image> topIcon;
+  Ref<SceneObject> topLine;
+  Ref<SceneObject> topTextRoot;
   AssetRef<Sprite> statusSpriteMappingOk, statusSpriteNotMapping;
   Event<InputBindingTarget> OnSelectItem;
   Event<const ControlInfo&> OnSelectControlInfo;
@@ -60,10 +67,10 @@ class GamepadBindingMap final : public Component {
  private:
   void AddControl(SceneObject& object);
   void AddHighlight(SceneObject& object);
-  void OnPointer(size_t index, PointerEventType type);
-  void Clear(bool showLabels);
-  void Bind(GamepadControl key, MetaControlType metaType, InputBindingTarget target);
-  void SetHightlightActive(GamepadControl control, bool active);
+  void OnPointer(const ControlInfo& control, PointerEventType type);
+  void Clear();
+  void Bind(ControlInfo* control, InputBindingTarget target);
+  void MarkMapping(ControlInfo& control, bool isMapped);
 
   // The order in which a pad's controls are mapped: bumper before trigger on each side.
   static inline const std::vector<GamepadControl> ControlTypesOrder{
@@ -77,9 +84,12 @@ class GamepadBindingMap final : public Component {
       GamepadControl::Action4,          GamepadControl::LeftCommand,     GamepadControl::RightCommand};
   std::map<GamepadControl, int> ControlTypesOrderDict;
   bool isMapping = false;  // a mapping look is shown
-  std::vector<ControlInfo> controls;
+  OrderedMap<GamepadControl, ControlInfo> controls;
+  OrderedMap<MetaControlType, ControlInfo> metaControls;
   OrderedMap<GamepadControl, Ref<SceneObject>> highlights;
+  OrderedMap<MetaControlType, Ref<SceneObject>> metaHighlights;
   std::vector<GamepadControl> controlTypes;
+  std::shared_ptr<Gamepad> currentMappingDevice;
   GamepadControl showingMapping = GamepadControl::None;
 };
 

@@ -22,24 +22,24 @@ void SetLook(UIStatuses* looks, UIStatusType look) {
 
 ENGINE_DESCRIBE(InputBindingMap) {
   type.Base<Component>();
-  ENGINE_FIELDS(controlRoot, labelGroupRects, labelPrefab, tuning);
+  ENGINE_FIELDS(controlRects, labelGroupRects, labelPrefab, tuning);
 }
 
 Vec2 InputBindingMap::PlaceOf(UIRect& rect) { return rect.BoundsIn(UIRect::Of(*this)).center; }
 
 void InputBindingMap::Init() {
   labelObjectPool.emplace(*labelPrefab);
-  for (const Transform* key : controlRoot->Children()) UIRect::Of(*key).Sync();
-  for (const Transform* key : controlRoot->Children()) {
-    const std::optional<KeyCode> code = ParseEnum<KeyCode>(key->Name());
+  for (UIRect* key : controlRects) key->Sync();
+  for (UIRect* rect : controlRects) {
+    const Transform& key = rect->GetTransform();
+    const std::optional<KeyCode> code = ParseEnum<KeyCode>(key.Name());
     if (!code) {
-      LogError("Invalid control name {}", key->Name());
+      LogError("Invalid control name {}", key.Name());
       continue;
     }
-    const Transform* standIn = key->Find("VirtualPosition");
-    keyIdToControlInfos[static_cast<int>(*code)] = {PlaceOf(UIRect::Of(*key)),
-                                                    PlaceOf(UIRect::Of(standIn ? *standIn : *key)),
-                                                    key->GetComponent<UIStatuses>()};
+    const Transform* standIn = key.Find("VirtualPosition");
+    keyIdToControlInfos[static_cast<int>(*code)] = {
+        PlaceOf(*rect), PlaceOf(standIn ? UIRect::Of(*standIn) : *rect), key.GetComponent<UIStatuses>()};
   }
   for (UIRect* rect : labelGroupRects) {
     const Bounds area = rect->BoundsIn(UIRect::Of(*this));

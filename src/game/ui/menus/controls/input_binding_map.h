@@ -26,7 +26,7 @@ class InputBindingMap final : public Component {
   void Init();
   void Present();
 
-  Ref<Transform> controlRoot;  // its children are the keys, named after their key codes
+  std::vector<Ref<UIRect>> controlRects;  // the pictured keys, named after their key codes
   std::vector<Ref<UIRect>> labelGroupRects;
   Ref<SceneObject> labelPrefab;
   LabelLayoutGroup::Tuning tuning;

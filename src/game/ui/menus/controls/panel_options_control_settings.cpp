@@ -170,15 +170,17 @@ void PanelOptionsControlSettings::OnClose() {
 
 void PanelOptionsControlSettings::InitControl() {
   UINavigationLayer& layer = BaseLayer();
-  Selectable* selected = layer.Selecting() ? layer.Selecting()->selectable.Get() : nullptr;
+  const auto& before = layer.Elements();
+  const auto found = std::ranges::find(before, layer.Selecting(), &std::shared_ptr<UINavigationElement>::get);
+  const ptrdiff_t position = layer.Selecting() && found != before.end() ? found - before.begin() : -1;
   layer.ClearElements();
 
   InitSettingPresetDropdown();
   InitMouseRotateOption();
   InitGamepadSwitchABOption();
   BuildRows();
-  // The pools hand their rows out in the same order every time, so the cursor stays where it was.
-  layer.SelectElementSelectable(selected, /*isUserSelect=*/false);
+  if (position != -1 && position < std::ssize(layer.Elements()))
+    layer.SelectElement(layer.Elements()[position].get(), /*isUserSelect=*/false);
   PresentMap();
 }
 
@@ -210,6 +212,7 @@ void PanelOptionsControlSettings::PresentMap() {
     if (GamepadBindingMap::Provide(gamepadBindingMap, pad ? pad->GetGamepadStyle() : GamepadStyle::Unknown,
                                    *mapRoot)) {
       gamepadBindingMap->OnSelectItem.Subscribe(this, rebind);
+      Show(gamepadBindingMap, !showingChart);
     }
     return gamepadBindingMap->Present();
   }
@@ -226,12 +229,8 @@ void PanelOptionsControlSettings::PresentMap() {
 void PanelOptionsControlSettings::SetView(bool chartView) {
   showingChart = chartView;
   Show(scrollView, showingChart);
-  Show(mapRoot, !showingChart);
-  UINavigationLayer& layer = BaseLayer();
-  if (!showingChart && layer.Selecting() &&
-      layer.Selecting()->selectable->GetTransform().IsChildOf(scrollView->GetTransform())) {
-    layer.SelectElement(layer.DefaultSelection(), /*isUserSelect=*/false);
-  }
+  Show(keyboardBindingMap, !showingChart);
+  Show(gamepadBindingMap, !showingChart);
   if (!isFirstSettings) ReBindSwitchCmd();
 }
 

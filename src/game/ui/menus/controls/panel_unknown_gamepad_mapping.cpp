@@ -164,7 +164,7 @@ void PanelUnknownGamepadMapping::SwitchToManual() {
   BaseLayer().RemoveCmd(InputCmd::Next);
   const GamepadDevice* pad = RequirePad();
   if (!pad) return;
-  gamepadBindingMap->PresentAsManualMapping(*pad->device);
+  gamepadBindingMap->PresentAsManualMapping(pad->device);
   Input().BeginUnknownMappingForCurrentDevice(gamepadStyle, *pad->device, /*isManual=*/true);
 }
 
