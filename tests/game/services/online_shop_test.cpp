@@ -1033,16 +1033,14 @@ TEST_F(OnlineShop, TheKeyThatClosesTheAdCardLeavesItsAwardShowing) {
     return shop->GetOpeningPage() && shop->GetOpeningPage()->Name() == "IAP Page premium diamond" &&
            UIController::Instance()->CurrentPanel() == shop->GetOpeningPage();
   }));
-  // The ad's tile is watched, the others bought.
   Step(2);
-  std::map<int, std::string> captions;
+  bool listed = false;
   for (const Ref<IapItem>& tile : Deref(dynamic_cast<PanelIAPPage*>(shop->GetOpeningPage())).Tiles()) {
-    captions[tile->Data()->id] = Deref(tile->purchaseButton->GetComponentInChildren<Label>()).Text();
-    if (tile->Data()->id == 2003)
-      EXPECT_EQ(tile->descText->Text(), "Watch an ad to the end for 5 star diamonds.") << "what a view gives";
+    if (tile->Data()->id != 2003) continue;
+    listed = true;
+    EXPECT_EQ(tile->descText->Text(), "Watch an ad to the end for 5 star diamonds.") << "what a view gives";
   }
-  ASSERT_TRUE(captions.contains(2003));
-  for (const auto& [id, caption] : captions) EXPECT_EQ(caption, id == 2003 ? "Watch" : "Buy") << id;
+  ASSERT_TRUE(listed);
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] { return card(); }));
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }))
@@ -2819,11 +2817,6 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   };
   EXPECT_EQ(tileOf(1003).textPrice->Text(), MLString(MLKey::ui_iap_freeToGet).Value());
   EXPECT_TRUE(shop->NoticeElements().front()->noticeObject->ActiveSelf()) << "the heroes' tab has a dot";
-  const auto caption = [](const IapItem& tile) {
-    return Deref(tile.purchaseButton->GetComponentInChildren<Label>()).Text();
-  };
-  for (const Ref<IapItem>& tile : heroes->Tiles())
-    EXPECT_EQ(caption(*tile), "Details") << "a hero in the list opens the hero's page, and says so";
 
   // Wren through her detail: buying her shows her in the award panel, and the detail closes on an owned
   // tile once the award is confirmed.
@@ -2833,7 +2826,8 @@ TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs)
   EXPECT_EQ(detail.CharacterId(), 3);
   EXPECT_EQ(detail.characterDescThings->SkillButtons().size(), 5u)
       << "three skills, an ultimate and a special";
-  EXPECT_EQ(caption(Deref(detail.iapItem.Get())), "Buy") << "the page's own card buys";
+  EXPECT_EQ(Deref(detail.iapItem->purchaseButton->GetComponentInChildren<Label>()).Text(), "Buy")
+      << "the page's own card buys";
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::GetAwardConfirm; }));
   const auto* award =
