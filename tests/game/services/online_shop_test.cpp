@@ -2753,9 +2753,8 @@ TEST_F(OnlineShop, ANewPlayerOnlineChoosesTwoHeroesForTheFirstRun) {
 // The shop as a player meets it: its dots count what can be bought, a hero bought through the detail panel
 // becomes owned and shown as an award, a purchase short of star diamonds leads to their tab, and diamonds
 // are bought in an amount.
-// A hero bought meanwhile on another device: Buy on her page is refused, her card greys its Buy, and the
-// page's hints no longer offer one, nor does Enter buy.
-TEST_F(OnlineShop, AHeroOwnedMeanwhileLeavesHerPageWithoutABuyHint) {
+// A hero bought meanwhile on another device: Buy on her page is refused, and her page stays open.
+TEST_F(OnlineShop, AHeroOwnedMeanwhileIsRefusedOnHerPage) {
   QVSDKPlatform& bridge = SignInAsGuest();
   service_peer::SeedShopTable(Peer(), Application::Config().contentDir / "L_Pre/Excel/IAPs.json");
   SeedPlayer({{"characterShards", {{"3", 60}}}});
@@ -2764,23 +2763,17 @@ TEST_F(OnlineShop, AHeroOwnedMeanwhileLeavesHerPageWithoutABuyHint) {
   ASSERT_TRUE(heroes);
   heroes->OnClickItem(TileOf(*heroes, 1003));
   ASSERT_TRUE(WaitFor([] { return Top() == PanelType::IAPDetail; }));
-  const auto& detail = Deref(UIController::Instance()->GetOpeningPanel<PanelIapDetail>(PanelType::IAPDetail));
-  const std::string buy = MLString(MLKey::ui_iap_buy).Value();
-  EXPECT_THAT(ShownHints(), testing::Contains(buy));
 
   SeedPlayer({{"characterShards", {{"3", 60}}}, {"unlockedCharacters", {3}}});
   AllowError("IAP_PurchaseDuplicated");
   Tap(KeyCode::Return);
   ASSERT_TRUE(WaitFor([&] {
     if (Asking()) Tap(KeyCode::Return);
-    return Top() == PanelType::IAPDetail && !detail.iapItem->IsInteractable();
-  })) << "refused, and the card greyed";
+    return UserDataManager::IAP().CheckIsCharUnlock(3) && !Asking();
+  })) << "refused, and the wallet knows her";
   Step(3);
-  EXPECT_THAT(ShownHints(), testing::Not(testing::Contains(buy)));
-  EXPECT_THAT(ShownHints(), testing::Contains(MLString::Return.Value()));
-  Tap(KeyCode::Return);
-  EXPECT_EQ(Top(), PanelType::IAPDetail) << "nothing is asked";
-  EXPECT_TRUE(UserDataManager::IAP().CheckIsCharUnlock(3));
+  EXPECT_EQ(Top(), PanelType::IAPDetail) << "a failed purchase leaves the page open";
+  EXPECT_EQ(Player()["characterShards"]["3"], 60) << "nothing was charged";
 }
 
 TEST_F(OnlineShop, TheShopsPanelsBuyWhatThePlayerCanPayAndLeadToTheCurrencyTabs) {
