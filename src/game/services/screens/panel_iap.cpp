@@ -229,7 +229,7 @@ void IapItem::OnClickPurchase() {
 
 ENGINE_DESCRIBE(PanelIAPPage) {
   type.Base<UIPanel>();
-  ENGINE_FIELDS(PageName, displayTypes, uiElementPrefab, viewPort, contentLayoutElement, emptyNote);
+  ENGINE_FIELDS(PageName, displayTypes, uiElementPrefab, viewPort, contentLayoutElement);
 }
 
 bool PanelIAPPage::IapItemComparison(const IapData* a, const IapData* b) {
@@ -244,16 +244,6 @@ void PanelIAPPage::OnInit() {
   layer.InheritLowerLayerCmd = true;
   layer.ManualShowHint = true;
   layer.ShowAutoSelectInMouseMode = false;
-  // Back from the detail panel or a dialog, the tiles tell what the player holds now.
-  layer.onReturn = [this] {
-    BaseLayer().DefaultBackAction();
-    UpdateItems();
-  };
-  // The shop's way back, shown also on a page that has no tile to select.
-  layer.BindCmd(InputCmd::Cancel, UIAction([this] {
-                  if (ParentPanel) ParentPanel->Pop();
-                }),
-                MLString::Return);
   if (uiElementPrefab)
     uiElementPool = std::make_shared<SceneObjectCachePoolSingle>(uiElementPrefab->Object());
   MakeTiles();
@@ -296,18 +286,10 @@ void PanelIAPPage::OnOpen() {
 }
 
 void PanelIAPPage::UpdateItems() {
-  bool anyShown = false;
   for (const Ref<IapItem>& tile : uiElements) {
     if (!tile) continue;
     tile->CheckStatus();
-    const bool shown = tile->Data() && !tile->Data()->disable;
-    Show(tile.Get(), shown);
-    anyShown |= shown;
-  }
-  if (emptyNote) {
-    Show(emptyNote.Get(), !anyShown);
-    const MLString own = MLString::FromKey("ui/iap/empty/" + PageName);
-    emptyNote->SetText(own.TryCache() ? own.Value() : MLString(MLKey::ui_iap_empty).Value());
+    Show(tile.Get(), tile->Data() && !tile->Data()->disable);
   }
   PanelIAPNew::Refresh();
 }

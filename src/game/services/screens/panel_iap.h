@@ -92,8 +92,6 @@ class PanelIAPPage final : public UIPanel {
   Ref<IapItem> uiElementPrefab;
   Ref<UIRect> viewPort;
   Ref<LayoutElement> contentLayoutElement;
-  // Shown while no tile is: the page's own "#ui/iap/empty/" + key text, or the shop's general one.
-  Ref<Label> emptyNote;
 
  protected:
   void OnInit() override;
