@@ -53,31 +53,38 @@ def settled(display, timeout=60):
 def lines(log):
     return open(log).read().splitlines()
 
-def logged(log, pattern, since):
-    return any(re.search(pattern, line) for line in lines(log)[since:])
-
 def wait_for_line(log, pattern, since, timeout):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if logged(log, pattern, since):
+        if any(re.search(pattern, line) for line in lines(log)[since:]):
             return
         time.sleep(0.3)
     sys.exit(f"software_render: the game did not log {pattern!r} within {timeout:.0f} s")
 
-# Each key waits for the screen before it to hold still, and counts once the game has answered it: by logging
-# the menu that it opens, or else by a change of the picture. A press that lands while a menu is still coming,
-# or while it holds its input a moment, is given again.
-def press(display, log, key, opens=None):
+# Each key waits for the screen before it to hold still, and counts once the game has answered it by a change
+# of the picture. A press that lands while a menu is still coming, or while it holds its input a moment, is given
+# again.
+def press(display, key):
     env = dict(os.environ, DISPLAY=":" + display)
-    before, told = settled(display), len(lines(log))
+    before = settled(display)
     for _ in range(4):
         subprocess.run(["xdotool", "key", key], env=env, check=False, timeout=10)
         deadline = time.monotonic() + 8
         while time.monotonic() < deadline:
-            if logged(log, rf"Panel {opens} opens", told) if opens else picture(display) != before:
+            if picture(display) != before:
                 return
             time.sleep(0.2)
     sys.exit(f"software_render: the game on :{display} did not answer the key {key}")
+
+# The first screen is up once the window has drawn something and then holds still: the picture of the empty
+# display is what the window covers.
+def first_screen(display, timeout):
+    deadline, empty = time.monotonic() + timeout, picture(display)
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        if picture(display) != empty:
+            return settled(display)
+    sys.exit(f"software_render: the game on :{display} showed nothing within {timeout:.0f} s")
 
 def walk(display, until):
     env = dict(os.environ, DISPLAY=":" + display)
@@ -137,19 +144,16 @@ def end(program):
 def ours(level):
     log = work + "/ours.log"
     program = launch([game], ours_display, work + "/ours", log)
-    wait_for_line(log, r"Panel PanelFirstControlSettings opens", 0, 120)
-    press(ours_display, log, "r", "PanelStart")  # the controls are asked for at the first start
+    first_screen(ours_display, 120)
+    press(ours_display, "r")  # the controls are asked for at the first start
     settled(ours_display)
     if level:
         # A new run without the tutorial, Halden leading Vessa, the first depth; the heroes' film plays out,
         # and the level has begun once its map is drawn.
-        press(ours_display, log, "Return", "PanelConfirm")
-        press(ours_display, log, "r", "PanelCharSelectPages")
-        for key in ("Return", "Right", "Return"):
-            press(ours_display, log, key)
-        press(ours_display, log, "Return", "PanelSelectDifficulty")
+        for key in ("Return", "r", "Return", "Right", "Return", "Return"):
+            press(ours_display, key)
         told = len(lines(log))
-        press(ours_display, log, "Return")
+        press(ours_display, "Return")
         wait_for_line(log, r"\[MiniMap\] Set MiniCamera", told, 300)
         time.sleep(2)
     result = measure(program, log, ours_display, "level" if level else "title", moving=level)

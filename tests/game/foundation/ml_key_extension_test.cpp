@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/reflect/record.h"
 #include "game/foundation/types/ml_string.h"
 #include "generated/ml_key.h"
 
@@ -26,6 +27,21 @@ TEST(MLKeys, BeforeTheTablesLoadKeysStillAnswerAndTextsDoNot) {
   EXPECT_EQ(GetIndex(MLKey::none), kNoSuchKey);
   EXPECT_EQ(GetKey(MLKey::none), "");
   EXPECT_EQ(TextOr("#ctrl/back", "fallback"), "fallback");
+}
+
+// A handle travels in a record as its key alone, and nil comes back as a handle without one.
+TEST(MLKeys, AHandleInARecordIsItsKey) {
+  Bytes bytes;
+  RecordWriter out(bytes);
+  MLStringMessagePackFormatter::Serialize(MLString("#ctrl/back"), out);
+  MLStringMessagePackFormatter::Serialize(MLString(), out);
+  RecordReader in(bytes);
+  EXPECT_EQ(in.ReadString(), "#ctrl/back") << "a string of the key itself";
+  RecordReader again(bytes);
+  const MLString read = MLStringMessagePackFormatter::Deserialize(again);
+  EXPECT_EQ(read.Key(), "#ctrl/back");
+  EXPECT_TRUE(MLStringMessagePackFormatter::Deserialize(again).Key().empty());
+  EXPECT_EQ(DecodeRecord<MLString>(EncodeRecord(MLString("#ui/iap/buy"))).Key(), "#ui/iap/buy");
 }
 
 }  // namespace

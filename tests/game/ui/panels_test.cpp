@@ -7,6 +7,7 @@
 #include "engine/ui/graphics/label.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/difficulty_settings.h"
+#include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/localisation/multi_language.h"
@@ -396,9 +397,9 @@ TEST_F(Panels, ASelectionDialogStartsOnItsDefaultEveryTime) {
   EXPECT_EQ(answers, (std::vector{2, 0, 0}));
 }
 
-// A list that the pointer opened is worked by keys like one opened by them; one whose items have gone only
-// closes.
-TEST_F(Panels, ADropdownOpenedWithThePointerTakesTheKeys) {
+// The pointer's opening and closing of the list move the navigation at the next frame; a list opened by the
+// keys is worked by them, and one whose items have gone only closes.
+TEST_F(Panels, ADropdownsLayerFollowsItsList) {
   SceneObject& made = engine::Instantiate(
       dynamic_cast<engine::Template&>(engine::Assets::Require("Prefabs/UI/Kit/Dropdown.prefab")),
       {.parent = &UI().CurrentPanel()->GetTransform()});
@@ -407,15 +408,28 @@ TEST_F(Panels, ADropdownOpenedWithThePointerTakesTheKeys) {
   dropdown.SetOptions(std::vector<std::string>{"a", "b", "c"});
   std::vector<int> chosen;
   dropdown.onValueChanged = [&](int index) { chosen.push_back(index); };
+  const auto topLayer = [] {
+    const UINavigationLayer* layer = Game::UISystem().Navigator.CurrentLayer();
+    return layer ? layer->name : "";
+  };
 
   control.Expand();
+  EXPECT_NE(topLayer(), "dropdown");
+  Step(1);
+  EXPECT_EQ(topLayer(), "dropdown");
+  control.Collapse();
+  Step(1);
+  EXPECT_NE(topLayer(), "dropdown");
+  EXPECT_EQ(Top(), PanelType::Start);
+
+  dropdown.Expand();
   Settle();
   Move(CmdAxisDirection::Down);
   Press(InputCmd::Confirm);
   EXPECT_EQ(chosen, std::vector{1});
   EXPECT_FALSE(dropdown.IsExpanded());
 
-  control.Expand();
+  dropdown.Expand();
   Settle();
   for (const Ref<Toggle>& item : control.Items()) Destroy(&item->Object());
   Step(1);
@@ -426,9 +440,22 @@ TEST_F(Panels, ADropdownOpenedWithThePointerTakesTheKeys) {
   EXPECT_EQ(Top(), PanelType::Start);
 }
 
-// The resolution row names what is on screen, also when the display does not offer it or the stored choice.
-// An open list keeps the options' key bar, which names the keys that work in it, in either language.
-TEST_F(Panels, AnOpenDropdownNamesItsKeysOnTheBar) {
+// The control names its items "Item N: option"; only a name with a space and a colon is an option's.
+TEST(DropdownItems, TheIndexIsWhatStandsBetweenTheFirstSpaceAndTheFirstColon) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"Item 3: three", 3},
+      {"Item 0: a: b", 0},
+      {"Item 12:", 12},
+      {"Item", std::nullopt},
+      {"Item 3 three", std::nullopt},
+      {"Item:3 x", std::nullopt},
+      {"Item x: y", std::nullopt},
+  };
+  for (const auto& [name, index] : cases) EXPECT_EQ(UIDropdown::OptionIndexOf(name), index) << name;
+}
+
+// An open list's layer shows no key bar of its own; closed, the bar is the rows' again.
+TEST_F(Panels, AnOpenDropdownHidesTheKeyBar) {
   for (const Language* language : {Language::En(), Language::Sc()}) {
     MultiLanguage::Instance()->SetLanguage(language);
     UIPanel& options = *UI().OpenPanel(PanelType::Options);
@@ -443,11 +470,12 @@ TEST_F(Panels, AnOpenDropdownNamesItsKeysOnTheBar) {
       return texts;
     };
     const std::vector<std::string> rows = shown();
+    ASSERT_FALSE(rows.empty());
     Press(InputCmd::Confirm);
     const auto lists = options.GetComponentsInChildren<Dropdown>();
     ASSERT_TRUE(std::ranges::any_of(lists, [](const Dropdown* list) { return list->IsExpanded(); }))
         << "the language list is open";
-    EXPECT_EQ(shown(), (std::vector{MLString::Confirm.Value(), MLString::Return.Value()}));
+    EXPECT_EQ(shown(), std::vector<std::string>{});
     Press(InputCmd::Cancel);
     EXPECT_EQ(shown(), rows) << "closed, the bar is the rows' again";
     options.Pop();
@@ -456,6 +484,7 @@ TEST_F(Panels, AnOpenDropdownNamesItsKeysOnTheBar) {
   MultiLanguage::Instance()->SetLanguage(Language::En());
 }
 
+// The resolution row names what is on screen, also when the display does not offer it or the stored choice.
 TEST_F(Panels, TheResolutionRowShowsTheSizeOnScreen) {
   ASSERT_EQ(Window::Size(), Vec2i(1280, 720));
   const std::vector<DisplayMode> wide{{{1920, 1080}, 60}, {{2560, 1440}, 60}};

@@ -1,4 +1,5 @@
 #include "engine/platform/window.h"
+#include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/graphics/image.h"
@@ -143,6 +144,24 @@ TEST_F(Widgets, AFadeOutCutsAFadeInShortFromItsCurrentAlpha) {
   EXPECT_FLOAT_EQ(group.alpha, 0);
   EXPECT_EQ(done, std::vector<std::string>{"out"});
   EXPECT_TRUE(image.OnFadeOutComplete);
+}
+
+// A scene fade whose callback loads no scene still goes, a second after its fade would have ended.
+TEST_F(Widgets, ASceneFadeThatLoadsNothingStillRemovesItsOverlay) {
+  int called = 0;
+  SceneTransitionOverlay::DoFade(
+      0, 1, SceneTransitionOverlay::DefaultFadeTime, [&called] { ++called; }, false);
+  const auto overlays = [] {
+    return std::ranges::count_if(Scenes::Roots(), [](const Transform* root) {
+      return root && root->Object().name == "SceneTransitionOverlayCanvas";
+    });
+  };
+  EXPECT_EQ(overlays(), 1);
+  StepSeconds(1.0f);
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(overlays(), 1) << "kept after its fade, as asked";
+  StepSeconds(0.9f);
+  EXPECT_EQ(overlays(), 0);
 }
 
 // A row pool makes copies only through the function it is given, and keeps each copy at its place; a renting

@@ -55,6 +55,7 @@ void Dropdown::MakeItems(Toggle& model) {
   model.Object().SetActive(false);
   for (int i = 0; i < static_cast<int>(options.size()); ++i) {
     SceneObject& object = Instantiate(model.Object(), {.parent = model.GetTransform().Parent()});
+    object.name = fmt::format("Item {}: {}", i, options[i]);
     object.SetActive(true);
     if (Label* label = object.GetComponentInChildren<Label>(/*includeInactive=*/true))
       label->SetText(options[i]);

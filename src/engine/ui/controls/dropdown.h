@@ -21,8 +21,10 @@ class Dropdown final : public Selectable, public ClickListener {
   bool IsExpanded() const { return static_cast<bool>(list); }
   void Expand();
   void Collapse();
-  // The open list's items, one for each option.
+  // The open list's items, one for each option, each named "Item N: option".
   const std::vector<Ref<Toggle>>& Items() const { return items; }
+  // The open list, or null.
+  SceneObject* List() const { return list.Get(); }
 
   void OnPointerClick(const PointerEvent&) override { Expand(); }
 

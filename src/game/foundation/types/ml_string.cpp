@@ -17,11 +17,17 @@ const MLString MLString::LastPage("#ctrl/last page");
 ENGINE_DESCRIBE(MLString) {
   type.Property("text", &MLString::Stored, [](MLString& self, std::string text) { self = std::move(text); });
   type.Shorthand();
-  type.CustomRecord([](const MLString& self,
-                       RecordWriter& out) { self.key.empty() ? out.WriteNil() : out.WriteString(self.key); },
-                    [](MLString& self, RecordReader& in) {
-                      self = in.TryReadNil() ? MLString() : FromKey(std::string(in.ReadString()));
-                    });
+  type.CustomRecord(&MLStringMessagePackFormatter::Serialize, [](MLString& self, RecordReader& in) {
+    self = MLStringMessagePackFormatter::Deserialize(in);
+  });
+}
+
+void MLStringMessagePackFormatter::Serialize(const MLString& value, RecordWriter& out) {
+  value.Key().empty() ? out.WriteNil() : out.WriteString(value.Key());
+}
+
+MLString MLStringMessagePackFormatter::Deserialize(RecordReader& in) {
+  return in.TryReadNil() ? MLString() : MLString::FromKey(std::string(in.ReadString()));
 }
 
 MLString::MLString(MLKey mlKey) { MLKeyExtension::GetKeyAndIndex(mlKey, key, itemIndex); }

@@ -2,6 +2,11 @@
 
 #include "engine/reflect/described.h"
 
+namespace engine {
+class RecordReader;
+class RecordWriter;
+}  // namespace engine
+
 namespace game {
 
 // The members are generated from the table of texts: include "generated/ml_key.h" to name them.
@@ -45,6 +50,13 @@ class MLString {
   std::string key;
   mutable int itemIndex = -1;
   std::string devText;
+};
+
+// A handle in a record is its key alone: nil for a handle without one. Neither the found slot nor a plain
+// text travels.
+struct MLStringMessagePackFormatter {
+  static void Serialize(const MLString& value, engine::RecordWriter& out);
+  static MLString Deserialize(engine::RecordReader& in);
 };
 
 // Joining and bracketing by the rules of the current language.

@@ -22,11 +22,6 @@ Task<bool> QVSDKPlatform::Login() {
   if (languageSubscription) MultiLanguage::Instance()->onLanguageChanged.Unsubscribe(*languageSubscription);
   languageSubscription =
       MultiLanguage::Instance()->onLanguageChanged.Subscribe([this] { UpdateSDKLanguage(); });
-  if (policyLinkSubscription)
-    sdk::accounts::SdkEvents::OnShowPrivacyPolicy.Unsubscribe(*policyLinkSubscription);
-  policyLinkSubscription = sdk::accounts::SdkEvents::OnShowPrivacyPolicy.Subscribe([] {
-    if (QVSDKPlatform* platform = Game::QVPlatform()) platform->OpenPolicyFromAccounts();
-  });
 
   // A configuration that could not be checked, or that requires an update, and notices that the player gave
   // up on, end the start: the game quits.

@@ -72,10 +72,6 @@ bool QVSDKPlatform::HasDistribution() { return sdk::SdkConfigManager::HasDistrib
 Task<bool> QVSDKPlatform::Init() {
   if (!sdk::VelkaroService::HasSdk() && !sdk::ServiceStartup::InstallSettings())
     throw std::runtime_error("the distribution has no service settings");
-  // The host may refuse the privacy policy at any time of the start-up, even before the facade exists.
-  auto refused = std::make_shared<bool>(false);
-  sdk::AgentHub::Instance().Callback().onDisAgreePrivacy.Subscribe(
-      [refused](const std::string&) { *refused = true; });
   QVSDK = co_await sdk::VelkaroService::Bootstrap(sdk::AreaDetectUtil::CurrentSystemLanguage());
   QVSDK->AddAccountsIntegration()
       .AddRealNameIntegration()
@@ -89,9 +85,7 @@ Task<bool> QVSDKPlatform::Init() {
   links::StartTimePoller(serverTime, kPollerRecalculate, kPollerResynchronise);
   const sdk::PrivacyResult agreement = co_await sdk::AgreementClient::Setup();
   LogInfo("隐私协议 授权状态：{} {}", agreement.isOK, agreement.extra);
-  // The host's refusal arrives as a message, which a frame delivers.
-  co_await AsyncHelper::DelayFrameAsync(2);
-  if (!agreement.isOK || *refused) co_return false;
+  if (!agreement.isOK) co_return false;
   co_await AskPolicyAgreement();
   co_return true;
 }

@@ -472,8 +472,6 @@ class QVSDKPlatform final : public IPlatformAPI {
   // Whether the guest was asked to bind an account.
   Task<bool> TryAskBindAccount() override;
   void OpenPrivacyPage();
-  // The policy link of the account windows: the texts to read, with the account windows out of the way.
-  void OpenPolicyFromAccounts();
   void OnOpenAgeRating();
   void OpenCustomerServiceWindow();
   void OpenLogOffWindow();
@@ -547,7 +545,6 @@ class QVSDKPlatform final : public IPlatformAPI {
 
   // The ids of the subscriptions that a second login must not repeat.
   std::optional<engine::ListenerId> languageSubscription;
-  std::optional<engine::ListenerId> policyLinkSubscription;
   std::shared_ptr<void> logoutSubscription;
   std::shared_ptr<void> timePoller;
 };

@@ -155,27 +155,6 @@ void QVSDKPlatform::OpenPrivacyPage() {
   }
 }
 
-void QVSDKPlatform::OpenPolicyFromAccounts() {
-  if (sdk::PrivacyViewManager::Exists() && sdk::PrivacyViewManager::Instance().HasReady()) {
-    sdk::AgreementClient::ShowPrivacyPage(kPrivacyPageOrder, {});
-    return;
-  }
-  UIController* ui = UIController::Instance();
-  if (!ui || !QVSDK) return;
-  links::ShowUiView(*QVSDK, false);
-  PanelPolicy* panel =
-      ui->OpenPanel<PanelPolicy>(PanelType::Policy, UILayer::Normal, [](PanelPolicy* opened) {
-        opened->SetTargetPage("privacy");
-        opened->SetAsConfirm();
-      });
-  if (!panel) return links::ShowUiView(*QVSDK, true);
-  panel->OnCloseCallback = [](UIPanel* closed) {
-    if (closed) closed->OnCloseCallback = nullptr;
-    if (QVSDKPlatform* platform = Game::QVPlatform(); platform && platform->QVSDK)
-      links::ShowUiView(*platform->QVSDK, true);
-  };
-}
-
 void QVSDKPlatform::OnOpenAgeRating() {
   if (UIController* ui = UIController::Instance())
     ui->ShowMessageDialog(MLString(MLKey::ui_service_ageRatingText).Value(), {}, /*isLarge=*/true);

@@ -124,8 +124,8 @@ void PanelMenuOthers::OnInit() {
       auto* button = child->Object().GetComponent<Button>();
       if (!button) continue;
       layer.BindElement(button, UIAction([element = Ref<MenuNoticeElement>(entry)] {
-                                  if (element) element->OnClick();
-                                }).LConfirm());
+                          if (element) element->OnClick();
+                        }));
       elements.emplace_back(entry);
     }
   }

@@ -140,8 +140,8 @@ void PanelGallery::InitElements() {
     element->Init(std::move(item));
     elements.emplace_back(element);
     layer.BindElement(element->button.Get(), UIAction([this, cell = Ref<GalleryElement>(element)] {
-                                               if (cell) PresentElement(cell.Get());
-                                             }).LConfirm());
+                        if (cell) PresentElement(cell.Get());
+                      }));
   }
 }
 

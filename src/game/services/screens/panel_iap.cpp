@@ -77,27 +77,24 @@ void IapItem::OnCreate() {
 
 Selectable* IapItem::GetSelectable() { return wholeButton ? wholeButton.Get() : purchaseButton.Get(); }
 
-void IapItem::Init(const IapData* row, bool opensDetail) {
+void IapItem::Init(const IapData* row) {
   data = row;
   if (!data) return;
   // Found here, not at creation: the dot may be made after the tile's other parts.
   if (!noticeElement) noticeElement = Object().GetComponentInChildren<MenuNoticeElement>();
-  // An ad is watched, not bought; a hero in the list is first shown on its page.
-  if (purchaseButton) {
-    if (auto* caption = purchaseButton->GetComponentInChildren<MultiLanguageRichTextUpdater>()) {
-      caption->content =
-          MLString(data->PriceType() == PayType::Ads                           ? MLKey::ui_iap_watch
-                   : opensDetail && data->ItemType() == IapItemType::Character ? MLKey::ui_iap_details
-                                                                               : MLKey::ui_iap_buy);
-      caption->TryUpdate();
-    }
-  }
   if (imageBg) {
     if (data->image.empty()) {
       imageBg->sprite = defaultSprite;
     } else if (const Sprite* picture = ResourceManager::GetSprite(ResType::IapImage, data->image)) {
       imageBg->sprite = AssetRef<Sprite>(picture);
     }
+  }
+  if (nameText) nameText->SetText(data->GetLocalName());
+  if (descText) {
+    std::string desc;
+    const bool hasDesc = data->TryGetLocalDesc(desc);
+    Show(descObj, hasDesc);
+    if (hasDesc) descText->SetText(desc);
   }
   if (noticeElement) {
     int characterId = 0;
@@ -113,25 +110,12 @@ void IapItem::Init(const IapData* row, bool opensDetail) {
   CheckStatus();
 }
 
-// Again at every check: the language may have changed since the tile was made.
-void IapItem::ShowTexts() {
-  if (nameText) nameText->SetText(data->GetLocalName());
-  if (!descText) return;
-  std::string desc;
-  const bool hasDesc = data->TryGetLocalDesc(desc);
-  Show(descObj, hasDesc);
-  // An ad's card says what a view gives.
-  if (data->PriceType() == PayType::Ads) desc = FormatText(desc, data->itemValue);
-  if (hasDesc) descText->SetText(desc);
-}
-
 void IapItem::RefreshNotice() {
   if (noticeElement) noticeElement->RefreshNotice();
 }
 
 void IapItem::CheckStatus() {
   if (!data) return;
-  ShowTexts();
   bool soldOut = false;
   std::string stock;
   if (data->PriceType() == PayType::Ads) {
@@ -165,14 +149,14 @@ void IapItem::CheckStatus() {
     if (textPrice)
       textPrice->SetText(
           Localised(data->IsCharacter(characterId) ? MLKey::ui_iap_owned : MLKey::ui_iap_soldOut));
-    // What the comment said of the price no longer holds.
-    if (textPriceComment) textPriceComment->SetText("");
   } else {
     ShowPrice();
   }
   // A purchase whose answer was lost stays owed until the service confirms it; Buy sends that same purchase
   // again, so it stays pressable.
-  showsAwaiting = !soldOut && AwaitsConfirmation();
+  const bool wasAwaiting = std::exchange(showsAwaiting, !soldOut && AwaitsConfirmation());
+  // Our notice of a purchase under way goes once the purchase went through.
+  if (wasAwaiting && !showsAwaiting && soldOut && textPriceComment) textPriceComment->SetText("");
   if (showsAwaiting && textPriceComment) {
     textPriceComment->SetText(Localised(MLKey::ui_iap_awaitingConfirmation));
     Show(textPriceComment, true);
@@ -245,7 +229,7 @@ void IapItem::OnClickPurchase() {
 
 ENGINE_DESCRIBE(PanelIAPPage) {
   type.Base<UIPanel>();
-  ENGINE_FIELDS(PageName, displayTypes, uiElementPrefab, viewPort, contentLayoutElement, emptyNote);
+  ENGINE_FIELDS(PageName, displayTypes, uiElementPrefab, viewPort, contentLayoutElement);
 }
 
 bool PanelIAPPage::IapItemComparison(const IapData* a, const IapData* b) {
@@ -260,16 +244,6 @@ void PanelIAPPage::OnInit() {
   layer.InheritLowerLayerCmd = true;
   layer.ManualShowHint = true;
   layer.ShowAutoSelectInMouseMode = false;
-  // Back from the detail panel or a dialog, the tiles tell what the player holds now.
-  layer.onReturn = [this] {
-    BaseLayer().DefaultBackAction();
-    UpdateItems();
-  };
-  // The shop's way back, shown also on a page that has no tile to select.
-  layer.BindCmd(InputCmd::Cancel, UIAction([this] {
-                  if (ParentPanel) ParentPanel->Pop();
-                }),
-                MLString::Return);
   if (uiElementPrefab)
     uiElementPool = std::make_shared<SceneObjectCachePoolSingle>(uiElementPrefab->Object());
   MakeTiles();
@@ -290,11 +264,11 @@ void PanelIAPPage::MakeTiles() {
     if ((row->PriceType() == PayType::Ads && !adsOn) || row->Disable()) continue;
     auto* tile = uiElementPool->GetOne().GetComponent<IapItem>();
     if (!tile) continue;
-    tile->Init(row, /*opensDetail=*/true);
+    tile->Init(row);
     uiElements.emplace_back(tile);
     BaseLayer().BindElement(*tile, UIAction([this, held = Ref<IapItem>(tile)] {
-                                     if (held) OnClickItem(held.Get());
-                                   }).LConfirm());
+      if (held) OnClickItem(held.Get());
+    }));
   }
 }
 
@@ -312,18 +286,10 @@ void PanelIAPPage::OnOpen() {
 }
 
 void PanelIAPPage::UpdateItems() {
-  bool anyShown = false;
   for (const Ref<IapItem>& tile : uiElements) {
     if (!tile) continue;
     tile->CheckStatus();
-    const bool shown = tile->Data() && !tile->Data()->Disable();
-    Show(tile.Get(), shown);
-    anyShown |= shown;
-  }
-  if (emptyNote) {
-    Show(emptyNote.Get(), !anyShown);
-    const MLString own = MLString::FromKey("ui/iap/empty/" + PageName);
-    emptyNote->SetText(own.TryCache() ? own.Value() : MLString(MLKey::ui_iap_empty).Value());
+    Show(tile.Get(), tile->Data() && !tile->Data()->Disable());
   }
   PanelIAPNew::Refresh();
 }

@@ -30,7 +30,7 @@ class IapItem final : public Component, public IClickable {
 
   // opensDetail: the tile sits in a shop list where picking a hero opens the hero's page rather than buying,
   // and its button says so.
-  void Init(const IapData* row, bool opensDetail = false);
+  void Init(const IapData* row);
   // Stock, price and look, from the wallet as it is now.
   void CheckStatus();
   // A click on one of the tile's buttons; it does what confirming the tile does.
@@ -57,7 +57,6 @@ class IapItem final : public Component, public IClickable {
   void OnFrame() override;
 
  private:
-  void ShowTexts();
   bool AwaitsConfirmation() const;
   void ShowPrice();
   void RefreshNotice();
@@ -93,8 +92,6 @@ class PanelIAPPage final : public UIPanel {
   Ref<IapItem> uiElementPrefab;
   Ref<UIRect> viewPort;
   Ref<LayoutElement> contentLayoutElement;
-  // Shown while no tile is: the page's own "#ui/iap/empty/" + key text, or the shop's general one.
-  Ref<Label> emptyNote;
 
  protected:
   void OnInit() override;

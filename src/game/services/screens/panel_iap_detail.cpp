@@ -183,8 +183,8 @@ void PanelIapDetail::OnInit() {
   layer.InheritLowerLayerCmd = true;
   layer.ManualShowHint = true;
   const auto close = [this] { Pop(); };
-  layer.BindCmd(InputCmd::Cancel, UIAction(close), MLString::Return);
-  layer.BindCmd(InputCmd::Confirm, UIAction([this] { OnClickPurchase(); }), MLKey::ui_iap_buy);
+  layer.BindCmd(InputCmd::Cancel, UIAction(close));
+  layer.BindCmd(InputCmd::Confirm, UIAction([this] { OnClickPurchase(); }));
   for (IapItem* tile : {iapItem.Get(), iapItemOther.Get()}) {
     if (tile) layer.BindElement(*tile, UIAction([this] { OnClickPurchase(); }));
   }
@@ -193,7 +193,7 @@ void PanelIapDetail::OnInit() {
   if (help) {
     layer.BindCmd(InputCmd::Action2, UIAction([this] { OpenCharacterHelpPage(); }), help);
   } else {
-    layer.BindCmd(InputCmd::Action2, UIAction([this] { OpenCharacterHelpPage(); }), MLKey::ui_iap_heroGuide);
+    layer.BindCmd(InputCmd::Action2, UIAction([this] { OpenCharacterHelpPage(); }));
   }
   if (characterDescThings) characterDescThings->OnInit(layer);
 }
@@ -215,37 +215,18 @@ void PanelIapDetail::Init(const IapData* row) {
   } else if (iapItemOther) {
     iapItemOther->Init(data);
   }
-  OfferBuy();
-}
-
-void PanelIapDetail::OfferBuy() {
-  // An owned hero, or a row sold out, has its Buy greyed: the key does nothing then, and its hint is gone.
-  std::optional<UIAction> buy;
-  if (Buyable()) buy = UIAction([this] { OnClickPurchase(); }).Desc(MLKey::ui_iap_buy);
-  BaseLayer().RebindCmd(InputCmd::Confirm, std::move(buy));
-}
-
-bool PanelIapDetail::Buyable() const {
-  int hero = 0;
-  const IapItem* tile = data && data->IsCharacter(hero) ? iapItem.Get() : iapItemOther.Get();
-  return !tile || tile->IsInteractable();
 }
 
 void PanelIapDetail::OnClickPurchase() {
   QVSDKPlatform* platform = Game::QVPlatform();
-  if (!data || !platform || !Buyable()) return;
+  if (!data || !platform) return;
   platform->TryPurchaseIapItemAsyncAndShowResult(data, 1, [panel = Ref<PanelIapDetail>(this)](bool success) {
     if (panel) panel->OnPuchased(success);
   });
 }
 
 void PanelIapDetail::OnPuchased(bool success) {
-  if (!success) {
-    // A refusal read the wallet again: the hero may be owned by now, bought on another device.
-    if (iapItem) iapItem->CheckStatus();
-    OfferBuy();
-    return;
-  }
+  if (!success) return;
   const IapData* bought = data;
   Pop();
   if (OnPurchasedCallback) OnPurchasedCallback(bought);

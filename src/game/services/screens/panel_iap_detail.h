@@ -82,9 +82,6 @@ class PanelIapDetail final : public UIPanel {
   void OnInit() override;
 
  private:
-  // Confirm buys, with its hint, only while the row can be bought.
-  void OfferBuy();
-  bool Buyable() const;
   const IapData* data = nullptr;
   int characterId = -1;
 };

@@ -24,8 +24,10 @@ UIAction UIAction::OpenPanel(PanelType panelType) {
   return [panelType] { UIController::Instance()->OpenPanel(panelType); };
 }
 
-UIAction UIAction::SendCmd(InputCmd cmd) {
-  return [cmd] { UINavigationSystem::Instance().Navigator.SimulateInputCmd(cmd); };
+UIAction UIAction::SendCmd(InputCmd cmd) { return UIAction(WithObject(&Func_SendCmd), cmd); }
+
+void UIAction::Func_SendCmd(const std::any& cmd) {
+  UINavigationSystem::Instance().Navigator.SimulateInputCmd(std::any_cast<InputCmd>(cmd), false, 0);
 }
 
 UIAction& UIAction::Desc(MLString text) {
@@ -38,15 +40,43 @@ UIAction& UIAction::Sound(AudioUseType type) {
   return *this;
 }
 
-void UIAction::ResetAction(std::function<void()> callback) { action = UIAction(std::move(callback)).action; }
+void UIAction::ResetAction(std::function<void()> callback) { action = NoArg(std::move(callback)); }
 
 Selectable* UIAction::ControlOf(UINavigationElement* element) {
   return element ? element->selectable.Get() : nullptr;
 }
 
+namespace {
+
+// An empty callback of the right kind calls nothing.
+template <class F, class... Args>
+void CallIfSet(const F& callback, Args&&... arguments) {
+  if (callback) callback(std::forward<Args>(arguments)...);
+}
+
+}  // namespace
+
 void UIAction::Invoke(UINavigationElement* element, bool playSound, AudioUseType defaultSound) const {
   const AudioUseType ownSound = sound;
-  if (const auto callback = action) callback(element);
+  // Copies: the callback may replace or destroy this action.
+  const Callback callback = action;
+  const std::any object = obj;
+  switch (type) {
+    case ActionType::Action_NoArg: CallIfSet(std::get<NoArg>(callback)); break;
+    case ActionType::Action_Selecting:
+      CallIfSet(std::get<WithSelecting>(callback), ControlOf(element));
+      break;
+    case ActionType::Action_SelectingElement: CallIfSet(std::get<WithElement>(callback), element); break;
+    case ActionType::Action_Object:
+    case ActionType::Action_GenericObject: CallIfSet(std::get<WithObject>(callback), object); break;
+    case ActionType::Action_Selecting_Object:
+      CallIfSet(std::get<WithSelectingObject>(callback), ControlOf(element), object);
+      break;
+    case ActionType::Action_SelectingElement_Object:
+      CallIfSet(std::get<WithElementObject>(callback), element, object);
+      break;
+    default: break;
+  }
   if (playSound) PlaySound(ownSound, defaultSound);
 }
 
@@ -78,13 +108,15 @@ void InputCmdAction::BindHoldButton(InputHintButton* button, bool pointerClickAs
 }
 
 void InputCmdAction::BindClickConfirmMessage(MLString message) {
-  pointerClickAction = [this, message](UINavigationElement* element) {
-    UIController::Instance()->ShowConfirmDialogML(
-        message, [confirmed = action, cmd = cmd, element = Ref(element)] {
-          if (confirmed)
-            confirmed->Invoke(element, /*playSound=*/true, AudioUseTypeExtensions::GetDefaultSound(cmd));
-        });
-  };
+  pointerClickAction = UIAction(
+      UIAction::WithElementObject([this](UINavigationElement* element, const std::any& asked) {
+        UIController::Instance()->ShowConfirmDialogML(
+            std::any_cast<MLString>(asked), [confirmed = action, cmd = cmd, element = Ref(element)] {
+              if (confirmed)
+                confirmed->Invoke(element, /*playSound=*/true, AudioUseTypeExtensions::GetDefaultSound(cmd));
+            });
+      }),
+      std::move(message));
 }
 
 void InputCmdAction::BindHoldButtonWithConfirmMsg(InputHintButton* button, bool pointerClickAsHold,

@@ -86,8 +86,6 @@ bool UIController::PushPanel(UIPanel& panel) {
   const bool wasEmpty = !HasPanel();
   currentPanels.emplace_back(&panel);
 
-  // For whoever drives the game from outside and waits for a screen before pressing its keys.
-  LogInfo("Panel {} opens", panel.Name());
   panel.OnOpen();
   if (std::ranges::count(currentPanels, Ref(&panel)) > 0) AddTransition(panel, Transition::ActionType::Open);
   if (wasEmpty && HasPanel()) {

@@ -69,8 +69,7 @@ void MenuTab::OnClick() {
 }
 
 void MenuTab::OnPointerClick(const PointerEvent&) {
-  // A button on the object has reported this click already.
-  if (!GetComponent<Button>()) OnClick();
+  if (const auto callback = Clicked) callback(this);
 }
 
 void MenuTab::OnSelect() {

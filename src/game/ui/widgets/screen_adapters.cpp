@@ -70,18 +70,17 @@ ENGINE_DESCRIBE(LongScreenAdapter) {
   ENGINE_FIELDS(CheckSafeArea, CheckRatio, RatioMinX, RatioMinY, RatioMaxX, RatioMaxY);
 }
 
-// The anchors are set once, to where they end: every layout runs this again, and a change there and back
-// each time would move the whole HUD below twice a frame.
 void LongScreenAdapter::Adapt() {
   if (_adapting) return;
-  const std::optional<Rect> room = CheckSafeArea ? SafeShare() : Rect{0, 0, 1, 1};
-  if (!room) return;
   _adapting = true;
-  const std::optional<Rect> limited = CheckRatio && RatioMinY != 0 ? LimitRatio(*room) : std::nullopt;
-  if (limited) {
-    GetRect().SetAnchors(limited->Min(), limited->Max());
-  } else if (CheckSafeArea) {
-    FitToSafeArea(GetRect(), *room);
+  if (CheckSafeArea) {
+    if (const std::optional<Rect> safe = SafeShare()) FitToSafeArea(GetRect(), *safe);
+  }
+  if (CheckRatio && RatioMinY != 0) {
+    const Rect anchors =
+        CheckSafeArea ? Rect::FromMinMax(GetRect().AnchorMin(), GetRect().AnchorMax()) : Rect{0, 0, 1, 1};
+    if (const std::optional<Rect> limited = LimitRatio(anchors))
+      GetRect().SetAnchors(limited->Min(), limited->Max());
   }
   _adapting = false;
 }

@@ -1,5 +1,7 @@
 #include "game/ui/widgets/ui_dropdown.h"
 
+#include <charconv>
+
 #include "engine/reflect/type.h"
 #include "engine/ui/controls/dropdown.h"
 #include "game/input/input_controller.h"
@@ -17,10 +19,21 @@ void UIDropdown::OnCreate() {
   dropdown = GetComponent<Dropdown>();
   Control().onValueChanged.Subscribe(this, [this](int index) { OnDropdownValueChanged(index); });
   thisLayer = std::make_shared<UINavigationLayer>("dropdown", nullptr);
-  // The open list takes over the panel's key bar, which names the keys that work in it.
-  thisLayer->ManualShowHint = true;
-  thisLayer->BindCmd(InputCmd::Confirm, [self = Ref(this)] { self->OnConfirm(); }, MLString::Confirm);
-  thisLayer->BindCmd(InputCmd::Cancel, [self = Ref(this)] { self->Close(); }, MLString::Return);
+  thisLayer->BindCmd(InputCmd::Confirm, [self = Ref(this)] { self->OnConfirm(); });
+  thisLayer->BindCmd(InputCmd::Cancel, [self = Ref(this)] { self->Close(); });
+  thisLayer->ShowAutoSelectInMouseMode = true;
+}
+
+std::optional<int> UIDropdown::OptionIndexOf(std::string_view itemName) {
+  const size_t space = itemName.find(' ');
+  const size_t colon = itemName.find(':');
+  if (space == std::string_view::npos || colon == std::string_view::npos || colon <= space + 1)
+    return std::nullopt;
+  int index = 0;
+  const char* last = itemName.data() + colon;
+  const auto [end, failure] = std::from_chars(itemName.data() + space + 1, last, index);
+  if (failure != std::errc() || end != last) return std::nullopt;
+  return index;
 }
 
 void UIDropdown::SetOptions(std::vector<std::string> options) { Control().SetOptions(std::move(options)); }
@@ -37,14 +50,18 @@ bool UIDropdown::IsExpanded() const { return Control().IsExpanded(); }
 
 void UIDropdown::Expand() {
   Control().Expand();
-  if (IsExpanded() && !thisLayer->IsTopLayer()) EnterList();
-}
-
-void UIDropdown::EnterList() {
   thisLayer->panel = UIController::Instance()->CurrentPanel();
   thisLayer->ClearElements();
-  for (Toggle* item : Control().Items()) thisLayer->AddElement(item);
-  thisLayer->SetDefaultSelection(Control().Items().at(Control().Value()).Get());
+  // Our control draws its open list last on the canvas, over all else, rather than under itself.
+  if (SceneObject* list = Control().List()) {
+    for (Selectable* item : list->GetComponentsInChildren<Selectable>()) {
+      if (item == &Control()) continue;
+      const std::optional<int> index = OptionIndexOf(item->Object().name);
+      if (!index) continue;
+      thisLayer->AddElement(item);
+      if (*index == Control().Value()) thisLayer->SetDefaultSelection(item);
+    }
+  }
   thisLayer->Enter();
 }
 
@@ -67,13 +84,9 @@ void UIDropdown::SelectNext() {
 // Without a live item in focus it only closes.
 void UIDropdown::OnConfirm() {
   const UINavigationElement* selection = thisLayer->Selecting();
-  const auto& items = Control().Items();
-  const auto found = std::ranges::find_if(items, [&](const Ref<Toggle>& item) {
-    return item && selection && item.Get() == selection->selectable.Get();
-  });
-  const int index = found == items.end() ? -1 : static_cast<int>(found - items.begin());
+  const Ref<Selectable> item = selection ? selection->selectable : Ref<Selectable>();
   Close();
-  if (index >= 0) Control().SetValue(index);
+  if (auto* clicked = dynamic_cast<ClickListener*>(item.Get())) clicked->OnPointerClick(PointerEvent{});
 }
 
 // A value stepped from outside, with the list shut, leaves the navigation as it is.
@@ -87,8 +100,9 @@ void UIDropdown::OnFrame() {
   if (!thisLayer->IsTopLayer()) {
     if (!IsExpanded()) {
       isClosing = false;
-    } else if (!isClosing && !thisLayer->navigator.Contains(*thisLayer)) {
-      EnterList();
+    } else if (!isClosing) {
+      thisLayer->panel = UIController::Instance()->CurrentPanel();
+      thisLayer->Enter();
     }
     return;
   }

@@ -22,6 +22,9 @@ class UIDropdown final : public Component {
   void SelectLast();
   void SelectNext();
 
+  // The option index that the control writes into an item's name, between its first space and first colon.
+  static std::optional<int> OptionIndexOf(std::string_view itemName);
+
   Ref<Dropdown> dropdown;
   std::function<void(int)> onValueChanged;
 
@@ -31,7 +34,6 @@ class UIDropdown final : public Component {
 
  private:
   Dropdown& Control() const;
-  void EnterList();
   void OnConfirm();
   void OnDropdownValueChanged(int index);
 

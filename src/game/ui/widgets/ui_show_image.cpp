@@ -4,17 +4,14 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
+#include "game/flow/game.h"
+#include "game/flow/game_host_component.h"
 
 namespace game {
 namespace {
 
 constexpr int kOverlaySortingOrder = 1000;
 constexpr float kOverlayGrace = 1;  // seconds
-
-Routine DestroyLater(Ref<SceneObject> object, float seconds) {
-  co_await RealSeconds(seconds);
-  Destroy(object.Get());
-}
 
 }  // namespace
 
@@ -83,7 +80,7 @@ void SceneTransitionOverlay::DoFade(float from, float to, float time, std::funct
         if (onFinished) onFinished();
         if (destroyOnFinished && overlay) Destroy(overlay.Get());
       });
-  canvas.StartRoutine(DestroyLater(&object, time + kOverlayGrace));
+  Game::Host().DelayDestory(&object, time + kOverlayGrace);
 }
 
 }  // namespace game
