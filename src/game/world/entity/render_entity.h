@@ -397,12 +397,10 @@ T* GetEntity(const Component* component) {
 }
 
 // A view component's own entity, as a T or null; the component must be there.
-struct ComponentExtensions {
-  template <class T = RenderEntity>
-  static T* GetEntity(const Component& component) {
-    return game::GetEntity<T>(&component);
-  }
-};
+template <class T = RenderEntity>
+T* GetEntity(const Component& component) {
+  return GetEntity<T>(&component);
+}
 
 // The nearest T at or above the object.
 template <class T = RenderEntity>
