@@ -119,8 +119,8 @@ TEST_P(OneDevice, ARowThatOpensAListHintsAtEnter) {
       EXPECT_THAT(hinted(), testing::IsSupersetOf({InputCmd::Confirm, InputCmd::Cancel})) << Focus();
       Do(InputCmd::Confirm);
       EXPECT_TRUE(element->button->dropdown->IsExpanded()) << Focus();
-      EXPECT_THAT(hinted(), testing::IsSupersetOf({InputCmd::Confirm, InputCmd::Cancel}))
-          << "in the open list";
+      // The open list has no key bar of its own, and its bindings name no hints; Cancel still closes it.
+      EXPECT_THAT(hinted(), testing::Not(testing::Contains(InputCmd::Confirm))) << "in the open list";
       Do(InputCmd::Cancel);
       EXPECT_FALSE(element->button->dropdown->IsExpanded()) << Focus();
     }

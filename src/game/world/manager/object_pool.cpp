@@ -37,8 +37,9 @@ RenderObject* ObjectPool::Pop(const PrefabInfo& prefab) {
 bool ObjectPool::TryPop(const PrefabInfo& prefab, RenderObject*& view) {
   view = nullptr;
   if (const auto candidate = toStoreEntities.find(prefab); candidate != toStoreEntities.end()) {
-    const Ref<RenderEntity> entity = candidate->second;
-    toStoreEntities.erase(candidate);
+    // Taken out by emptying its place: the template keeps its slot, so that a frame of shots allocates
+    // nothing.
+    const Ref<RenderEntity> entity = std::exchange(candidate->second, Ref<RenderEntity>());
     if (entity && !entity->IsTrash() && entity->IsMounted()) entity->UpdatePooling();
   }
 
@@ -62,7 +63,7 @@ void ObjectPool::SetAsToStoreEntity(RenderEntity& entity) {
 void ObjectPool::RemoveToStoreEntity(const RenderEntity& entity) {
   if (toStoreEntities.empty() || !entity.prefabInfo.IsSet()) return;
   const auto found = toStoreEntities.find(entity.prefabInfo);
-  if (found != toStoreEntities.end() && found->second == &entity) toStoreEntities.erase(found);
+  if (found != toStoreEntities.end() && found->second == &entity) found->second = Ref<RenderEntity>();
 }
 
 }  // namespace game
