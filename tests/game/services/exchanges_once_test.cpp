@@ -1144,9 +1144,15 @@ class TwoDevicesOneMail : public engine::OnDisplay<ExchangesOnce> {
     bridge.dirtyTime = -1;
   }
   // Whatever the device played on goes up, unless the cloud's copy was written elsewhere since.
+  // Both files go up one after the other; on a loaded machine the wallet may follow the progress by seconds.
   static void Settle(QVSDKPlatform& bridge) {
     bridge.TryUploadCloudSave(true);
-    Drive([] { return Cloud("UserSaveData") == ReadFile(FileOf("UserSaveData")); }, 3);
+    Drive(
+        [] {
+          return Cloud("UserSaveData") == ReadFile(FileOf("UserSaveData")) &&
+                 Cloud("IAP") == ReadFile(FileOf("IAP"));
+        },
+        30);
   }
 };
 
