@@ -253,7 +253,8 @@ TEST_F(FoeContrast, AChestUnderTheSkillBarShowsThrough) {
   for (const Graph2dNode& cell : level.map->SearchFloor({level.map->PositionToPoint(hero.Position2D())})) {
     const engine::Vec2 at = level.map->PointToCenterPosition(cell.point);
     if (!inside.Contains(engine::Vec2(engine::Camera::Main()->WorldToScreenPoint(ToVec3(at))))) continue;
-    chest = level.GenOneTreasure({.position = at});
+    chest = level.GenOneTreasure(ToVec3(at), cell.point, /*level=*/-1, /*isHide=*/false, nullptr,
+                                 /*cannotSell=*/false, /*dropId=*/0);
     break;
   }
   ASSERT_TRUE(chest) << "no floor under the skill bar";
