@@ -133,6 +133,8 @@ class LevelGeneratorNew final : public Component {
   // Without a template, one of the level's monsters.
   Enemy* GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, bool isGhost, bool isTrigger,
                      bool showGenningFX);
+  // Every battle room's closing wall and final cells.
+  void CalcTriggerRoomWalls();
   // An elite in the middle of an exit room.
   EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
   // A negative `level` draws one; without `itemGroup` a new group joins the level's budget, with `dropId`,
@@ -319,8 +321,8 @@ class LevelGeneratorNew final : public Component {
   DestroyableEntity* GenBreakableWall(const CellList& firstRow, const CellList& twoRows);
 
   // layout/trigger_rooms.cpp
-  void CalcTriggerRoomWalls();
   void FillTriggerRoom(TriggerRoom& room);
+  CellList OutlineOf(const TriggerRoom& room);
   void ClearWallPoints(CellSet points);
   // The wall cells the last repair of a split room cleared; one set for every generator, replaced each time.
   inline static CellSet wallToRemove;
@@ -523,6 +525,7 @@ class LevelGeneratorNew final : public Component {
   std::vector<SpriteRenderer*> MountedLightSprites() const;
 
   CellLookup floorPoints;
+  CellLookup visited;  // scratch of the stages that walk the grid
   // The smoothing's: which side room holds a cell, the pillars it found, the walls it looked at from the
   // floor (x + y * width) and the cells it opened, in order.
   std::unordered_map<IntVector2, ExtraRoomData*> pointInRoom;
