@@ -280,7 +280,11 @@ Vec3 EnemyEntity::PickSplitPosition() {
 EnemyEntity* EnemyEntity::Spawn(const EnemySpawn& spawn) {
   const RunContext* run = RunContext::Current();
   LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
-  const Enemy* view = level ? level->GenOneEnemy(spawn) : nullptr;
+  const Enemy* view =
+      level ? level->GenOneEnemy(spawn.position, spawn.prefabInfo, spawn.monsterData, /*level=*/0,
+                                 spawn.isGhost, spawn.isTrigger, spawn.isElite, spawn.showGenningFX,
+                                 spawn.dontTryDeactive, spawn.setDropItemGroup, spawn.settingItemGroup)
+            : nullptr;
   return view ? view->Entity() : nullptr;
 }
 

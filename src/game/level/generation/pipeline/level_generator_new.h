@@ -129,9 +129,12 @@ class LevelGeneratorNew final : public Component {
 
   // Enemies, treasures and lights. The spawns answer null for a template that does not exist.
 
-  Enemy* GenOneEnemy(EnemySpawn spawn);
-  // Without a template, one of the level's monsters.
-  Enemy* GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, bool isGhost, bool isTrigger,
+  // It needs a template or a row; with both, the template is used. `level` is not read.
+  Enemy* GenOneEnemy(Vec3 position, std::optional<PrefabInfo> prefabInfo, const MonsterData* monsterData,
+                     int level, bool isGhost, bool isTrigger, bool isElite, bool showGenningFX,
+                     bool dontTryDeactive, bool setDropItemGroup, const ItemGroup* settingItemGroup);
+  // Without a template, one of the level's monsters. `level` is not read.
+  Enemy* GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, int level, bool isGhost, bool isTrigger,
                      bool showGenningFX);
   // Every battle room's closing wall and final cells.
   void CalcTriggerRoomWalls();
@@ -422,7 +425,8 @@ class LevelGeneratorNew final : public Component {
   void SpawnFloorGroup(EnemyGroup& group);
   void SpawnWallEnemies(int count, const CellList& wallPoints);
   void InitEnemyStats(EnemyEntity& enemy, const MonsterData* monsterData);
-  void InitEnemyDrops(EnemyEntity& enemy, const EnemySpawn& spawn);
+  void InitEnemyDrops(EnemyEntity& enemy, bool isElite, bool setDropItemGroup,
+                      const ItemGroup* settingItemGroup);
 
   // population/object_placement.cpp
   void TryGenObjectsAtTiming(LevelGenObjectTiming timing);
