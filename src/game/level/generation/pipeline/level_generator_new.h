@@ -178,6 +178,8 @@ class LevelGeneratorNew final : public Component {
   const DifficultySettings* difficultySettings = nullptr;
 
   IntVector2 size;
+  Vec2 floatSize{};        // the size in world units
+  int pointArraySize = 0;  // cells in all, for the arrays of one entry a cell
   CellList floorPointsList;
   CellList outWallForFix;                                    // the walls that face floor
   const PaletteTilesSetting* paletteTilesSetting = nullptr;  // the level's tiles
