@@ -136,6 +136,9 @@ class LevelGeneratorNew final : public Component {
   // Without a template, one of the level's monsters. `level` is not read.
   Enemy* GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, int level, bool isGhost, bool isTrigger,
                      bool showGenningFX);
+  // Floor lights over the floor cells, spaced apart or anywhere; the cells they light join `lightPoints`.
+  void GenLightsNotOverlap(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
+  void GenLightsOld(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
   // Every battle room's closing wall and final cells.
   void CalcTriggerRoomWalls();
   // An elite in the middle of an exit room.
@@ -516,8 +519,6 @@ class LevelGeneratorNew final : public Component {
   void DecorateWithLights(const CellList& floorCells);
   void PickFloorLight(PrefabInfo& prefab) const;
   RenderEntity* GenFloorLight(const PrefabInfo& prefab, const Vec2& position, int order);
-  void GenLightsNotOverlap(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
-  void GenLightsOld(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
   CellList FloorUnder(RenderEntity& entity, const CellSet& floorCells) const;
   void GenWallLights(const CellSet& floorCells, CellSet& lightPoints);
   void LightDarkAreas(const CellList& floorCells, const CellSet& lightPoints);

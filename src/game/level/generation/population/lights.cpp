@@ -124,7 +124,7 @@ CellList LevelGeneratorNew::FloorUnder(RenderEntity& entity, const CellSet& floo
 
 void LevelGeneratorNew::GenLightsOld(int lightCnt, const CellSet& floorCells, CellSet& lightPoints) {
   PrefabInfo prefab(ResType::MapLight, "LightDefault");
-  for (int i = 0; i < lightCnt && !floorPointsList.empty(); ++i) {
+  for (int i = 0; i < lightCnt; ++i) {
     PickFloorLight(prefab);
     RenderEntity& light = *GenFloorLight(
         prefab, map->PointToCenterPosition(CommonFunctions::RandomElement(floorPointsList)), i);
@@ -133,7 +133,7 @@ void LevelGeneratorNew::GenLightsOld(int lightCnt, const CellSet& floorCells, Ce
   }
 }
 
-// Tries that many, and goes on while any floor is far from a light.
+// Tries that many, and goes on while any floor is far from a light. With no floor there is no room to weigh.
 void LevelGeneratorNew::GenLightsNotOverlap(int lightCnt, const CellSet& floorCells, CellSet& lightPoints) {
   Grid<PointSpace> spaces = map->NewGrid<PointSpace>();
   std::vector<PointSpace*> spaceList;
