@@ -88,6 +88,8 @@ void LevelGeneratorNew::DecorateWithLights(const CellList& floorCells) {
   LoadMainLight();
   if (premadeMap && !premadeMap->genRandomLight) return;
   const CellSet floorSet(floorCells.begin(), floorCells.end());
+  // The developers' halls light levels whose parameters have no lights of their own, which must not stop
+  // them from starting.
   const LevelSettingElement* count = FindSetting(LevelSettingID::DecorateLight);
   const int lightCnt = count ? count->GetInt() : kDefaultLightCount;
   CellSet lightPoints;
