@@ -45,12 +45,10 @@ EnemyEntity* MonsterTestEnemies::CreateEnemy(int monsterId, Vec3 position) {
   const std::shared_ptr<PrefabInfo> prefab = DataManager::Instance().GetMonsterPrefab(monsterId);
   GameController* level = GameController::Instance();
   if (!prefab || !level || !level->levelGen) return nullptr;
-  EnemyEntity* enemy = GetEntity<EnemyEntity>(level->levelGen->GenOneEnemy({
-      .position = position,
-      .prefabInfo = *prefab,
-      .monsterData = DataManager::Instance().monsters.at(monsterId),
-      .isElite = settings.testEnemyElite,
-  }));
+  EnemyEntity* enemy = GetEntity<EnemyEntity>(level->levelGen->GenOneEnemy(
+      position, *prefab, DataManager::Instance().monsters.at(monsterId), /*level=*/0, /*isGhost=*/false,
+      /*isTrigger=*/false, settings.testEnemyElite, /*showGenningFX=*/false, /*dontTryDeactive=*/false,
+      /*setDropItemGroup=*/false, nullptr));
   if (!enemy) return nullptr;
 
   if (settings.setTestEnemyHp && settings.testEnemyHp > 0) {

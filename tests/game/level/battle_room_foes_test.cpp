@@ -187,10 +187,11 @@ TEST_F(BattleRoomFoes, AFoeOfTheCorridorsTheWallsRiseUnderStaysOutOfTheRoom) {
         PlayerEntity& hero = Deref(GameController::MyFirstPlayer());
         hero.SetPosition(gen.map->PointToCenterPosition(threshold.edge));
         const Ref<EnemyEntity> foe(GetEntity<EnemyEntity>(gen.GenOneEnemy(
-            {.position = ToVec3(gen.map->PointToCenterPosition(threshold.ring)),
-             .prefabInfo = *DataManager::Instance().GetMonsterPrefab(gen.enemiesSelectPool[0]),
-             .monsterData = DataManager::Instance().GetMonsterData(gen.enemiesSelectPool[0]),
-             .dontTryDeactive = true})));
+            ToVec3(gen.map->PointToCenterPosition(threshold.ring)),
+            *DataManager::Instance().GetMonsterPrefab(gen.enemiesSelectPool[0]),
+            DataManager::Instance().GetMonsterData(gen.enemiesSelectPool[0]), /*level=*/0, /*isGhost=*/false,
+            /*isTrigger=*/false, /*isElite=*/false, /*showGenningFX=*/false, /*dontTryDeactive=*/true,
+            /*setDropItemGroup=*/false, nullptr)));
         ASSERT_TRUE(foe);
         ASSERT_TRUE(GameController::Instance()->RoomTriggered(room, threshold.edge));
         ASSERT_TRUE(WallsRise(*room));
@@ -217,11 +218,11 @@ TEST_F(BattleRoomFoes, AFoeOutsideTheRisenWallsStrikesNoBlowAcrossThem) {
         hero.SetPosition(edge);
         std::vector<Ref<EnemyEntity>> foes;
         for (const WeightMonster& kind : gen.enemiesSelectPool) {
-          foes.emplace_back(GetEntity<EnemyEntity>(
-              gen.GenOneEnemy({.position = ToVec3(gen.map->PointToCenterPosition(threshold.beyond)),
-                               .prefabInfo = *DataManager::Instance().GetMonsterPrefab(kind),
-                               .monsterData = DataManager::Instance().GetMonsterData(kind),
-                               .dontTryDeactive = true})));
+          foes.emplace_back(GetEntity<EnemyEntity>(gen.GenOneEnemy(
+              ToVec3(gen.map->PointToCenterPosition(threshold.beyond)),
+              *DataManager::Instance().GetMonsterPrefab(kind), DataManager::Instance().GetMonsterData(kind),
+              /*level=*/0, /*isGhost=*/false, /*isTrigger=*/false, /*isElite=*/false, /*showGenningFX=*/false,
+              /*dontTryDeactive=*/true, /*setDropItemGroup=*/false, nullptr)));
         }
         Step(10);
         hero.RemoveDynamicFlag(ObjectDynamicFlag::Invincible);

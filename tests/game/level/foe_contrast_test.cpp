@@ -81,9 +81,10 @@ class FoeContrast : public engine::Drawn<LevelPlay> {
     for (size_t i = 6; i < floor.size(); i += 9) {
       const engine::Vec3 at = ToVec3(level.map->PointToCenterPosition(floor[i].point));
       if (Distance(engine::Vec2(at.x, at.y), hero.Position2D()) > kInView) continue;
-      auto* made = level.GenOneEnemy({.position = at,
-                                      .prefabInfo = *DataManager::Instance().GetMonsterPrefab(monster),
-                                      .dontTryDeactive = true});
+      auto* made = level.GenOneEnemy(at, *DataManager::Instance().GetMonsterPrefab(monster), nullptr,
+                                     /*level=*/0, /*isGhost=*/false, /*isTrigger=*/false, /*isElite=*/false,
+                                     /*showGenningFX=*/false, /*dontTryDeactive=*/true,
+                                     /*setDropItemGroup=*/false, nullptr);
       EnemyEntity* foe = GetEntity<EnemyEntity>(made);
       if (!foe) continue;
       StepSeconds(0.6f);  // it has come in
@@ -120,10 +121,10 @@ class FoeContrast : public engine::Drawn<LevelPlay> {
     for (const Graph2dNode& cell : level.map->SearchFloor({level.map->PositionToPoint(hero.Position2D())})) {
       const engine::Vec3 at = ToVec3(level.map->PointToCenterPosition(cell.point));
       if (!inside.Contains(engine::Vec2(engine::Camera::Main()->WorldToScreenPoint(at)))) continue;
-      EnemyEntity* rat = GetEntity<EnemyEntity>(
-          level.GenOneEnemy({.position = at,
-                             .prefabInfo = *DataManager::Instance().GetMonsterPrefab(kBilgeRat),
-                             .dontTryDeactive = true}));
+      EnemyEntity* rat = GetEntity<EnemyEntity>(level.GenOneEnemy(
+          at, *DataManager::Instance().GetMonsterPrefab(kBilgeRat), nullptr, /*level=*/0, /*isGhost=*/false,
+          /*isTrigger=*/false, /*isElite=*/false, /*showGenningFX=*/false, /*dontTryDeactive=*/true,
+          /*setDropItemGroup=*/false, nullptr));
       for (int frame = 0; rat && frame < 60; ++frame) {
         rat->SetPosition(at);
         rat->StopMove(false);

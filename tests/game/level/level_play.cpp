@@ -53,11 +53,11 @@ std::vector<Ref<EnemyEntity>> LevelPlay::SpawnCrowd(const LevelGeneratorNew& lev
   if (gen.enemiesSelectPool.empty()) return crowd;
   for (size_t i = 8; i < floor.size() && std::ssize(crowd) < count; i += 3) {
     const WeightMonster& kind = gen.enemiesSelectPool[crowd.size() % gen.enemiesSelectPool.size()];
-    EnemyEntity* enemy = GetEntity<EnemyEntity>(
-        gen.GenOneEnemy({.position = ToVec3(gen.map->PointToCenterPosition(floor[i].point)),
-                         .prefabInfo = *DataManager::Instance().GetMonsterPrefab(kind),
-                         .monsterData = DataManager::Instance().GetMonsterData(kind),
-                         .dontTryDeactive = true}));
+    EnemyEntity* enemy = GetEntity<EnemyEntity>(gen.GenOneEnemy(
+        ToVec3(gen.map->PointToCenterPosition(floor[i].point)),
+        *DataManager::Instance().GetMonsterPrefab(kind), DataManager::Instance().GetMonsterData(kind),
+        /*level=*/0, /*isGhost=*/false, /*isTrigger=*/false, /*isElite=*/false, /*showGenningFX=*/false,
+        /*dontTryDeactive=*/true, /*setDropItemGroup=*/false, nullptr));
     if (!enemy) break;
     crowd.emplace_back(enemy);
   }

@@ -175,8 +175,10 @@ void AiCommanderBoss::Split() {
   LevelGeneratorNew* generator = managers ? managers->levelGenNew.Get() : nullptr;
   BossEntity* self = Boss();
   if (!generator || !self) return;
-  Enemy* view = generator->GenOneEnemy(EnemySpawn{
-      .position = self->Position(), .prefabInfo = self->prefabInfo, .monsterData = self->monsterData});
+  Enemy* view = generator->GenOneEnemy(self->Position(), self->prefabInfo, self->monsterData, /*level=*/0,
+                                       /*isGhost=*/false, /*isTrigger=*/false, /*isElite=*/false,
+                                       /*showGenningFX=*/false, /*dontTryDeactive=*/false,
+                                       /*setDropItemGroup=*/false, nullptr);
   auto* copy = GetEntity<BossEntity>(view);
   if (!copy) return;
   copy->FaceDirection(self->Up(), {.immediate = true});

@@ -240,7 +240,10 @@ void AiCommander::RealSummon(const AttackSetting& setting, Vec2 position) {
   } else {
     return;
   }
-  auto* summon = GetEntity<EnemyEntity>(generator->GenOneEnemy(spawn));
+  auto* summon = GetEntity<EnemyEntity>(
+      generator->GenOneEnemy(spawn.position, spawn.prefabInfo, spawn.monsterData, /*level=*/0, spawn.isGhost,
+                             spawn.isTrigger, spawn.isElite, spawn.showGenningFX, spawn.dontTryDeactive,
+                             spawn.setDropItemGroup, spawn.settingItemGroup));
   if (!summon) return;
   if (role->HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy))
     summon->AddDynamicFlag(ObjectDynamicFlag::TriggerEnemy);

@@ -178,8 +178,9 @@ GlobalEnemyController::WalkingToInfo GlobalEnemyController::PlanWalk(EnemyEntity
     if (Distance(enemy.Position2D(), player.Position2D()) > distance) {
       curWalkingTo += weight;
       const MapPathController* paths = run.Paths();
-      walk.targetPos =
-          paths ? paths->GetPathPosTo(walk.playerPoint) : map.PointToCenterPosition(walk.playerPoint);
+      walk.targetPos = paths ? paths->GetPathPosTo(&enemy, map.PositionToPoint(enemy.Position2D()),
+                                                   walk.playerPoint, distance)
+                             : map.PointToCenterPosition(walk.playerPoint);
       walk.targetPoint = map.PositionToPoint(walk.targetPos);
       walk.keepDistance =
           Distance(map.PointToCenterPosition(walk.targetPoint), map.PointToCenterPosition(walk.playerPoint));

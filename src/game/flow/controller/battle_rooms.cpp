@@ -340,7 +340,9 @@ void GameController::SpawnGroupMember(const GroupSpawn& spawn, int monsterId, In
       how.setDropItemGroup = true;  // Drops nothing.
     }
   }
-  Enemy* view = levelGen->GenOneEnemy(how);
+  Enemy* view = levelGen->GenOneEnemy(how.position, how.prefabInfo, how.monsterData, /*level=*/0, how.isGhost,
+                                      how.isTrigger, how.isElite, how.showGenningFX, how.dontTryDeactive,
+                                      how.setDropItemGroup, how.settingItemGroup);
   EnemyEntity* enemy = view ? view->Entity() : nullptr;
   if (!enemy) return;
   enemy->KeepMount = true;

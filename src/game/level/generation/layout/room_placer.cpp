@@ -136,9 +136,10 @@ std::shared_ptr<ExtraRoomData> RoomPlacer::BuildRoom(const CellList& path) {
   isFloor.insert(room->points.begin(), room->points.end());
 
   const CellBox mainFloor = FloorExtent(path.back());
-  const IntVector2 outward = path[path.size() - 2] - path.back();
-  LinkRoom(*room, path.front(), path.back(), outward);
-  if (plan.straight) RecordCorridor(*room, mainFloor, outward);
+  IntVector2 fromDirection;
+  added = LinkRoom(isFloor, *room, plan.plotSize, path, path.front(), pad, plan.pathSize, kRoomBorder,
+                   plan.straight, plan.linkBaseSize, plan.linkBaseWidth, fromDirection);
+  if (plan.straight) RecordCorridor(*room, mainFloor, fromDirection);
   for (IntVector2 cell : std::exchange(added, {})) {
     floor.push_back(cell);
     if (plot.Contains(cell)) room->points.push_back(cell);
@@ -206,28 +207,41 @@ void RoomPlacer::FindDoor(ExtraRoomData& room, IntVector2 plot) const {
   }
 }
 
-void RoomPlacer::LinkRoom(ExtraRoomData& room, IntVector2 roomPlot, IntVector2 floorPlot,
-                          IntVector2 outward) {
-  const IntVector2 floorEnd = FindLinkPoint(floorPlot, outward);
-  const IntVector2 roomEnd = FindLinkPoint(roomPlot, {0, 0});
-  if (!plan.straight) return LinkPoint(floorEnd, roomEnd, room);
+CellList RoomPlacer::LinkRoom(CellLookup& floorSet, ExtraRoomData& room, IntVector2 cellSize,
+                              const CellList& connectPath, IntVector2 roomCell, int pad, int pathSize,
+                              IntVector2 border, bool straight, int linkBaseSize, int linkBaseWidth,
+                              IntVector2& fromDirection) {
+  CellList added;
+  const IntVector2 floorCell = connectPath.back();
+  fromDirection = connectPath[connectPath.size() - 2] - floorCell;
+  const IntVector2 floorEnd =
+      FindLinkPoint(floorSet, cellSize, floorCell, pad, pathSize, border, fromDirection, added);
+  const IntVector2 roomEnd = FindLinkPoint(floorSet, cellSize, roomCell, pad, pathSize, border,
+                                           connectPath.front() - roomCell, added);
+  ExtraRoomData* bases = straight ? &room : nullptr;
+  if (!straight) {
+    LinkPoint(floorEnd, roomEnd, pathSize, floorSet, added, bases, linkBaseSize, linkBaseWidth);
+    return added;
+  }
   const IntVector2 corner =
-      outward.x == 0 ? IntVector2{floorEnd.x, roomEnd.y} : IntVector2{roomEnd.x, floorEnd.y};
-  LinkPoint(floorEnd, corner, room);
-  LinkPoint(roomEnd, corner, room);
+      fromDirection.x == 0 ? IntVector2{floorEnd.x, roomEnd.y} : IntVector2{roomEnd.x, floorEnd.y};
+  LinkPoint(floorEnd, corner, pathSize, floorSet, added, bases, linkBaseSize, linkBaseWidth);
+  LinkPoint(roomEnd, corner, pathSize, floorSet, added, bases, linkBaseSize, linkBaseWidth);
+  return added;
 }
 
-// Finds where a corridor meets the floor of a plot, widening the floor if it must. Answers the lower left
-// cell of a square of the corridor's width.
-IntVector2 RoomPlacer::FindLinkPoint(IntVector2 plot, IntVector2 direction) {
-  PlotScan scan(CellsOf(plot), direction);
-  const int picked = scan.PickFloor(isFloor);
+IntVector2 RoomPlacer::FindLinkPoint(CellLookup& floorSet, IntVector2 cellSize, IntVector2 cell, int pad,
+                                     int pathSize, IntVector2 /*border*/, IntVector2 direction,
+                                     CellList& added) {
+  PlotScan scan(CellBox::Sized({(cell.x - pad) * cellSize.x, (cell.y - pad) * cellSize.y}, cellSize),
+                direction);
+  const int picked = scan.PickFloor(floorSet);
   LogInfo("select connect point {}", scan.Cell(picked).ToString());
-  const PlotScan::Run run = scan.LongestRun(isFloor, picked, plan.pathSize);
-  const int reach = plan.pathSize - 1;
+  const PlotScan::Run run = scan.LongestRun(floorSet, picked, pathSize);
+  const int reach = pathSize - 1;
   int result = run.start;
 
-  if (run.length < plan.pathSize) {
+  if (run.length < pathSize) {
     const bool growsBack = run.start > (scan.first + scan.last + 1) / 2;
     int from = growsBack ? run.start - reach : run.start;
     int to = from + reach;
@@ -240,44 +254,42 @@ IntVector2 RoomPlacer::FindLinkPoint(IntVector2 plot, IntVector2 direction) {
       --from;
     }
     for (int position = from; position <= to; ++position) {
-      for (int depth = 0; depth <= reach; ++depth) Dig(scan.Cell(position, depth));
+      for (int depth = 0; depth <= reach; ++depth) {
+        const IntVector2 dug = scan.Cell(position, depth);
+        if (floorSet.insert(dug).second) added.push_back(dug);
+      }
     }
   }
   return scan.Cell(result, scan.inward < 0 ? reach : 0);
 }
 
-void RoomPlacer::LinkPoint(IntVector2 from, IntVector2 to, ExtraRoomData& room) {
+void RoomPlacer::LinkPoint(IntVector2 from, IntVector2 to, int pathSize, CellLookup& floorSet,
+                           CellList& added, ExtraRoomData* room, int linkBaseSize, int linkBaseWidth) {
   // Each column reaches a hair into the next, so that a sloped corridor has no gaps.
   constexpr double kOverlap = 1.01;
   const IntVector2 step{to.x < from.x ? -1 : 1, to.y < from.y ? -1 : 1};
   const float slope = static_cast<float>(to.y - from.y) / static_cast<float>(to.x - from.x + step.x);
   LogInfo("connect {} {} {} {} {}", from.ToString(), to.ToString(), step.x, step.y, slope);
   const bool alongX = from.x != to.x;
+  const int along = linkBaseSize != 0 ? linkBaseSize : pathSize;
+  const int across = linkBaseWidth >= 1 ? linkBaseWidth : along;
+  const auto isTrapBase = [&](IntVector2 fromEnd) {
+    return fromEnd.x % (alongX ? along : across) == 0 && fromEnd.y % (alongX ? across : along) == 0;
+  };
 
   for (int x = from.x; x != to.x + step.x; x += step.x) {
     const int firstY = TruncateToInt(slope * static_cast<float>(x - from.x) + static_cast<float>(from.y));
     const int lastY = TruncateToInt((step.x * kOverlap + (x - from.x)) * slope + from.y);
     for (int y = firstY; (lastY - y) * step.y >= 0; y += step.y) {
-      for (IntVector2 cell : CellBox::Sized({x, y}, {plan.pathSize, plan.pathSize})) {
-        if (!Dig(cell) || !plan.straight || !IsTrapBase(cell - to, alongX)) continue;
-        room.linkBasePoints.push_back(cell);
-        room.linkBaseIsDirX.push_back(alongX);
+      for (IntVector2 cell : CellBox::Sized({x, y}, {pathSize, pathSize})) {
+        if (!floorSet.insert(cell).second) continue;
+        added.push_back(cell);
+        if (!room || !isTrapBase(cell - to)) continue;
+        room->linkBasePoints.push_back(cell);
+        room->linkBaseIsDirX.push_back(alongX);
       }
     }
   }
-}
-
-bool RoomPlacer::IsTrapBase(IntVector2 fromEnd, bool alongX) const {
-  const int along = plan.linkBaseSize != 0 ? plan.linkBaseSize : plan.pathSize;
-  const int across = plan.linkBaseWidth >= 1 ? plan.linkBaseWidth : along;
-  return fromEnd.x % (alongX ? along : across) == 0 && fromEnd.y % (alongX ? across : along) == 0;
-}
-
-// Answers whether the cell was wall.
-bool RoomPlacer::Dig(IntVector2 cell) {
-  if (!isFloor.insert(cell).second) return false;
-  added.push_back(cell);
-  return true;
 }
 
 }  // namespace game

@@ -30,6 +30,20 @@ class RoomPlacer {
   // Fewer when it runs out of plots.
   ExtraRoomList AddExtraRoom(int count);
 
+  // The corridor from the path's last plot, on the floor, to its first, the room's; answers the cells it
+  // added to `floorSet`, and the step from the floor's end toward the room. `border` is not read.
+  static CellList LinkRoom(CellLookup& floorSet, ExtraRoomData& room, IntVector2 cellSize,
+                           const CellList& connectPath, IntVector2 roomCell, int pad, int pathSize,
+                           IntVector2 border, bool straight, int linkBaseSize, int linkBaseWidth,
+                           IntVector2& fromDirection);
+  // Where a corridor meets the floor of a plot, widening the floor if it must: the lower left cell of a
+  // square of the corridor's width. `border` is not read.
+  static IntVector2 FindLinkPoint(CellLookup& floorSet, IntVector2 cellSize, IntVector2 cell, int pad,
+                                  int pathSize, IntVector2 border, IntVector2 direction, CellList& added);
+  // Trap bases are recorded only into a room given, that of a straight corridor.
+  static void LinkPoint(IntVector2 from, IntVector2 to, int pathSize, CellLookup& floorSet, CellList& added,
+                        ExtraRoomData* room, int linkBaseSize, int linkBaseWidth);
+
  private:
   static constexpr int RoadUnsetValue = -1;
   static constexpr int RoadInvalidValue = -2;
@@ -42,12 +56,6 @@ class RoomPlacer {
   CellBox FloorExtent(IntVector2 plot) const;
   void RecordCorridor(ExtraRoomData& room, const CellBox& mainFloor, IntVector2 outward) const;
   void FindDoor(ExtraRoomData& room, IntVector2 plot) const;
-
-  void LinkRoom(ExtraRoomData& room, IntVector2 roomPlot, IntVector2 floorPlot, IntVector2 outward);
-  IntVector2 FindLinkPoint(IntVector2 plot, IntVector2 direction);
-  void LinkPoint(IntVector2 from, IntVector2 to, ExtraRoomData& room);
-  bool IsTrapBase(IntVector2 fromEnd, bool alongX) const;
-  bool Dig(IntVector2 cell);
 
   Plan plan;
   int pad;

@@ -21,22 +21,6 @@ void DrawLine(IntVector2 from, IntVector2 to, CellList& cells) {
   }
 }
 
-// The convex outline of the cells that touch the room.
-CellList OutlineOf(const CellSet& room) {
-  std::vector<Vec2> ring;
-  for (IntVector2 cell : room) {
-    for (IntVector2 step : Near4PointAdd) {
-      if (!room.contains(cell + step)) ring.push_back((cell + step).ToVector2());
-    }
-  }
-  // Taken in cells, where it is exact.
-  const std::vector<Vec2> hull = CommonFunctions::ComputeConvexHull(std::move(ring));
-  CellList outline;
-  for (size_t i = 0; i < hull.size(); ++i)
-    DrawLine(Vec2i(hull[i]), Vec2i(hull[(i + 1) % hull.size()]), outline);
-  return outline;
-}
-
 bool TouchesWall(const MapData& map, IntVector2 cell) {
   return std::ranges::any_of(Near8PointAdd,
                              [&](IntVector2 step) { return map.IsUnValidOrWall(cell + step); });
@@ -46,7 +30,9 @@ bool TouchesWall(const MapData& map, IntVector2 cell) {
 
 void LevelGeneratorNew::CalcTriggerRoomWalls() {
   for (const auto& room : triggerRooms) {
-    room->wallPoints = OutlineOf(room->points);
+    visited.clear();
+    room->wallPoints.clear();
+    room->wallPoints = OutlineOf(*room);
     LogInfo("room {} {}", room->points.size(), room->wallPoints.size());
     for (IntVector2 wall : room->wallPoints) {
       if (room->points.erase(wall)) std::erase(room->listPoints, wall);
@@ -56,6 +42,23 @@ void LevelGeneratorNew::CalcTriggerRoomWalls() {
 }
 
 // Gives the room all the floor inside its outline, and tears down the walls in it if they cut it in pieces.
+// The convex outline of the cells that touch the room, drawn through the middles of those cells.
+CellList LevelGeneratorNew::OutlineOf(const TriggerRoom& room) {
+  std::vector<Vec2> ring;
+  for (IntVector2 cell : room.points) {
+    for (IntVector2 step : Near4PointAdd) {
+      const IntVector2 near = cell + step;
+      if (!room.points.contains(near) && visited.insert(near).second)
+        ring.push_back(map->PointToCenterPosition(near));
+    }
+  }
+  const std::vector<Vec2> hull = CommonFunctions::ComputeConvexHull(ring);
+  CellList outline;
+  for (size_t i = 0; i < hull.size(); ++i)
+    DrawLine(map->PositionToPoint(hull[i]), map->PositionToPoint(hull[(i + 1) % hull.size()]), outline);
+  return outline;
+}
+
 void LevelGeneratorNew::FillTriggerRoom(TriggerRoom& room) {
   const CellLookup outline(room.wallPoints.begin(), room.wallPoints.end());
   const auto isInside = [&](const Graph2dNode& node) { return !outline.contains(node.point); };

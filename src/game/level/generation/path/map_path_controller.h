@@ -17,6 +17,7 @@ class GraphSearcher_FindPointsHavePathInRect;
 class DestroyableEntity;
 class MapData;
 class PathFinder;
+class RenderEntity;
 
 struct PathQuery {
   Vec2 src{};
@@ -64,6 +65,11 @@ class MapPathController final : public Component {
   // From the first step to the goal; only the start of the way when the budget runs out; empty when there is
   // none.
   std::vector<Vec2> FindPathInter(const PathQuery& query);
+  // The same from the search's switches one by one. `ignoreCost` changes nothing.
+  std::vector<Vec2> FindPathInter(Vec2 src, Vec2 dst, Vec2 startDirection, float objRadius, bool ignoreCost,
+                                  bool checkTrap, bool checkObj, bool checkEnemy, bool ignoreSrcEnemy,
+                                  bool fullSearch, float keepDistance, bool keepDistanceAsGoal,
+                                  int maxSearchCount, bool canGoThroughWall);
   // The same into a list that is kept from search to search, so that searching allocates nothing.
   void FindPathInter(const PathQuery& query, std::vector<Vec2>& path);
   static float EstimateCost(Vec2 start, Vec2 target);
@@ -72,7 +78,8 @@ class MapPathController final : public Component {
   // is let through.
   std::optional<float> PathCost(const PathQuery& query, std::span<const Vec2> path) const;
   std::unique_ptr<PathFinder> CreatePathFinder();
-  Vec2 GetPathPosTo(IntVector2 dstPoint) const;
+  // The middle of `dstPoint`; the rest is not read.
+  Vec2 GetPathPosTo(const RenderEntity* obj, IntVector2 srcPoint, IntVector2 dstPoint, float dis) const;
 
   // Open ground, with no trap, enemy or object near.
   bool CheckIsEmptyGrid(IntVector2 point) const;

@@ -30,7 +30,7 @@ void PathFinder::SetTargetPosition(Vec2 position, bool restart) {
   if (restart) path.clear();
 }
 
-PathFinder::State PathFinder::CheckState(Vec2 pos, float speed) {
+PathFinder::State PathFinder::CheckState(Vec2 pos, Vec2 /*dir*/, float speed) {
   if (path.empty()) return State::Restart;
   if (Distance(pos, GetNextPosition()) < speed * DistanceErrorFactor)
     return pathNodeIndex + 1 == path.size() ? State::Done : State::Next;
@@ -42,10 +42,11 @@ bool PathFinder::HasNextPosition() { return HasNextPosition(role->Position2D(), 
 
 bool PathFinder::HasNextPosition(Vec2 at, Vec2 velocity) {
   const Vec2 position = at + velocity * latencyCompensation;
-  const State state = CheckState(position, Length(velocity));
+  const Vec2 dir = Normalized(velocity);
+  const State state = CheckState(position, dir, Length(velocity));
   if (state == State::Restart) {
     const bool keepable = keepCheaperPath && !path.empty() && Approximately(searchedTarget, targetPos);
-    return keepable ? SearchOrKeep(position, Normalized(velocity)) : Search(position, Normalized(velocity));
+    return keepable ? SearchOrKeep(position, dir) : Search(position, dir);
   }
   if (state == State::Next) ++pathNodeIndex;
   return state != State::Done;
@@ -70,7 +71,11 @@ PathQuery PathFinder::Query(Vec2 from, Vec2 direction) const {
 }
 
 bool PathFinder::Search(Vec2 from, Vec2 direction) {
-  pathController->FindPathInter(Query(from, direction), path);
+  const float keepDistance = keepDistanceToTarget > 0 ? keepDistanceToTarget + kKeepDistanceMargin : 0;
+  path = pathController->FindPathInter(from, targetPos, direction, objRadius, /*ignoreCost=*/false, checkTrap,
+                                       checkObj, checkEnemy, ignoreSrcEnemy, fullSearch, keepDistance,
+                                       /*keepDistanceAsGoal=*/keepDistance > kMinDistanceAsGoal,
+                                       ignoreMaxSearchCount ? kUnlimitedSearch : 0, canGoThroughWall);
   pathNodeIndex = 0;
   updateIntervalCounter = 0;
   searchedTarget = targetPos;

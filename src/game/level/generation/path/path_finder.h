@@ -32,7 +32,8 @@ class PathFinder {
   // The same for a walker that stands at `at` and moves so.
   bool HasNextPosition(Vec2 at, Vec2 velocity);
   Vec2 GetNextPosition() const { return path.at(pathNodeIndex); }
-  State CheckState(Vec2 pos, float speed);
+  // `dir` is not read.
+  State CheckState(Vec2 pos, Vec2 dir, float speed);
   // Lines along the rest of the path, for a developer to see.
   void DrawPath(Color color) const;
 

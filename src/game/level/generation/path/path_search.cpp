@@ -87,6 +87,23 @@ std::vector<Vec2> MapPathController::FindPathInter(const PathQuery& query) {
   return path;
 }
 
+std::vector<Vec2> MapPathController::FindPathInter(Vec2 src, Vec2 dst, Vec2 startDirection, float objRadius,
+                                                   bool ignoreCost, bool checkTrap, bool checkObj,
+                                                   bool checkEnemy, bool ignoreSrcEnemy, bool fullSearch,
+                                                   float keepDistance, bool keepDistanceAsGoal,
+                                                   int maxSearchCount, bool canGoThroughWall) {
+  return FindPathInter({.src = src,
+                        .dst = dst,
+                        .startDirection = startDirection,
+                        .costs = {objRadius, checkTrap, checkObj, checkEnemy, canGoThroughWall},
+                        .ignoreCost = ignoreCost,
+                        .ignoreSrcEnemy = ignoreSrcEnemy,
+                        .fullSearch = fullSearch,
+                        .keepDistance = keepDistance,
+                        .keepDistanceAsGoal = keepDistanceAsGoal,
+                        .maxSearchCount = maxSearchCount});
+}
+
 void MapPathController::FindPathInter(const PathQuery& query, std::vector<Vec2>& path) {
   path.clear();
   if (mapWallDistancesStale) MeasureMapWallDistances();
@@ -201,7 +218,8 @@ std::unique_ptr<PathFinder> MapPathController::CreatePathFinder() {
   return std::make_unique<PathFinder>(this);
 }
 
-Vec2 MapPathController::GetPathPosTo(IntVector2 dstPoint) const {
+Vec2 MapPathController::GetPathPosTo(const RenderEntity* /*obj*/, IntVector2 /*srcPoint*/,
+                                     IntVector2 dstPoint, float /*dis*/) const {
   return map->PointToCenterPosition(dstPoint);
 }
 

@@ -252,6 +252,8 @@ void LevelGeneratorNew::ApplyLayerMaterials() {
 
 // What a new level and a restored one both need once the size is known.
 void LevelGeneratorNew::SizeScene() {
+  floatSize = map->PointDisToFloatDis(size);
+  pointArraySize = size.x * size.y;
   map->size = size;
   map->ClearFlags();
   enemyAtPoint = map->NewGrid<int>();
@@ -264,7 +266,6 @@ void LevelGeneratorNew::SizeScene() {
 
   levelMap->ApplyChatperSetting(chapterSetting);
   levelMap->SetSize(size.x, size.y);
-  const Vec2 floatSize = map->PointDisToFloatDis(size);
   ObjectsManager::Instance()->Init(floatSize.x, floatSize.y);
   BloodManager::Init(floatSize.x, floatSize.y);
 }

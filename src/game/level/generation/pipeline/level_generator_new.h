@@ -116,10 +116,20 @@ class LevelGeneratorNew final : public Component, public GeneratedLevel {
 
   // Enemies, treasures and lights. The spawns answer null for a template that does not exist.
 
+  // The run's floors below ask for a monster through their interface, with its record.
   Enemy* GenOneEnemy(EnemySpawn spawn) override;
-  // Without a template, one of the level's monsters.
-  Enemy* GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, bool isGhost, bool isTrigger,
+  // It needs a template or a row; with both, the template is used. `level` is not read.
+  Enemy* GenOneEnemy(Vec3 position, std::optional<PrefabInfo> prefabInfo, const MonsterData* monsterData,
+                     int level, bool isGhost, bool isTrigger, bool isElite, bool showGenningFX,
+                     bool dontTryDeactive, bool setDropItemGroup, const ItemGroup* settingItemGroup);
+  // Without a template, one of the level's monsters. `level` is not read.
+  Enemy* GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, int level, bool isGhost, bool isTrigger,
                      bool showGenningFX);
+  // Floor lights over the floor cells, spaced apart or anywhere; the cells they light join `lightPoints`.
+  void GenLightsNotOverlap(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
+  void GenLightsOld(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
+  // Every battle room's closing wall and final cells.
+  void CalcTriggerRoomWalls();
   // An elite in the middle of an exit room.
   EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
   // A negative `level` draws one; without `itemGroup` a new group joins the level's budget, with `dropId`,
@@ -160,6 +170,8 @@ class LevelGeneratorNew final : public Component, public GeneratedLevel {
   const DifficultySettings* difficultySettings = nullptr;
 
   IntVector2 size;
+  Vec2 floatSize{};        // the size in world units
+  int pointArraySize = 0;  // cells in all, for the arrays of one entry a cell
   CellList floorPointsList;
   CellList outWallForFix;                                    // the walls that face floor
   const PaletteTilesSetting* paletteTilesSetting = nullptr;  // the level's tiles
@@ -306,8 +318,8 @@ class LevelGeneratorNew final : public Component, public GeneratedLevel {
   DestroyableEntity* GenBreakableWall(const CellList& firstRow, const CellList& twoRows);
 
   // layout/trigger_rooms.cpp
-  void CalcTriggerRoomWalls();
   void FillTriggerRoom(TriggerRoom& room);
+  CellList OutlineOf(const TriggerRoom& room);
   void ClearWallPoints(CellSet points);
   // The wall cells the last repair of a split room cleared; one set for every generator, replaced each time.
   inline static CellSet wallToRemove;
@@ -407,7 +419,8 @@ class LevelGeneratorNew final : public Component, public GeneratedLevel {
   void SpawnFloorGroup(EnemyGroup& group);
   void SpawnWallEnemies(int count, const CellList& wallPoints);
   void InitEnemyStats(EnemyEntity& enemy, const MonsterData* monsterData);
-  void InitEnemyDrops(EnemyEntity& enemy, const EnemySpawn& spawn);
+  void InitEnemyDrops(EnemyEntity& enemy, bool isElite, bool setDropItemGroup,
+                      const ItemGroup* settingItemGroup);
 
   // population/object_placement.cpp
   void TryGenObjectsAtTiming(LevelGenObjectTiming timing);
@@ -495,8 +508,6 @@ class LevelGeneratorNew final : public Component, public GeneratedLevel {
   void DecorateWithLights(const CellList& floorCells);
   void PickFloorLight(PrefabInfo& prefab) const;
   RenderEntity* GenFloorLight(const PrefabInfo& prefab, const Vec2& position, int order);
-  void GenLightsNotOverlap(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
-  void GenLightsOld(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
   CellList FloorUnder(RenderEntity& entity, const CellSet& floorCells) const;
   void GenWallLights(const CellSet& floorCells, CellSet& lightPoints);
   void LightDarkAreas(const CellList& floorCells, const CellSet& lightPoints);
@@ -510,6 +521,7 @@ class LevelGeneratorNew final : public Component, public GeneratedLevel {
   std::vector<SpriteRenderer*> MountedLightSprites() const;
 
   CellLookup floorPoints;
+  CellLookup visited;  // scratch of the stages that walk the grid
   // The smoothing's: which side room holds a cell, the pillars it found, the walls it looked at from the
   // floor (x + y * width) and the cells it opened, in order.
   std::unordered_map<IntVector2, ExtraRoomData*> pointInRoom;

@@ -50,17 +50,11 @@ struct TriggerRoom {
   std::vector<IntVector2> listPoints;  // the same cells
   IntVector2 min;
   IntVector2 max;
-  std::vector<IntVector2> wallPoints;  // a closed outline
-  int wave = 0;                        // 0 before the fight, from 1 during it, negative after it
+  int wave = 0;  // 0 before the fight, from 1 during it, negative after it
   int waveMax = 0;
   int elite = 0;  // 1: the last wave brings one
   int treasureBoxId = 0;
-  bool isTriggerByFloor = false;
   std::vector<std::shared_ptr<EnemyGroup>> waveEnemyGroups;
-  int layerWall1Id = 0;  // its parts of the level map
-  int layerWall2Id = 0;
-  int layerColId = 0;
-
   // The fight; not saved.
   float waiting = -1;  // seconds until the next wave
   bool isGenningEnemies = false;
@@ -68,6 +62,12 @@ struct TriggerRoom {
   Ref<TriggerRoomEdgeLine> edge;
   std::vector<Vec2> convex;
   std::vector<IntVector2> wallBuilingPoints;  // the wall cells in the order in which they rise
+  // Saved.
+  std::vector<IntVector2> wallPoints;  // a closed outline
+  bool isTriggerByFloor = false;
+  int layerWall1Id = 0;  // its parts of the level map
+  int layerWall2Id = 0;
+  int layerColId = 0;
 };
 
 ENGINE_ENUM(ExtraRoomPathType, None, Hidden, Trap);
@@ -100,23 +100,22 @@ struct ExtraRoomData {
   std::vector<IntVector2> points;
   std::vector<IntVector2> doorPoints;      // its cells on the side that faces the main floor
   std::vector<IntVector2> reservedPoints;  // the strip in which an exit's door stands
-  IntVector2 pathDirection;                // from the room toward the main floor
-  ExtraRoomSettingForGen setting;
-
   // The corridor of a hidden or trap room.
-  std::vector<IntVector2> linkPoints;
   std::vector<IntVector2> linkBasePoints;  // where its traps go
   std::vector<bool> linkBaseIsDirX;
+  std::vector<IntVector2> linkPoints;
   std::vector<IntVector2> linkShadowPoints;     // what the sight block covers
   std::vector<IntVector2> linkAdjacent1Points;  // its first row
   std::vector<IntVector2> linkAdjacent2Points;  // its first two rows
-  int breakableWallId = 0;
+  IntVector2 pathDirection;                     // from the room toward the main floor
   std::vector<int> trap_ids;
-  bool enterred = false;
-
+  int breakableWallId = 0;
   // Not saved.
   std::shared_ptr<ItemGroup> itemGroup;
   std::vector<Ref<TrapEntity>> traps;
+  // Saved.
+  ExtraRoomSettingForGen setting;
+  bool enterred = false;
 };
 
 using ExtraRoomList = std::vector<std::shared_ptr<ExtraRoomData>>;

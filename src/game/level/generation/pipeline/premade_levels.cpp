@@ -333,7 +333,8 @@ void LevelGeneratorNew::ResumePassedBossLevel(const MainGameSaveData& savedData)
 
 void LevelGeneratorNew::GenBoss() {
   const Transform& point = *bossMap->bossPoint;
-  const Ref<BossEntity> boss = GetEntity<BossEntity>(GenOneEnemy(point.Position(), {}, false, false, false));
+  const Ref<BossEntity> boss =
+      GetEntity<BossEntity>(GenOneEnemy(point.Position(), {}, /*level=*/0, false, false, false));
   boss->Sleep(-1);
   boss->FaceDirection(point.Up(), {.immediate = true});
   boss->SetRotation(point.Rotation());

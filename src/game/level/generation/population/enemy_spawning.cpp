@@ -62,9 +62,11 @@ void LevelGeneratorNew::SpawnFloorGroup(EnemyGroup& group) {
     for (int i = 0; i < group.counts[kind]; ++i) {
       const std::optional<IntVector2> cell = takeFreeCell();
       if (!cell) continue;
-      EnemySpawn spawn = SpawnOf(monster, *cell);
-      spawn.isElite = group.eliteId == monster.id && i == 0;
-      const EnemyEntity* enemy = GetEntity<EnemyEntity>(GenOneEnemy(std::move(spawn)));
+      const EnemySpawn spawn = SpawnOf(monster, *cell);
+      const EnemyEntity* enemy = GetEntity<EnemyEntity>(GenOneEnemy(
+          spawn.position, spawn.prefabInfo, spawn.monsterData, /*level=*/0, /*isGhost=*/false,
+          /*isTrigger=*/false, /*isElite=*/group.eliteId == monster.id && i == 0,
+          /*showGenningFX=*/false, /*dontTryDeactive=*/false, /*setDropItemGroup=*/false, nullptr));
       if (!enemy) continue;
       group.ids.push_back(enemy->id);
       group.dataIdToObjId[monster.id].push_back(enemy->id);
@@ -83,37 +85,43 @@ void LevelGeneratorNew::SpawnWallEnemies(int count, const CellList& wallPoints) 
     const IntVector2 cell = CommonFunctions::RandomElement(candidates);
     if (map->HasFlagAnyObj(cell)) continue;
     map->AddFlagAnyObj(cell);
-    GenOneEnemy(SpawnOf(*CommonFunctions::RandomWeightElement(enemiesOnWallPool), cell));
+    const EnemySpawn spawn = SpawnOf(*CommonFunctions::RandomWeightElement(enemiesOnWallPool), cell);
+    GenOneEnemy(spawn.position, spawn.prefabInfo, spawn.monsterData, /*level=*/0, /*isGhost=*/false,
+                /*isTrigger=*/false, /*isElite=*/false, /*showGenningFX=*/false, /*dontTryDeactive=*/false,
+                /*setDropItemGroup=*/false, nullptr);
   }
 }
 
-Enemy* LevelGeneratorNew::GenOneEnemy(EnemySpawn spawn) {
-  if (!spawn.prefabInfo && spawn.monsterData)
-    spawn.prefabInfo = CopyOf(DataManager::Instance().GetMonsterPrefab(spawn.monsterData->id));
+Enemy* LevelGeneratorNew::GenOneEnemy(Vec3 position, std::optional<PrefabInfo> prefabInfo,
+                                      const MonsterData* monsterData, int /*level*/, bool isGhost,
+                                      bool isTrigger, bool isElite, bool showGenningFX, bool dontTryDeactive,
+                                      bool setDropItemGroup, const ItemGroup* settingItemGroup) {
+  if (!prefabInfo && monsterData)
+    prefabInfo = CopyOf(DataManager::Instance().GetMonsterPrefab(monsterData->id));
   ObjectsManager& objects = *ObjectsManager::Instance();
-  Enemy* view = spawn.prefabInfo ? objects.CreateObject<Enemy>(*spawn.prefabInfo, spawn.position) : nullptr;
+  Enemy* view = prefabInfo ? objects.CreateObject<Enemy>(*prefabInfo, position) : nullptr;
   ++enemyNum;
   if (!view) return nullptr;
 
-  const PrefabInfo& prefab = *spawn.prefabInfo;
+  const PrefabInfo& prefab = *prefabInfo;
   const std::string name = prefab.prefab ? ResourceManager::GetPrefabName(prefab.prefab) : prefab.resName;
   if (!name.empty()) view->Object().name = fmt::format("{}_{}", name, enemyNum);
   EnemyEntity& enemy = Deref(view->Entity());
   enemy.SetAngle(enemy.Angle() + Random::Range(0.0f, 360.0f));
-  InitEnemyStats(enemy, spawn.monsterData);
-  InitEnemyDrops(enemy, spawn);
+  InitEnemyStats(enemy, monsterData);
+  InitEnemyDrops(enemy, isElite, setDropItemGroup, settingItemGroup);
 
-  if (spawn.isGhost) enemy.SetAsGhost();
-  if (spawn.isTrigger) enemy.SetAsTrigger();
-  if (spawn.isElite) Deref(DataManager::Instance().eliteSetting).Enhance(enemy, {});
-  if (spawn.showGenningFX) {
-    objects.CreateObject(ResType::PrefabOtherEffect, "TriggerEnemyGen", spawn.position);
-    AudioManager::PlayRandomSfx(AudioUseType::DungeonSummon, spawn.position);
+  if (isGhost) enemy.SetAsGhost();
+  if (isTrigger) enemy.SetAsTrigger();
+  if (isElite) Deref(DataManager::Instance().eliteSetting).Enhance(enemy, {});
+  if (showGenningFX) {
+    objects.CreateObject(ResType::PrefabOtherEffect, "TriggerEnemyGen", position);
+    AudioManager::PlayRandomSfx(AudioUseType::DungeonSummon, position);
   }
   OnStatisticsNotice(CountNotice(RecordItem::EnemyGenCount, int{enemy.IsElite()},
                                  enemy.monsterData ? enemy.monsterData->id : 0));
   enemy.LateInitMonster();
-  if (!spawn.dontTryDeactive) objects.CheckObjectShouldChangeActiving(enemy);
+  if (!dontTryDeactive) objects.CheckObjectShouldChangeActiving(enemy);
   return view;
 }
 
@@ -132,40 +140,41 @@ void LevelGeneratorNew::InitEnemyStats(EnemyEntity& enemy, const MonsterData* mo
   enemy.InitMonster(monsterData, hpScale, atkScale);
 }
 
-void LevelGeneratorNew::InitEnemyDrops(EnemyEntity& enemy, const EnemySpawn& spawn) {
+void LevelGeneratorNew::InitEnemyDrops(EnemyEntity& enemy, bool isElite, bool setDropItemGroup,
+                                       const ItemGroup* settingItemGroup) {
   EnemyStatusData& status = enemy.StatusData();
-  if (spawn.setDropItemGroup && spawn.settingItemGroup && !spawn.settingItemGroup->datas.empty()) {
-    status.itemsToDrop = spawn.settingItemGroup->datas;
-  } else if (spawn.setDropItemGroup && !spawn.isElite) {
+  if (setDropItemGroup && settingItemGroup && !settingItemGroup->datas.empty()) {
+    status.itemsToDrop = settingItemGroup->datas;
+  } else if (setDropItemGroup && !isElite) {
     status.noDrop = true;
   } else if (const std::shared_ptr<ItemGroup> group =
                  DataManager::Instance().PreGenEnemyItemDropGroup(enemy)) {
     itemGroupGenningEnemies.push_back(group);
-    if (spawn.isElite) status.itemsToDrop = DataManager::Instance().TryGetDropItems(group->dropId);
+    if (isElite) status.itemsToDrop = DataManager::Instance().TryGetDropItems(group->dropId);
   }
 }
 
-Enemy* LevelGeneratorNew::GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, bool isGhost,
-                                      bool isTrigger, bool showGenningFX) {
+Enemy* LevelGeneratorNew::GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, int /*level*/,
+                                      bool isGhost, bool isTrigger, bool showGenningFX) {
   EnemySpawn spawn;
   if (prefab) {
     spawn.prefabInfo = PrefabInfo(prefab);
   } else if (const WeightMonster* monster = CommonFunctions::RandomWeightElement(enemiesSelectPool)) {
     spawn = SpawnOf(*monster, {});
   }
-  spawn.position = position;
-  spawn.isGhost = isGhost;
-  spawn.isTrigger = isTrigger;
-  spawn.showGenningFX = showGenningFX;
-  return GenOneEnemy(std::move(spawn));
+  return GenOneEnemy(position, spawn.prefabInfo, spawn.monsterData, /*level=*/0, isGhost, isTrigger,
+                     /*isElite=*/false, showGenningFX, /*dontTryDeactive=*/false, /*setDropItemGroup=*/false,
+                     nullptr);
 }
 
 EnemyEntity* LevelGeneratorNew::GenSealEnemy(const ExtraRoomData& room) {
   const WeightMonster* elite = CommonFunctions::RandomWeightElement(enemiesElitePool);
   if (!elite) return nullptr;
-  EnemySpawn spawn = SpawnOf(*elite, room.center);
-  spawn.isElite = spawn.showGenningFX = true;
-  Enemy* view = GenOneEnemy(std::move(spawn));
+  const EnemySpawn spawn = SpawnOf(*elite, room.center);
+  Enemy* view =
+      GenOneEnemy(spawn.position, spawn.prefabInfo, spawn.monsterData, /*level=*/0, /*isGhost=*/false,
+                  /*isTrigger=*/false, /*isElite=*/true, /*showGenningFX=*/true,
+                  /*dontTryDeactive=*/false, /*setDropItemGroup=*/false, nullptr);
   auto* guard = view ? ComponentExtensions::GetEntity<EnemyEntity>(*view) : nullptr;
   if (guard) guard->aiCommander->GotoAiState(AIState::Idle, kSealGuardPause);
   return guard;

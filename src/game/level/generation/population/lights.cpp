@@ -88,6 +88,8 @@ void LevelGeneratorNew::DecorateWithLights(const CellList& floorCells) {
   LoadMainLight();
   if (premadeMap && !premadeMap->genRandomLight) return;
   const CellSet floorSet(floorCells.begin(), floorCells.end());
+  // The developers' halls light levels whose parameters have no lights of their own, which must not stop
+  // them from starting.
   const LevelSettingElement* count = FindSetting(LevelSettingID::DecorateLight);
   const int lightCnt = count ? count->GetInt() : kDefaultLightCount;
   CellSet lightPoints;
@@ -124,7 +126,7 @@ CellList LevelGeneratorNew::FloorUnder(RenderEntity& entity, const CellSet& floo
 
 void LevelGeneratorNew::GenLightsOld(int lightCnt, const CellSet& floorCells, CellSet& lightPoints) {
   PrefabInfo prefab(ResType::MapLight, "LightDefault");
-  for (int i = 0; i < lightCnt && !floorPointsList.empty(); ++i) {
+  for (int i = 0; i < lightCnt; ++i) {
     PickFloorLight(prefab);
     RenderEntity& light = *GenFloorLight(
         prefab, map->PointToCenterPosition(CommonFunctions::RandomElement(floorPointsList)), i);
@@ -133,7 +135,7 @@ void LevelGeneratorNew::GenLightsOld(int lightCnt, const CellSet& floorCells, Ce
   }
 }
 
-// Tries that many, and goes on while any floor is far from a light.
+// Tries that many, and goes on while any floor is far from a light. With no floor there is no room to weigh.
 void LevelGeneratorNew::GenLightsNotOverlap(int lightCnt, const CellSet& floorCells, CellSet& lightPoints) {
   Grid<PointSpace> spaces = map->NewGrid<PointSpace>();
   std::vector<PointSpace*> spaceList;

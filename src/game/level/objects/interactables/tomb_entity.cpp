@@ -94,7 +94,8 @@ void TombEntity::ReleaseEnemy() const {
     const Vec2 point =
         Position2D() + PointOnBorder({genWidth, genHeight}, Random::Range(0.0f, 2 * (genWidth + genHeight)));
     if (Distance(point, Vec2(openPos)) <= kOpenerClearance) continue;
-    Managers::Instance()->levelGenNew->GenOneEnemy(ToVec3(point), {}, /*isGhost=*/false, /*isTrigger=*/false,
+    Managers::Instance()->levelGenNew->GenOneEnemy(ToVec3(point), {}, /*level=*/0, /*isGhost=*/false,
+                                                   /*isTrigger=*/false,
                                                    /*showGenningFX=*/true);
     return;
   }

@@ -23,9 +23,32 @@ struct TilesSetting {
                      Floor1TR, Floor1BL, Floor1BR, Floor1TLIn, Floor1TRIn, Floor1BLIn, Floor1BRIn,
                      Floor1Side1, Floor1Side2, Floor1Side0, WallDoor, FloorToTriggerRoom);
 
+  // The same shapes, by the same numbers, as the palette's.
+  ENGINE_NESTED_ENUM(TileEdge, Base, TL, T, TR, L, R, BL, B, BR, LR, L3, R3, TB, T3, B3, Alone, TLIn, TRIn,
+                     BLIn, BRIn, Fallback);
+  struct TileRotate {
+    TileType tileType = TileType::Floor;
+    int rotate = 0;
+  };
+  struct TileTypeList {
+    TileType tileType = TileType::Floor;
+    std::vector<int> tileIds;  // numbers within the sheet
+  };
+
+  std::array<std::array<int, 9>, 100> TileAdjacent{};
+  std::array<IntVector2, 9> TileAdjacentOffset{};
+  OrderedMap<TileType, TileEdge> TileEdgeDict;
+  OrderedMap<TileType, TileRotate> TileRotateFrom;
   // The sheet's plain floor and wall tile numbers.
   int floorId = 0;
   int wallId = 0;
+  std::vector<TileTypeList> typeTypeList;
+
+ private:
+  OrderedMap<int, TileType> tileIdToType;
+  OrderedMap<TileType, std::vector<int>> tileTypeToId;
+  OrderedMap<TileType, std::vector<std::vector<int>>> tileTypeToGroup;
+  OrderedMap<TileType, std::vector<WeightInt>> tileTypeToWeightId;
 };
 
 // Says which tiles draw each kind of cell in one chapter, or on the mini-map, and picks among them by weight.

@@ -176,12 +176,10 @@ bool GuidanceController::IsReached(const GuidanceLesson::Goal& goal) const {
 void GuidanceController::SpawnEnemies(const GuidanceLesson& lesson) {
   enemies.clear();
   for (const GuidanceLesson::Spawn& spawn : lesson.spawns) {
-    const Enemy* view =
-        Level().levelGen->GenOneEnemy({.position = spawn.place->Position(),
-                                       .monsterData = DataManager::Instance().monsters.at(spawn.monsterId),
-                                       .showGenningFX = true,
-                                       .dontTryDeactive = true,
-                                       .setDropItemGroup = true});
+    const Enemy* view = Level().levelGen->GenOneEnemy(
+        spawn.place->Position(), std::nullopt, DataManager::Instance().monsters.at(spawn.monsterId),
+        /*level=*/0, /*isGhost=*/false, /*isTrigger=*/false, /*isElite=*/false, /*showGenningFX=*/true,
+        /*dontTryDeactive=*/true, /*setDropItemGroup=*/true, nullptr);
     enemies.emplace_back(GetEntity<EnemyEntity>(view));
   }
 }
