@@ -1412,6 +1412,15 @@ TEST_F(Interactables, GoodsForAnAdOrGoldNameTheAdOnThePressAndTheGoldOnTheHold) 
     bool adOnPress, goldOnHold;
   };
   float offset = 3;
+  // The key's cap stands clear of the words beside it, and the words fit where they stand, however long.
+  const auto clear = [](const Ref<InputHintButton>& button) {
+    if (!button || !button->Object().IsActive()) return;
+    Label& words = Deref(button->descText.Get());
+    EXPECT_LE(UIRect::Of(Deref(button->inputCmdIcon.Get())).WorldBounds().Max().x,
+              UIRect::Of(words).WorldBounds().Min().x + 0.5f)
+        << words.Text();
+    EXPECT_LE(words.PreferredWidth(), words.GetRect().Size().x + 0.5f) << words.Text();
+  };
   for (const Case& each :
        {Case{ShopPriceType::AdsOrGold, true, true}, Case{ShopPriceType::Gold, false, false}}) {
     SCOPED_TRACE(fmt::format("price type {}", static_cast<int>(each.price)));
@@ -1442,6 +1451,17 @@ TEST_F(Interactables, GoodsForAnAdOrGoldNameTheAdOnThePressAndTheGoldOnTheHold) 
     } else {
       EXPECT_EQ(hold, "");
     }
+    clear(card.takeButton);
+    clear(card.sellButton);
+    const PanelItemDesc& brief = ItemCardShownAs(Options::UIItemPopupType::Brief);
+    Hero().SetPosition(goods.Position() + Vec3(0, -6, 0));
+    ASSERT_TRUE(StepUntil([] { return BubbleEntity::Current() == nullptr; }, 2));
+    Hero().SetPosition(goods.Position() + Vec3(0, -0.3f, 0));
+    ASSERT_TRUE(StepUntil([&] { return BubbleEntity::Current() == &goods; }, 2));
+    StepSeconds(0.3f);
+    ASSERT_TRUE(brief.Object().IsActive());
+    clear(brief.takeButton);
+    ItemCardShownAs(Options::UIItemPopupType::Detail);
   }
 }
 

@@ -35,13 +35,17 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/game_functions.h"
 #include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/language.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/foundation/ui_index.h"
+#include "game/input/input_controller.h"
 #include "game/input/options/options.h"
 #include "game/level/level_entry.h"
+#include "game/level/objects/interactables/bubble_entity.h"
+#include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/services/ad_helper.h"
 #include "game/services/bridge/exchange_journal.h"
@@ -1871,6 +1875,48 @@ TEST_F(OnlineShop, ASkippedReviveViewRevivesNobody) {
   EXPECT_TRUE(hero.IsDead());
   EXPECT_EQ(Top(), PanelType::Lose);
   EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::PlayerDied), 2);
+}
+
+// A heart on the in-run shop's stand, bought with its view: skipped before its reward it gives nothing and
+// stays on sale, and neither the device nor the service spends the view; watched through it raises the
+// health.
+TEST_F(OnlineShop, AnInRunShopViewSkippedBeforeItsRewardGivesNothing) {
+  SignInAsGuest();
+  ASSERT_TRUE(EnterLevel(101, 7));
+  PlayerEntity& hero = Deref(GameController::MyPlayer());
+  const std::shared_ptr<ItemData> heart = DataManager::Instance().GetItemOfUsage(Usage::PowerUpHeart);
+  ASSERT_TRUE(heart && heart->type == ItemType::ScrollHp);
+  ShopItemEntity& goods = Deref(GameFunctions::GenShopItem(
+      hero.Position() + Vec3(3, 0, 0), DataManager::DropIdShop, ShopPriceType::AdsOrGold, heart));
+  const int views = AdHelper::GetAdRemainCount(AdScene::GameShop);
+  ASSERT_GT(views, 0);
+  const int before = hero.HpMax();
+  DesktopHost::Installed()->SetAdMode(AdMode::Watch);
+  const auto watch = [&] {
+    hero.SetPosition(goods.Position() + Vec3(0, -6, 0));
+    WaitFor([] { return false; }, 0.3);
+    hero.SetPosition(goods.Position() + Vec3(0, -0.3f, 0));
+    ASSERT_TRUE(WaitFor([&] { return BubbleEntity::Current() == &goods; }, 5));
+    WaitFor([] { return false; }, 0.3);
+    Tap(InputController::Instance()->GetKeyboardCmdBinding({{InputSet::Game, InputCmd::Interact}}));
+    ASSERT_TRUE(WaitFor([] { return HostScreen::AnyOpen(); }, 10)) << "the view shows";
+  };
+  watch();
+  Step(10);                                 // frames of a sixtieth each: the reward is seconds away
+  InjectInput::Key(KeyCode::Return, true);  // on Skip, held as a player does
+  WaitFor([] { return false; }, 0.6);
+  InjectInput::Key(KeyCode::Return, false);
+  ASSERT_TRUE(WaitFor([] { return !HostScreen::AnyOpen() && Top() != PanelType::Ad; }, 10));
+  WaitFor([] { return false; }, 2);
+  EXPECT_EQ(hero.HpMax(), before) << "a skipped view gives nothing";
+  EXPECT_NE(goods.PriceType(), ShopPriceType::Purchased) << "the heart stays on sale";
+  EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::GameShop), views);
+  const Json counted = Json(Player()["ads"]["3"]);
+  EXPECT_TRUE(!counted.is_object() || counted.value("left", views) == views) << "nor the service";
+
+  watch();
+  ASSERT_TRUE(WaitFor([&] { return hero.HpMax() > before; }, 30)) << "the watched view pays";
+  EXPECT_EQ(AdHelper::GetAdRemainCount(AdScene::GameShop), views - 1);
 }
 
 // A run offers one revive: the hero who falls again after it is shown the run's end, whose only way on

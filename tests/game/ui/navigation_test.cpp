@@ -5,6 +5,7 @@
 #include "engine/platform/gamepad.h"
 #include "engine/platform/gamepad_hardware.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
@@ -272,6 +273,38 @@ TEST_F(FirstControls, ConfirmOpensThePageOfTheTypeLastSelectedAndThePagesTakeTur
   EXPECT_FALSE(UI().GetOpeningPanel(PanelType::FirstControlSettings));
   EXPECT_FALSE(panel.panelGamepadSettings->IsVisible());
   EXPECT_TRUE(UserDataManager::UserData().haveConfigInput);
+}
+
+// Each first page names the keys that leave it and that turn to the other device's page, as their caps show
+// them now, for the player who has no other way out of it.
+TEST_F(FirstControls, EachPageNamesTheKeysThatFinishAndSwitch) {
+  ASSERT_EQ(Top(), PanelType::FirstControlSettings);
+  Press(InputCmd::Confirm);
+  Settle();
+  for (const std::string_view page : {"keyboard", "gamepad"}) {
+    SCOPED_TRACE(page);
+    UIPanel& shown = Deref(UI().CurrentPanel());
+    std::map<InputCmd, std::string> caps;
+    for (InputCmdIcon* icon : shown.GetComponentsInChildren<InputCmdIcon>())
+      if (icon->Object().IsActive() && icon->fallbackKeyNameText)
+        caps[icon->Cmd()] = icon->fallbackKeyNameText->Text();
+    const auto binding = [](InputCmd cmd) {
+      return InputController::Instance()->GetKeyboardCmdBinding({{InputSet::UI, cmd}});
+    };
+    EXPECT_EQ(binding(InputCmd::Action2), KeyCode::R);
+    EXPECT_EQ(caps[InputCmd::Action2], "R") << "the key that finishes";
+    EXPECT_FALSE(caps[InputCmd::Action1].empty()) << "the key that switches";
+    std::set<std::string> words;
+    for (Label* label : shown.GetComponentsInChildren<Label>())
+      if (label->Object().IsActive()) words.insert(label->Text());
+    EXPECT_THAT(words, testing::Contains(MLString(MLKey::ui_firstControlSettings_finish).Value()));
+    EXPECT_THAT(words,
+                testing::Contains(MLString(page == "keyboard" ? MLKey::ui_firstControlSettings_toGamepad
+                                                              : MLKey::ui_firstControlSettings_toKeyboard)
+                                      .Value()));
+    Press(InputCmd::Action1);
+    Settle();
+  }
 }
 
 // Skipping on the choice marks the controls chosen without showing a page.

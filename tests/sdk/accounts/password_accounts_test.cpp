@@ -240,7 +240,7 @@ TEST_F(PasswordAccountsTest, BadInputAndRepeatedClicksAreRefusedBeforeAnythingIs
   const Case cases[] = {
       {"13812345678", "12345", "InvalidPassword", "The password needs at least 6 characters"},
       {"not an account", "   ", "InvalidAccount&Password", blank},
-      {"not an account", "Sword1234", "InvalidAccount", "This is no valid account"},
+      {"not an account", "Sword1234", "InvalidAccount", "This is not a valid e-mail address or phone number"},
       {"hero@duskmere.test", std::string(33, 'a'), "InvalidPassword",
        "The password may have 32 characters at most"},
   };
@@ -268,7 +268,7 @@ TEST_F(PasswordAccountsTest, BadInputAndRepeatedClicksAreRefusedBeforeAnythingIs
   EXPECT_EQ(marked, 3);
   EXPECT_EQ(signUps.back().Error.Error.ErrMsg, "PasswordDifferent");
   EXPECT_EQ(Done(Controller::PhoneRegiste("hero@duskmere.test", "123456", "Sword1234", "Sword1234")).second,
-            "This is no valid phone number");
+            "This is not a valid phone number");
   EXPECT_EQ(RequestsTo("/UserAuth/RegisterByPhone"), 0);
   EXPECT_THROW(Done(Controller::CommonRegiste("hero", "", "Sword1234", "Sword1234")), std::logic_error);
 
@@ -292,7 +292,7 @@ TEST_F(PasswordAccountsTest, BadInputAndRepeatedClicksAreRefusedBeforeAnythingIs
 TEST_F(PasswordAccountsTest, APhoneAccountRegistersWithItsCodeAndResetsItsPassword) {
   ExpectError("");  // every refusal of the service is logged as an error
   const std::string phone = NewPhone();
-  EXPECT_EQ(Done(Controller::SendSmsCode("13812")).second, "This is no valid phone number");
+  EXPECT_EQ(Done(Controller::SendSmsCode("13812")).second, "This is not a valid phone number");
   EXPECT_TRUE(dialogs.empty());  // no dialog for a number that is none
 
   auto cancelled = Controller::SendSmsCode(phone);
