@@ -7,7 +7,6 @@
 #include "game/ai/commander/ai_context.h"
 #include "game/combat/attack_setting.h"
 #include "game/combat/bullets/bullet_entity.h"
-#include "game/level/objects/devil_hand.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/sprite/object_sprite.h"
 

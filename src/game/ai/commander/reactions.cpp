@@ -7,7 +7,6 @@
 #include "game/combat/attack_setting.h"
 #include "game/foundation/run_context.h"
 #include "game/foundation/types/effect_id.h"
-#include "game/level/generation/path/path_finder.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/sprite/object_sprite.h"

@@ -24,7 +24,6 @@
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
-#include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"

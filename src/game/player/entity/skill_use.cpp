@@ -21,7 +21,6 @@
 #include "game/player/player_skill_run.h"
 #include "game/player/player_skill_slots.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/ui/run/hud/skill_slot_button.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "generated/ml_key.h"
 

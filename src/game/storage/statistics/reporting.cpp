@@ -5,7 +5,6 @@
 #include "game/foundation/game_state.h"
 #include "game/input/input_controller.h"
 #include "game/services/bridge/analytics_helper.h"
-#include "game/services/bridge/qvsdk_platform.h"
 #include "game/storage/statistics/statistics_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"

@@ -8,7 +8,6 @@
 #include "game/foundation/panel_host.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
-#include "game/ui/localisation/rich_text_converter.h"
 #include "generated/ml_key.h"
 
 namespace game {

@@ -20,7 +20,6 @@
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/run/hud/char_statuses.h"
-#include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"

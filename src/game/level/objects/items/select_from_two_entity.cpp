@@ -9,7 +9,6 @@
 #include "game/foundation/panel_host.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
-#include "game/ui/run/hud/char_statuses.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
 
