@@ -4,7 +4,7 @@
 
 namespace game {
 
-enum class ButtonState : uint8_t { Up, Down, Invalid };
+enum class ButtonState : int32_t { Up, Down, Invalid };
 
 // What one device said in one frame, by command.
 class RawInputData {
