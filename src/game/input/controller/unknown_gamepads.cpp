@@ -135,6 +135,7 @@ void InputController::BeginUnknownMappingForCurrentDevice(GamepadStyle style, co
 void InputController::BeginUnknownMapping(GamepadControl target, MappingCallback onComplete,
                                           MappingConflictCallback onConflict) {
   if (!mappingDeviceProfile) return;
+  if (allKeyCodes.empty()) allKeyCodes = EnumValues<KeyCode>();
   mappingTarget = target;
   onMappingComplete = std::move(onComplete);
   onMappingConflict = std::move(onConflict);
@@ -153,13 +154,13 @@ void InputController::CheckMapping() {
   EndMapping(RebindResult::Succeed);
 }
 
-// The wait ends before the callback runs, which may begin the next one.
 void InputController::EndMapping(RebindResult result) {
-  if (!std::exchange(isWaitingMapping, false)) return;
+  if (!isWaitingMapping) return;
   if (result == RebindResult::Succeed) ClearAllStatuses(true);
+  if (const MappingCallback onComplete = onMappingComplete) onComplete(mappingTarget, result);
+  isWaitingMapping = false;
+  onMappingComplete = {};
   onMappingConflict = {};
-  if (const MappingCallback onComplete = std::exchange(onMappingComplete, {}))
-    onComplete(mappingTarget, result);
 }
 
 void InputController::FinishMappingPass() {
@@ -177,7 +178,7 @@ void InputController::EndUnknownMappingForCurrentDevice() {
                                              GetFileNameForDeviceMapping(mappingDeviceProfile->name));
 }
 
-void InputController::DeleteCurrentDeviceMapping() {
+void InputController::DeleteCurrentDeviceMapping(const Gamepad* /*currentDevice*/) {
   if (!mappingDeviceProfile) return;
   FinishMappingPass();
   ReBindCustomDevices();
