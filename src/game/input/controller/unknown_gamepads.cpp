@@ -98,14 +98,13 @@ bool InputController::TryShowUnknownGamepadMessage(std::function<void()> onRetur
 }
 
 void InputController::OnConfirmMapUnknownGamepad(bool yes) {
-  if (yes) {
-    if (UIPanel* panel = UIController::Instance()->GetPanel(PanelType::GamepadMapping)) {
-      panel->OnCloseCallback = [this](UIPanel* closed) { OnGamepadMappingReturn(closed); };
-      panel->PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
-      return;
-    }
+  if (!yes) {
+    if (onShowUnknownGamepadMessageReturn) onShowUnknownGamepadMessageReturn();
+    return;
   }
-  if (onShowUnknownGamepadMessageReturn) onShowUnknownGamepadMessageReturn();
+  UIPanel& panel = Deref(UIController::Instance()->GetPanel(PanelType::GamepadMapping));
+  panel.OnCloseCallback = [this](UIPanel* closed) { OnGamepadMappingReturn(closed); };
+  panel.PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
 }
 
 void InputController::OnGamepadMappingReturn(UIPanel* panel) {
