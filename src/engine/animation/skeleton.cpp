@@ -13,11 +13,19 @@ Skeleton::Skeleton(const SkeletonData& data)
 }
 
 void Skeleton::SetToSetupPose() {
-  for (size_t i = 0; i < pose.bones.size(); ++i) pose.bones[i] = data->bones[i].setup;
+  if (data->setupPose.bones.size() == pose.bones.size()) {
+    std::ranges::copy(data->setupPose.bones, pose.bones.begin());
+  } else {
+    for (size_t i = 0; i < pose.bones.size(); ++i) pose.bones[i] = data->bones[i].setup;
+  }
   SetSlotsToSetupPose();
 }
 
 void Skeleton::SetSlotsToSetupPose() {
+  if (data->setupPose.slots.size() == pose.slots.size()) {
+    std::ranges::copy(data->setupPose.slots, pose.slots.begin());
+    return;
+  }
   for (size_t i = 0; i < pose.slots.size(); ++i) {
     pose.slots[i] = {data->slots[i].color, &data->slots[i].attachment};
   }

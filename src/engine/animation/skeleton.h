@@ -9,17 +9,6 @@
 
 namespace engine {
 
-struct SlotPose {
-  Vec4 color{1};
-  const std::string* attachment = nullptr;  // A name owned by the SkeletonData.
-};
-
-// The local pose of every bone and slot; what animations write and cross-fades blend.
-struct SkeletonPose {
-  std::vector<BonePose> bones;
-  std::vector<SlotPose> slots;
-};
-
 // One posed body: its pose, where that puts its bones, and the skin it wears.
 class Skeleton {
  public:

@@ -196,7 +196,10 @@ ENGINE_DESCRIBE(SkeletonAsset) {
 
 const SkeletonData& SkeletonAsset::Data() const {
   if (!compiled)
-    Within(address, [&] { compiled = std::make_shared<SkeletonData>(SkeletonCompiler().Compile(*this)); });
+    Within(address, [&] {
+      compiled = std::make_shared<SkeletonData>(SkeletonCompiler().Compile(*this));
+      compiled->NoteSetupPose();
+    });
   return *compiled;
 }
 

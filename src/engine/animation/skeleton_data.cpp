@@ -36,6 +36,13 @@ int SkeletonData::FindBone(std::string_view name) const { return IndexOfName(bon
 
 int SkeletonData::FindSlot(std::string_view name) const { return IndexOfName(slots, name); }
 
+void SkeletonData::NoteSetupPose() {
+  setupPose.bones.clear();
+  setupPose.slots.clear();
+  for (const BoneData& bone : bones) setupPose.bones.push_back(bone.setup);
+  for (const SlotData& slot : slots) setupPose.slots.push_back({slot.color, &slot.attachment});
+}
+
 const Skin* SkeletonData::FindSkin(std::string_view name) const {
   if (name == defaultSkin.name) return &defaultSkin;
   const int index = IndexOfName(skins, name);

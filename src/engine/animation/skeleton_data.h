@@ -83,6 +83,17 @@ struct SkeletonClip {
   std::vector<TimedEvent> events;  // in time order
 };
 
+struct SlotPose {
+  Vec4 color{1};
+  const std::string* attachment = nullptr;  // A name owned by the SkeletonData.
+};
+
+// The local pose of every bone and slot; what animations write and cross-fades blend.
+struct SkeletonPose {
+  std::vector<BonePose> bones;
+  std::vector<SlotPose> slots;
+};
+
 // Everything that the skeletons of one kind share. It is compiled from a SkeletonAsset and never changes.
 struct SkeletonData {
   // These answer -1 or null for an unknown name.
@@ -97,6 +108,11 @@ struct SkeletonData {
   std::vector<Skin> skins;
   std::map<std::string, SkeletonClip, std::less<>> animations;
   float defaultMix = 0;  // seconds
+  // The bones' and slots' setup side by side, where every frame of every skeleton of the kind starts: copied
+  // whole, it reads a few lines in place of one or two for each bone and slot among their names. Noted once
+  // the data has its place, since a slot's setup points at its attachment's name; empty in data made by hand.
+  SkeletonPose setupPose;
+  void NoteSetupPose();
 };
 
 }  // namespace engine

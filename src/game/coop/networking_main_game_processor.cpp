@@ -3,7 +3,7 @@
 #include "game/ai/commander/ai_commander.h"
 #include "game/coop/network_commander.h"
 #include "game/data/records/item_data.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_control.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -53,7 +53,7 @@ void NetworkingMainGameProcessor::ProcessEquipItem(const MessageMainGame::EquipI
 }
 
 void NetworkingMainGameProcessor::RealStartGame() {
-  if (GameController* controller = GameController::Instance()) controller->NetworkRealStartGame();
+  if (RunControl* controller = RunControl::Current()) controller->NetworkRealStartGame();
 }
 
 }  // namespace game

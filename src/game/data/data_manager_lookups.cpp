@@ -8,8 +8,6 @@
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/item_group.h"
-#include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/role/role_status_data.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/world/entity/prefab_info.h"
@@ -107,23 +105,6 @@ Usage DataManager::RandomSelectUsage(int dropId, Usage genUsage, Usage alterUsag
   }
   const WeightT<Usage>* picked = CommonFunctions::RandomWeightElement(candidates);
   return picked ? picked->value : Usage::None;
-}
-
-std::shared_ptr<ItemGroup> DataManager::PreGenEnemyItemDropGroup(EnemyEntity& enemyEntity) const {
-  const std::shared_ptr<EnemyStatusData> state = enemyEntity.GetEnemyStatusData();
-  if (state && state->noDrop) return nullptr;
-  if (state && state->itemsToDrop && !state->itemsToDrop->empty()) {
-    auto group = std::make_shared<ItemGroup>(ItemGroupType::Enemy, state, 0, 0);
-    group->datas = *state->itemsToDrop;
-    return group;
-  }
-  // A monster that splits leaves the drop to its parts.
-  if (enemyEntity.GetPropertyGameObject(ObjectPropertyKey::PrefabSplit) ||
-      enemyEntity.GetPropertyAssetReference(ObjectPropertyKey::PrefabSplit))
-    return nullptr;
-  auto group = PreGenEnemyItemDropGroup(false, enemyEntity.IsElite());
-  group->source = state;
-  return group;
 }
 
 std::shared_ptr<ItemGroup> DataManager::PreGenEnemyItemDropGroup(bool /*isTriggerEnemy*/,

@@ -37,6 +37,7 @@
 #include "game/foundation/types/panel_type.h"
 #include "game/foundation/types/price_info.h"
 #include "game/foundation/types/version.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/items/item_entity.h"
@@ -55,7 +56,6 @@
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
 #include "game/ui/run/panels/panel_reset_abilities.h"
-#include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

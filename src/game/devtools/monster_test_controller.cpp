@@ -15,9 +15,9 @@
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/player/player_entity.h"
+#include "game/player/views/player.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/roles/views/enemy.h"
-#include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

@@ -17,10 +17,13 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/localisation/multi_language.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
+#include "game/roles/role/stuck_avoiding_manager.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/platform_api.h"
 #include "game/services/screens/panel_policy.h"
@@ -31,10 +34,7 @@
 #include "game/storage/unsaved_files.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/navigation/ui_navigator.h"
-#include "game/ui/panels/ui_controller.h"
-#include "game/ui/ui_index.h"
 #include "game/ui/widgets/ui_show_image.h"
-#include "game/world/motion/stuck_avoiding_manager.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -149,7 +149,7 @@ AchievementManager& Game::Achievement() {
 }
 
 DataManager& Game::Data() { return DataManager::Instance(); }
-GameHostComponent& Game::Host() {
+GameHostComponent& GameState::Host() {
   GameHostComponent* host = GameHostComponent::Instance();
   if (!host) ThrowNullReference();
   return *host;
@@ -163,9 +163,9 @@ IPlatformAPI& Game::Platform() {
   return *platform;
 }
 
-IPlatformAPI* Game::PlatformIfMade() { return PlatformSlot().get(); }
+IPlatformAPI* GameState::PlatformIfMade() { return PlatformSlot().get(); }
 
-QVSDKPlatform* Game::QVPlatform() { return dynamic_cast<QVSDKPlatform*>(&Platform()); }
+QVSDKPlatform* GameState::QVPlatform() { return dynamic_cast<QVSDKPlatform*>(&Game::Platform()); }
 
 GameProgressionSystem& Game::Progression() {
   std::unique_ptr<GameProgressionSystem>& progression = ProgressionSlot();
@@ -179,7 +179,7 @@ GameSession& Game::Session() { return GameSession::Instance(); }
 UIIndex* Game::UI() { return UIIndex::Instance(); }
 const GameConst& Game::Const() { return *Data().gameConst; }
 const GameSetting& Game::Configure() { return *Data().gameSetting; }
-const VersionSettings* Game::VersionConfigure() { return Data().versionSettings; }
+const VersionSettings* GameState::VersionConfigure() { return Game::Data().versionSettings; }
 
 void Game::ResetOnStop() {
   HavePreInit = HaveInit1 = HaveInit2 = false;
@@ -349,8 +349,8 @@ void Game::OnQuit(AppQuitType appQuitType) {
 
 void Game::QuitWithConfirm(AppQuitType appQuitType, MLString msg) {
   if (!msg.IsSet()) msg = MLString(MLKey::ui_pause_system_exitAsk);
-  if (UIController* ui = UIController::Instance()) {
-    ui->ShowConfirmDialogML(msg, UIController::Callback([appQuitType] { Quit(appQuitType); }));
+  if (PanelHost* ui = PanelHost::Current()) {
+    ui->ShowConfirmDialogML(msg, PanelHost::Callback([appQuitType] { Quit(appQuitType); }));
   }
 }
 

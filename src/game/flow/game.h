@@ -38,14 +38,11 @@ class Game : public GameState {
   static AccountManager& Account();
   static AchievementManager& Achievement();
   static DataManager& Data();
-  static GameHostComponent& Host();
+  // Host is GameState's.
   static InputController& Input();
   static MultiLanguage& ML();
   static IPlatformAPI& Platform();
-  // The online bridge; null when the game plays offline.
-  static QVSDKPlatform* QVPlatform();
-  // Null until Platform has made one: what runs at a stop must not make a platform for the next start.
-  static IPlatformAPI* PlatformIfMade();
+  // QVPlatform and PlatformIfMade are GameState's.
   // The platform as that bridge type; null when it is another, or none was made.
   template <class T>
   static T* GetPlatformAPI() {
@@ -64,10 +61,7 @@ class Game : public GameState {
 
   static const GameConst& Const();
   static const GameSetting& Configure();
-  static const VersionSettings* VersionConfigure();
-
-  // Null in normal play.
-  static inline GameTestManager* Tester = nullptr;
+  // VersionConfigure and the Tester are GameState's.
 
   // ---- State
 
@@ -75,7 +69,7 @@ class Game : public GameState {
 
   static inline GameScene CurrentScene = GameScene::None;
   static inline GameSubScene CurrentSubScene = GameSubScene::None;  // Selects the menu's music.
-  static inline Event<> OnResolutionChanged;
+  // OnResolutionChanged is GameState's.
 
   // ---- Start-up, in this order. A step that fails quits, and its task never completes.
 
@@ -98,9 +92,7 @@ class Game : public GameState {
   static Task<> Init2();
 
   static inline bool HavePreInit = false;
-  // HaveInit1 is GameState's.
-  static inline bool HaveInit2 = false;  // Cleared by a sign-out.
-  static bool HaveInited() { return HaveInit2; }
+  // HaveInit1, HaveInit2 and HaveInited are GameState's.
 
   // ---- Scenes
 

@@ -8,6 +8,7 @@
 #include "game/foundation/graph_searcher.h"
 #include "game/foundation/int_vector2.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/singleton.h"
 #include "game/foundation/types/flow_types.h"
 #include "game/foundation/types/item_types.h"
@@ -82,7 +83,7 @@ struct FlashColorSetting {
 // change of level reloads the dungeon scene and so makes a new controller; the session carries the run
 // across. Its static queries are safe without a controller. Each section has a source file of its own in
 // controller/.
-class GameController : public SingletonComponent<GameController>, public RunContext {
+class GameController : public SingletonComponent<GameController>, public RunContext, public RunControl {
   ENGINE_CLASS(GameController)
   // The older monster test builds its level from the controller's own steps.
   friend class MonsterTestController;
@@ -133,6 +134,24 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   bool InGamePhase() const override { return IsInGamePhase(); }
   bool InGamePhaseAfterPlayerMoved() const override { return IsInGamePhaseAfterPlayerMoved(); }
   bool Paused() const override { return IsPause; }
+
+  // ---- What the floors below it tell the run, or ask beyond its context (controller/run_control.cpp)
+
+  std::vector<PlayerEntity*> CurrentHeroes() const override { return CurrentPlayers(); }
+  std::vector<PlayerEntity*> OtherHeroes() const override { return OtherPlayers(); }
+  SkillHintEntity* SkillHint() const override;
+  void SaveOptionsAtEnd() override { optionsNeedSave = true; }
+  void SetPickingSkillBookItem(ItemEntity* item) override;
+  Transform* CameraTarget() const override { return cameraTarget.Get(); }
+  bool NoBoss() const override { return IsNoBoss; }
+  void LookAtBosses() override { IsCameraLookBoss = true; }
+  void AdoptMap(std::shared_ptr<MapData> made) override { map = std::move(made); }
+  void AdoptBossMap(BossMap* made) override;
+  const MainGameSaveData* LoadedData() const override { return loadedData.get(); }
+  void SetUnitLightPoint(Transform* light) override { lightPointForUnit = light; }
+  Transform* HighRenderersRoot() const override { return highRenderersRoot.Get(); }
+  SceneObject* BossLight() const override { return pointLightBoss.Get(); }
+  void AddTreasureBoxRoom(int treasureId, std::shared_ptr<TriggerRoom> room) override;
 
   // ---- Phase and kind of level
 
@@ -212,15 +231,15 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   void ChangeCharacter(int slotIndex, int characterId);
   // Makes the backup a character who can wield the weapon, and hands it over. Give the item or its data.
   void ChangeCharacterAndEquipWeapon(ItemEntity* item, std::shared_ptr<ItemData> itemData,
-                                     bool dontDropOldWeapon);
+                                     bool dontDropOldWeapon) override;
   // The hero who would come to carry a weapon that the lead cannot use; 0 when nobody can.
   static int WeaponCarrierId(const ItemData& weapon);
   void SetAsNoBackPlayer();
   // A null player is the local one.
   void ChangeSharedPassive(PlayerEntity* player, const PowerUpStatus* oldStatus,
                            const PowerUpStatus* newStatus, PowerUpSource source);
-  void OnAddPowerUp(const WeightPowerUp& offer);
-  virtual void NetworkRealStartGame();
+  void OnAddPowerUp(const WeightPowerUp& offer) override;
+  void NetworkRealStartGame() override;
 
   std::vector<Players> allPlayers;  // By player, then by slot.
   std::vector<Ref<PlayerShiftController>> playerShifters;
@@ -233,16 +252,16 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   // ---- Battle rooms
 
   // False when another room's battle is running, or there is no such room.
-  bool RoomTriggered(int treasureId, IntVector2 startPoint);
+  bool RoomTriggered(int treasureId, IntVector2 startPoint) override;
   bool RoomTriggered(const std::shared_ptr<TriggerRoom>& room, IntVector2 startPoint);
   void BreakTriggerRoom();
   // Until it is released, every save writes the run as it is now.
   void LockSaving();
   void ReleaseLockedSaving();
   // Null when there are none to mark.
-  const Enemies* GetCurrentShowMiniMapEnemies() const;
-  void OnEnemyEnable(EnemyEntity* enemy);
-  void OnEnemyDisable(EnemyEntity* enemy);
+  const Enemies* GetCurrentShowMiniMapEnemies() const override;
+  void OnEnemyEnable(EnemyEntity* enemy) override;
+  void OnEnemyDisable(EnemyEntity* enemy) override;
 
   // The cells in view that the player can walk to, nearest first; with a distance, only those within it.
   const NearPoints& GetPointsNearPlayerInView() override;
@@ -258,15 +277,15 @@ class GameController : public SingletonComponent<GameController>, public RunCont
 
   // ---- Bosses, exits and portals
 
-  void SetBoss(BossEntity* boss);
-  void AddBoss(BossEntity* boss);
+  void SetBoss(BossEntity* boss) override;
+  void AddBoss(BossEntity* boss) override;
   void RemoveBoss(BossEntity* boss);
-  void ShowBossIntro();
+  void ShowBossIntro() override;
   void OnBossIntroComplete(PanelBossIntro* panel);
   PanelType GetBossIntroPanelEnum() const;
   void KillBoss();
 
-  void AddExitInfo(std::shared_ptr<ExtraRoomData> room, ExitPointEntity* door, bool isLocked);
+  void AddExitInfo(std::shared_ptr<ExtraRoomData> room, ExitPointEntity* door, bool isLocked) override;
   void OnExitSealStoneHit(ExitPointEntity* door);
   // All answer null without such an exit.
   ExitRoomInfos* TryGetExitInfo(int doorId);
@@ -274,11 +293,11 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   ExitPointEntity* GetExitDoor(ExtraRoomSpecialType type);
   const Enemies* GetExitDoorEnemies(ExtraRoomSpecialType type);
 
-  void AddActivePortal(PortalEntity* portal);
+  void AddActivePortal(PortalEntity* portal) override;
   const Portals& GetActivePortals() const { return activePortals; }
   bool CanPlayerTransport() const { return !currentTriggeredRoom; }
   void TransportToPortal(int portalId);
-  void TransportPlayerToPositionToFixBug(Vec2 position);
+  void TransportPlayerToPositionToFixBug(Vec2 position) override;
 
   std::vector<Ref<BossEntity>> bosses;  // The dead stay listed.
   std::shared_ptr<TimeSlowTask> bossIntroTimeSlow;
@@ -298,12 +317,12 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   // Flies the item's icon to its counter.
   void ShowPickItem(Vec2 position, const ItemData& item);
   void OpenSelectTalentUI();
-  PanelEnhancePages* OpenEnhanceUI();
+  PanelEnhancePages* OpenEnhanceUI() override;
   void OpenMap();
   void ChangeMiniMapLevel();
   void SwitchMap();
   // The light, and the shadow that units cast, go with the hero who leads the local pair.
-  void FollowMainPlayer();
+  void FollowMainPlayer() override;
 
   // ---- Camera
 
@@ -314,7 +333,7 @@ class GameController : public SingletonComponent<GameController>, public RunCont
 
   // `cameraTargetPos` is the player's position plus its look-ahead.
   void SetPlayerCameraPos(Vec2 playerPos, Vec2 cameraTargetPos, bool updateImmediately = false,
-                          bool dontSmooth = false);
+                          bool dontSmooth = false) override;
   void SetCameraBound(Vec2i direction, Vec2 pos);
   void ClearCameraBound(Vec2i direction);
   void CheckCameraRange();
@@ -326,9 +345,9 @@ class GameController : public SingletonComponent<GameController>, public RunCont
 
   // A larger scale shows more. A temporary zoom lasts until CameraZoomEnd.
   void CameraZoom(float scale, float duration, bool isTemporary);
-  void CameraTryZoomOut(float scale, float duration, bool isTemporary);
-  void CameraTryZoomIn(float scale, float duration, bool isTemporary);
-  void CameraZoomEnd(float duration);
+  void CameraTryZoomOut(float scale, float duration, bool isTemporary) override;
+  void CameraTryZoomIn(float scale, float duration, bool isTemporary) override;
+  void CameraZoomEnd(float duration) override;
 
   // Of these three, the last request in a frame wins.
   void ShakeScreenS();
@@ -408,19 +427,19 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   void ShowHitVfx(const HitEffectSetting* hitSetting, Vec2 pos, Color hue, bool isFlash);
   void ShowBloodSplash(EnemyEntity& enemy, Vec2 direction, bool isS);
   // A melee swing's wind; the game draws none, the swing's trail shows it.
-  void GenSwordWind(RoleEntity* role) { (void)role; }
+  void GenSwordWind(RoleEntity* role) override { (void)role; }
   void ShowBloodStain(EnemyEntity& enemy);
   // Shows a notice that a fight raised (OnFightFeedback) with the member that it names.
   void HearFightFeedback(const FightFeedbackNotice& notice);
-  void UpdateSkillButtons();
+  void UpdateSkillButtons() override;
   void UpdateAttackButton();
   // Shadows of one texture, and particles of one material, share a sorting order so that they batch.
-  void CheckSpriteSortingLayer(SpriteRenderer& renderer);
+  void CheckSpriteSortingLayer(SpriteRenderer& renderer) override;
   void CheckParticleSortingLayer(ParticleSystem& particles);
 
   // ---- Looks that options and developer settings change
 
-  void DebugCheckSetBloodColor();
+  void DebugCheckSetBloodColor() override;
   // Blood that a scene places by itself; the developer's blood colour tints it. Registered once.
   void AddBlood(SceneObject& blood);
   void DebugCheckLightScale();
@@ -438,7 +457,7 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   // ---- Leaving the level
 
   // A null exit is the ordinary one.
-  void OnExitCurrentLevel(ExitPointEntity* exit);
+  void OnExitCurrentLevel(ExitPointEntity* exit) override;
   void NextLevel(ExtraRoomSpecialType exitType, bool isCheat);
   void AskSkipGuidance();
   void SkipGuidance();
@@ -468,6 +487,8 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   // Whether the boss of the level has been beaten.
   std::shared_ptr<BossMapSaveData> GenBossMapSaveData() const;
 
+  // The scroll whose choice is being picked.
+  Ref<ItemEntity> pickingSkillBookItem;
   // An offer that is open, so that a resumed run makes it again. The pick panel keeps these.
   std::vector<WeightTheme> pickingSkillBookThemes;
   std::vector<WeightPowerUp> pickingSkillBookPowerUps;
@@ -491,7 +512,7 @@ class GameController : public SingletonComponent<GameController>, public RunCont
   static constexpr float LoseTimeSlowDuration = 2;  // seconds of the death's slow motion fading out
 
   virtual void Win(PlayerEntity* player);
-  virtual void Lose(PlayerEntity* player);
+  void Lose(PlayerEntity* player) override;
   virtual void OnRealLose();
   // The defeat panel's revive, once its advertisement was watched to the end.
   void OnWatchedAdRevive();

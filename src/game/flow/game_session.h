@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/records/game_property_item.h"
+#include "game/data/records/level_preset_data.h"
 #include "game/data/records/rune_data.h"
 #include "game/data/records/session_player_info.h"
 #include "game/data/settings/difficulty_settings.h"
@@ -19,15 +20,6 @@ struct CharacterData;
 struct LevelBasicSetting;
 struct LevelMetaSetting;
 struct LightSetting;
-
-// What the generator is to place on one level of this run.
-struct LevelPresetData {
-  ENGINE_RECORD(LevelPresetData)
-
-  int id = 0;
-  OrderedMap<Usage, float> dropNum;  // Numbers that were spread over several levels are fractional.
-  int shopAdsNum = 0;
-};
 
 // One offer of power-up themes, and what the player did with it.
 struct SkillThemesChooseRecord {
@@ -70,7 +62,7 @@ class GameSession final : public RunSession {
 
   // All of these are 1 without a level.
   int Chapter() const override;
-  int Section() const;
+  int Section() const override;
   int ShowChapter() const;
   int ShowSection() const;
   int LevelOrder() const override;
@@ -105,7 +97,7 @@ class GameSession final : public RunSession {
   void LoadOtherLevelSettings();
   // A variant level shares the preset of the level that it stands for. Null without one.
   LevelPresetData* GetLevelPreset(const LevelMetaSetting* levelMeta) const;
-  LevelPresetData* CurrentLevelPreset() const { return GetLevelPreset(LevelMeta); }
+  LevelPresetData* CurrentLevelPreset() const override { return GetLevelPreset(LevelMeta); }
   const LightSetting& GetLightSetting() const;
   // A difficulty without settings disables neither.
   bool DisableExitElite() const;
@@ -125,6 +117,7 @@ class GameSession final : public RunSession {
   float FindPlayersHighestTalent(EffectSubType metaTalentType, EffectParameter parameter,
                                  float defaultValue) const override;
   PowerUpStatus* FindPlayersHighestLevelTalent(EffectSubType metaTalentType) const;
+  SessionPlayerInfo* LocalPlayerInfo() const override;
   int FindPlayersHighestLevelTalentLevel(EffectSubType metaTalentType) const;
 
   // ---- Power-up offers. Refreshing halves the chance of what was shown; banishing ends it.
@@ -172,6 +165,11 @@ class GameSession final : public RunSession {
   const DifficultySettings* CurrentDifficulty() const override { return CurrentDifficultySettings; }
   const std::shared_ptr<LevelBasicSetting>& LevelBasicSettings() const override { return LevelBasic; }
   int CurrentLevelId() const override { return LevelId; }
+  const LevelMetaSetting* LevelMetaSettings() const override { return LevelMeta; }
+  const LevelSetting* LevelSettings() const override { return levelSetting; }
+  const ChapterSetting* ChapterSettings() const override { return chapterSetting; }
+  const ChapterSetting* SectionSettings() const override { return ChapterSectionSetting; }
+  const std::vector<std::shared_ptr<SessionPlayerInfo>>& PlayerInfos() const override { return playerInfos; }
 
   bool ToLoadSession = false;          // It is to be replaced by the run save's.
   bool ToLoadGame = false;             // The level is to be restored from the run save.

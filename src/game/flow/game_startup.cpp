@@ -15,6 +15,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
 #include "game/services/platform_api.h"
@@ -25,7 +26,6 @@
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/navigation/ui_navigator.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

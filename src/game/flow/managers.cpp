@@ -1,4 +1,4 @@
-#include "game/flow/managers.h"
+#include "game/foundation/managers.h"
 
 #include "engine/reflect/type.h"
 #include "game/level/generation/pipeline/level_generator_new.h"

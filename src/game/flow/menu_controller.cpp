@@ -11,8 +11,10 @@
 #include "game/foundation/async_helper.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/helpers/scene_helpers.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/options.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -24,8 +26,6 @@
 #include "game/ui/menus/controls/panel_first_control_settings.h"
 #include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/menus/panel_start.h"
-#include "game/ui/panels/ui_controller.h"
-#include "game/ui/ui_index.h"
 #include "game/ui/widgets/ui_show_image.h"
 #include "generated/ml_key.h"
 
@@ -125,19 +125,18 @@ Task<> MenuController::PrepareMenu() {
 
 Task<> MenuController::Step_NoLogo() {
   CreateCanvas();
-  UIController* ui = UIController::Instance();
+  PanelHost* ui = PanelHost::Current();
   if (ui) ui->SetFadeBlackAlpha(1, FadeBlackUsage::Usage1);
   LogInfo("==Step_NoLogo 1 {}", Clock::RealTime());
   co_await AsyncHelper::StartCoroutineAsync(ResourceManager::PreLoadResourcesForMenu());
   AudioManager::ManualInit();
   LogInfo("==Step_NoLogo 2 {}", Clock::RealTime());
-  if ((ui = UIController::Instance()))
-    ui->PlayFadeBlack(false, FadeBlackUsage::Usage1, Game::kSceneFadeSeconds);
+  if ((ui = PanelHost::Current())) ui->PlayFadeBlack(false, FadeBlackUsage::Usage1, Game::kSceneFadeSeconds);
 }
 
 Task<> MenuController::Step_CheckCloudSave() {
   if (!Options::GetValue(Options::Item::CloudSave).BoolValue()) co_return;
-  if (UIController* ui = UIController::Instance()) ui->ShowLoading(Text(MLKey::ui_message_checkingCloudSave));
+  if (PanelHost* ui = PanelHost::Current()) ui->ShowLoading(Text(MLKey::ui_message_checkingCloudSave));
   while (true) {
     std::string failure;
     try {
@@ -148,7 +147,7 @@ Task<> MenuController::Step_CheckCloudSave() {
     if (failure.empty()) break;
     co_await AsyncHelper::DelayRealtimeAsync(kCloudSaveRetryDelay);
     bool retry = false;
-    if (UIController* ui = UIController::Instance()) {
+    if (PanelHost* ui = PanelHost::Current()) {
       const MLString message(Text(MLKey::ui_message_fetchCloudSaveFailed) + "\n" + failure);
       retry = co_await ui->ShowConfirmDialogAsync(message, false, false, MLKey::ui_confirm_retry,
                                                   MLKey::ui_start_logout);
@@ -159,7 +158,7 @@ Task<> MenuController::Step_CheckCloudSave() {
       co_await AsyncHelper::WaitAsync([] { return false; });
     }
   }
-  if (UIController* ui = UIController::Instance()) ui->HideLoading();
+  if (PanelHost* ui = PanelHost::Current()) ui->HideLoading();
 }
 
 void MenuController::CreateCanvas() {
@@ -189,7 +188,7 @@ void MenuController::TryUpdateSaveData() {
 }
 
 PanelStart* MenuController::GetPanelMenuStart() {
-  UIController* ui = UIController::Instance();
+  PanelHost* ui = PanelHost::Current();
   PanelStart* panel = ui ? ui->GetPanel<PanelStart>(PanelType::Start) : nullptr;
   if (!panel) return nullptr;
   panel->OnValid = [] { PlaySubSceneMusic(GameSubScene::Start); };
@@ -200,7 +199,7 @@ PanelStart* MenuController::GetPanelMenuStart() {
 }
 
 PanelCharSelectPages* MenuController::GetPanelSelectChar() {
-  UIController* ui = UIController::Instance();
+  PanelHost* ui = PanelHost::Current();
   PanelCharSelectPages* panel = ui ? ui->GetPanel<PanelCharSelectPages>(PanelType::CharSelectPages) : nullptr;
   if (!panel) return nullptr;
   panel->OnValid = [] { PlaySubSceneMusic(GameSubScene::SelectCharacter); };

@@ -10,19 +10,19 @@
 #include "game/data/records/inventory.h"
 #include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/foundation/types/price_info.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/areas/entrance.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
-#include "game/roles/views/player.h"
+#include "game/player/views/player.h"
 #include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/panels/panel_loading.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/target_cursor.h"
-#include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -97,7 +97,7 @@ void ReadyGameController::InitCoroutineEnd() {
   }
   if (!characterSelectDesc) {
     characterSelectDesc =
-        UIController::Instance()->GetPanel<CharacterSelectDesc>(PanelType::CharSelect, UILayer::Normal);
+        PanelHost::Current()->GetPanel<CharacterSelectDesc>(PanelType::CharSelect, UILayer::Normal);
     if (characterSelectDesc) characterSelectDesc->Push();
   }
   if (!characterSelectDesc) return;

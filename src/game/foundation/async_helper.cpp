@@ -1,7 +1,7 @@
 #include "game/foundation/async_helper.h"
 
-#include "game/flow/game.h"
 #include "game/flow/game_host_component.h"
+#include "game/foundation/game_state.h"
 
 namespace game::AsyncHelper {
 
@@ -121,7 +121,7 @@ AsyncHandle<typename Kind::Result> AddTask(Args&&... args) {
 }
 
 Routine CoroutineBridge(Routine routine, TaskSource<> done) {
-  co_await Game::Host().StartRoutine(std::move(routine));
+  co_await GameState::Host().StartRoutine(std::move(routine));
   done.Complete();
 }
 
@@ -149,11 +149,13 @@ AsyncHandle<> StartSimpleCoroutineAsync(Routine routine) {
 
 Task<> StartCoroutineAsync(Routine routine) {
   TaskSource<> done;
-  Game::Host().StartRoutine(CoroutineBridge(std::move(routine), done));
+  GameState::Host().StartRoutine(CoroutineBridge(std::move(routine), done));
   return done.GetTask();
 }
 
-RoutineHandle WaitTask(Task<> task) { return Game::Host().StartRoutine(IE_CheckComplete(std::move(task))); }
+RoutineHandle WaitTask(Task<> task) {
+  return GameState::Host().StartRoutine(IE_CheckComplete(std::move(task)));
+}
 
 void BlockWait(const Task<>& task) {
   while (task.IsPending()) DispatchTasks();

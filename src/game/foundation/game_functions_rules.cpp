@@ -1,7 +1,7 @@
 // The shared rules that need nothing above the bottom floor: teams, kinds of damage and their reductions, the
 // names of rune and placeholder sprites, and currencies. The rules that read the tables, the saves, the
 // level's objects or the run are on those floors: world/manager/object_kinds.cpp, roles/enemy/near_enemy.cpp,
-// roles/views/player_object.cpp, data/definitions/combo_paths.cpp, data/shared_rules.cpp,
+// player/views/player_object.cpp, data/definitions/combo_paths.cpp, data/shared_rules.cpp,
 // storage/statistics/unlocks.cpp, storage/game_random.cpp and flow/run/run_rules.cpp.
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"

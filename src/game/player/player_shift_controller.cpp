@@ -8,12 +8,11 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/session_player_info.h"
 #include "game/data/records/skill_state.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/run_control.h"
+#include "game/foundation/ui_index.h"
 #include "game/player/player_entity.h"
 #include "game/ui/run/hud/char_statuses.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 
@@ -67,11 +66,11 @@ void PlayerShiftController::SetAsNoBackPlayer() {
 
 void PlayerShiftController::RefreshHud() {
   if (isRemotePlayer) return;
-  if (const UIIndex* ui = Game::UI(); ui && ui->charStatuses) {
+  if (const UIIndex* ui = UIIndex::Instance(); ui && ui->charStatuses) {
     ui->charStatuses->SetPlayer(players[0], players[1]);
     ui->charStatuses->ShiftTo(players[CurrentIndex() == 1]);
   }
-  if (GameController* controller = GameController::Instance()) controller->UpdateSkillButtons();
+  if (RunControl* controller = RunControl::Current()) controller->UpdateSkillButtons();
 }
 
 int PlayerShiftController::MainSlot() const { return CurrentIndex() == 1 && players[1] ? 1 : 0; }
@@ -171,7 +170,7 @@ void PlayerShiftController::ShiftPlayer(bool withSkill) {
   next->SetAsMain();
   current->SetAsBackup(next);
   RefreshHud();
-  if (GameController* controller = GameController::Instance(); controller && !isRemotePlayer)
+  if (RunControl* controller = RunControl::Current(); controller && !isRemotePlayer)
     controller->FollowMainPlayer();
 }
 

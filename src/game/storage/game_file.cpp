@@ -3,9 +3,9 @@
 #include "engine/core/application.h"
 #include "engine/core/crypto.h"
 #include "game/devtools/tests/game_test_manager.h"
-#include "game/flow/game.h"
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/quarn_log.h"
 #include "game/storage/write_failures.h"
 
@@ -49,7 +49,7 @@ Path GameFilePath::GetPath() const {
     case Kind::TesterStorage: {
       // Outside a test, where a test with the default arguments would keep its files.
       const GameTestArguments defaults;
-      return (Game::Tester ? Game::Tester->Arguments() : defaults).WorkingDirectory() / name;
+      return (GameState::Tester ? GameState::Tester->Arguments() : defaults).WorkingDirectory() / name;
     }
     case Kind::Persistent: break;
   }

@@ -1,7 +1,7 @@
 #include "game/storage/storage_file.h"
 
 #include "engine/reflect/type.h"
-#include "game/flow/game.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/quarn_log.h"
 #include "game/services/platform_api.h"
 #include "game/storage/cloud_sync_marks.h"
@@ -96,7 +96,8 @@ bool StorageFile::WriteSealed(std::span<const uint8_t> sealed, bool again) {
   }
   PaymentWrites::Before(name);
   // The platform takes its copy once, whether or not the disk does.
-  IPlatformAPI* platform = cloudSync && !(again && platformHasUnsaved) ? Game::PlatformIfMade() : nullptr;
+  IPlatformAPI* platform =
+      cloudSync && !(again && platformHasUnsaved) ? GameState::PlatformIfMade() : nullptr;
   const bool written = platform ? platform->TryWriteKVSaveBytes(FilePath(), name, sealed)
                                 : GameFile::TryWriteBytes(FilePath(), sealed);
   platformHasUnsaved = platformHasUnsaved || platform;

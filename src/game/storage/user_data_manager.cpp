@@ -5,11 +5,12 @@
 #include "engine/core/preferences.h"
 #include "engine/scene/scenes.h"
 #include "game/data/rows/role_rows.h"
-#include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/localisation/dates.h"
+#include "game/foundation/panel_host.h"
 #include "game/input/options/options.h"
 #include "game/services/bridge/exchange_journal.h"
 #include "game/services/platform_api.h"
@@ -21,7 +22,6 @@
 #include "game/storage/statistics/statistics_data.h"
 #include "game/storage/storage_file.h"
 #include "game/storage/unsaved_files.h"
-#include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -71,7 +71,7 @@ std::string ListOf(const std::vector<StorageFile*>& files) {
 }
 
 // Nobody is there to answer a dialog without a display.
-bool CanAsk() { return UIController::Instance() && !Application::IsHeadless(); }
+bool CanAsk() { return PanelHost::Current() && !Application::IsHeadless(); }
 
 // Since some files could not be written, until all of them are.
 struct UnsavedTrouble {
@@ -340,7 +340,7 @@ std::string RestoredNotice(const std::vector<StorageFile*>& files) {
 
 bool HoldsResumableRun() {
   const auto& run = Files().run.Data();
-  return run && run->sessionData && run->sessionData->CanBeResumed(Game::MyPlayerIndex);
+  return run && run->sessionData && run->sessionData->CanBeResumed(GameState::MyPlayerIndex);
 }
 
 }  // namespace
@@ -387,7 +387,7 @@ Task<> UserDataManager::AlertIfGameSaveIncompatible() {
     const FileValidation problem = Files().run.Validation();
     const bool fromAnotherVersion =
         problem == FileValidation::InvalidDataVersion || problem == FileValidation::InvalidFileVersion;
-    co_await UIController::Instance()->ShowMessageDialogAsync(
+    co_await PanelHost::Current()->ShowMessageDialogAsync(
         fromAnotherVersion
             ? MLString(MLKey::ui_message_runSaveIncompatible).Value()
             : FormatText(MLString(MLKey::ui_message_runSaveDamaged).Value(), ProblemOf(Files().run)));
@@ -408,7 +408,7 @@ void UserDataManager::SetAuthenticationID(uint64_t accountId) {
 }
 
 Task<bool> UserDataManager::LoadSaveData(bool fromMenu) {
-  const IPlatformAPI* platform = Game::PlatformIfMade();
+  const IPlatformAPI* platform = GameState::PlatformIfMade();
   const bool mirrored =
       platform && platform->HasCloudSave() && Options::GetValue(Options::Item::CloudSave).BoolValue();
   // Where the copies that both sides hold agree, a file that the device lacks is the cloud's: the account's
@@ -458,14 +458,14 @@ Task<bool> UserDataManager::LoadSaveData(bool fromMenu) {
     } else if (!ownTaken) {
       LogWarning(
           "The saves here are older than this device's in the cloud: they are played, and none goes up");
-    } else if (IPlatformAPI* mirror = Game::PlatformIfMade(); mirror && HoldsOtherCloudCopy()) {
+    } else if (IPlatformAPI* mirror = GameState::PlatformIfMade(); mirror && HoldsOtherCloudCopy()) {
       MarkReplacedCopies();
       mirror->UploadSave(/*clear=*/false);
     }
   }
   for (StorageFile* file : Files().OfAccount()) file->Load();
   if (!restored.files.empty() && CanAsk())
-    co_await UIController::Instance()->ShowMessageDialogAsync(RestoredNotice(restored.files), true);
+    co_await PanelHost::Current()->ShowMessageDialogAsync(RestoredNotice(restored.files), true);
 
   // A run that cannot be read is no reason to stop; the player hears of it later.
   std::vector<StorageFile*> damaged = Files().All();
@@ -480,10 +480,10 @@ Task<bool> UserDataManager::LoadSaveData(bool fromMenu) {
       MLString(mayReplace ? MLKey::ui_message_saveDamaged : MLKey::ui_message_saveUnreadable).Value(),
       ListOf(damaged));
   if (CanAsk() && mayReplace) {
-    mayReplace = co_await UIController::Instance()->ShowConfirmDialogAsync(
+    mayReplace = co_await PanelHost::Current()->ShowConfirmDialogAsync(
         message, false, true, MLKey::ui_message_saveReplace, MLKey::ui_message_saveQuit);
   } else if (CanAsk()) {
-    co_await UIController::Instance()->ShowMessageDialogAsync(message, true);
+    co_await PanelHost::Current()->ShowMessageDialogAsync(message, true);
   }
   // The controls were chosen on this device, whose options keep them apart from the progress.
   if (mayReplace && Files().userData.IsDamaged() && Options().inputBindings)
@@ -530,7 +530,7 @@ UserDataManager::StorageStatus UserDataManager::GetStorageStatus(StorageCategory
 Task<std::optional<StorageCategory>> UserDataManager::ShowInheritStoragePanel(StorageCategory current,
                                                                               StorageCategory other,
                                                                               bool fromMenu) {
-  UIController* ui = UIController::Instance();
+  PanelHost* ui = PanelHost::Current();
   Ref<PanelStorageSelect> panel(ui ? ui->GetPanel<PanelStorageSelect>(PanelType::StorageSelect) : nullptr);
   if (!panel) co_return StorageCategory::None;
   const StorageStatus mine = GetStorageStatus(current);
@@ -579,7 +579,7 @@ void KeepUnsavedFiles() {
   if (trouble.told || !CanAsk() || Scenes::IsLoading() || trouble.shownInScene == Scenes::Generation())
     return;
   trouble.shownInScene = Scenes::Generation();
-  UIController::Instance()->ShowMessageDialog(UnsavedNotice(unsaved), [] { Trouble().told = true; });
+  PanelHost::Current()->ShowMessageDialog(UnsavedNotice(unsaved), [] { Trouble().told = true; });
 }
 
 bool UserDataManager::IsAccountLoaded() { return Files().userData.IsLoaded(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/foundation/types/options_data.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/storage/game_file.h"
 #include "game/storage/records/save_data.h"
 
@@ -11,8 +12,6 @@ class StorageFile;
 struct IapUserData;
 struct MainGameSaveData;
 struct StatisticsData;
-
-ENGINE_ENUM(StoragePrefsKey, None, EnableCloudSave, HaveAgreedAgreement);
 
 // Which set of the account's files: those of this device, or the copy that the cloud holds.
 ENGINE_ENUM(StorageCategory, None = 0, Common = 1, Main = 10, Demo = 20, Preview = 30, Beta = 40,

@@ -1,4 +1,4 @@
-#include "game/ui/ui_index.h"
+#include "game/foundation/ui_index.h"
 
 #include "engine/reflect/type.h"
 #include "engine/ui/canvas.h"
@@ -6,9 +6,9 @@
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/managers.h"
 #include "game/foundation/common_functions.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/managers.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/input/touch/touch_input_controller.h"
 #include "game/level/objects/map/map_render_controller.h"

@@ -131,6 +131,31 @@ TEST_F(SkeletonTest, ABoneReadAloneFollowsItsParentsNewPose) {
   EXPECT_THROW(static_cast<void>(skeleton.BonePlacement(2)), std::out_of_range);
 }
 
+// Every frame starts from the setup pose, which compiled data copies whole; data made by hand still has it.
+TEST(SkeletonSetupTest, AFrameStartsFromEachBonesAndSlotsOwnSetup) {
+  const auto rig = FromJson<SkeletonAsset>(R"({ "bones": { "body": { "turn": 30 }, "arm": { "parent": "body",
+    "at": [1, 2], "scale": [2, 1] } }, "slots": { "arm": { "show": "sleeve" }, "body": {} } })");
+  SkeletonData byHand;
+  byHand.bones = rig.Data().bones;
+  byHand.slots = rig.Data().slots;
+  for (const SkeletonData* data : {&rig.Data(), static_cast<const SkeletonData*>(&byHand)}) {
+    Skeleton skeleton{*data};
+    for (BonePose& bone : skeleton.pose.bones) bone = {.position = {9, 9}, .rotation = 9, .scale = {9, 9}};
+    for (SlotPose& slot : skeleton.pose.slots) slot = {.color = Vec4(0), .attachment = nullptr};
+    skeleton.SetToSetupPose();
+    ASSERT_EQ(skeleton.pose.bones.size(), 2u);
+    ASSERT_EQ(skeleton.pose.slots.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(skeleton.pose.bones[i].position, data->bones[i].setup.position);
+      EXPECT_EQ(skeleton.pose.bones[i].rotation, data->bones[i].setup.rotation);
+      EXPECT_EQ(skeleton.pose.bones[i].scale, data->bones[i].setup.scale);
+      EXPECT_EQ(skeleton.pose.slots[i].color, data->slots[i].color);
+      EXPECT_EQ(skeleton.pose.slots[i].attachment, &data->slots[i].attachment);
+    }
+    EXPECT_EQ(*skeleton.pose.slots[data->FindSlot("arm")].attachment, "sleeve");
+  }
+}
+
 TEST(SkeletonAssetTest, ASlipIsReportedWithItsMember) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {R"({"bones": {"a": {"parent": "b"}, "b": {}}})", "no earlier bone \"b\""},

@@ -10,7 +10,7 @@
 #include "engine/scene/template.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/managers.h"
+#include "game/foundation/managers.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/objects/areas/trigger_collider.h"
 #include "game/level/objects/map/level_map.h"

@@ -141,6 +141,7 @@ TEST_F(MainRoad, ABattleRoomHoldsTheHeroUntilItsWavesAreBeatenAndRewardsAPowerUp
   Tap(KeyCode::E);
   ASSERT_TRUE(StepUntil([] { return Top() == PanelType::PickPowerUp; }, 5))
       << "the reward is a power-up to pick";
+  EXPECT_EQ(game.pickingSkillBookItem, *scroll) << "the run knows which scroll's choice is open";
   Settle();
   for (int presses = 0; presses < 3 && Top() == PanelType::PickPowerUp; ++presses) Tap(KeyCode::Return);
   EXPECT_NE(Top(), PanelType::PickPowerUp) << "a pick closes the choice";

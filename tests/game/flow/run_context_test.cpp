@@ -6,6 +6,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "game/foundation/map/map_data.h"
+#include "game/foundation/run_control.h"
 #include "game/support/bare_level.h"
 #include "support/engine_test.h"
 
@@ -36,6 +37,29 @@ TEST_F(RunContextTest, TheLiveControllerAnswersAndNoneDoesOnceItHasGone) {
   engine::Destroy(&root);
   Step(1);
   EXPECT_EQ(RunContext::Current(), nullptr);
+}
+
+// What the floors below tell the controller reaches the live one, and its own state answers them.
+TEST_F(RunContextTest, TheLiveControllerIsToldAndNoneIsOnceItHasGone) {
+  EXPECT_EQ(RunControl::Current(), nullptr);
+
+  auto& root = engine::SceneObject::Create("Level");
+  auto& level = root.AddComponent<ClockLevel>();
+  level.IsNoBoss = true;
+  Step(1);
+
+  RunControl* control = RunControl::Current();
+  ASSERT_EQ(control, static_cast<RunControl*>(&level));
+  EXPECT_TRUE(control->NoBoss());
+  auto map = std::make_shared<MapData>();
+  control->AdoptMap(map);
+  EXPECT_EQ(level.map, map);
+  EXPECT_EQ(control->LoadedData(), nullptr) << "a level that is not restored has no save to read";
+  EXPECT_TRUE(control->CurrentHeroes().empty());
+
+  engine::Destroy(&root);
+  Step(1);
+  EXPECT_EQ(RunControl::Current(), nullptr);
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include "game/data/records/player_role_data.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/ui_index.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/panels/cards.h"
 #include "game/ui/run/panels/panel_run_end.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

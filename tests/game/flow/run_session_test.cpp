@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data/records/session_player_info.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/game_state.h"
 #include "support/engine_test.h"
 
 namespace game {
@@ -20,6 +22,13 @@ TEST_F(RunSessionTest, TheSessionInPlayAnswersAndOneReadInItsPlaceTakesOver) {
   ASSERT_EQ(&run, static_cast<RunSession*>(played.get()));
   EXPECT_EQ(run.Chapter(), played->Chapter());
   EXPECT_EQ(run.LevelOrder(), played->LevelOrder());
+  EXPECT_EQ(run.Section(), played->Section());
+  EXPECT_EQ(run.LevelMetaSettings(), played->LevelMeta);
+  EXPECT_EQ(run.LevelSettings(), played->levelSetting);
+  EXPECT_EQ(run.ChapterSettings(), played->chapterSetting);
+  EXPECT_EQ(run.SectionSettings(), played->ChapterSectionSetting);
+  EXPECT_EQ(run.CurrentLevelPreset(), played->CurrentLevelPreset());
+  EXPECT_EQ(&run.PlayerInfos(), &played->playerInfos);
   EXPECT_EQ(run.CurrentLevelId(), played->LevelId);
   EXPECT_EQ(run.CurrentDifficulty(), played->CurrentDifficultySettings);
   EXPECT_EQ(run.LevelBasicSettings(), played->LevelBasic);
@@ -35,6 +44,23 @@ TEST_F(RunSessionTest, TheSessionInPlayAnswersAndOneReadInItsPlaceTakesOver) {
   GameSession::SetAsInstance(nullptr);
   EXPECT_EQ(RunSession::Current().Chapter(), 1) << "asking makes a session, which has no level yet";
   EXPECT_EQ(RunSession::Current().CurrentDifficulty(), nullptr);
+  GameSession::SetAsInstance(played);
+}
+
+// Our seat picks the record; a seat the run has no record for has none, rather than another player's.
+TEST_F(RunSessionTest, TheLocalPlayersRecordIsTheOneAtOurSeat) {
+  const std::shared_ptr<GameSession> played = GameSession::Shared();
+  const auto session = std::make_shared<GameSession>();
+  session->playerInfos = {std::make_shared<SessionPlayerInfo>(), std::make_shared<SessionPlayerInfo>()};
+  GameSession::SetAsInstance(session);
+  const int seat = GameState::MyPlayerIndex;
+  for (const int mine : {0, 1}) {
+    GameState::MyPlayerIndex = mine;
+    EXPECT_EQ(RunSession::Current().LocalPlayerInfo(), session->playerInfos[mine].get()) << mine;
+  }
+  GameState::MyPlayerIndex = 2;
+  EXPECT_EQ(RunSession::Current().LocalPlayerInfo(), nullptr);
+  GameState::MyPlayerIndex = seat;
   GameSession::SetAsInstance(played);
 }
 

@@ -6,12 +6,12 @@
 #include "engine/ui/graphics/graphic.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
 #include "game/input/touch/touch_input_controller.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menu_test.h"
 #include "game/ui/run/hud/skill_slot_button.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

@@ -15,8 +15,10 @@
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/level_setting.h"
 #include "game/foundation/map/map_data.h"
+#include "game/foundation/ui_index.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
+#include "game/level/objects/interactables/treasure_box_entity.h"
 #include "game/level/objects/map/mini_map.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -24,7 +26,6 @@
 #include "game/ui/run/hud/see_through_over_foes.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/hud/target_cursor.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {
@@ -238,6 +239,32 @@ TEST_F(HeadlessHud, AMonsterUnderTheHudFadesNothing) {
     const auto* group = part.GetComponent<engine::CanvasGroup>();
     EXPECT_TRUE(!group || group->alpha == 1) << "faded with nobody to see it";
   });
+}
+
+// A chest under the skill bar lets the level show through as a monster does, and the bar comes back once the
+// chest has gone.
+TEST_F(FoeContrast, AChestUnderTheSkillBarShowsThrough) {
+  LevelGeneratorNew& level = const_cast<LevelGeneratorNew&>(Deref(Generate(101, 2)));
+  const PlayerEntity& hero = Deref(AloneOnTheLevel());
+  SceneObject& bar = Deref(UIIndex::Instance()).skillSlotsGroup->Object();
+  const Bounds bounds = engine::UIRect::Of(bar).WorldBounds();
+  const Bounds inside{bounds.center, glm::max(bounds.extents - 16.f, engine::Vec2(0))};
+  TreasureBoxEntity* chest = nullptr;
+  for (const Graph2dNode& cell : level.map->SearchFloor({level.map->PositionToPoint(hero.Position2D())})) {
+    const engine::Vec2 at = level.map->PointToCenterPosition(cell.point);
+    if (!inside.Contains(engine::Vec2(engine::Camera::Main()->WorldToScreenPoint(ToVec3(at))))) continue;
+    chest = level.GenOneTreasure(ToVec3(at), cell.point, /*level=*/-1, /*isHide=*/false, nullptr,
+                                 /*cannotSell=*/false, /*dropId=*/0);
+    break;
+  }
+  ASSERT_TRUE(chest) << "no floor under the skill bar";
+  StepSeconds(0.5f);
+  const auto& group = Deref(bar.GetComponent<engine::CanvasGroup>());
+  const auto& seeThrough = Deref(bar.GetComponent<SeeThroughOverFoes>());
+  EXPECT_FLOAT_EQ(group.alpha, seeThrough.seeThroughAlpha);
+  chest->DestroyThis(/*immediately=*/true);
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(group.alpha, 1) << "it stays faded with nothing under it";
 }
 
 }  // namespace

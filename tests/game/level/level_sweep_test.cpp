@@ -2,6 +2,7 @@
 // exits, a rim of wall, sealed battle rooms, hidden rooms walled off across their whole corridor, enemies
 // that stand apart, and a way from the start to the exit.
 #include <deque>
+#include <set>
 
 #include "engine/assets/assets.h"
 #include "engine/physics/collider.h"
@@ -38,6 +39,28 @@ CellLookup Reach(const MapData& map, IntVector2 from, const CellLookup& blocked 
     }
   }
   return seen;
+}
+
+// The floor cells whose middle the hero's body cannot stand on for something solid there, its exit rooms'
+// cells aside (their door is shut until the level lets the heroes out).
+CellLookup CellsTheHeroCannotStandIn(const LevelGeneratorNew& gen) {
+  constexpr float kBodyRadius = 0.25f;
+  const MapData& map = *gen.map;
+  for (RenderEntity* entity : ObjectsManager::Instance()->GetRegisteredObjects()) entity->EnsureMounted();
+  Deref(gen.levelMap).UpdateView(IntVector2{0, 0}, map.size);
+  Physics::SyncTransforms();
+  // What the hero's body meets.
+  const QueryFilter solids(Layers::Mask({"Wall", "Object", "ObjectBlock", "Item"}), /*triggers=*/false);
+  CellLookup blocked;
+  for (const IntVector2 cell : map.AllCells()) {
+    if (map.IsFloor(cell) && Physics::OverlapCircle(map.PointToCenterPosition(cell), kBodyRadius, solids))
+      blocked.insert(cell);
+  }
+  for (const ExtraRoomData* room : {gen.exitRoom.get(), gen.exitRoomSp.get()}) {
+    if (room)
+      for (const IntVector2 cell : room->points) blocked.erase(cell);
+  }
+  return blocked;
 }
 
 void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
@@ -160,6 +183,29 @@ void CheckLevel(const LevelGeneratorNew& gen, std::string_view where) {
     EXPECT_GE(room->breakableWallId, 1) << "hidden room without a wall";
   for (const auto& room : gen.trapRooms) EXPECT_FALSE(room->traps.empty()) << "trap room without traps";
 
+  // The way out must be open to the hero's body too: props, chests and breakables across a corridor shut it
+  // for a player who takes them for the corridor's end. Only the exit's own door may stand in it.
+  const CellLookup open = Reach(map, gen.startRoom->center, CellsTheHeroCannotStandIn(gen));
+  const auto walkedTo = [&](const ExtraRoomData& room) {
+    return std::ranges::any_of(room.points, [&](IntVector2 cell) { return open.contains(cell); });
+  };
+  // What stands on the edge of the open floor, for the message.
+  const auto edge = [&] {
+    std::set<std::string> names;
+    const QueryFilter solids(Layers::Mask({"Wall", "Object", "ObjectBlock", "Item"}), /*triggers=*/false);
+    for (const IntVector2 cell : fromStart) {
+      if (open.contains(cell) ||
+          std::ranges::none_of(Near4PointAdd, [&](IntVector2 step) { return open.contains(cell + step); }))
+        continue;
+      if (const Collider* solid = Physics::OverlapCircle(map.PointToCenterPosition(cell), 0.25f, solids))
+        names.insert(fmt::format("{} at {},{}", solid->Object().name, cell.x, cell.y));
+    }
+    return fmt::format("{}", fmt::join(names, "; "));
+  };
+  EXPECT_TRUE(walkedTo(*gen.exitRoom)) << "exit shut off: " << open.size() << " of " << fromStart.size()
+                                       << " floor cells open, edged by " << edge();
+  if (gen.exitRoomSp) EXPECT_TRUE(walkedTo(*gen.exitRoomSp)) << "second exit shut off by " << edge();
+
   // Walkers plan their way over what the map calls floor, so no wall may stand on it: a hero sent past a
   // doorway's post that the map called floor walked into it for good. Last, as it shows the whole map.
   Deref(gen.levelMap).UpdateView(IntVector2{0, 0}, map.size);
@@ -203,6 +249,18 @@ TEST_F(LevelSweep, HiddenRoomsAreWalledOffWhereTheirCorridorsTurnEarly) {
     const LevelGeneratorNew* gen = Generate(level, seed);
     ASSERT_TRUE(gen) << where;
     EXPECT_FALSE(gen->hiddenRooms.empty()) << where;
+    CheckLevel(*gen, where);
+  }
+}
+
+// Rows of breakables once shut the way out on these levels: stacked out from a corridor's wall across it, or
+// carried on past a wall's end across the doorway there.
+TEST_F(LevelSweep, RowsOfBreakablesLeaveTheWayOutOpen) {
+  for (const auto& [level, seed] :
+       {std::pair{101, 11}, {101, 26}, {101, 27}, {101, 93}, {201, 23}, {203, 24}}) {
+    const std::string where = fmt::format("level {} seed {}", level, seed);
+    const LevelGeneratorNew* gen = Generate(level, seed);
+    ASSERT_TRUE(gen) << where;
     CheckLevel(*gen, where);
   }
 }

@@ -36,7 +36,9 @@ class WallShapes : public engine::EngineTest {
     map.miniPrePaletteSize = map.NewGrid<IntVector2>();
     skirtEdgeType.clear();
     skirtEdgeRotate.clear();
-    painter.emplace(map, chapter, skirtEdgeType, skirtEdgeRotate);
+    painter.emplace(
+        map, chapter,
+        EdgeTables{edgeType, edgeRotate, edgeTypeMini, edgeRotateMini, skirtEdgeType, skirtEdgeRotate});
   }
 
   void Wall(std::initializer_list<IntVector2> cells) {
@@ -45,6 +47,10 @@ class WallShapes : public engine::EngineTest {
 
   MapData map;
   ChapterSetting chapter;
+  OrderedMap<IntVector2, TileType> edgeType;
+  OrderedMap<IntVector2, int> edgeRotate;
+  OrderedMap<IntVector2, TileType> edgeTypeMini;
+  OrderedMap<IntVector2, int> edgeRotateMini;
   OrderedMap<IntVector2, TileType> skirtEdgeType;
   OrderedMap<IntVector2, int> skirtEdgeRotate;
   std::optional<TilePainter> painter;
@@ -79,6 +85,9 @@ TEST_F(WallShapes, TheSkirtsInFrontOfTheEdgesGoIntoTheirTablesAndOntoTheFloorInT
   ASSERT_EQ(painter->GetEdgeTile({0, 7}), (EdgeTile{WallTL, 0}));
   ASSERT_EQ(painter->GetEdgeTile({5, 7}), (EdgeTile{WallTL, 1}));
   painter->PaintWalls(edges, {}, /*canHaveSkirts=*/true);
+  EXPECT_EQ(edgeType.GetOr({5, 7}), WallTL) << "the edge tables keep each wall edge's shape";
+  EXPECT_EQ(edgeRotate.GetOr({5, 7}), 1);
+  EXPECT_TRUE(edgeTypeMini.empty()) << "without hidden paths the mini-map draws the same edges";
   const struct {
     IntVector2 cell;
     TileType type;

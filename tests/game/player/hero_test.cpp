@@ -12,7 +12,7 @@
 #include "game/data/records/power_up_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/player/player_entity.h"
-#include "game/roles/views/player.h"
+#include "game/player/views/player.h"
 #include "game/support/bare_level.h"
 #include "support/engine_test.h"
 

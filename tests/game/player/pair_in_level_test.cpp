@@ -17,6 +17,7 @@
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/map/map_data.h"
+#include "game/foundation/ui_index.h"
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/level_play.h"
@@ -27,7 +28,6 @@
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/hud/status_bar.h"
-#include "game/ui/ui_index.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {

@@ -16,6 +16,7 @@
 #include "game/foundation/localisation/dates.h"
 #include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
@@ -38,7 +39,6 @@
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/subtitles/subtitle_player.h"
-#include "game/ui/ui_index.h"
 #include "game/ui/widgets/menu_tab.h"
 #include "generated/ml_key.h"
 

@@ -14,6 +14,7 @@
 #include "game/data/rows/account_rows.h"
 #include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
+#include "game/foundation/ui_index.h"
 #include "game/services/bridge/qvsdk_platform.h"
 #include "game/services/screens/panel_gacha_rate.h"
 #include "game/services/screens/panel_iap.h"
@@ -23,7 +24,6 @@
 #include "game/ui/menu_test.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_level_up_confirm.h"
-#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 #include "support/screen_pictures.h"
 

@@ -8,7 +8,7 @@
 #include "game/data/records/player_role_data.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_entity.h"
-#include "game/roles/views/player.h"
+#include "game/player/views/player.h"
 
 namespace game {
 

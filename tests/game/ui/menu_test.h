@@ -6,13 +6,13 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/navigation/ui_navigator.h"
 #include "game/ui/panels/dialogs.h"
 #include "game/ui/panels/ui_controller.h"
-#include "game/ui/ui_index.h"
 #include "support/engine_test.h"
 
 namespace game {

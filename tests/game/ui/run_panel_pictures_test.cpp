@@ -16,6 +16,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/language.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/options/options.h"
 #include "game/level/objects/interactables/bubble_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
@@ -30,7 +31,6 @@
 #include "game/ui/run/panels/panel_pick_power_up.h"
 #include "game/ui/run/panels/panel_pick_weapon_new.h"
 #include "game/ui/run/panels/panel_run_end.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

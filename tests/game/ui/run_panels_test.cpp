@@ -29,8 +29,10 @@
 #include "game/foundation/collection_extension.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/localisation/multi_language.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/types/language.h"
 #include "game/foundation/types/power_up_types.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/options/options.h"
 #include "game/input/touch/touch_input_controller.h"
 #include "game/level/objects/items/item_entity.h"
@@ -57,7 +59,6 @@
 #include "game/ui/run/panels/panel_portal_map.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "game/ui/run/panels/panel_transport.h"
-#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -203,6 +204,36 @@ TEST_F(RunPanels, TheMapZoomsAStepForEachPressOfAZoomKey) {
     Tap(KeyCode::Equals);
     EXPECT_TRUE((Bounds{camera.GetTransform().Position2D(), half()}.Contains(hero)))
         << "after notch " << notch;
+  }
+}
+
+// The map opens with all the explored floor in its frame, a narrow corridor explored far above the hero too.
+TEST_F(RunPanels, TheMapOpensOnAllTheExploredFloor) {
+  StartARun();
+  MapRenderController& renderer = Deref(MapRenderController::Current());
+  MapData& map = Deref(renderer.map.get());
+  const IntVector2 hero = map.PositionToPoint(GameController::MyPlayer()->Position2D());
+  // Two columns wide, between the columns that the explored extent samples (every fourth from the last), and
+  // up to forty rows above the hero, as the grid lets.
+  int left = hero.x + 1;
+  while ((map.pointVisited.Width() - 1 - left) % 4 != 2) ++left;
+  std::vector<IntVector2> corridor;
+  for (int up = 1; up <= 40 && hero.y + up < map.pointVisited.Height() - 1; ++up) {
+    for (const int x : {left, left + 1}) corridor.push_back({x, hero.y + up});
+  }
+  ASSERT_GE(corridor.size(), 20u);
+  for (const IntVector2 cell : corridor) map.pointVisited[cell] = true;
+  Tap(KeyCode::M);
+  ASSERT_EQ(Top(), PanelType::Pause);
+  const std::vector<PanelPortalMap*> maps = Scenes::FindComponents<PanelPortalMap>();
+  ASSERT_EQ(maps.size(), 1u);
+  const Camera& camera = Deref(renderer.overallMiniMapCamera.Get());
+  const Vec2 size = Deref(maps[0]->map->GetComponent<UIRect>()).Size();
+  const Bounds view{camera.GetTransform().Position2D(),
+                    Vec2(camera.orthographicSize * size.x / size.y, camera.orthographicSize)};
+  for (const IntVector2 cell : corridor) {
+    EXPECT_TRUE(view.Contains(renderer.GetMiniPointPos(map.PointToCenterPosition(cell))))
+        << "explored cell " << cell.x << "," << cell.y << " outside the map's frame";
   }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/maths.h"
 #include "engine/render/lighting.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/interactables/bubble_entity.h"
 #include "game/level/objects/map/premade_map.h"
@@ -9,7 +10,6 @@
 #include "game/ui/menu_test.h"
 #include "game/ui/menus/guidance/guidance_controller.h"
 #include "game/ui/menus/guidance/panel_guide_book.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

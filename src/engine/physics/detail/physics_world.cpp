@@ -11,6 +11,20 @@
 namespace engine {
 namespace {
 
+// Bit for bit, as the kept turn asks. Worked out in registers: a call to the library's compare cost more
+// than the refresh's other tests of a pose that has not turned.
+bool SameBits(const PlaneTurn::From& a, const PlaneTurn::From& b) {
+  using Words = std::array<uint64_t, sizeof(PlaneTurn::From) / sizeof(uint64_t)>;
+  static_assert(sizeof(Words) == sizeof(PlaneTurn::From));
+  Words left;
+  Words right;
+  std::memcpy(left.data(), &a, sizeof a);
+  std::memcpy(right.data(), &b, sizeof b);
+  uint64_t differ = 0;
+  for (size_t i = 0; i < left.size(); ++i) differ |= left[i] ^ right[i];
+  return differ == 0;
+}
+
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kFarthest = 1e5f;
@@ -59,7 +73,7 @@ PlanePose PlanePose::Of(const Transform& transform, PlaneTurn* last) {
   const PlaneTurn::From from{matrix[0], matrix[1], transform.Rotation()};
   PlaneTurn fresh;
   PlaneTurn& turn = last ? *last : fresh;
-  const bool kept = turn.known && std::memcmp(&turn.from, &from, sizeof from) == 0;
+  const bool kept = turn.known && SameBits(turn.from, from);
   if (!kept) {
     Vec2 up = Normalized(transform.Up());
     if (up == Vec2(0, 0)) up = {0, 1};

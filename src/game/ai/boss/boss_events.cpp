@@ -7,10 +7,10 @@
 #include "game/ai/boss/boss_entity.h"
 #include "game/ai/commander/ai_context.h"
 #include "game/combat/attack_setting.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/managers.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/hud_events.h"
+#include "game/foundation/managers.h"
+#include "game/foundation/run_control.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -78,7 +78,7 @@ void AiCommanderBoss::RealOnAnimationEvent(const AnimationEventInfo& event) {
 }
 
 void AiCommanderBoss::OnCameraEvent(const AnimationEventInfo& event) {
-  GameController* controller = GameController::Instance();
+  RunControl* controller = RunControl::Current();
   BossEntity* boss = Boss();
   const int intValue = event.eventData.intValue;
   const float floatValue = event.eventData.floatValue;
@@ -182,7 +182,7 @@ void AiCommanderBoss::Split() {
   copy->FaceDirection(self->Up(), {.immediate = true});
   if (copy->aiCommanderBoss) copy->aiCommanderBoss->SetAsSplitting(self, splittingCreatePhase);
   copy->SetHp(self->Hp());
-  if (GameController* controller = GameController::Instance()) controller->AddBoss(copy);
+  if (RunControl* controller = RunControl::Current()) controller->AddBoss(copy);
   copy->ShouldBeFocus = true;
   OnHudNotice(BossAddedNotice{*copy, /*isSplit=*/true});
 }

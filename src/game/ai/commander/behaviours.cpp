@@ -9,8 +9,8 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/settings/game_const.h"
 #include "game/effects/effect_status.h"
+#include "game/foundation/generated_level.h"
 #include "game/foundation/run_context.h"
-#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/destroyable_entity.h"
@@ -287,7 +287,7 @@ void AiCommander::CheckAttackReadiness() {
 void AiCommander::CheckDistanceToMaster() {
   PlayerEntity* master = GetMasterPlayer ? GetMasterPlayer() : nullptr;
   const RunContext* run = RunContext::Current();
-  LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
+  GeneratedLevel* level = GeneratedLevel::Of(run);
   if (!master || !level) return SetNoTargetCondition(false, 0);
   const int cells = level->GetShortest(Position(), master->Position2D());
   if (cells < 0 || cells > PlayerEntity::GetNearDistance()) {

@@ -11,11 +11,11 @@
 #include "game/combat/attack_setting.h"
 #include "game/foundation/coop/messages.h"
 #include "game/foundation/coop/multiplayer_role_syncer.h"
+#include "game/foundation/generated_level.h"
 #include "game/foundation/helpers/geometry.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
 #include "game/level/generation/path/distance_fields.h"
-#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -91,7 +91,7 @@ BattleEntity* AiCommander::FindCompanionTarget(BattleEntity* current) {
   auto* currentEnemy = dynamic_cast<EnemyEntity*>(current);
   if (currentEnemy && master->IsNearEnemy(currentEnemy) && !currentEnemy->IsDead()) return current;
   const RunContext* run = RunContext::Current();
-  LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
+  GeneratedLevel* level = GeneratedLevel::Of(run);
   MapData* map = ai::LevelMap();
   if (!level || !map || !role) return nullptr;
   // The paths keep to the cells near the master that are in view, so none leads off the screen.

@@ -7,6 +7,7 @@
 #include "game/effects/obj_passive_controller.h"
 #include "game/fx/beams/laser_beam_2d.h"
 #include "game/fx/skill_effect_entity.h"
+#include "game/world/manager/fighter_kinds.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -110,6 +111,12 @@ ENGINE_DESCRIBE(BulletStatusData) {
 
 ENGINE_DESCRIBE(BulletEntity) { type.Base<BattleEntity>(); }
 
+// A fight walks past a great many of these.
+[[maybe_unused]] const bool kToldAsFighter =
+    FighterKinds::Add(typeid(BulletEntity), [](const RenderEntity* entity) -> const BattleEntity* {
+      return static_cast<const BulletEntity*>(entity);
+    });
+
 namespace {
 
 // Enough for the lists of the bullets that end in a busy frame; more are let go.
@@ -187,8 +194,7 @@ BulletType BulletEntity::Type() const { return Settle().type; }
 BulletHitType BulletEntity::HitType() const { return Settle().hitType; }
 
 // An entity keeps its template for life, so what it copied once stays true.
-const BulletEntity::Settled& BulletEntity::Settle() const {
-  if (settled.read) return settled;
+const BulletEntity::Settled& BulletEntity::SettleFromView() const {
   const Bullet& view = View();
   settled = {};
   settled.type = view.type;

@@ -228,7 +228,10 @@ class BulletEntity final : public BattleEntity {
   std::function<BattleEntity*(BulletEntity&, float range, bool nearest)> OnFindTargetToTrace;
 
  private:
-  const Settled& Settle() const;
+  // The first read copies; every later one is a test and a load, kept in line so that the many reads of a
+  // flight's step spend no call that saves and restores registers around that test.
+  const Settled& Settle() const { return settled.read ? settled : SettleFromView(); }
+  const Settled& SettleFromView() const;
   // The number itself; null when the template does not set it.
   const int* FindNumber(BulletPropertyKey key) const;
   std::shared_ptr<BattleObjectStatusData> CreateStatusData() const override;

@@ -1,7 +1,6 @@
 // What a bullet does when it touches something: hitting, going through, chaining, and being blocked.
 
 #include "game/combat/bullets/bullet_support.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/map/map_data.h"

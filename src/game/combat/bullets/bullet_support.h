@@ -6,10 +6,10 @@
 #include "game/combat/bearing.h"
 #include "game/combat/bullets/bullet.h"
 #include "game/combat/bullets/bullet_entity.h"
+#include "game/combat/bullets/bullet_speed_controller.h"
 #include "game/effects/obj_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
 #include "game/fx/audio/audio_manager.h"
-#include "game/world/motion/bullet_speed_controller.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game::bullets {

@@ -16,7 +16,7 @@
 #include "game/data/settings/game_setting.h"
 #include "game/data/settings/progression_settings.h"
 #include "game/data/settings/rich_text_settings.h"
-#include "game/flow/game.h"
+#include "game/foundation/game_state.h"
 #include "game/fx/audio/audios_setting.h"
 #include "game/input/bindings/input_origin_settings.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
@@ -90,7 +90,7 @@ void DataLoader::Run() {
   LoadGachaRates();
   GenProcessedDatasAfterLoadAll();
   // A reload, or a first use after the start-up made the platform, finds it there already.
-  if (Game::PlatformIfMade()) data.InitAfterLoadAndPlatformCreated();
+  if (GameState::PlatformIfMade()) data.InitAfterLoadAndPlatformCreated();
   LogInfo("DataManager Inited.");
 }
 

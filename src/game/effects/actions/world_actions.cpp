@@ -5,9 +5,9 @@
 #include "game/effects/obj_passive_controller.h"
 #include "game/effects/rules/surroundings.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/generated_level.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
-#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
 #include "game/roles/enemy/enemy_entity.h"
@@ -59,7 +59,7 @@ void Infect(const EffectStatus* cause, RoleEntity* role) {
 // A floor cell close by that can be walked to without going far round; failing that, the place itself.
 Vec2 FindPlaceNear(Vec2 position) {
   const RunContext* run = RunContext::Current();
-  LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
+  GeneratedLevel* level = GeneratedLevel::Of(run);
   const MapData* map = effects::Map();
   if (!level || !map) return position;
   const IntVector2 home = map->PositionToPoint(position);

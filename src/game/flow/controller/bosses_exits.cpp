@@ -8,10 +8,11 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
-#include "game/flow/managers.h"
 #include "game/flow/progression/game_progression_system.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/managers.h"
 #include "game/foundation/map/map_data.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -20,7 +21,6 @@
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_boss_intro.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
@@ -87,13 +87,12 @@ Routine GameController::BossDeath(Ref<BossEntity> dying, bool anyAlive) {
     co_await RealSeconds(slow / 2);
     // The level has no next one only when the whole run ends here.
     const bool isRunOver = !Game::Session().HasNextLevelReal();
-    if (isRunOver)
-      UIController::Instance()->PlayFadeBlack(true, FadeBlackUsage::BossDie, kBossDeathBlackSeconds);
+    if (isRunOver) PanelHost::Current()->PlayFadeBlack(true, FadeBlackUsage::BossDie, kBossDeathBlackSeconds);
     co_await RealSeconds(kBossDeathStep);
     Game::Progression().OnPassLevel(Game::Session().LevelId);
     Win(MyPlayer());
     co_await RealSeconds(kBossDeathBlackHold);
-    if (isRunOver) UIController::Instance()->SetFadeBlackAlpha(0, FadeBlackUsage::BossDie);
+    if (isRunOver) PanelHost::Current()->SetFadeBlackAlpha(0, FadeBlackUsage::BossDie);
     co_await NextFrame();
     co_return;
   }
@@ -129,7 +128,7 @@ PanelType GameController::GetBossIntroPanelEnum() const {
 // Without screens (a level run headless) the entrance still slows time and starts the boss's music; the slow
 // then ends by itself.
 void GameController::ShowBossIntro() {
-  UIController* ui = UIController::Instance();
+  PanelHost* ui = PanelHost::Current();
   if (auto* panel = ui ? ui->GetPanel<PanelBossIntro>(GetBossIntroPanelEnum(), UILayer::Normal) : nullptr) {
     panel->OnAnimationCompleteCallback = [self = Ref<GameController>(this)](PanelBossIntro* shown) {
       if (self) self->OnBossIntroComplete(shown);
@@ -172,7 +171,7 @@ void GameController::OnExitSealStoneHit(ExitPointEntity* door) {
     if (!unlocking) return;
     const std::string text = fmt::format(fmt::runtime(MLString(MLKey::ui_message_exitProgressLock).Value()),
                                          unlocking->GetLevelString());
-    UIController::Instance()->ShowSimpleMessage(text, false, false);
+    PanelHost::Current()->ShowSimpleMessage(text, false, false);
     return;
   }
   if (exit && !exit->isExitEliteGenning && !exit->isExitEliteGenned)

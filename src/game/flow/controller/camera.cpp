@@ -10,10 +10,10 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

@@ -10,9 +10,11 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
-#include "game/flow/managers.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/managers.h"
 #include "game/foundation/map/map_data.h"
+#include "game/foundation/panel_host.h"
+#include "game/foundation/ui_index.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
 #include "game/level/objects/interactables/portal_entity.h"
@@ -22,14 +24,12 @@
 #include "game/level/objects/traps/trap_entity.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
+#include "game/player/views/player.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/views/player.h"
 #include "game/storage/records/main_game_save_data.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/panels/panel_loading.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
-#include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -78,11 +78,7 @@ PlayerEntity* GameController::MyFirstPlayer() {
   return players.empty() ? nullptr : players.front().Get();
 }
 
-SessionPlayerInfo* GameController::MyPlayerInfo() {
-  const auto& infos = Game::Session().playerInfos;
-  const size_t index = static_cast<size_t>(Game::MyPlayerIndex);
-  return index < infos.size() ? infos[index].get() : nullptr;
-}
+SessionPlayerInfo* GameController::MyPlayerInfo() { return Game::Session().LocalPlayerInfo(); }
 
 std::vector<PlayerEntity*> GameController::CurrentPlayers() {
   std::vector<PlayerEntity*> players;

@@ -19,6 +19,8 @@
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/overloaded.h"
 #include "game/foundation/map/map_data.h"
+#include "game/foundation/panel_host.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/material_hue_shift.h"
 #include "game/fx/scenery/blood_color_setter.h"
 #include "game/fx/skill_effect.h"
@@ -26,11 +28,9 @@
 #include "game/player/player_lock_on.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/hud/target_cursor.h"
-#include "game/ui/ui_index.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -244,8 +244,8 @@ void GameController::ShowPlayerLockingEffect() {
 void GameController::UpdateSkillButtons() {
   PlayerEntity* player = MyPlayer();
   // A level played without its HUD, as the arenas of the tests are, has no buttons to bind.
-  if (!player || !UIController::Instance() || !UIIndex::Instance()) return;
-  UIController& ui = *UIController::Instance();
+  if (!player || !PanelHost::Current() || !UIIndex::Instance()) return;
+  PanelHost& ui = *PanelHost::Current();
   const Ref<PlayerEntity> hero(player);
   const auto bind = [&](std::shared_ptr<SkillState> skill, InputCmd cmd) {
     ui.BindSkillButton(skill, cmd, [hero, skill] { return hero && hero->CheckSkillCanUse(skill); });

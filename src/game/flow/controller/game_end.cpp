@@ -11,6 +11,7 @@
 #include "game/flow/progression/game_progression_system.h"
 #include "game/foundation/async_helper.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/panel_host.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
@@ -21,7 +22,6 @@
 #include "game/storage/achievement_manager.h"
 #include "game/storage/statistics_manager.h"
 #include "game/ui/menus/guidance/guidance_controller.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_run_end.h"
 #include "generated/ml_key.h"
 
@@ -107,7 +107,7 @@ bool GameController::PlayEnding(int levelId) {
 void GameController::OnShowVictoryScreen() {
   const PanelType type = Game::Session().IsVariantLevel() ? PanelType::WinTrue : PanelType::Win;
   // Its confirm button leads to OnWinConfirm.
-  if (UIPanel* panel = UIController::Instance()->GetPanel(type, UILayer::Normal)) panel->Push();
+  if (UIPanel* panel = PanelHost::Current()->GetPanel(type, UILayer::Normal)) panel->Push();
   AudioManager::MainBgmFadeTo(AudioUseType::BgmWin, kWinMusicFadeSeconds);
 }
 
@@ -198,7 +198,7 @@ void GameController::OnRealLose() {
 
 void GameController::ShowLoseUI() {
   LogInfo("ShowLoseUI");
-  if (auto* panel = UIController::Instance()->GetPanel<PanelLose>(PanelType::Lose, UILayer::Normal)) {
+  if (auto* panel = PanelHost::Current()->GetPanel<PanelLose>(PanelType::Lose, UILayer::Normal)) {
     panel->Init([self = Ref<GameController>(this)] {
       if (self) self->StartNewGameFromCharSelect();
     });
@@ -208,7 +208,7 @@ void GameController::ShowLoseUI() {
 }
 
 void GameController::ShowLoseUIWithAd() {
-  auto* panel = UIController::Instance()->GetPanel<PanelLose>(PanelType::Lose, UILayer::Normal);
+  auto* panel = PanelHost::Current()->GetPanel<PanelLose>(PanelType::Lose, UILayer::Normal);
   if (!panel) return;
   const Ref<GameController> self(this);
   panel->InitWithAd(
@@ -233,14 +233,14 @@ void GameController::OnWatchedAdRevive() {
 void GameController::PlayerRespawn(Vec2 position) {
   defeatDelay.Stop();
   EndTimeSlowAll();
-  UIController::Instance()->PlayFadeBlack(true, FadeBlackUsage::Respawn, kRespawnFadeSeconds, [position] {
+  PanelHost::Current()->PlayFadeBlack(true, FadeBlackUsage::Respawn, kRespawnFadeSeconds, [position] {
     if (PlayerEntity* main = MyPlayer()) {
       main->Revive();
       main->RecoverHpRatio(1, false);
       main->RecoverMp(static_cast<float>(main->MpMax()), false, false);
       main->SetPosition(position);
     }
-    if (UIController* ui = UIController::Instance())
+    if (PanelHost* ui = PanelHost::Current())
       ui->PlayFadeBlack(false, FadeBlackUsage::Respawn, kRespawnFadeSeconds);
   });
 }
@@ -288,7 +288,7 @@ Routine GameController::IE_WaitServerGameEndResult() {
       case RequestServerResult::Waiting: co_await NextFrame(); continue;
       case RequestServerResult::Received: co_return;
       case RequestServerResult::Failed: {
-        Task<bool> asked = UIController::Instance()->ShowConfirmDialogAsync(
+        Task<bool> asked = PanelHost::Current()->ShowConfirmDialogAsync(
             MLString(MLKey::ui_win_message_fetchWinAwardsFailed), false, false,
             MLString(MLKey::ui_confirm_retry), MLString(MLKey::ctrl_cancel));
         co_await Until([asked] { return !asked.IsPending(); });

@@ -7,11 +7,11 @@
 #include "game/flow/controller/pause_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/panel_host.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/interactables/bubble_entity.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_block_start.h"
 
 namespace game {
@@ -232,14 +232,14 @@ void GameController::PauseGame(bool dontResume, bool showPlayingUI) {
   pausing->bubbleHideBeforePause = BubbleEntity::Current();
   if (pausing->bubbleHideBeforePause) pausing->bubbleHideBeforePause->TempTryHideBubble();
   dontResumeDirectly = dontResume;
-  UIController::Instance()->OnPausingGame(showPlayingUI);
+  PanelHost::Current()->OnPausingGame(showPlayingUI);
   IsPause = true;
   TimeSlow(TimeSlowType::System, 0, TimeSlowTask::kUntilEnded, TimeSlowMode::SuspendAll, {}, false);
   AudioManager::FadeToPause();
 }
 
 void GameController::ResumeGame() {
-  UIController::Instance()->OnResumingGame();
+  PanelHost::Current()->OnResumingGame();
   IsPause = false;
   EndTimeSlow(TimeSlowType::System);
   if (pausing->bubbleHideBeforePause) pausing->bubbleHideBeforePause->TempResumeBubble();
@@ -257,7 +257,7 @@ void GameController::CheckPause() {
 
 void GameController::OnPause() {
   AudioManager::Play2dSfx(AudioUseType::UIConfirm);
-  if (UIPanel* panel = UIController::Instance()->GetPanel(PanelType::Pause, UILayer::Normal))
+  if (UIPanel* panel = PanelHost::Current()->GetPanel(PanelType::Pause, UILayer::Normal))
     panel->PushAndPause(true, false);
 }
 
@@ -269,7 +269,7 @@ void GameController::OnInputDeviceDetached(InputDeviceBase* device) {
 
 void GameController::OnAppSuspend() {
   if (!IsInGamePhase() || pausing->pauseCount != 0) return;
-  auto* block = UIController::Instance()->GetPanel<PanelBlockStart>(PanelType::BlockStart, UILayer::Top);
+  auto* block = PanelHost::Current()->GetPanel<PanelBlockStart>(PanelType::BlockStart, UILayer::Top);
   if (!block) return;
   block->Init({}, -1);
   block->PushAndPause(true, false);

@@ -14,6 +14,7 @@
 #include "game/flow/game_session.h"
 #include "game/flow/progression/game_progression_system.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/panel_host.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
@@ -25,7 +26,6 @@
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/menus/panel_char_select_pages.h"
 #include "game/ui/panels/dialogs.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
 
@@ -166,7 +166,7 @@ void GameController::OnFirstFinishGuidance() {
   for (const DifficultySettings* difficulty : data.difficultySettingsList) {
     if (difficulty && !data.CheckDifficultyLocked(difficulty->difficultyId)) open.push_back(difficulty);
   }
-  UIController& ui = *UIController::Instance();
+  PanelHost& ui = *PanelHost::Current();
   const std::string finishing = MLString(MLKey::ui_guidance_finishing).Value();
   const Ref<GameController> self(this);
   if (open.size() <= 1) {
@@ -202,7 +202,7 @@ void GameController::OnFirstFinishGuidance() {
 
 void GameController::AskSkipGuidance() {
   if (!isGuidance()) return;
-  UIController::Instance()->ShowConfirmDialogML(
+  PanelHost::Current()->ShowConfirmDialogML(
       MLString(MLKey::guidance_ask_skip),
       [self = Ref<GameController>(this)] {
         if (self) self->SkipGuidance();

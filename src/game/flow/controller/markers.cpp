@@ -12,20 +12,20 @@
 #include "game/flow/controller/markers_state.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/managers.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/managers.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/scenery/rain.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/localisation/text_currency.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/player_direction.h"
 #include "game/ui/run/panels/panel_enhance_pages.h"
 #include "game/ui/run/panels/panel_pause.h"
-#include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -200,20 +200,19 @@ void GameController::OnAddPowerUp(const WeightPowerUp& offer) {
 // ---- Panels
 
 void GameController::OpenSelectTalentUI() {
-  if (UIPanel* panel = UIController::Instance()->GetPanel(PanelType::SelectTalents, UILayer::Normal))
+  if (UIPanel* panel = PanelHost::Current()->GetPanel(PanelType::SelectTalents, UILayer::Normal))
     panel->PushAndPause(true, false);
 }
 
 PanelEnhancePages* GameController::OpenEnhanceUI() {
-  auto* panel =
-      UIController::Instance()->GetPanel<PanelEnhancePages>(PanelType::EnhancePages, UILayer::Normal);
+  auto* panel = PanelHost::Current()->GetPanel<PanelEnhancePages>(PanelType::EnhancePages, UILayer::Normal);
   if (panel) panel->PushAndPause(true, false);
   return panel;
 }
 
 void GameController::OpenMap() {
   if (isGuidance()) return;
-  if (auto* pause = UIController::Instance()->GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal))
+  if (auto* pause = PanelHost::Current()->GetPanel<PanelPause>(PanelType::Pause, UILayer::Normal))
     pause->OpenMapPageAndPause();
 }
 

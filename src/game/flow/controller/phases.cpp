@@ -23,11 +23,13 @@
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
-#include "game/flow/managers.h"
 #include "game/flow/progression/game_progression_system.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/managers.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/generation/path/map_path_controller.h"
@@ -47,10 +49,8 @@
 #include "game/ui/menus/guidance/guidance_controller.h"
 #include "game/ui/menus/guidance/guidance_manager.h"
 #include "game/ui/panels/panel_loading.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/panels/panel_block_start.h"
-#include "game/ui/ui_index.h"
 #include "game/ui/widgets/screen_adapters.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -84,8 +84,10 @@ GameController::GameController()
       feedback(std::make_unique<FeedbackState>()),
       debugLooks(std::make_unique<DebugLooksState>()),
       runSave(std::make_unique<RunSaveState>()) {
-  // The controller that lives is the run's context: the singleton's own reference tests false once it ends.
-  SetFinder([]() -> RunContext* { return Instance(); });
+  // The controller that lives is the run's context and its control: the singleton's own reference tests false
+  // once it ends.
+  RunContext::SetFinder([]() -> RunContext* { return Instance(); });
+  RunControl::SetFinder([]() -> RunControl* { return Instance(); });
 }
 
 GameController::~GameController() = default;
@@ -144,7 +146,7 @@ void GameController::OnCreate() {
   Game::CurrentScene = GameScene::Main;
   ResourceManager::CreateFromPrefab(ResourceManager::GetResourceGO(ResType::PrefabUI, CanvasPrefabName),
                                     Vec3(0));
-  UIController::Instance()->SetFadeBlackAlpha(1, FadeBlackUsage::None);
+  PanelHost::Current()->SetFadeBlackAlpha(1, FadeBlackUsage::None);
   HookApplication();
 }
 
@@ -172,7 +174,7 @@ namespace {
 // Closes the loading panel after a failed step and says so.
 void EndFailedLoading(PanelLoading* panelLoading) {
   if (panelLoading) panelLoading->Pop();
-  if (UIController* ui = UIController::Instance()) {
+  if (PanelHost* ui = PanelHost::Current()) {
     ui->SetFadeBlackAlpha(0, FadeBlackUsage::None);
     ui->ShowMessageDialog("The level could not be loaded.", [] { Game::GoToSelectStartScene(); });
   } else {
@@ -240,7 +242,7 @@ void GameController::StepLoading(float steps) {
 }
 
 void GameController::OpenLoadingPanel() {
-  panelLoading = UIController::Instance()->GetPanel<PanelLoading>(PanelType::Loading, UILayer::Top);
+  panelLoading = PanelHost::Current()->GetPanel<PanelLoading>(PanelType::Loading, UILayer::Top);
   if (!panelLoading) return;
   panelLoading->SetTotalSteps(kLoadingSteps);
   panelLoading->Push();
@@ -251,7 +253,7 @@ Routine GameController::InitCoroutine() {
   LogInfo("{} InitCoroutine ", RealTimeText());
   DoBasicInit();
   LogInfo("{} InitCoroutine DoBasicInit done", RealTimeText());
-  UIController::Instance()->SetFadeBlackAlpha(0, FadeBlackUsage::None);
+  PanelHost::Current()->SetFadeBlackAlpha(0, FadeBlackUsage::None);
   OpenLoadingPanel();
 
   Game::CheckSessionEstablished();
@@ -315,7 +317,7 @@ void GameController::OnLoadResourcesProgress(float percent) {
 }
 
 void GameController::PreloadPanels() {
-  UIController& ui = *UIController::Instance();
+  PanelHost& ui = *PanelHost::Current();
   for (const PanelType panel :
        {PanelType::Pause, PanelType::PickWeaponNew, PanelType::PickPowerUp, PanelType::PortalMap}) {
     ui.PreloadPanel(panel);
@@ -442,7 +444,7 @@ void GameController::DoBasicInit() {
   if (!cameraTarget) cameraTarget = &SceneObject::Create("CameraTarget").GetTransform();
   PlayerEntity::SceneInit();
   if (UIIndex* index = UIIndex::Instance()) index->Init(false);
-  UIController::Instance()->SetPlayingUIsActive(false);
+  PanelHost::Current()->SetPlayingUIsActive(false);
   if (Managers* managers = Managers::Instance()) levelGen = managers->levelGenNew;
   AudioManager::ManualInit();
 }
@@ -456,7 +458,7 @@ void GameController::InitCoroutineEnd() {
   UIIndex* index = UIIndex::Instance();
   if (index && index->platformObjects) index->platformObjects->Init();
   CurrentPhase = Phase::GameBeforePlayerMove;
-  UIController& ui = *UIController::Instance();
+  PanelHost& ui = *PanelHost::Current();
   ui.SetPlayingUIsActive(true);
   if (index && index->appVersionText) index->appVersionText->UpdateText();
   if (upThroughMask) {
@@ -548,7 +550,7 @@ void GameController::BeginPlay() {
 }
 
 void GameController::BlockStart(std::function<void()> onStart) {
-  auto* block = UIController::Instance()->GetPanel<PanelBlockStart>(PanelType::BlockStart, UILayer::Top);
+  auto* block = PanelHost::Current()->GetPanel<PanelBlockStart>(PanelType::BlockStart, UILayer::Top);
   if (!block) {
     if (onStart) onStart();
     return;
@@ -572,7 +574,7 @@ Routine GameController::ReofferPendingChoice() {
   }
   co_await NextFrame();
   co_await Until([this] {
-    const UIController* ui = UIController::Instance();
+    const PanelHost* ui = PanelHost::Current();
     const bool pickOpen = ui && ui->GetOpeningPanel(PanelType::PickPowerUp);
     return !pickOpen && pickingSkillBookThemes.empty() && pickingSkillBookPowerUps.empty();
   });
@@ -586,7 +588,7 @@ void GameController::OnRealStart() {
   playerStartPoint = MyPlayerCell();
   PlayerEntity* player = MyPlayer();
   if (player) player->RealStartLevel();
-  UIController& ui = *UIController::Instance();
+  PanelHost& ui = *PanelHost::Current();
   ui.SetPlayingUIsActive(true);
   ui.InitPlayingUI();
   if (player) {

@@ -7,11 +7,11 @@
 #include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/run/panels/game_progression_popup.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/run_context.h"
-#include "game/ui/ui_index.h"
+#include "game/foundation/ui_index.h"
 #include "game/world/battle/battle_entity.h"
 
 namespace game::GameFunctions {

@@ -14,7 +14,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/helpers/table_strings.h"
-#include "game/ui/ui_index.h"
+#include "game/foundation/ui_index.h"
 
 namespace game::CommonFunctions {
 namespace {

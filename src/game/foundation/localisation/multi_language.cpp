@@ -5,7 +5,7 @@
 #include "engine/reflect/type.h"
 #include "engine/text/unicode.h"
 #include "game/data/settings/difficulty_settings.h"
-#include "game/flow/game.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/localisation/key_hash.h"
 #include "game/foundation/quarn_log.h"
 #include "game/foundation/types/saved_options.h"
@@ -55,7 +55,7 @@ MultiLanguage::MultiLanguage() {
 }
 
 LanguageCode MultiLanguage::GetPreferLanguage() {
-  if (const auto* version = Game::VersionConfigure(); version && version->disableMultiLanguage) {
+  if (const auto* version = GameState::VersionConfigure(); version && version->disableMultiLanguage) {
     return LanguageCode::ChineseSimplified;
   }
   if (const OptionsData& options = SavedOptions::Options(); options.HasValue(Options::Item::Language)) {

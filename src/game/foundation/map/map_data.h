@@ -180,6 +180,8 @@ class MapData {
   // Answers false, writing nothing, when the cell already shows the tile and `force` is off.
   bool SetMiniRealTile(IntVector2 point, const Tile* tile, int rotate, bool force = false);
   bool SetMiniPreTileToReal(IntVector2 point, bool force = false);
+  // The flag bits a sprite tile map of the tile kit takes for a clockwise quarter-turn count.
+  static uint32_t RotateToFlags(int rotate);
 
   // Saved.
   IntVector2 size;

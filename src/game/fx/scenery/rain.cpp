@@ -3,7 +3,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/reflect/type.h"
 #include "game/foundation/map/map_data.h"
-#include "game/level/objects/level_access.h"
+#include "game/foundation/run_context.h"
 
 namespace game {
 
@@ -25,7 +25,8 @@ namespace game {
 void Rain::OnEnable() {
   for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>(/*includeInactive=*/true)) {
     system->endWhere = [](Vec3 position) {
-      const MapData* map = LevelAccess::Map();
+      const RunContext* run = RunContext::Current();
+      const MapData* map = run ? run->Map() : nullptr;
       return map && map->IsFloor(Vec2(position));
     };
   }

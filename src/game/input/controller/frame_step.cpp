@@ -1,8 +1,8 @@
 #include "engine/platform/devices.h"
 #include "engine/reflect/type.h"
-#include "game/flow/game.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/events/statistics_events.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/types/saved_options.h"
 #include "game/input/devices/game_test_input_device.h"
@@ -53,9 +53,9 @@ void InputController::OnLoadScene() {
 }
 
 void InputController::OnFrame() {
-  if (Game::IsSuspending) return;
+  if (GameState::IsSuspending) return;
   if (!addedCustomProfiles) ReBindCustomDevices();
-  const IPlatformAPI* platform = Game::PlatformIfMade();
+  const IPlatformAPI* platform = GameState::PlatformIfMade();
   const bool windowHasInput = platform && platform->WindowHasInput();
   // Taken apart from the test below: short-circuited, the last sampling was never kept while a window had
   // the keys, so the frame after one closed passed its presses on to the game.
@@ -211,7 +211,7 @@ void InputController::CheckIdle() {
     return;
   }
   const auto record = [](RecordItem item, float value) {
-    if (Game::HaveInited()) OnStatisticsNotice(CountNotice(item, {}, {}, value));
+    if (GameState::HaveInited()) OnStatisticsNotice(CountNotice(item, {}, {}, value));
   };
   idleness.continuousControlTime += seconds;
   if (idleness.lostControlTime > afkJudgeTime) {

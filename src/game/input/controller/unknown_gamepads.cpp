@@ -2,10 +2,10 @@
 #include "engine/reflect/json.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/helpers/scene_helpers.h"
+#include "game/foundation/panel_host.h"
 #include "game/input/bindings/custom_input_device_profile.h"
 #include "game/input/devices/gamepad_device.h"
 #include "game/input/input_controller.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/panels/ui_panel.h"
 #include "generated/ml_key.h"
 
@@ -92,8 +92,8 @@ bool InputController::TryShowUnknownGamepadMessage(std::function<void()> onRetur
   if (hasShowedUnknownGamepadMessage || !HaveUnknownGamepad()) return false;
   onShowUnknownGamepadMessageReturn = std::move(onReturn);
   hasShowedUnknownGamepadMessage = true;
-  UIController::Instance()->ShowConfirmDialogML(MLKey::ui_options_unknownGamepad_unknowHint,
-                                                [this](bool yes) { OnConfirmMapUnknownGamepad(yes); });
+  PanelHost::Current()->ShowConfirmDialogML(MLKey::ui_options_unknownGamepad_unknowHint,
+                                            [this](bool yes) { OnConfirmMapUnknownGamepad(yes); });
   return true;
 }
 
@@ -102,7 +102,7 @@ void InputController::OnConfirmMapUnknownGamepad(bool yes) {
     if (onShowUnknownGamepadMessageReturn) onShowUnknownGamepadMessageReturn();
     return;
   }
-  UIPanel& panel = Deref(UIController::Instance()->GetPanel(PanelType::GamepadMapping));
+  UIPanel& panel = Deref(PanelHost::Current()->GetPanel(PanelType::GamepadMapping));
   panel.OnCloseCallback = [this](UIPanel* closed) { OnGamepadMappingReturn(closed); };
   panel.PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
 }

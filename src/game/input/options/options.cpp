@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/scene_helpers.h"
 #include "game/foundation/helpers/table_strings.h"
 #include "game/foundation/localisation/multi_language.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/types/options_data.h"
+#include "game/foundation/types/saved_options.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/display_helpers.h"
-#include "game/storage/user_data_manager.h"
 #include "generated/ml_key.h"
 
 namespace game::Options {
@@ -31,7 +31,7 @@ void StoreThen(const ItemDefine& define, const ValueStruct& value) {
 }
 
 void ApplyBloodColor() {
-  if (GameController* level = GameController::Instance()) level->DebugCheckSetBloodColor();
+  if (RunControl* level = RunControl::Current()) level->DebugCheckSetBloodColor();
 }
 
 }  // namespace
@@ -79,18 +79,18 @@ void SetLanguage(const ItemDefine& define, const ValueStruct& value) {
 }
 
 ValueStruct GetCloudSave(const ItemDefine& define) {
-  return UserDataManager::GetPrefsBool(StoragePrefsKey::EnableCloudSave, define.defaultValue.BoolValue());
+  return SavedOptions::GetPrefsBool(StoragePrefsKey::EnableCloudSave, define.defaultValue.BoolValue());
 }
 void SetCloudSave(const ItemDefine&, const ValueStruct& value) {
-  UserDataManager::SetPrefsBool(StoragePrefsKey::EnableCloudSave, value.BoolValue());
+  SavedOptions::SetPrefsBool(StoragePrefsKey::EnableCloudSave, value.BoolValue());
 }
 
 namespace {
 
 // Until the player chooses, the game is a window, and its row says so.
 ValueStruct GetWindowMode(const ItemDefine& define) {
-  return UserDataManager::Options().HasValue(define.item) ? DefaultGetValue(define)
-                                                          : ValueStruct::FromEnum(ScreenMode::Windowed);
+  return SavedOptions::Options().HasValue(define.item) ? DefaultGetValue(define)
+                                                       : ValueStruct::FromEnum(ScreenMode::Windowed);
 }
 
 // The factories of the table. A getter or setter left out reads or writes the stored value.
@@ -373,7 +373,7 @@ void ForgetValuesOutOfRange(OptionsData& options) {
     LogWarning("The option {} holds a value that it cannot take, and is back to its default", entry.first);
     return true;
   });
-  if (forgotten > 0) UserDataManager::SaveOptions();
+  if (forgotten > 0) SavedOptions::SaveOptions();
 }
 
 ValueStruct GetValue(Item item) {
@@ -386,12 +386,12 @@ void SetValue(Item item, const ValueStruct& value) {
 }
 
 ValueStruct DefaultGetValue(const ItemDefine& define) {
-  return UserDataManager::Options().GetValue(define.item);
+  return SavedOptions::Options().GetValue(define.item);
 }
 
 void DefaultSetValue(const ItemDefine& define, const ValueStruct& value) {
-  UserDataManager::Options().SetValue(define.item, value);
-  UserDataManager::SaveOptions();
+  SavedOptions::Options().SetValue(define.item, value);
+  SavedOptions::SaveOptions();
 }
 
 void ApplyScreenSettings() {

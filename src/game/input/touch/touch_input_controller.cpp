@@ -9,6 +9,7 @@
 #include "game/foundation/common_functions.h"
 #include "game/foundation/run_context.h"
 #include "game/foundation/types/saved_options.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/devices/input_device.h"
 #include "game/input/devices/virtual_control_device.h"
 #include "game/input/input_controller.h"
@@ -17,7 +18,6 @@
 #include "game/ui/navigation/ui_statuses.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/show.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

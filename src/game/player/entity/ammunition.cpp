@@ -6,12 +6,12 @@
 #include "game/data/records/player_role_data.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/player/ammunition_recovery.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_entity.h"
 #include "game/ui/run/hud/player_bullet_bar.h"
 #include "game/ui/run/hud/status_bar.h"
-#include "game/ui/ui_index.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {

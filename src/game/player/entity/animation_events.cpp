@@ -13,8 +13,8 @@
 #include "game/data/rows/role_rows.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
+#include "game/foundation/run_control.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
@@ -29,8 +29,8 @@
 #include "game/player/player_pair.h"
 #include "game/player/player_shift_controller.h"
 #include "game/player/player_skill_run.h"
+#include "game/player/views/player.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -123,7 +123,7 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
                                                                    .checkEquip = weapon.get()});
       }
       if (const OneWeaponTypeSetting* weapon = hero.CurrentWeaponSetting(); weapon && !weapon->isRanged) {
-        if (GameController* game = GameController::Instance()) game->GenSwordWind(&hero);
+        if (RunControl* game = RunControl::Current()) game->GenSwordWind(&hero);
       }
       return;
     }
@@ -172,8 +172,8 @@ void PlayerAnimationEvents::OnAnimationEvent_Real(const AnimationEventInfo& even
     case AnimationEvent::WeaponOut: return hero.WeaponOut();
     case AnimationEvent::TimeStopEnd:
       OnFightFeedback(TimeSlowEndNotice{TimeSlowType::SkillTimeStop});
-      if (GameController* controller = GameController::Instance()) {
-        if (controller->skillHint) controller->skillHint->HideMask(kTimeStopMaskFade);
+      if (RunControl* controller = RunControl::Current()) {
+        if (SkillHintEntity* hint = controller->SkillHint()) hint->HideMask(kTimeStopMaskFade);
       }
       return;
     case AnimationEvent::CreateBullet:

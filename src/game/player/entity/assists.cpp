@@ -20,7 +20,7 @@
 #include "game/player/player_lock_on.h"
 #include "game/player/player_pair.h"
 #include "game/player/player_shift_controller.h"
-#include "game/roles/views/player.h"
+#include "game/player/views/player.h"
 #include "game/world/sprite/object_sprite.h"
 #include "game/world/sprite/skeleton_sprite.h"
 

@@ -8,7 +8,7 @@
 #include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/run_context.h"
-#include "game/level/objects/level_access.h"
+#include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
@@ -118,7 +118,7 @@ PlayerEntity::AttackRecord PlayerAttackState::StartComboAction(int skillNum) {
     if (lastAttackToHeavyTime > 0 && hero.lastAttackEndTime == 0 && !hero.currentComboSource->nextWaitCombo) {
       hero.currentComboSource = hero.lastComboSetting;
     }
-    hero.currentComboWaitTime = LevelAccess::LevelTime() - lastAttackToHeavyTime;
+    hero.currentComboWaitTime = hero::LevelTime() - lastAttackToHeavyTime;
     AttackRecord record = hero.StartNewAttackId(AttackActionType::HeavyAttack, skillNum,
                                                 hero.currentComboSource->nextWaitCombo);
     hero.GotoState(RoleState::Attack);

@@ -6,11 +6,12 @@
 #include "game/data/records/session_player_info.h"
 #include "game/data/rows/role_rows.h"
 #include "game/devtools/debug_action.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
 
@@ -37,7 +38,7 @@ void PlayerEntity::CheatGetWeapon(WeaponType type, int skillId, int passiveId, i
   if (!weapon) return;
   if (CanUseEquip(*weapon)) {
     EquipItemAndDropOld(weapon);
-  } else if (GameController* level = GameController::Instance()) {
+  } else if (RunControl* level = RunControl::Current()) {
     // A weapon of the partner's kind goes to the partner, who comes forward with it.
     level->ChangeCharacterAndEquipWeapon(nullptr, weapon, false);
   }
@@ -71,7 +72,8 @@ void PlayerEntity::CheatGetWeaponNextPassive(WeaponType type) {
 // Only a hero that can take it consumes the request: one resting, or a copy, leaves it for the one in play,
 // and a rest level leaves it for the next level.
 void PlayerEntity::TestWeapon() {
-  if (!data || data->IsRest() || GameController::isRestLevel() || !IsControlling()) return;
+  const RunContext* run = RunContext::Current();
+  if (!data || data->IsRest() || (run && run->RestLevel()) || !IsControlling()) return;
   if (!DebugAction::IsInvoked(DebugActionKey::RecoveryStatus)) return;
   RecoverHp(9999);
   RecoverMp(70, /*dontShowNumber=*/true);

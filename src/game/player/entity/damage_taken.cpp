@@ -16,7 +16,7 @@
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
-#include "game/level/objects/level_access.h"
+#include "game/player/entity/hero_clock.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
@@ -104,12 +104,12 @@ DamageResult PlayerEntity::TakeDamage(int& damage, const DamageInfo& hit) {
   if (HaveEffect(EffectTypeNew::Invincible)) return parryAsInvincible();
   if (!CanBeHurt() || (_status == RoleState::Skill && pairState->isShiftingIn)) return DamageResult::Pass;
 
-  lastTakeDamageTimePoint = LevelAccess::LevelTime();
+  lastTakeDamageTimePoint = hero::LevelTime();
   Effects().ProcessEffects(EffectTiming::TakeDamageRaw, {.target = hit.attackingBattleObject,
                                                          .attacker = hit.attacker,
                                                          .attackArea = hit.attackArea,
                                                          .reserved = damage});
-  const bool isParrying = LevelAccess::LevelTime() <= defence->parryEndTime || _status == RoleState::Parry;
+  const bool isParrying = hero::LevelTime() <= defence->parryEndTime || _status == RoleState::Parry;
   if (!isParrying && damage > 1) defence->TryShareDamage(damage, hit, /*beforeDefence=*/true);
 
   if (IsPhysicalForDefence(type)) {

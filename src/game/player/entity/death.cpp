@@ -5,9 +5,10 @@
 #include "game/data/records/player_role_data.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/statistics_events.h"
+#include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
@@ -46,8 +47,7 @@ void PlayerEntity::Die(SceneObject* attacker, DeadEffectType type) {
   IsFakeDead = Effects().CanRevive();
   RoleEntity::Die(attacker, type);
 
-  if (GameController* game = GameController::Instance())
-    std::erase(game->playerTeamRoles, Ref<RoleEntity>(this));
+  if (RunContext* run = RunContext::Current()) std::erase(run->PlayerTeam(), Ref<RoleEntity>(this));
   AddDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
   BeenKnockBack(attacker, {.isForce = true,
                            .speed = kDeathKnockSpeed,
@@ -86,7 +86,7 @@ void PlayerEntity::CheckDead() {
   if (IsFakeDead || data->IsRest() || defence->haveCalledLose) return;
   lastPos = Position();
   defence->haveCalledLose = true;
-  if (GameController* game = GameController::Instance()) game->Lose(this);
+  if (RunControl* game = RunControl::Current()) game->Lose(this);
 }
 
 void PlayerEntity::Revive() {
@@ -98,9 +98,9 @@ void PlayerEntity::Revive() {
   RemoveDynamicFlag(ObjectDynamicFlag::IgnoreRoleBlock);
   if (!data->IsRest()) GotoState(RoleState::Revive);
   if (Collider* body = GetHurtArea()) body->SetEnabled(true);
-  if (GameController* game = GameController::Instance()) {
-    if (std::ranges::find(game->playerTeamRoles, Ref<RoleEntity>(this)) == game->playerTeamRoles.end())
-      game->playerTeamRoles.emplace_back(this);
+  if (RunContext* run = RunContext::Current()) {
+    std::vector<Ref<RoleEntity>>& team = run->PlayerTeam();
+    if (std::ranges::find(team, Ref<RoleEntity>(this)) == team.end()) team.emplace_back(this);
   }
   AudioManager::PlayRandomSfx(AudioUseType::ExplosionM, Position2D());
   for (const Ref<EnemyEntity>& enemy : std::vector(nearEnemies)) {

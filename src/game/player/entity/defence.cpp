@@ -11,7 +11,7 @@
 #include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/fx/audio/audio_manager.h"
-#include "game/level/objects/level_access.h"
+#include "game/player/entity/hero_clock.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
@@ -48,7 +48,7 @@ bool PlayerEntity::IsDefending() const {
 }
 
 bool PlayerEntity::IsCounteringAttack() const {
-  if (IsDefending() && (LevelAccess::LevelTime() <= defence->parryEndTime || _status == RoleState::Parry))
+  if (IsDefending() && (hero::LevelTime() <= defence->parryEndTime || _status == RoleState::Parry))
     return true;
   return RoleEntity::IsCounteringAttack();
 }
@@ -103,7 +103,7 @@ bool PlayerEntity::UseDefendOrParrySkill(const SkillPtr& skillState) {
             Effects().TryTriggerTopEffectByType(EffectTypeNew::ParryEnhance, EffectParameter::EffectValue)) {
       window += enhance->GetFloat(EffectParameter::EffectValue);
     }
-    defence->parryEndTime = LevelAccess::LevelTime() + window;
+    defence->parryEndTime = hero::LevelTime() + window;
   }
   return true;
 }
@@ -175,7 +175,7 @@ DamageResult PlayerEntity::TryDefendOrParry(SceneObject* attacker, AttackArea* a
 
   defence->_isCurrentDefendFallback = false;
   const bool backed = protection || (_status == RoleState::AttackCharge && defence->_isWeaponChargeDefend);
-  const bool afterWindow = LevelAccess::LevelTime() > defence->parryEndTime;
+  const bool afterWindow = hero::LevelTime() > defence->parryEndTime;
   if (afterWindow && isAutoParry && _status != RoleState::Parry) {
     TryTransformToDefaultFormAndDestroyThrowing(/*dontPlayWeaponBack=*/false);
   } else if (afterWindow && _status != RoleState::Parry) {

@@ -9,18 +9,17 @@
 #include "game/data/settings/game_setting.h"
 #include "game/data/settings/light_setting.h"
 #include "game/effects/effect_status.h"
-#include "game/flow/game.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/player_display.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_life_cycle.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/buff_icon.h"
 #include "game/ui/run/hud/enemy_statuses.h"
-#include "game/ui/ui_index.h"
 #include "game/world/entity/render_object.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -80,7 +79,7 @@ void PlayerEntity::CheckPlayerLight() {
 }
 
 void PlayerEntity::CreateInSceneStatusUI() {
-  UIController* ui = UIController::Instance();
+  PanelHost* ui = PanelHost::Current();
   if (!statusUi && !IsDead() && ui) {
     statusUi = ui->CreateEnemyStatusUI();
     if (statusUi) {
@@ -94,7 +93,7 @@ void PlayerEntity::CreateInSceneStatusUI() {
 void PlayerLifeCycle::ReturnStatusUi() {
   EnemyStatuses* bar = hero.statusUi.Get();
   hero.statusUi = nullptr;
-  if (bar && UIController::Instance()) UIController::Instance()->PoolEnemyStatusUI(bar);
+  if (bar && PanelHost::Current()) PanelHost::Current()->PoolEnemyStatusUI(bar);
 }
 
 std::string PlayerEntity::GetStatsDesc() const { return data ? data->GetStatsString() : std::string(); }
@@ -127,7 +126,7 @@ BuffIcon* PlayerEntity::ShowEffectIcon(EffectStatus& effect) {
   if (IsBackup || IsCopy()) return nullptr;
   const AssetRef<Sprite> icon = effect.GetIconForStatusUI();
   OnFightFeedback(FloatTextNotice{std::string(), FloatTextStyle::Normal, Position2D(), icon.Get()});
-  UIIndex* hud = Game::UI();
+  UIIndex* hud = UIIndex::Instance();
   if (!hud || !hud->buffIconRoot || !hud->buffIconTemplate) return nullptr;
   SceneObject& made = Instantiate(*hud->buffIconTemplate, {.parent = hud->buffIconRoot.Get()});
   made.SetActive(true);

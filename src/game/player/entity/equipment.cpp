@@ -9,11 +9,13 @@
 #include "game/data/records/player_role_data.h"
 #include "game/data/rows/role_rows.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
+#include "game/foundation/run_control.h"
+#include "game/foundation/run_session.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/items/select_from_two_entity.h"
 #include "game/player/player_ammunition.h"
@@ -21,7 +23,6 @@
 #include "game/player/player_defence.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_pick_weapon_new.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
@@ -149,7 +150,7 @@ void PlayerEntity::OnEquipChanged() {
   if (back) {
     if (CanUseEquip(*back)) {
       if (shifter) shifter->SetAsNoBackPlayer();
-    } else if (GameController* controller = GameController::Instance()) {
+    } else if (RunControl* controller = RunControl::Current()) {
       controller->ChangeCharacterAndEquipWeapon(nullptr, back, /*dontDropOldWeapon=*/true);
     }
   }
@@ -196,7 +197,7 @@ bool PlayerEntity::CheckPickEquipment(ItemEntity& item, std::function<void(int, 
     if (confirm) confirm(0, false, false);
     return true;
   }
-  UIController* ui = UIController::Instance();
+  PanelHost* ui = PanelHost::Current();
   auto* panel = ui ? ui->GetPanel<PanelPickWeaponNew>(PanelType::PickWeaponNew) : nullptr;
   if (!panel) return false;
   const bool usable = CanUseEquip(*picked);
@@ -205,7 +206,7 @@ bool PlayerEntity::CheckPickEquipment(ItemEntity& item, std::function<void(int, 
   const ItemPtr second = GetWeapon(1);
   panel->Init(picked, first, second, std::move(confirm),
               {.priceInfo = price,
-               .offerSecondSlot = usable && !GameController::isGuidance(),
+               .offerSecondSlot = usable && !RunSession::Current().IsSpeicalLevel(SpecialLevelType::Guidance),
                .isBackWeapon = !usable,
                .canWatchAd = adAllowed,
                .canSell = item.Sellable(),

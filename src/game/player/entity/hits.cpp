@@ -19,7 +19,7 @@
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
 #include "game/fx/audio/audio_manager.h"
-#include "game/level/objects/level_access.h"
+#include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
@@ -270,7 +270,7 @@ Color PlayerEntity::HitEffectHue() const {
 }
 
 void PlayerEntity::ShowWeaponHitEffect() {
-  const float now = LevelAccess::LevelTime();
+  const float now = hero::LevelTime();
   if (lastShowWeaponHitTime != now) lastShowWeaponHitTime = now;
 }
 

@@ -49,9 +49,10 @@
 #include "game/player/player_specials.h"
 #include "game/player/player_summons.h"
 #include "game/player/player_surroundings.h"
+#include "game/player/views/player.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/views/player.h"
 #include "game/world/battle/battle_object_status.h"
+#include "game/world/manager/fighter_kinds.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/follow_position.h"
 #include "game/world/sprite/skeleton_sprite.h"
@@ -64,6 +65,12 @@ constexpr int kMaxComboHints = 10;
 }  // namespace
 
 ENGINE_DESCRIBE(PlayerEntity) { type.Base<RoleEntity>(); }
+
+// A fight walks past a great many of these.
+[[maybe_unused]] const bool kToldAsFighter =
+    FighterKinds::Add(typeid(PlayerEntity), [](const RenderEntity* entity) -> const BattleEntity* {
+      return static_cast<const PlayerEntity*>(entity);
+    });
 
 PlayerEntity::PlayerEntity()
     : lockOn(std::make_unique<PlayerLockOn>(*this)),

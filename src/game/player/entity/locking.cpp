@@ -7,11 +7,11 @@
 #include "game/data/records/skill_state.h"
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/input/input_controller.h"
 #include "game/input/options/options.h"
@@ -353,7 +353,7 @@ void PlayerLockOn::UpdateLockMode() {
     hero.lockOn->lockMode =
         hero.lockOn->lockMode != LockMode::LockOn_Toggle ? LockMode::LockOn_Toggle : LockMode::LockOff;
     Options::SetValue(Options::Item::LockModeStatus, static_cast<int>(hero.lockOn->lockMode));
-    if (GameController* game = GameController::Instance()) game->optionsNeedSave = true;
+    if (RunControl* game = RunControl::Current()) game->SaveOptionsAtEnd();
     input->ConsumeCmd(InputCmd::SwitchLock);
     OnHudNotice(SimpleMessageMLNotice{MLString(hero.lockOn->lockMode == LockMode::LockOn_Toggle
                                                    ? MLKey::ui_message_auto_lock_on

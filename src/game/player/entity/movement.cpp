@@ -23,9 +23,9 @@
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_surroundings.h"
+#include "game/roles/role/stuck_avoiding_manager.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/motion/speed_controller.h"
-#include "game/world/motion/stuck_avoiding_manager.h"
 #include "game/world/sprite/skeleton_sprite.h"
 
 namespace game {

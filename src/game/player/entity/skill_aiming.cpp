@@ -3,9 +3,9 @@
 // or when time has crept back to normal.
 #include "engine/core/clock.h"
 #include "game/data/records/skill_state.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/types/skill_hint_types.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/hints/skill_hint_entity.h"
@@ -30,8 +30,10 @@ constexpr float kTinyDistance = 0.00001f;
 constexpr float kNoAngleYet = 400;
 constexpr int kUltraChargeLevel = 10;
 
-GameController* Controller() { return GameController::Instance(); }
-SkillHintEntity* Hint() { return Controller() ? Controller()->skillHint.Get() : nullptr; }
+SkillHintEntity* Hint() {
+  const RunControl* run = RunControl::Current();
+  return run ? run->SkillHint() : nullptr;
+}
 
 Vec2 StickAxis() {
   InputController* input = InputController::Instance();

@@ -10,7 +10,7 @@
 #include "game/effects/effect_status.h"
 #include "game/effects/player_passive_controller.h"
 #include "game/input/input_controller.h"
-#include "game/level/objects/level_access.h"
+#include "game/player/entity/hero_clock.h"
 #include "game/player/player_ammunition.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_defence.h"
@@ -217,7 +217,7 @@ void PlayerSkillRun::SteerControlledBullets() {
 void PlayerSkillRun::DrainMpOverTime(SkillState& skillState) {
   const SkillDataNew& skill = *skillState.Data();
   if (!skill.HasParam(SkillParameter::MpTimeConsume)) return;
-  const float now = LevelAccess::LevelTime();
+  const float now = hero::LevelTime();
   const int mp = PlayerEntity::TimedMpCost(skillState.GetFloat(SkillParameter::MpTimeConsume), now,
                                            skillState.LastCheckMpTime, skillState.UsedTime);
   if (mp <= 0) return;

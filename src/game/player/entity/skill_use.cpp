@@ -13,7 +13,7 @@
 #include "game/foundation/events/statistics_events.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/options/options.h"
-#include "game/level/objects/level_access.h"
+#include "game/player/entity/hero_clock.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
@@ -148,7 +148,7 @@ bool PlayerSkillRun::UseSkillState(int skillNum, const SkillUse& use) {
   if (skill->variant == WeaponTypeSettingVariant::NotTransform)
     hero.TryTransformToDefaultFormAndDestroyThrowing(true);
 
-  state->LastCheckMpTime = LevelAccess::LevelTime();
+  state->LastCheckMpTime = hero::LevelTime();
   const bool isToggle = skill->useType == SkillUseType::Active;
   if (!isToggle && !skill->HasFlag(SkillFlag::AnimationUp)) {
     if (const AttackRecord record = hero.StartNewAttackId(type, skillNum)) {
@@ -410,7 +410,7 @@ void PlayerSkillRun::FinishUse(const SkillUse& use) {
   if (record && record->comboSetting && record->comboSetting->nextCombos.empty()) {
     if (hero.attackState->recentUsedCombos.size() >= kRecentCombosKept)
       hero.attackState->recentUsedCombos.erase(hero.attackState->recentUsedCombos.begin());
-    hero.attackState->recentUsedCombos.emplace_back(record->comboSetting, LevelAccess::LevelTime());
+    hero.attackState->recentUsedCombos.emplace_back(record->comboSetting, hero::LevelTime());
   }
   hero.canUseWaitCombo = false;
   const AttackActionType type = hero.IsBackup ? AttackActionType::Support

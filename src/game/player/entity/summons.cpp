@@ -12,17 +12,17 @@
 #include "game/effects/player_passive_controller.h"
 #include "game/effects/summon_unit.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/generated_level.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
-#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_lock_on.h"
 #include "game/player/player_shift_controller.h"
 #include "game/player/player_summons.h"
 #include "game/player/summon_rules.h"
+#include "game/player/views/player.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/roles/views/player.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -85,7 +85,7 @@ Vec3 PlayerSummons::FindSummonPosition(Vec3 around) {
   if (Dot(around, around) < 1e-10f) around = hero.Position();
   if (!map) return around;
   const IntVector2 start = map->PositionToPoint(around);
-  LevelGeneratorNew* generator = run->LevelGenerator();
+  GeneratedLevel* generator = GeneratedLevel::Of(run);
   const std::optional<IntVector2> cell = FindSummonCell(
       start, [map](IntVector2 point) { return map->IsFloor(point); },
       [generator](IntVector2 a, IntVector2 b) { return generator ? generator->GetShortest(a, b) : -1; },

@@ -3,10 +3,10 @@
 #include "game/combat/bullets/bullet_entity.h"
 #include "game/data/definitions/skill_data.h"
 #include "game/data/records/player_role_data.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
 #include "game/player/entity/hero_clock.h"
 #include "game/player/player_entity.h"
 #include "game/player/player_pair.h"
@@ -38,9 +38,10 @@ bool PlayerEntity::IsCameraFocusing() const {
 }
 
 void PlayerEntity::UpdateCameraRealTarget(bool force, bool dontSmooth) {
-  GameController* controller = GameController::Instance();
-  if (!GameController::IsInGamePhase() && !force) return;
-  if (!controller || !controller->cameraTarget) return;
+  RunControl* controller = RunControl::Current();
+  const RunContext* run = RunContext::Current();
+  if (!(run && run->InGamePhase()) && !force) return;
+  if (!controller || !controller->CameraTarget()) return;
   cameraRealTargetInited = true;
   Vec2 target = Position2D();
   if (_status == RoleState::Skill) {

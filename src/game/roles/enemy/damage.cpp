@@ -9,10 +9,10 @@
 #include "game/effects/passive_controller.h"
 #include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/enemy_statuses.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
@@ -254,7 +254,7 @@ void EnemyEntity::FinishWaking() {
 }
 
 void EnemyEntity::ShowHpUI() {
-  UIController* ui = UIController::Instance();
+  PanelHost* ui = PanelHost::Current();
   if (!ui || !DataManager::Instance().gameSetting->showEnemyHp || IsDead() || IsTrash() || !IsMounted())
     return;
   if (statusUi) return statusUi->Object().SetActive(true);
@@ -267,7 +267,7 @@ void EnemyEntity::ShowHpUI() {
 void EnemyEntity::RevokeHpUI() {
   ClearPassiveIcons();
   EnemyStatuses* bar = std::exchange(statusUi, nullptr);
-  if (bar && UIController::Instance()) UIController::Instance()->PoolEnemyStatusUI(bar);
+  if (bar && PanelHost::Current()) PanelHost::Current()->PoolEnemyStatusUI(bar);
 }
 
 void EnemyEntity::CheckHpUI() {

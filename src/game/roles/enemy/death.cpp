@@ -7,19 +7,20 @@
 #include "game/data/settings/elite_enhance_setting.h"
 #include "game/data/settings/game_const.h"
 #include "game/data/settings/game_setting.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/generated_level.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/fx/particle_ending.h"
 #include "game/fx/skill_effect_entity.h"
-#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/enemy/enemy_spawn.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
 
@@ -82,8 +83,7 @@ void EnemyEntity::Die(SceneObject* attacker, DeadEffectType type) {
 }
 
 void EnemyEntity::LeaveBattle() {
-  GameController* controller = GameController::Instance();
-  if (controller) controller->OnEnemyDisable(this);
+  if (RunControl* controller = RunControl::Current()) controller->OnEnemyDisable(this);
   if (team == Team::Player) {
     if (RunContext* run = RunContext::Current()) std::erase(run->PlayerTeam(), this);
   } else if (GlobalEnemyController* crowd = GlobalEnemyController::Instance()) {
@@ -279,7 +279,7 @@ Vec3 EnemyEntity::PickSplitPosition() {
 
 EnemyEntity* EnemyEntity::Spawn(const EnemySpawn& spawn) {
   const RunContext* run = RunContext::Current();
-  LevelGeneratorNew* level = run ? run->LevelGenerator() : nullptr;
+  GeneratedLevel* level = GeneratedLevel::Of(run);
   const Enemy* view = level ? level->GenOneEnemy(spawn) : nullptr;
   return view ? view->Entity() : nullptr;
 }
@@ -337,6 +337,32 @@ void EnemyEntity::SetAsGhost() {
   AddDynamicFlag(ObjectDynamicFlag::Ghost);
   Sleep(GhostAwakeTime);
   AddEffect(EffectId::EnemyGhost);
+}
+
+// The objects' manager keeps the bodies off traps and from piling up. It handles nothing but enemies, so its
+// body sits beside their deaths.
+void ObjectsManager::OnEnemyDied(EnemyEntity& enemy) {
+  const RunContext* run = RunContext::Current();
+  const MapData* map = run ? run->Map() : nullptr;
+  if (map && map->trapPoints.contains(map->PositionToPoint(enemy.Position2D()))) return enemy.FadeOutDead();
+
+  const GameSetting& setting = *DataManager::Instance().gameSetting;
+  PoolListHandle<EnemyEntity*> bodies;
+  for (RenderEntity* entity : GetActiveObjects(RenderObjectType::Enemy)) {
+    auto* body = entity->Varient == PoolVarient::Dead ? dynamic_cast<EnemyEntity*>(entity) : nullptr;
+    if (body && body->IsDead() && !body->HaveDynamicFlag(ObjectDynamicFlag::DieFadeOut) &&
+        !body->IsFadingOutDead() &&
+        LengthSquared(body->Position2D() - enemy.Position2D()) < Square(setting.clearEnemyBodyRadius)) {
+      bodies->push_back(body);
+    }
+  }
+  const int count = std::ssize(bodies.List());
+  if (count == 0 || count <= setting.clearEnemyBodyMaxDensity) return;
+  EnemyEntity* chosen = bodies.List()[Random::Range(0, count)];
+  chosen->StartRoutine([](Ref<EnemyEntity> body, float delay) -> Routine {
+    co_await RealSeconds(delay);
+    body->FadeOutDead();
+  }(chosen, setting.clearEnemyBodyDelay));
 }
 
 }  // namespace game

@@ -15,16 +15,17 @@
 #include "game/data/settings/attack_trails.h"
 #include "game/data/settings/elite_enhance_setting.h"
 #include "game/data/settings/light_setting.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/coop/multiplayer_role_syncer.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/run_session.h"
 #include "game/fx/skill_effect_entity.h"
 #include "game/player/player_entity.h"
+#include "game/roles/role/stuck_avoiding_manager.h"
+#include "game/world/manager/fighter_kinds.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/motion/speed_controller.h"
-#include "game/world/motion/stuck_avoiding_manager.h"
 #include "game/world/sprite/object_sprite.h"
 
 namespace game {
@@ -51,6 +52,12 @@ void Label(SceneObject& object, const std::string& tag, const std::string& layer
 }  // namespace
 
 ENGINE_DESCRIBE(EnemyEntity) { type.Base<RoleEntity>(); }
+
+// A fight walks past a great many of these.
+[[maybe_unused]] const bool kToldAsFighter =
+    FighterKinds::Add(typeid(EnemyEntity), [](const RenderEntity* entity) -> const BattleEntity* {
+      return static_cast<const EnemyEntity*>(entity);
+    });
 
 EnemyEntity::EnemyEntity() {
   ObjectType = RenderObjectType::Enemy;
@@ -176,13 +183,13 @@ void EnemyEntity::OnStart() {
 }
 
 void EnemyEntity::OnActivated() {
-  if (GameController* controller = GameController::Instance(); controller && !IsDead())
+  if (RunControl* controller = RunControl::Current(); controller && !IsDead())
     controller->OnEnemyEnable(this);
 }
 
 void EnemyEntity::OnDeactivated() {
   if (IsDead()) return;
-  if (GameController* controller = GameController::Instance()) controller->OnEnemyDisable(this);
+  if (RunControl* controller = RunControl::Current()) controller->OnEnemyDisable(this);
   if (usingAiCommander) usingAiCommander->OnDisable();
 }
 

@@ -11,6 +11,7 @@
 #include "game/flow/game_host_component.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/services/show_app_version.h"
@@ -18,7 +19,6 @@
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/show.h"
 #include "game/ui/subtitles/subtitle_player.h"
-#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include "engine/reflect/type.h"
 #include "game/data/data_manager.h"
 #include "game/data/rows/role_rows.h"
-#include "game/flow/game.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/game_state.h"
 #include "game/services/ad_helper.h"
 #include "game/storage/statistics_manager.h"
 
@@ -68,7 +68,7 @@ bool IapUserData::CheckIsCharUnlock(int characterId) const {
   if (!character) return false;
   // Where a game service keeps the wallet, a hero free only offline is earned or bought in the shop.
   return character->free == CharacterData::kFreeEverywhere ||
-         (character->free == CharacterData::kFreeOffline && !Game::QVPlatform());
+         (character->free == CharacterData::kFreeOffline && !GameState::QVPlatform());
 }
 
 bool IapUserData::SetCharUnlock(int characterId, bool isUnlock) {

@@ -1,9 +1,9 @@
 #include "engine/reflect/json.h"
 #include "game/data/data_manager.h"
 #include "game/data/settings/account_settings.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/overloaded.h"
 #include "game/foundation/quarn_log.h"
+#include "game/foundation/run_context.h"
 #include "game/storage/statistics/statistics_data.h"
 #include "game/storage/statistics_manager.h"
 #include "game/storage/user_data_manager.h"
@@ -55,7 +55,8 @@ const RecordDefine* StatisticsManager::FindDefine(RecordItem item) {
 
 void StatisticsManager::Update(double realSeconds) {
   CommonRecord(RecordItem::PlayTimeInApp, {}, {}, realSeconds);
-  if (GameController::IsInGamePhase()) CommonRecord(RecordItem::PlayTimeInGame, {}, {}, realSeconds);
+  if (const RunContext* run = RunContext::Current(); run && run->InGamePhase())
+    CommonRecord(RecordItem::PlayTimeInGame, {}, {}, realSeconds);
   unreportedPlayTime += realSeconds;
   if (unreportedPlayTime >= kPlayTimeUploadInterval) UploadPlayTime();
 }

@@ -1,8 +1,8 @@
 #include "game/data/records/item_data.h"
 #include "game/data/rows/account_rows.h"
 #include "game/data/settings/progression_settings.h"
-#include "game/flow/game.h"
 #include "game/flow/game_session.h"
+#include "game/foundation/game_state.h"
 #include "game/input/input_controller.h"
 #include "game/services/bridge/analytics_helper.h"
 #include "game/services/bridge/qvsdk_platform.h"
@@ -24,12 +24,12 @@ std::vector<std::string> TextsOf(const Range& range, Text text) {
 int IdOf(const PowerUpData* powerUp) { return powerUp ? powerUp->id : 0; }
 
 int FirstCharacterId() {
-  const auto& players = Game::Session().playerInfos;
+  const auto& players = GameSession::Instance().playerInfos;
   return players.empty() || players[0]->characterIds.empty() ? 0 : players[0]->characterIds[0];
 }
 
 ReportProperties RunProperties() {
-  const GameSession& run = Game::Session();
+  const GameSession& run = GameSession::Instance();
   return {{"difficulty", run.difficultyId},
           {"game_mode", EnumText(run.gameMode)},
           {"level_type", EnumText(run.levelType)},
@@ -67,7 +67,7 @@ std::vector<std::string> PriceTexts(std::span<const GamePayableItem> prices) {
 
 void StatisticsManager::TAEnableReport() {
   // Only a build with its online services has an analytics service to report to.
-  if (!reporting && Game::QVPlatform()) {
+  if (!reporting && GameState::QVPlatform()) {
     auto analytics = std::make_shared<AnalyticsHelper>();
     analytics->Init();
     analytics->CalibrateTime();
@@ -90,7 +90,7 @@ void StatisticsManager::TALogin(const std::string& userId) {
 void StatisticsManager::ReportEvent(const std::string& eventName, ReportProperties properties) {
   if (reporting && handles.empty()) return;
   properties["player_level"] = UserDataManager::UserData().m_playerLevel;
-  if (const GameSession& run = Game::Session(); run.Inited) {
+  if (const GameSession& run = GameSession::Instance(); run.Inited) {
     properties["session_id"] = run.sessionUniqueId;
     properties["level_id"] = run.LevelId;
   }
@@ -142,8 +142,8 @@ void StatisticsManager::RecordGameEnd(GameEndType type, const BattleEntity* kill
   properties.insert(totals.begin(), totals.end());
   properties["end_type"] = EnumText(type);
   properties["quit_type"] = EnumText(quitType);
-  properties["keyboard_preset"] = Game::Input().UsingKeyboardPresetIndex();
-  properties["joystick_preset"] = Game::Input().UsingJoystickPresetIndex();
+  properties["keyboard_preset"] = InputController::TryCreateInstance()->UsingKeyboardPresetIndex();
+  properties["joystick_preset"] = InputController::TryCreateInstance()->UsingJoystickPresetIndex();
   if (killer) properties["killer"] = killer->Name();
   ReportEvent("game_end_event", std::move(properties));
   // A win unlocks things, which a crash before the next change of scene must not take back.

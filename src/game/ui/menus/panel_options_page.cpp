@@ -2,11 +2,11 @@
 
 #include "engine/reflect/type.h"
 #include "game/foundation/common_functions.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/touch/touch_input_controller.h"
 #include "game/ui/menus/controls/option_element.h"
 #include "game/ui/menus/menu_parts.h"
 #include "game/ui/panels/ui_controller.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

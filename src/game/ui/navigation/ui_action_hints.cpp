@@ -4,9 +4,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/show.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

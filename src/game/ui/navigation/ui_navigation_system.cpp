@@ -2,12 +2,12 @@
 #include "engine/ui/controls/text_field.h"
 #include "game/flow/game.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
 #include "game/services/platform_api.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/navigation/ui_navigator.h"
-#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {

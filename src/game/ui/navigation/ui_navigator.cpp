@@ -1,12 +1,12 @@
 #include "game/ui/navigation/ui_navigator.h"
 
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/ui/navigation/input_cmd_button.h"
 #include "game/ui/navigation/ui_action_hints.h"
 #include "game/ui/panels/ui_controller.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {}  // namespace
@@ -13,6 +13,12 @@ namespace {}  // namespace
 ENGINE_DESCRIBE(UIController) {
   type.Base<Component>();
   ENGINE_FIELDS(initPanel);
+}
+
+UIController::UIController() {
+  // The controller that lives is the one the floors below find: the singleton's own reference tests false
+  // once it ends.
+  SetFinder([]() -> PanelHost* { return Instance(); });
 }
 
 void UIController::OnStart() {

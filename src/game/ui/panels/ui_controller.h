@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/task.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/singleton.h"
 #include "game/foundation/types/input_cmd.h"
 #include "game/foundation/types/ml_string.h"
@@ -21,7 +22,7 @@ class SkillState;
 // The scene's one owner of panels: it makes them from their templates, keeps the open stack and a small pool,
 // and switches the input set as the first opens and the last closes. It also offers the dialogs, the short
 // messages, the black fades and the switches of the HUD.
-class UIController final : public SingletonComponent<UIController> {
+class UIController final : public SingletonComponent<UIController>, public PanelHost {
   ENGINE_CLASS(UIController)
 
   using Panel = PanelType;
@@ -29,6 +30,8 @@ class UIController final : public SingletonComponent<UIController> {
   using FadeBlackUsage = game::FadeBlackUsage;
   using Callback = std::function<void()>;
   using AnswerCallback = std::function<void(bool)>;
+
+  UIController();
 
   // The answer of a yes/no dialog as its asker awaits it: 0 for No, 1 for Yes. It is its own awaiter.
   class AsyncDialogTask {
@@ -77,7 +80,7 @@ class UIController final : public SingletonComponent<UIController> {
   bool IsInTransition() const { return !transitions.empty(); }
 
   // The lowest open panel of a type.
-  UIPanel* GetOpeningPanel(Panel panelType) const;
+  UIPanel* GetOpeningPanel(Panel panelType) const override;
   template <class T>
   T* GetOpeningPanel(Panel panelType) const {
     return dynamic_cast<T*>(GetOpeningPanel(panelType));
@@ -93,7 +96,7 @@ class UIController final : public SingletonComponent<UIController> {
 
   // The open panel of the type, else a pooled or new one; none without a template. Panels are always made
   // under the normal root.
-  UIPanel* GetPanel(Panel panelType, Layer layer = Layer::Normal);
+  UIPanel* GetPanel(Panel panelType, Layer layer = Layer::Normal) override;
   template <class T>
   T* GetPanel(Panel panelType, Layer layer = Layer::Normal) {
     return dynamic_cast<T*>(GetPanel(panelType, layer));
@@ -108,7 +111,7 @@ class UIController final : public SingletonComponent<UIController> {
   }
   UIPanel* CreatePanel(Panel panelType, Layer layer);
   SceneObject* GetPanelTemplate(Panel panelType) const;
-  void PreloadPanel(Panel panelType) const { GetPanelTemplate(panelType); }
+  void PreloadPanel(Panel panelType) const override { GetPanelTemplate(panelType); }
 
   // Opens without pausing the game.
   UIPanel* OpenPanel(Panel panelType, Layer layer = Layer::Normal,
@@ -125,7 +128,7 @@ class UIController final : public SingletonComponent<UIController> {
   }
 
   // The parent for new UI objects.
-  Transform* GetRoot(Layer layer) const;
+  Transform* GetRoot(Layer layer) const override;
 
   // For the navigator, the panels and the transitions.
   bool PushPanel(UIPanel& panel);
@@ -168,29 +171,29 @@ class UIController final : public SingletonComponent<UIController> {
   // Black fades
 
   // Each usage darkens what the others leave.
-  void SetFadeBlackAlpha(float alpha, FadeBlackUsage usage);
-  void PlayFadeBlack(bool fadeInBlack, FadeBlackUsage usage, float time, Callback onFinish = {});
+  void SetFadeBlackAlpha(float alpha, FadeBlackUsage usage) override;
+  void PlayFadeBlack(bool fadeInBlack, FadeBlackUsage usage, float time, Callback onFinish = {}) override;
 
   // Dialogs. Each pauses the game while it is open, and is answered exactly once.
 
   void ShowMessageDialog(const std::string& msg, Callback onConfirm = {}, bool isLarge = false,
-                         bool isMid = false);
+                         bool isMid = false) override;
   // Completes however the dialog is closed.
-  Task<> ShowMessageDialogAsync(std::string msg, bool isLarge = false, bool isMid = false);
+  Task<> ShowMessageDialogAsync(std::string msg, bool isLarge = false, bool isMid = false) override;
   PanelConfirmCmdOnly* ShowConfirmDialogWithButtonTexts(const std::string& msg, MLString yesText,
                                                         MLString noText, AnswerCallback onConfirm,
                                                         Callback onConfirmYes = {}, Callback onConfirmNo = {},
                                                         bool isHold = false, bool isLarge = false);
   void ShowConfirmDialog(const std::string& msg, AnswerCallback onConfirm, bool isHold = false,
-                         bool isLarge = false);
+                         bool isLarge = false) override;
   void ShowConfirmDialog(const std::string& msg, Callback onConfirmYes, bool isHold = false,
-                         bool isLarge = false);
+                         bool isLarge = false) override;
   void ShowConfirmDialogML(const MLString& mlMsg, AnswerCallback confirm, bool isHold = false,
-                           bool isLarge = false);
+                           bool isLarge = false) override;
   void ShowConfirmDialogML(const MLString& mlMsg, Callback onConfirmYes, bool isHold = false,
-                           bool isLarge = false);
+                           bool isLarge = false) override;
   Task<bool> ShowConfirmDialogAsync(MLString message, bool isHold = false, bool isLarge = false,
-                                    MLString yesText = {}, MLString noText = {});
+                                    MLString yesText = {}, MLString noText = {}) override;
   // The caller adds the buttons.
   PanelConfirmCmdOnly* ShowConfirmDialogMultipleButtons(const std::string& msg, bool isLarge = false,
                                                         bool isMid = false);
@@ -200,29 +203,29 @@ class UIController final : public SingletonComponent<UIController> {
   // Short messages, the loading line and the mask
 
   // Answers a number with which the message can be hidden early.
-  int ShowSimpleMessage(const std::string& msg, bool isRed = false, bool isHigh = false);
+  int ShowSimpleMessage(const std::string& msg, bool isRed = false, bool isHigh = false) override;
   int ShowSimpleMessageML(const MLString& mlMsg, bool isRed = false, bool isHigh = false);
   void HideSimpleMessage(int seq);
-  void ShowLoading(const std::string& text);
-  void HideLoading();
+  void ShowLoading(const std::string& text) override;
+  void HideLoading() override;
   // Blocks all input until the caller pops it.
   UIPanel* ShowBlockMask(float maskAlpha = 0.5f);
 
   // The HUD
 
-  void InitPlayingUI();
-  void SetPlayingUIsActive(bool active);
-  void OnPausingGame(bool keepPlayingUI) { OnPauseStatusChange(true, keepPlayingUI); }
-  void OnResumingGame() { OnPauseStatusChange(false, false); }
+  void InitPlayingUI() override;
+  void SetPlayingUIsActive(bool active) override;
+  void OnPausingGame(bool keepPlayingUI) override { OnPauseStatusChange(true, keepPlayingUI); }
+  void OnResumingGame() override { OnPauseStatusChange(false, false); }
   void OnPauseStatusChange(bool isPause, bool keepPlayingUI);
   // While black bars frame a scene, the HUD and the touch controls stay out of the picture; they keep their
   // state and come back as they were.
   void SetHudHiddenForCinematic(bool hidden);
-  EnemyStatuses* CreateEnemyStatusUI(bool isBig = false);
-  void PoolEnemyStatusUI(EnemyStatuses* widget);
+  EnemyStatuses* CreateEnemyStatusUI(bool isBig = false) override;
+  void PoolEnemyStatusUI(EnemyStatuses* widget) override;
   // A null skill hides the button.
   void BindSkillButton(std::shared_ptr<SkillState> skill, InputCmd cmd,
-                       std::function<bool()> checkSkillEnable = {});
+                       std::function<bool()> checkSkillEnable = {}) override;
   void BindSkillButton(SkillSlotButton& button, std::shared_ptr<SkillState> skill, InputCmd cmd,
                        std::function<bool()> checkSkillEnable = {});
   static void SetCursor(CursorType type);

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "game/foundation/common_functions.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/touch/touch_input_controller.h"
 #include "game/ui/menus/guidance/guidance_controller.h"
 #include "game/ui/menus/guidance/panel_guide_book.h"
@@ -13,7 +14,6 @@
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/run/panels/panel_item_desc.h"
 #include "game/ui/show.h"
-#include "game/ui/ui_index.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/localisation/multi_language.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/time_hide.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/navigation/input_cmd_button.h"
@@ -15,7 +16,6 @@
 #include "game/ui/panels/panel_loading.h"
 #include "game/ui/panels/ui_controller.h"
 #include "game/ui/show.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

@@ -7,13 +7,12 @@
 #include "engine/scene/layers.h"
 #include "game/data/data_manager.h"
 #include "game/data/definitions/effect_data.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/generated_level.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
 #include "game/fx/audio/audio_manager.h"
-#include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/scenery/broken_entity.h"
 #include "game/roles/role/role_entity.h"
 #include "game/world/manager/objects_manager.h"
@@ -131,7 +130,7 @@ void DestroyableEntity::BlockCoveredCells() {
   const IntVector2 min = run->Map()->PositionToPoint(Position2D() - box->Size() / 2.f);
   const IntVector2 max = run->Map()->PositionToPoint(Position2D() + box->Size() / 2.f);
   for (int x = min.x; x <= max.x; ++x) {
-    for (int y = min.y; y <= max.y; ++y) run->LevelGenerator()->SetStaticObjectAtPoint({x, y});
+    for (int y = min.y; y <= max.y; ++y) GeneratedLevel::Of(run)->SetStaticObjectAtPoint({x, y});
   }
 }
 

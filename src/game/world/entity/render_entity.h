@@ -395,6 +395,14 @@ T* GetEntity(const Component* component) {
   return component ? GetEntity<T>(&component->Object()) : nullptr;
 }
 
+// A view component's own entity, as a T or null; the component must be there.
+struct ComponentExtensions {
+  template <class T = RenderEntity>
+  static T* GetEntity(const Component& component) {
+    return game::GetEntity<T>(&component);
+  }
+};
+
 // The nearest T at or above the object.
 template <class T = RenderEntity>
 T* FindEntityInParent(const SceneObject* object) {

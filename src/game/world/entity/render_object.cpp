@@ -4,7 +4,7 @@
 #include "engine/physics/contact.h"
 #include "engine/reflect/type.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_control.h"
 #include "game/world/entity/render_entity.h"
 #include "game/world/sprite/object_sprite.h"
 
@@ -26,7 +26,7 @@ std::unique_ptr<RenderEntity> RenderObjectManual::CreateEntity() {
 std::unique_ptr<RenderEntity> RenderGroup::CreateEntity() { return std::make_unique<RenderGroupEntity>(); }
 
 void RenderObject::OnCreate() {
-  GameController* controller = GameController::Instance();
+  RunControl* controller = RunControl::Current();
   if (!controller) return;
   for (SpriteRenderer* renderer : GetComponentsInChildren<SpriteRenderer>(/*includeInactive=*/true)) {
     controller->CheckSpriteSortingLayer(*renderer);

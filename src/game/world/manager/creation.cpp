@@ -1,4 +1,4 @@
-#include "game/ui/panels/ui_controller.h"
+#include "game/foundation/panel_host.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -46,7 +46,7 @@ SceneObject* ObjectsManager::CreateUiObject(ResType resType, std::string resName
 
 SceneObject* ObjectsManager::CreateUIObject(const PrefabInfo& prefab, Vec3 uiPosition, UILayer layer,
                                             bool /*isSub*/, Transform* root) {
-  if (!root) root = Deref(UIController::Instance()).GetRoot(layer);
+  if (!root) root = Deref(PanelHost::Current()).GetRoot(layer);
   RenderObject* view = AcquireRenderObject(prefab);
   if (!view) return nullptr;
   Transform& transform = view->GetTransform();

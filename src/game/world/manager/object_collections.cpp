@@ -1,9 +1,7 @@
 #include "game/world/manager/object_collections.h"
 
-#include "game/combat/bullets/bullet_entity.h"
-#include "game/player/player_entity.h"
-#include "game/roles/enemy/enemy_entity.h"
 #include "game/world/battle/battle_entity.h"
+#include "game/world/manager/fighter_kinds.h"
 #include "game/world/manager/near_index.h"
 
 namespace game {
@@ -70,17 +68,23 @@ RenderEntity* ObjectTypesCollection::Next(Cursor& cursor) const {
     const EntitySet& set = *sets[cursor.set];
     // Only the hooks build the index, between two calls.
     const bool tracked = index && index->Tracks(types[cursor.set], set);
-    const EntityWalk passing = tracked ? EntityWalk::None : walk;
-    while (cursor.slot < cursor.ends[cursor.set]) {
+    const uint8_t passing = static_cast<uint8_t>(tracked ? EntityWalk::None : walk);
+    // Read afresh at every call: a visit may add to the set, which moves its arrays. Slots past the end at
+    // the start came during the walk and are not visited, but may be asked for ahead.
+    RenderEntity* const* slots = set.SlotData();
+    const uint8_t* left = set.LeftData();
+    const size_t size = set.SlotCount();
+    const size_t end = std::min<size_t>(cursor.ends[cursor.set], size);
+    const auto walked = [&](size_t slot) {
+      return slot < size && slots[slot] && (left[slot] & passing) == 0;
+    };
+    while (cursor.slot < end) {
       const size_t slot = cursor.slot++;
-      RenderEntity* entity = set.At(slot);
-      if (!entity || set.HasLeft(slot, passing)) continue;
-      const RenderEntity* ahead = set.At(slot + kFetchAhead);
-      if (ahead && !set.HasLeft(slot + kFetchAhead, passing)) ahead->PrefetchFields();
-      ahead = set.At(slot + kFollowAhead);
-      if (ahead && !set.HasLeft(slot + kFollowAhead, passing)) ahead->PrefetchView();
-      ahead = set.At(slot + kObjectsAhead);
-      if (ahead && !set.HasLeft(slot + kObjectsAhead, passing)) PrefetchViewObjects(*ahead);
+      RenderEntity* entity = slots[slot];
+      if (!entity || (left[slot] & passing) != 0) continue;
+      if (walked(slot + kFetchAhead)) slots[slot + kFetchAhead]->PrefetchFields();
+      if (walked(slot + kFollowAhead)) slots[slot + kFollowAhead]->PrefetchView();
+      if (walked(slot + kObjectsAhead)) PrefetchViewObjects(*slots[slot + kObjectsAhead]);
       return entity;
     }
   }
@@ -97,13 +101,32 @@ bool NearObjectsSelector::WhetherSelect(const RenderEntity* entity) const {
   return includeHide || !entity->IsHide();
 }
 
+namespace {
+
+// The monsters, bullets and heroes: a handful of kinds, looked up at every step of a fight.
+std::vector<std::pair<const std::type_info*, FighterKinds::Cast>>& Kinds() {
+  static std::vector<std::pair<const std::type_info*, FighterKinds::Cast>> kinds;
+  return kinds;
+}
+
+}  // namespace
+
+bool FighterKinds::Add(const std::type_info& kind, Cast cast) {
+  Kinds().emplace_back(&kind, cast);
+  return true;
+}
+
+FighterKinds::Cast FighterKinds::Find(const std::type_info& kind) {
+  for (const auto& [told, cast] : Kinds()) {
+    if (*told == kind) return cast;
+  }
+  return nullptr;
+}
+
 const BattleEntity* AsFighter(const RenderEntity* entity) {
   if (!entity) return nullptr;
   // A cast would compare names along the class's bases.
-  const std::type_info& type = typeid(*entity);
-  if (type == typeid(EnemyEntity)) return static_cast<const EnemyEntity*>(entity);
-  if (type == typeid(BulletEntity)) return static_cast<const BulletEntity*>(entity);
-  if (type == typeid(PlayerEntity)) return static_cast<const PlayerEntity*>(entity);
+  if (const FighterKinds::Cast cast = FighterKinds::Find(typeid(*entity))) return cast(entity);
   return dynamic_cast<const BattleEntity*>(entity);
 }
 

@@ -40,6 +40,10 @@ class EntitySet {
   bool HasLeft(size_t slot, EntityWalk walk) const {
     return slot < left.size() && (left[slot] & static_cast<uint8_t>(walk)) != 0;
   }
+  // The slots and their walks left, side by side and of one length, for a walk that reads them directly. Good
+  // until the set next changes.
+  RenderEntity* const* SlotData() const { return slots.data(); }
+  const uint8_t* LeftData() const { return left.data(); }
   static void Leave(const RenderEntity& entity, EntityWalk walk);
   static void Rejoin(const RenderEntity& entity);
 

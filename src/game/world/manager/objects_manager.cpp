@@ -10,7 +10,6 @@
 #include "game/foundation/run_context.h"
 #include "game/foundation/types/options_data.h"
 #include "game/foundation/types/saved_options.h"
-#include "game/roles/enemy/enemy_entity.h"
 #include "game/world/manager/near_index.h"
 
 namespace game {
@@ -251,30 +250,6 @@ void ObjectsManager::CheckObjectTypeTooMany(RenderObjectType type) {
   auto stains = GetActiveObjects(type).Cache();
   CollectionExtension::Shuffle(stains.List());
   for (RenderEntity* stain : std::span(stains.List()).first(excess)) stain->DestroyThis(/*immediately=*/true);
-}
-
-void ObjectsManager::OnEnemyDied(EnemyEntity& enemy) {
-  const RunContext* run = RunContext::Current();
-  const MapData* map = run ? run->Map() : nullptr;
-  if (map && map->trapPoints.contains(map->PositionToPoint(enemy.Position2D()))) return enemy.FadeOutDead();
-
-  const GameSetting& setting = *DataManager::Instance().gameSetting;
-  PoolListHandle<EnemyEntity*> bodies;
-  for (RenderEntity* entity : GetActiveObjects(RenderObjectType::Enemy)) {
-    auto* body = entity->Varient == PoolVarient::Dead ? dynamic_cast<EnemyEntity*>(entity) : nullptr;
-    if (body && body->IsDead() && !body->HaveDynamicFlag(ObjectDynamicFlag::DieFadeOut) &&
-        !body->IsFadingOutDead() &&
-        LengthSquared(body->Position2D() - enemy.Position2D()) < Square(setting.clearEnemyBodyRadius)) {
-      bodies->push_back(body);
-    }
-  }
-  const int count = std::ssize(bodies.List());
-  if (count == 0 || count <= setting.clearEnemyBodyMaxDensity) return;
-  EnemyEntity* chosen = bodies.List()[Random::Range(0, count)];
-  chosen->StartRoutine([](Ref<EnemyEntity> body, float delay) -> Routine {
-    co_await RealSeconds(delay);
-    body->FadeOutDead();
-  }(chosen, setting.clearEnemyBodyDelay));
 }
 
 RenderEntity* ObjectsManager::GetObject(int id) const {

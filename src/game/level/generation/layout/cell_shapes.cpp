@@ -61,8 +61,10 @@ void ExpandPointsWithBasicSize(CellList& points, int basicSize) {
   }
 }
 
+void MoveOnePointWithBasicSize(IntVector2& point, int basicSize) { point = point * basicSize; }
+
 void MovePointsEachWithBasicSize(CellList& points, int basicSize) {
-  for (IntVector2& point : points) point = point * basicSize;
+  for (IntVector2& point : points) MoveOnePointWithBasicSize(point, basicSize);
 }
 
 void MovePointsCenterWithBasicSize(CellList& points, int basicSize) {

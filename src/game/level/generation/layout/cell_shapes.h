@@ -23,6 +23,7 @@ MovedFloor MovePointsPositive(CellList& points);
 // Each cell becomes a block.
 void ExpandPointsWithBasicSize(CellList& points, int basicSize);
 // Each cell becomes the corner of its block.
+void MoveOnePointWithBasicSize(IntVector2& point, int basicSize);
 void MovePointsEachWithBasicSize(CellList& points, int basicSize);
 // The cells keep their shape, around their scaled centre.
 void MovePointsCenterWithBasicSize(CellList& points, int basicSize);

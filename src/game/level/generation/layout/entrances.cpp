@@ -1,8 +1,8 @@
 // The ways into, out of and across a level: the players' start, exits, doors and portals.
 
 #include "game/data/rows/level_rows.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/interactables/exit_point_entity.h"
@@ -243,7 +243,8 @@ void LevelGeneratorNew::PlacePlayers(IntVector2 start, Vec2 facing) {
     return start;
   };
 
-  const std::vector<PlayerEntity*> players = GameController::CurrentPlayers();
+  const RunControl* run = RunControl::Current();
+  const std::vector<PlayerEntity*> players = run ? run->CurrentHeroes() : std::vector<PlayerEntity*>{};
   if (!players.empty()) {
     PlayerEntity& lead = Deref(players.front());
     lead.SetPosition(map->PointToCenterPosition(start));
@@ -304,7 +305,7 @@ void LevelGeneratorNew::SetExitPoint(const std::shared_ptr<ExtraRoomData>& room)
   const bool isLocked = isProgressLock || (isSecond ? exitEnemyGroupSp : exitEnemyGroup);
   door.SetLock(isLocked, isProgressLock);
   (isSecond ? exitDoorSp : exitDoor) = &door;
-  GameController::Instance()->AddExitInfo(room, &door, isLocked);
+  RunControl::Current()->AddExitInfo(room, &door, isLocked);
 }
 
 }  // namespace game

@@ -250,10 +250,7 @@ void LevelGeneratorNew::MoveObjs(IntVector2 shift, Vec2 scale) {
       entity->UpdatePooling();
     }
   }
-  for (auto& [layer, space] : layerSpaceDict) {
-    LogInfo("Reset LayerGenSpace {}", layer);
-    space.Reset();
-  }
+  for (auto& [layer, space] : layerSpaceDict) space.Reset();
 }
 
 Routine LevelGeneratorNew::GenHiddenRoomPaths() {

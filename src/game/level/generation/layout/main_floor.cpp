@@ -28,20 +28,20 @@ std::vector<SplitCell> SplitFloor(const CellList& floor, int target) {
   const IntVector2 size = box.Size();
   const float scale =
       std::sqrt(static_cast<float>(std::max(target, 1)) / static_cast<float>(size.x * size.y));
-  Grid<CellList> parts(CeilToInt(scale * static_cast<float>(size.x)),
-                       CeilToInt(scale * static_cast<float>(size.y)));
-  const IntVector2 partSize{DivideUp(size.x, parts.Width()), DivideUp(size.y, parts.Height())};
-  LogInfo("split {} {} {}", parts.Width(), parts.Height(), partSize.ToString());
+  Grid<CellList> splitPoints(CeilToInt(scale * static_cast<float>(size.x)),
+                             CeilToInt(scale * static_cast<float>(size.y)));
+  const IntVector2 partSize{DivideUp(size.x, splitPoints.Width()), DivideUp(size.y, splitPoints.Height())};
+  LogInfo("split {} {} {}", splitPoints.Width(), splitPoints.Height(), partSize.ToString());
 
   size_t most = 0;
   for (IntVector2 cell : floor) {
-    CellList& part = parts((cell.x - box.min.x) / partSize.x, (cell.y - box.min.y) / partSize.y);
+    CellList& part = splitPoints((cell.x - box.min.x) / partSize.x, (cell.y - box.min.y) / partSize.y);
     part.push_back(cell);
     most = std::max(most, part.size());
   }
 
   std::vector<SplitCell> pool;
-  for (CellList& part : parts) {
+  for (CellList& part : splitPoints) {
     const int spare =
         TruncateToInt(static_cast<float>(most) * kCrowdedSplitCell) - static_cast<int>(part.size());
     if (!part.empty()) pool.emplace_back(std::move(part), spare * spare);
@@ -52,22 +52,25 @@ std::vector<SplitCell> SplitFloor(const CellList& floor, int target) {
 
 // A blob of up to `fill` cells inside the bounds.
 std::shared_ptr<TriggerRoom> CarveRoom(IntVector2 center, const CellBox& bounds, int fill) {
-  auto room = std::make_shared<TriggerRoom>();
-  CellBox box{center, center};
+  CellSet currentRoomSet;
+  IntVector2 minP = center;
+  IntVector2 maxP = center;
   CellLookup visited{center};
-  CellList frontier{center};
-  for (; fill > 0 && !frontier.empty(); --fill) {
-    const IntVector2 cell =
-        std::exchange(frontier[Random::Range(0, static_cast<int>(frontier.size()))], frontier.back());
-    frontier.pop_back();
-    room->points.insert(cell);
-    box.Include(cell);
+  CellList pool{center};
+  for (; fill > 0 && !pool.empty(); --fill) {
+    const IntVector2 cell = std::exchange(pool[Random::Range(0, static_cast<int>(pool.size()))], pool.back());
+    pool.pop_back();
+    currentRoomSet.insert(cell);
+    minP = IntVector2::MinXY(minP, cell);
+    maxP = IntVector2::MaxXY(maxP, cell);
     for (IntVector2 step : Near4PointAdd) {
-      if (bounds.Contains(cell + step) && visited.insert(cell + step).second) frontier.push_back(cell + step);
+      if (bounds.Contains(cell + step) && visited.insert(cell + step).second) pool.push_back(cell + step);
     }
   }
-  room->min = box.min;
-  room->max = box.max;
+  auto room = std::make_shared<TriggerRoom>();
+  room->points = std::move(currentRoomSet);
+  room->min = minP;
+  room->max = maxP;
   return room;
 }
 
@@ -79,7 +82,7 @@ void ScaleRoom(ExtraRoomData& room, int basicSize) {
   MovePointsEachWithBasicSize(room.linkBasePoints, basicSize);
   MovePointsCenterWithBasicSize(room.reservedPoints, basicSize);
   MovePointsCenterWithBasicSize(room.linkAdjacent1Points, basicSize);
-  room.center = room.center * basicSize;
+  MoveOnePointWithBasicSize(room.center, basicSize);
 }
 
 }  // namespace
@@ -94,10 +97,11 @@ Routine LevelGeneratorNew::GenFrame() {
   const int nodeCount = Setting(MapFrame).GetInt();
   const int branches = Setting(MapBranch).GetInt();
   const float heading = Random::Range(0.0f, 360.0f);
-  const FrameBuilder::Shape shape{
-      .range = {Setting(MapFrameRangeX).GetInt(), Setting(MapFrameRangeY).GetInt()},
-      .cellSize = Setting(MapCellSize).GetInt(),
-      .frameSize = Setting(MapFrameSize).GetInt()};
+  const int rangeX = Setting(MapFrameRangeX).GetInt();
+  const int rangeY = Setting(MapFrameRangeY).GetInt();
+  const FrameBuilder::Shape shape{.range = {rangeX, rangeY},
+                                  .cellSize = Setting(MapCellSize).GetInt(),
+                                  .frameSize = Setting(MapFrameSize).GetInt()};
   FrameBuilder frame(shape, heading);
 
   for (int branch = 0, left = nodeCount - 1; branch < branches; ++branch) {
@@ -115,7 +119,9 @@ Routine LevelGeneratorNew::GenFrame() {
 }
 
 Routine LevelGeneratorNew::ExpandFromFrame() {
+  drawExpandingSplit = true;
   const int roomCount = Setting(MapExpandRoom).GetInt();
+  CellList addPoints;  // the floor that the rooms add to the frame's
   std::vector<SplitCell> partPool =
       SplitFloor(floorPointsList, roomCount * Setting(MapExpandRoomSplitMult).GetInt());
   TryResetFloorPointsSet();
@@ -137,11 +143,13 @@ Routine LevelGeneratorNew::ExpandFromFrame() {
     auto room = CarveRoom(center, CellBox::Around(center, IntVector2{width, height} / 2), fill);
 
     for (IntVector2 cell : room->points) {
-      if (floorPoints.insert(cell).second) floorPointsList.push_back(cell);
+      if (floorPoints.insert(cell).second) addPoints.push_back(cell);
     }
     if (!room->points.empty()) triggerRooms.push_back(std::move(room));
   }
   SelectTriggerRooms();
+  floorPointsList.insert(floorPointsList.end(), addPoints.begin(), addPoints.end());
+  drawExpandingSplit = false;
 }
 
 // Keeps the largest rooms that stay clear of each other; the others remain plain floor.

@@ -59,13 +59,9 @@ void LevelGeneratorNew::CalcTriggerRoomWalls() {
 void LevelGeneratorNew::FillTriggerRoom(TriggerRoom& room) {
   const CellLookup outline(room.wallPoints.begin(), room.wallPoints.end());
   const auto isInside = [&](const Graph2dNode& node) { return !outline.contains(node.point); };
-  CellSet innerWalls;
   for (const Graph2dNode& node : map->Search(room.listPoints, {.checkNearNode = isInside})) {
-    if (map->IsValidAndWallTile(node.point)) {
-      innerWalls.insert(node.point);
-    } else if (room.points.insert(node.point).second) {
+    if (!map->IsValidAndWallTile(node.point) && room.points.insert(node.point).second)
       room.listPoints.push_back(node.point);
-    }
   }
 
   const auto isOpen = [&](const Graph2dNode& node) {
@@ -73,13 +69,13 @@ void LevelGeneratorNew::FillTriggerRoom(TriggerRoom& room) {
   };
   const size_t reached = map->Search({room.listPoints.front()}, {.checkNearNode = isOpen}).size();
   if (reached >= room.points.size()) return;
-  LogInfo("triggerRoom bfs from onePoint {} {} Unmatch!!!", reached, room.points.size());
-  ClearWallPoints(std::move(innerWalls));
-  // The walls torn down are the room's floor now: a hero kept in the room could not step on them otherwise,
-  // and would be put back each time it tried.
-  for (const Graph2dNode& node : map->Search(room.listPoints, {.checkNearNode = isOpen})) {
-    if (room.points.insert(node.point).second) room.listPoints.push_back(node.point);
+  LogError("triggerRoom bfs from onePoint {} {} Unmatch!!!", reached, room.points.size());
+  wallToRemove = CellSet();
+  for (const Graph2dNode& node : map->Search({room.listPoints.front()}, {.checkNearNode = isInside})) {
+    if (map->IsValidAndWallTile(node.point)) wallToRemove.insert(node.point);
   }
+  // The cleared cells become floor of the level, not of the room.
+  ClearWallPoints(wallToRemove);
 }
 
 void LevelGeneratorNew::ClearWallPoints(CellSet points) {
@@ -138,14 +134,14 @@ void LevelGeneratorNew::SetTriggerRoomUsedPoints() {
 
 void LevelGeneratorNew::TrySetPointsUsedInLayer(LevelGenObjectLayer layer, const CellList& points,
                                                 bool tryCreate) {
-  if (!tryCreate && !layerSpaceDict.contains(layer)) return;
-  GetLayerGenSpaceData(layer).AddUsedPoints(points);
+  if (LayerGenSpace* space = GetLayerGenSpaceData(layer, 0, !tryCreate, 0, false))
+    space->AddUsedPoints(points);
 }
 
 void LevelGeneratorNew::TrySetPointsUsedInLayer(LevelGenObjectLayer layer, IntVector2 from, IntVector2 to,
                                                 bool tryCreate) {
-  if (!tryCreate && !layerSpaceDict.contains(layer)) return;
-  GetLayerGenSpaceData(layer).AddUsedPointsSquare({from, to});
+  if (LayerGenSpace* space = GetLayerGenSpaceData(layer, 0, !tryCreate, 0, false))
+    space->AddUsedPointsSquare(from, to);
 }
 
 void LevelGeneratorNew::SetTileFlagsForRooms() {

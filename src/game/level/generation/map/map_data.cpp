@@ -245,4 +245,16 @@ bool MapData::SetMiniPreTileToReal(IntVector2 point, bool force) {
   return SetMiniRealTile(point, miniPrePalette[point], miniPrePaletteRotate[point], force);
 }
 
+uint32_t MapData::RotateToFlags(int rotate) {
+  constexpr uint32_t kRotate90 = 67108864;
+  constexpr uint32_t kFlipX = 16777216;
+  constexpr uint32_t kFlipY = 33554432;
+  switch (rotate) {
+    case 1: return kRotate90;
+    case 2: return kFlipX | kFlipY;
+    case 3: return kRotate90 | kFlipX | kFlipY;
+    default: return 0;
+  }
+}
+
 }  // namespace game

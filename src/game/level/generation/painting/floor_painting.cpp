@@ -26,35 +26,31 @@ constexpr int kMaxDecorations = 9;
 constexpr int kTriesPerDecoration = 3;
 constexpr int kRandomRotation = -1;
 
-struct EdgeMatch {
-  ConnectDirection8 connection;
-  EdgeTile tile;
-};
-
-// The first entry whose directions a cell all has gives its tile.
-constexpr EdgeMatch kPatchEdges[] = {{Up | Right | Left, {TileType::Floor1Side1, 0}},
-                                     {Up | Right | Down, {TileType::Floor1Side1, 1}},
-                                     {Right | Down | Left, {TileType::Floor1Side1, 2}},
-                                     {Up | Down | Left, {TileType::Floor1Side1, 3}},
-                                     {Up | Left, {TileType::Floor1Side2, 0}},
-                                     {Up | Right, {TileType::Floor1Side2, 1}},
-                                     {Right | Down, {TileType::Floor1Side2, 2}},
-                                     {Down | Left, {TileType::Floor1Side2, 3}},
-                                     {Up, {TileType::Floor1Side1, 0}},
-                                     {Right, {TileType::Floor1Side1, 1}},
-                                     {Down, {TileType::Floor1Side1, 2}},
-                                     {Left, {TileType::Floor1Side1, 3}},
-                                     {UpLeft, {TileType::Floor1Side2, 0}},
-                                     {UpRight, {TileType::Floor1Side2, 1}},
-                                     {DownRight, {TileType::Floor1Side2, 2}},
-                                     {DownLeft, {TileType::Floor1Side2, 3}}};
-
-EdgeTile GetDecorateEdgeFromDirection(ConnectDirection8 direction) {
-  for (const EdgeMatch& match : kPatchEdges) {
-    if (HasAllFlags(direction, match.connection)) return match.tile;
-  }
-  return {TileType::Floor1Side0, kRandomRotation};
-}
+// The first row whose directions a cell all has gives its tile.
+constexpr ConnectDirection8 EdgeMatchConnection[] = {Up | Right | Left,
+                                                     Up | Right | Down,
+                                                     Right | Down | Left,
+                                                     Up | Down | Left,
+                                                     Up | Left,
+                                                     Up | Right,
+                                                     Right | Down,
+                                                     Down | Left,
+                                                     Up,
+                                                     Right,
+                                                     Down,
+                                                     Left,
+                                                     UpLeft,
+                                                     UpRight,
+                                                     DownRight,
+                                                     DownLeft};
+constexpr TileType EdgeMatchTileType[] = {
+    TileType::Floor1Side1, TileType::Floor1Side1, TileType::Floor1Side1, TileType::Floor1Side1,
+    TileType::Floor1Side2, TileType::Floor1Side2, TileType::Floor1Side2, TileType::Floor1Side2,
+    TileType::Floor1Side1, TileType::Floor1Side1, TileType::Floor1Side1, TileType::Floor1Side1,
+    TileType::Floor1Side2, TileType::Floor1Side2, TileType::Floor1Side2, TileType::Floor1Side2};
+constexpr int EdgeMatchTileRotate[] = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
+static_assert(std::size(EdgeMatchConnection) == std::size(EdgeMatchTileType) &&
+              std::size(EdgeMatchTileType) == std::size(EdgeMatchTileRotate));
 
 bool Chance(int chance) { return Random::Range(0, kChanceScale) < chance; }
 
@@ -66,14 +62,16 @@ int ScatterOffset() {
 
 }  // namespace
 
-TilePainter::TilePainter(MapData& map, const ChapterSetting& chapter,
-                         OrderedMap<IntVector2, TileType>& skirtEdgeType,
-                         OrderedMap<IntVector2, int>& skirtEdgeRotate)
+TilePainter::TilePainter(MapData& map, const ChapterSetting& chapter, const EdgeTables& tables)
     : map(map),
       chapter(chapter),
       palette(Deref(map.paletteTileSetting)),
-      skirtEdgeType(skirtEdgeType),
-      skirtEdgeRotate(skirtEdgeRotate),
+      edgeType(tables.edgeType),
+      edgeRotate(tables.edgeRotate),
+      edgeTypeMini(tables.edgeTypeMini),
+      edgeRotateMini(tables.edgeRotateMini),
+      skirtEdgeType(tables.skirtEdgeType),
+      skirtEdgeRotate(tables.skirtEdgeRotate),
       settedBig(map.NewGrid<IntVector2>()),
       settedBigWall1(settedBig),
       settedBigWall2(settedBig),
@@ -92,37 +90,59 @@ void TilePainter::DecorateNew(IntVector2 root, int len, CellLookup& visited) {
   LogInfo("Decorate {} {}", root.ToString(), len);
   CellList patch = RandomFlood(map, root, len, kPatchFloodRate, kPatchPickRate,
                                TileFlag::Wall | TileFlag::AnyObj, TileFlag::AnyObj, &visited);
-  const CellSet ring = RingAround(patch, visited);
+  decorateList = std::move(patch);
+  decorateEdgeList = RingAround(decorateList, visited);
 
   if (palette.HaveTileType(TileType::FloorDec2x2)) {
-    CommonFunctions::Shuffle(patch);
-    const CellLookup inPatch(patch.begin(), patch.end());
-    for (IntVector2 cell : patch) {
+    CommonFunctions::Shuffle(decorateList);
+    const CellLookup inPatch(decorateList.begin(), decorateList.end());
+    for (IntVector2 cell : decorateList) {
       const auto isFree = [&](IntVector2 add) {
         return inPatch.contains(cell + add) && !IsCovered(settedBig, cell + add);
       };
       if (std::ranges::all_of(Group4PointAdd, isFree)) SetBigTile(cell, TileType::FloorDec2x2);
     }
   }
-  for (IntVector2 cell : patch) {
+  for (IntVector2 cell : decorateList) {
     if (!IsCovered(settedBig, cell)) SetPatchTile(cell, TileType::Floor1In, kRandomRotation);
   }
-  for (IntVector2 cell : ring) {
-    const EdgeTile edge = GetDecorateEdgeFromDirection(decoratePreset[cell]);
-    SetPatchTile(cell, edge.type, edge.rotate);
+  for (IntVector2 cell : decorateEdgeList) {
+    int rotate = 0;
+    const TileType type = GetDecorateEdgeFromDirection(decoratePreset[cell], rotate);
+    SetPatchTile(cell, type, rotate);
   }
 }
 
-CellSet TilePainter::RingAround(const CellList& patch, CellLookup& visited) {
+TileType TilePainter::GetDecorateEdgeFromDirection(ConnectDirection8 direction, int& rotate) {
+  if (const TileType* known = cacheDictDecorateEdgeTile.Find(direction)) {
+    rotate = cacheDictDecorateEdgeRotate.at(direction);
+    return *known;
+  }
+  TileType type = TileType::Floor1Side0;
+  rotate = kRandomRotation;
+  for (size_t i = 0; i < std::size(EdgeMatchConnection); ++i) {
+    if (HasAllFlags(direction, EdgeMatchConnection[i])) {
+      type = EdgeMatchTileType[i];
+      rotate = EdgeMatchTileRotate[i];
+      break;
+    }
+  }
+  cacheDictDecorateEdgeTile[direction] = type;
+  cacheDictDecorateEdgeRotate[direction] = rotate;
+  return type;
+}
+
+CellList TilePainter::RingAround(const CellList& patch, CellLookup& visited) {
   const CellLookup inPatch(patch.begin(), patch.end());
-  CellSet ring;
+  CellList ring;
+  CellLookup inRing;
   for (IntVector2 cell : patch) {
     for (size_t i = 0; i < Near8PointAdd.size(); ++i) {
       const IntVector2 near = cell + Near8PointAdd[i];
       if (!map.IsValidPoint(near) || inPatch.contains(near)) continue;
       visited.insert(near);
       decoratePreset[near] |= AllDirections8[i];
-      ring.insert(near);
+      if (inRing.insert(near).second) ring.push_back(near);
     }
   }
   return ring;

@@ -6,6 +6,17 @@ namespace game {
 
 struct ChapterSetting;
 
+// The level's classified wall edges: the wall cells', those near hidden paths as the mini-map sees them,
+// and the skirts in front of the walls. They belong to the level's generator.
+struct EdgeTables {
+  OrderedMap<IntVector2, TileType>& edgeType;
+  OrderedMap<IntVector2, int>& edgeRotate;
+  OrderedMap<IntVector2, TileType>& edgeTypeMini;
+  OrderedMap<IntVector2, int>& edgeRotateMini;
+  OrderedMap<IntVector2, TileType>& skirtEdgeType;
+  OrderedMap<IntVector2, int>& skirtEdgeRotate;
+};
+
 // A wall or skirt tile, and its clockwise quarter turns.
 struct EdgeTile {
   bool operator==(const EdgeTile&) const = default;
@@ -17,9 +28,7 @@ struct EdgeTile {
 // mini-map. It writes them into the map, merging runs into big tiles where the palette has some.
 class TilePainter {
  public:
-  // The skirts go into the two tables given, which belong to the level's generator.
-  TilePainter(MapData& map, const ChapterSetting& chapter, OrderedMap<IntVector2, TileType>& skirtEdgeType,
-              OrderedMap<IntVector2, int>& skirtEdgeRotate);
+  TilePainter(MapData& map, const ChapterSetting& chapter, const EdgeTables& tables);
 
   // floor_painting.cpp
 
@@ -39,8 +48,6 @@ class TilePainter {
   // `outWalls` face floor. On the mini-map, `hiddenPoints` pass for wall.
   void PaintWalls(const CellList& outWalls, const CellList& hiddenPoints, bool canHaveSkirts);
   void SetMiniTiles(const CellList& shopFloor);
-  // WallC for a cell that is no edge.
-  EdgeTile EdgeAt(IntVector2 point) const { return edges.GetOr(point); }
   // The shape of a wall cell, from its eight neighbours.
   EdgeTile GetEdgeTile(IntVector2 point, const CellLookup& fakeWall = {}) const;
 
@@ -48,7 +55,8 @@ class TilePainter {
   static CellList BigTileCells(IntVector2 anchor, IntVector2 tileCells, int rotate);
 
  private:
-  using EdgeMap = OrderedMap<IntVector2, EdgeTile>;
+  using EdgeTypes = OrderedMap<IntVector2, TileType>;
+  using EdgeRotates = OrderedMap<IntVector2, int>;
   // For each cell, the anchor of the big tile that covers it plus (1, 1), or zero.
   using Coverage = Grid<IntVector2>;
 
@@ -56,15 +64,16 @@ class TilePainter {
   struct Surface {
     MapLayer layer;
     Coverage& coverage;
-    const EdgeMap* ownEdges = nullptr;  // the mini-map's, read before the wall edges
-    bool isMini = false;
+    bool isMini = false;   // the mini-map's own edges are read before the wall edges
     bool isSkirt = false;  // the skirts are read before the wall edges
   };
 
   static bool IsCovered(const Coverage& coverage, IntVector2 point) { return coverage[point].x >= 1; }
 
   void DecorateNew(IntVector2 root, int len, CellLookup& visited);
-  CellSet RingAround(const CellList& patch, CellLookup& visited);
+  CellList RingAround(const CellList& patch, CellLookup& visited);
+  // The patch's edge tile for the sides on which it lies, and its turns; -1 turns for any.
+  TileType GetDecorateEdgeFromDirection(ConnectDirection8 direction, int& rotate);
   void SetPatchTile(IntVector2 point, TileType type, int rotate);
   void SetBigTile(IntVector2 startPoint, TileType type);
   bool CanHoldGroupFloor(IntVector2 point) const;
@@ -72,14 +81,16 @@ class TilePainter {
 
   // A cell with a tile on the lower wall layer; the cells that a big wall tile covers have none.
   bool IsWall(IntVector2 point) const;
-  EdgeMap CheckEdge(const CellList& cells, const CellLookup& fakeWall = {}) const;
+  // Classifies the wall cells among them into the two tables, emptied first; answers those classified.
+  CellList CheckEdge(const CellList& wallPointsToFix, EdgeTypes& edgeType, EdgeRotates& edgeRotate,
+                     const CellLookup& fakeWall = {}) const;
   // Only where the palette has skirts.
   void FindSkirts();
-  void SetEdgeTiles();
+  void SetEdgeTiles(const CellList& wallPoints);
   void SetSkirtTiles();
-  // The wall edges as the mini-map draws them, with the hidden paths passing for wall.
-  EdgeMap MiniEdges(const CellList& hiddenPoints) const;
-  void SetMiniEdgeTiles(const EdgeMap& miniEdges);
+  // Near the hidden paths, the wall edges as the mini-map draws them, with the paths passing for wall.
+  CellList MiniEdges(const CellList& hiddenPoints) const;
+  void SetMiniEdgeTiles(const CellList& wallPoints);
   EdgeTile GetEdgeTypeAndRotate(IntVector2 point, const Surface& surface) const;
   bool CanStartBigWall(IntVector2 point, const Surface& surface) const;
   const Tile* TrySetBigTile(TileType bigType, IntVector2 startPoint, IntVector2 bigSize,
@@ -88,14 +99,21 @@ class TilePainter {
   MapData& map;
   const ChapterSetting& chapter;
   const PaletteTilesSetting& palette;
-  EdgeMap edges;
-  OrderedMap<IntVector2, TileType>& skirtEdgeType;
-  OrderedMap<IntVector2, int>& skirtEdgeRotate;
+  EdgeTypes& edgeType;
+  EdgeRotates& edgeRotate;
+  EdgeTypes& edgeTypeMini;
+  EdgeRotates& edgeRotateMini;
+  EdgeTypes& skirtEdgeType;
+  EdgeRotates& skirtEdgeRotate;
   Coverage settedBig;
   Coverage settedBigWall1;
   Coverage settedBigWall2;                 // and the skirts
   Grid<ConnectDirection8> decoratePreset;  // where a cell lies as seen from the patches beside it
   Grid<bool> decorateFinal;
+  CellList decorateList;      // the latest patch
+  CellList decorateEdgeList;  // and the ring around it
+  OrderedMap<ConnectDirection8, TileType> cacheDictDecorateEdgeTile;
+  OrderedMap<ConnectDirection8, int> cacheDictDecorateEdgeRotate;
 };
 
 }  // namespace game

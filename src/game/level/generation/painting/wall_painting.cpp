@@ -19,18 +19,19 @@ constexpr TileType TileTypesWallLayerSame[] = {Wall4};
 // TileTypeBigExpandDirection says; a larger block repeats the last column and row.
 struct TileTypeConstructs {
   TileType bigType;
-  EdgeTile cells[2][2];
+  TileType tileTypes[2][2];
+  int rotates[2][2];
 };
 
 constexpr TileTypeConstructs TileTypeBigConstructs[] = {
-    {Wall4, {{{WallTL, 0}, {WallTL, 1}}, {{WallTL, 3}, {WallTL, 2}}}},
-    {WallL3, {{{WallTL, 0}, {WallT, 0}}, {{WallTL, 3}, {WallT, 2}}}},
-    {WallLR, {{{WallT, 0}, {WallT, 0}}, {{WallT, 2}, {WallT, 2}}}},
-    {WallTLBRIn, {{{WallTLIn, 0}, {WallC}}, {{WallC}, {WallTLIn, 2}}}},
-    {WallTL, {{{WallTL, 0}, {WallT, 0}}, {{WallT, 3}, {WallC}}}},
-    {WallTLIn, {{{WallTLIn, 0}, {WallC}}, {{WallC}, {WallC}}}},
-    {WallT, {{{WallT, 0}, {WallT, 0}}, {{WallC}, {WallC}}}},
-    {SkirtT, {{{SkirtT, 0}, {SkirtT, 0}}, {}}}};
+    {Wall4, {{WallTL, WallTL}, {WallTL, WallTL}}, {{0, 1}, {3, 2}}},
+    {WallL3, {{WallTL, WallT}, {WallTL, WallT}}, {{0, 0}, {3, 2}}},
+    {WallLR, {{WallT, WallT}, {WallT, WallT}}, {{0, 0}, {2, 2}}},
+    {WallTLBRIn, {{WallTLIn, WallC}, {WallC, WallTLIn}}, {{0, 0}, {0, 2}}},
+    {WallTL, {{WallTL, WallT}, {WallT, WallC}}, {{0, 0}, {3, 0}}},
+    {WallTLIn, {{WallTLIn, WallC}, {WallC, WallC}}, {{0, 0}, {0, 0}}},
+    {WallT, {{WallT, WallT}, {WallC, WallC}}, {{0, 0}, {0, 0}}},
+    {SkirtT, {{SkirtT, SkirtT}, {WallC, WallC}}, {{0, 0}, {0, 0}}}};
 
 struct BigExpandDirection {
   TileType bigType;
@@ -87,13 +88,17 @@ CellList TilePainter::BigTileCells(IntVector2 anchor, IntVector2 tileCells, int 
 }
 
 void TilePainter::PaintWalls(const CellList& outWalls, const CellList& hiddenPoints, bool canHaveSkirts) {
-  edges = CheckEdge(outWalls);
+  const CellList wallList = CheckEdge(outWalls, edgeType, edgeRotate);
   FindSkirts();
+  CellList miniWalls = wallList;
+  CellLookup inMiniWalls(wallList.begin(), wallList.end());
   // Read before the big walls clear the cells they cover, which would then pass for floor.
-  const EdgeMap miniEdges = MiniEdges(hiddenPoints);
-  SetEdgeTiles();
+  for (IntVector2 cell : MiniEdges(hiddenPoints)) {
+    if (inMiniWalls.insert(cell).second) miniWalls.push_back(cell);
+  }
+  SetEdgeTiles(wallList);
   if (canHaveSkirts && palette.HaveTileType(SkirtT)) SetSkirtTiles();
-  SetMiniEdgeTiles(miniEdges);
+  SetMiniEdgeTiles(miniWalls);
 }
 
 bool TilePainter::IsWall(IntVector2 point) const {
@@ -130,12 +135,20 @@ EdgeTile TilePainter::GetEdgeTile(IntVector2 point, const CellLookup& fakeWall) 
   return {Wall4, 0};
 }
 
-TilePainter::EdgeMap TilePainter::CheckEdge(const CellList& cells, const CellLookup& fakeWall) const {
-  EdgeMap shapes;
-  for (IntVector2 cell : cells) {
-    if (IsWall(cell) || fakeWall.contains(cell)) shapes[cell] = GetEdgeTile(cell, fakeWall);
+CellList TilePainter::CheckEdge(const CellList& wallPointsToFix, EdgeTypes& edgeType, EdgeRotates& edgeRotate,
+                                const CellLookup& fakeWall) const {
+  edgeType.clear();
+  edgeRotate.clear();
+  CellList result;
+  for (IntVector2 cell : wallPointsToFix) {
+    if (IsWall(cell) || fakeWall.contains(cell)) result.push_back(cell);
   }
-  return shapes;
+  for (IntVector2 cell : result) {
+    const EdgeTile edge = GetEdgeTile(cell, fakeWall);
+    edgeType[cell] = edge.type;
+    edgeRotate[cell] = edge.rotate;
+  }
+  return result;
 }
 
 // A target outside the grid is kept here too; the painting of the skirts passes over it.
@@ -143,22 +156,25 @@ void TilePainter::FindSkirts() {
   skirtEdgeType.clear();
   skirtEdgeRotate.clear();
   if (!palette.HaveTileType(SkirtT)) return;
-  for (const auto& [cell, wall] : edges) {
+  for (const auto& [cell, type] : edgeType) {
+    const int rotate = edgeRotate.at(cell);
     for (const EdgeTypeWallToSkirt& rule : EdgeTypeWallToSkirts) {
-      if (rule.wall != wall.type) continue;
-      const IntVector2 target = cell + RotateOffset(rule.offset, wall.rotate);
+      if (rule.wall != type) continue;
+      const IntVector2 target = cell + RotateOffset(rule.offset, rotate);
       if (rule.skirt.type == SkirtT && skirtEdgeType.contains(target)) continue;  // Corners win.
       skirtEdgeType[target] = rule.skirt.type;
-      skirtEdgeRotate[target] = (wall.rotate + rule.skirt.rotate) % 4;
+      skirtEdgeRotate[target] = (rotate + rule.skirt.rotate) % 4;
     }
   }
 }
 
 EdgeTile TilePainter::GetEdgeTypeAndRotate(IntVector2 point, const Surface& surface) const {
-  if (const EdgeTile* own = surface.ownEdges ? surface.ownEdges->Find(point) : nullptr) return *own;
+  if (const TileType* mini = surface.isMini ? edgeTypeMini.Find(point) : nullptr)
+    return {*mini, edgeRotateMini.GetOr(point)};
   if (const TileType* skirt = surface.isSkirt ? skirtEdgeType.Find(point) : nullptr)
     return {*skirt, skirtEdgeRotate.GetOr(point)};
-  return EdgeAt(point);
+  if (const TileType* wall = edgeType.Find(point)) return {*wall, edgeRotate.GetOr(point)};
+  return {WallC, 0};
 }
 
 bool TilePainter::CanStartBigWall(IntVector2 point, const Surface& surface) const {
@@ -171,14 +187,16 @@ const Tile* TilePainter::TrySetBigTile(TileType bigType, IntVector2 startPoint, 
   const TileTypeConstructs& pattern =
       *std::ranges::find(TileTypeBigConstructs, bigType, &TileTypeConstructs::bigType);
   const EdgeTile start = GetEdgeTypeAndRotate(startPoint, surface);
-  if (start.type != pattern.cells[0][0].type) return nullptr;
+  if (start.type != pattern.tileTypes[0][0]) return nullptr;
 
   const int rotate = start.rotate;
   const IntVector2 block{bigSize.x, GrowsDown(bigType) ? bigSize.y : 1};
   for (IntVector2 place : CellBox::Sized({0, 0}, block)) {
     const IntVector2 cell = startPoint + RotateOffset({place.x, -place.y}, rotate);
     if (!map.IsValidPoint(cell) || IsCovered(surface.coverage, cell)) return nullptr;
-    const EdgeTile expected = pattern.cells[std::min(place.y, 1)][std::min(place.x, 1)];
+    const int row = std::min(place.y, 1);
+    const int column = std::min(place.x, 1);
+    const EdgeTile expected{pattern.tileTypes[row][column], pattern.rotates[row][column]};
     if (!Fits(GetEdgeTypeAndRotate(cell, surface), expected, rotate)) return nullptr;
   }
 
@@ -191,13 +209,13 @@ const Tile* TilePainter::TrySetBigTile(TileType bigType, IntVector2 startPoint, 
                         : map.SetTileType(anchor, surface.layer, bigType, rotate, bigSize, specificTile);
 }
 
-void TilePainter::SetEdgeTiles() {
+void TilePainter::SetEdgeTiles(const CellList& wallPoints) {
   for (IntVector2 cell : map.AllCells()) map.CopyTileType(cell, MapLayer::OutWall1, MapLayer::OutWall2);
 
   const Surface lower{MapLayer::OutWall1, settedBigWall1};
   const Surface upper{MapLayer::OutWall2, settedBigWall2};
   const auto layBigWalls = [&](TileType type, IntVector2 size, const Surface& surface) {
-    for (const auto& [cell, edge] : edges) {
+    for (IntVector2 cell : wallPoints) {
       const Tile* tile = CanStartBigWall(cell, surface) ? TrySetBigTile(type, cell, size, surface) : nullptr;
       if (tile && std::ranges::count(TileTypesWallLayerSame, type) > 0 && &surface == &lower)
         TrySetBigTile(type, cell, size, upper, tile);
@@ -210,9 +228,10 @@ void TilePainter::SetEdgeTiles() {
     }
   }
 
-  for (const auto& [cell, edge] : edges) {
+  for (IntVector2 cell : wallPoints) {
     for (const Surface* surface : {&lower, &upper}) {
-      if (!IsCovered(surface->coverage, cell)) map.SetTileType(cell, surface->layer, edge.type, edge.rotate);
+      if (!IsCovered(surface->coverage, cell))
+        map.SetTileType(cell, surface->layer, edgeType.at(cell), edgeRotate.at(cell));
     }
   }
 }
@@ -239,29 +258,27 @@ void TilePainter::SetSkirtTiles() {
   }
 }
 
-TilePainter::EdgeMap TilePainter::MiniEdges(const CellList& hiddenPoints) const {
+CellList TilePainter::MiniEdges(const CellList& hiddenPoints) const {
   CellList nearHidden;
   for (const Graph2dNode& node :
        map.Search(hiddenPoints, {.edge = GraphEdgeType::Near8, .maxDepth = kHiddenPathReach})) {
     nearHidden.push_back(node.point);
   }
-  EdgeMap miniEdges = edges;
-  for (const auto& [cell, edge] : CheckEdge(nearHidden, {hiddenPoints.begin(), hiddenPoints.end()}))
-    miniEdges[cell] = edge;
-  return miniEdges;
+  return CheckEdge(nearHidden, edgeTypeMini, edgeRotateMini, {hiddenPoints.begin(), hiddenPoints.end()});
 }
 
-void TilePainter::SetMiniEdgeTiles(const EdgeMap& miniEdges) {
+void TilePainter::SetMiniEdgeTiles(const CellList& wallPoints) {
   map.miniBigTileSource = map.NewGrid<IntVector2>();
-  const Surface surface{MapLayer::None, map.miniBigTileSource, &miniEdges, /*isMini=*/true};
+  const Surface surface{MapLayer::None, map.miniBigTileSource, /*isMini=*/true};
   for (TileType type : SetBigWallTypes) {
     for (IntVector2 size : BigSizesLargestFirst(*map.miniPaletteSetting, type)) {
-      for (const auto& [cell, edge] : miniEdges) {
+      for (IntVector2 cell : wallPoints) {
         if (CanStartBigWall(cell, surface)) TrySetBigTile(type, cell, size, surface);
       }
     }
   }
-  for (const auto& [cell, edge] : miniEdges) {
+  for (IntVector2 cell : wallPoints) {
+    const EdgeTile edge = GetEdgeTypeAndRotate(cell, surface);
     if (edge.type != WallC && !IsCovered(surface.coverage, cell))
       map.SetMiniTileType(cell, edge.type, edge.rotate);
   }

@@ -23,6 +23,7 @@ struct PathQuery {
   Vec2 dst{};
   Vec2 startDirection{};
   PathCosts costs;
+  bool ignoreCost = false;      // changes nothing
   bool ignoreSrcEnemy = false;  // the walker is itself the enemy at `src`
   bool fullSearch = false;      // may leave the cells around the start
   float keepDistance = 0;
@@ -43,6 +44,9 @@ class MapPathController final : public Component {
   static constexpr int ExceedSearchCount = 64;
   static constexpr int MaxSearchRadiusOri = 16;
   static constexpr float MapUpdateInterval = 0.1f;
+  // Declared with the others; no rule reads them.
+  static constexpr int CostDiagonal = 2;
+  static constexpr float SubMapExtendRatio = 1.0f;
 
   MapPathController();
   ~MapPathController() override;
@@ -53,6 +57,9 @@ class MapPathController final : public Component {
   void OnFrame() override;
   void UpdateSubMap(Vec2 playerPosition);
   void OnTileFlagChanged(int x, int y);
+  // Tries the neighbours that lie most along `direction` first. Nothing calls it: the order stays the
+  // grid's own.
+  void OptimizeAdjoinOrder(Vec2 direction);
 
   // From the first step to the goal; only the start of the way when the budget runs out; empty when there is
   // none.
@@ -140,7 +147,19 @@ class MapPathController final : public Component {
   IntVector2 ConcordIndexToSubMapPoint(int cmpIndex) const {
     return {cmpIndex % subMapSize.x, cmpIndex / subMapSize.x};
   }
+  // True for a sub-cell; a map cell answers the local point (0, 0).
+  bool GetConcordMapPointIndexInfo(int cmpIndex, IntVector2& subLocalPoint, IntVector2& oriPoint,
+                                   Vec2& position) const;
   IntVector2 PositionToSubMapLocalPoint(Vec2 position) const;
+  IntVector2 PositionToSubMapWorldPoint(Vec2 position) const;
+  IntVector2 PointToSubMapLocalPointCenter(IntVector2 point) const {
+    return PointToSubMapLocalPointMin(point) + IntVector2{1, 1};
+  }
+  Vec2 SubMapLocalPointMinToPosition(IntVector2 local) const;
+  bool IsPointInsideSubMap(IntVector2 point) const {
+    return CellBox::Sized(subMapPositionOri, subMapSizeOri).Contains(point);
+  }
+  static int16_t BorderSideIndexToRelativeAdjoinsIndex(int bsIndex);
   IntVector2 PointToSubMapLocalPointMin(IntVector2 point) const {
     return point * SubMapDivision - subMapPosition;
   }
@@ -173,6 +192,8 @@ class MapPathController final : public Component {
   std::vector<int> mapObjectCosts;
   std::vector<FindPathMarkPoint> concordMarks;
   std::vector<std::vector<JunctureAdjoin>> juncturesAdjoinConcordIndexs;  // border sub-cells, then the ring
+  std::vector<IntVector2> adjoin8DirsList{{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                          {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
   std::array<int, 8> subMapRelativeAdjoins{};
   std::array<std::vector<int>, 9> oriMapRelativeAdjoins;  // by the side of the map that a cell lies on
   int subMapPointCount = 0;

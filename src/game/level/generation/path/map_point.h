@@ -27,6 +27,8 @@ struct MapPoint {
   static constexpr int NearWallDistanceDefault = 4;
 
   void Reset() { wall_sdf = trapCost = enemyCost = objCost = 0; }
+  uint8_t WallSDF() const { return wall_sdf; }
+  void SetWallSDF(uint8_t value) { wall_sdf = value; }
   void SetAsWall() { wall_sdf = WallSDF_Inside; }
   void SetAsFloor() { wall_sdf = WallSDF_Ground; }
   void SetWallDistance(int distance) { wall_sdf = static_cast<uint8_t>(WallSDF_Inside - distance); }

@@ -18,6 +18,7 @@ class PathFinder {
   static constexpr int DefaultUpdateInterval = 300;
   // A point of the path counts as reached within this many seconds of travel.
   static constexpr float DistanceErrorFactor = 0.25f;
+  static constexpr float DirectionError = 0.5f;  // no rule reads it
 
   explicit PathFinder(MapPathController* pathController);
 

@@ -28,7 +28,6 @@ constexpr int kCostInsideObject = 255;
 constexpr Vec2 kViewWithoutCamera{16, 9};
 
 // Row by row from the bottom.
-constexpr IntVector2 kAdjoins[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
 // Which ninth of a box a cell lies in, counting rows from the bottom: 4 is the inside.
 int GetBorderSideIndex(IntVector2 cell, const CellBox& box) {
@@ -98,7 +97,7 @@ void MapPathController::InitRelativeAdjoins() {
   for (IntVector2 side : sides) {
     std::vector<int>& offsets = oriMapRelativeAdjoins[GetBorderSideIndex(side, sides)];
     offsets.clear();
-    for (IntVector2 step : kAdjoins) {
+    for (IntVector2 step : adjoin8DirsList) {
       if (sides.Contains(side + step)) offsets.push_back(step.x + step.y * map->size.x);
     }
   }
@@ -121,7 +120,7 @@ void MapPathController::InitMapPoints() {
 
 void MapPathController::UseOrdinaryAdjoins(IntVector2 point) {
   concordMapPoints[OriMapPointToConcordIndex(point)].adjoinPointsInfoIndex =
-      static_cast<int16_t>(OriMapRelativeAdjoinsInfoIndexOffset + GetBorderSideIndex(point, map->AllCells()));
+      BorderSideIndexToRelativeAdjoinsIndex(GetBorderSideIndex(point, map->AllCells()));
 }
 
 void MapPathController::OnTileFlagChanged(int x, int y) {
@@ -203,7 +202,7 @@ void MapPathController::CalculateJunctureAdjoins() {
 
 std::vector<MapPathController::JunctureAdjoin> MapPathController::BorderAdjoins(IntVector2 subCell) const {
   std::vector<JunctureAdjoin> adjoins;
-  for (IntVector2 step : kAdjoins) {
+  for (IntVector2 step : adjoin8DirsList) {
     const IntVector2 near = subCell + step;
     const bool isSubCell = IsLocalPointInsideSubMap(near);
     const JunctureAdjoin adjoin{
@@ -217,7 +216,7 @@ std::vector<MapPathController::JunctureAdjoin> MapPathController::RingAdjoins(In
   const IntVector2 cellSize{SubMapDivision, SubMapDivision};
   const CellBox touching = CellBox::Sized(ringCell * SubMapDivision, cellSize).Grown(1);
   std::vector<JunctureAdjoin> adjoins;
-  for (IntVector2 step : kAdjoins) {
+  for (IntVector2 step : adjoin8DirsList) {
     const IntVector2 near = ringCell + step;
     if (!CellBox::Sized({0, 0}, subMapSizeOri).Contains(near)) {
       adjoins.push_back({false, near});
@@ -413,6 +412,42 @@ int MapPathController::OriMapPointToConcordIndex(IntVector2 point) const {
 
 IntVector2 MapPathController::PositionToSubMapLocalPoint(Vec2 position) const {
   return Floored((position - map->offset) / subMapTileSize) - subMapPosition;
+}
+
+int16_t MapPathController::BorderSideIndexToRelativeAdjoinsIndex(int bsIndex) {
+  return static_cast<int16_t>(bsIndex + OriMapRelativeAdjoinsInfoIndexOffset);
+}
+
+IntVector2 MapPathController::PositionToSubMapWorldPoint(Vec2 position) const {
+  return Floored((position - map->offset) / subMapTileSize);
+}
+
+Vec2 MapPathController::SubMapLocalPointMinToPosition(IntVector2 local) const {
+  return map->offset + subMapTileSize * (subMapPosition + local).ToVector2();
+}
+
+bool MapPathController::GetConcordMapPointIndexInfo(int cmpIndex, IntVector2& subLocalPoint,
+                                                    IntVector2& oriPoint, Vec2& position) const {
+  const bool isSub = IsSubMapConcordIndex(cmpIndex);
+  subLocalPoint = isSub ? ConcordIndexToSubMapPoint(cmpIndex) : IntVector2{};
+  oriPoint = ConcordMapPointIndexToPoint(cmpIndex);
+  position = ConcordMapPointIndexToPosition(cmpIndex);
+  return isSub;
+}
+
+void MapPathController::OptimizeAdjoinOrder(Vec2 direction) {
+  const auto sign = [](float value) { return value > 0.5f ? 1 : value < -0.5f ? -1 : 0; };
+  const IntVector2 toward{sign(direction.x), sign(direction.y)};
+  std::ranges::stable_sort(adjoin8DirsList, {}, [&](IntVector2 step) {
+    return std::abs(step.x - toward.x) + std::abs(step.y - toward.y);
+  });
+  std::vector<int>& inner = oriMapRelativeAdjoins[4];
+  inner.clear();
+  for (size_t i = 0; i < adjoin8DirsList.size(); ++i) {
+    const IntVector2 step = adjoin8DirsList[i];
+    subMapRelativeAdjoins[i] = step.x + step.y * subMapSize.x;
+    inner.push_back(step.x + step.y * map->size.x);
+  }
 }
 
 Vec2 MapPathController::SubMapLocalPointCenterToPosition(IntVector2 local) const {

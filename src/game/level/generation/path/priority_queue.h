@@ -66,4 +66,8 @@ class PriorityQueue {
   std::vector<T> data;
 };
 
+// The same heap; ours grows already.
+template <class T>
+using PriorityQueueList = PriorityQueue<T>;
+
 }  // namespace game

@@ -3,7 +3,8 @@
 #include "engine/reflect/type.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/ai/core/system_commander.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/areas/trigger_collider.h"
 #include "game/level/objects/interactables/lock_door_entity.h"
@@ -36,8 +37,8 @@ void BossMap::OnPlayerBeforeEnter() {
 }
 
 void BossMap::OnPlayerAfterEnter() {
-  if (GameController::Instance()->IsNoBoss) return;
-  PlayerEntity& player = Deref(GameController::MyPlayer());
+  if (RunControl::Current()->NoBoss()) return;
+  PlayerEntity& player = Deref(RunContext::Current()->Hero());
   player.SetAsSystemControl();
   const auto onEnd = [self = Ref(this)](PlayerEntity* walker) { self->OnWalkingEnd(walker); };
   const auto onTimeout = [self = Ref(this)](PlayerEntity* walker) { self->OnWalkingTimeout(walker); };
@@ -53,7 +54,7 @@ void BossMap::OnWalkingEnd(PlayerEntity* player) {
   enterred = true;
   const Vec2 inside = GetPositionToUnstuckRole();
   if (Distance(player->Position2D(), inside) > kArrivalTolerance)
-    GameController::Instance()->TransportPlayerToPositionToFixBug(inside);
+    RunControl::Current()->TransportPlayerToPositionToFixBug(inside);
   OnPlayerEnter();
   DisableTriggers();
 }

@@ -7,12 +7,11 @@
 #include "game/data/data_manager.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
-#include "game/flow/managers.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/managers.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_control.h"
+#include "game/foundation/run_session.h"
 #include "game/fx/scenery/blood_manager.h"
 #include "game/fx/scenery/main_light.h"
 #include "game/level/generation/layout/cell_shapes.h"
@@ -184,13 +183,13 @@ void LevelGeneratorNew::CreateCommonLevelMap() { levelMap = &InstantiateMapPart<
 
 void LevelGeneratorNew::InitDatas(LevelMap* premade, std::shared_ptr<MapData> loadedMapData,
                                   int overrideChapter) {
-  const GameSession& session = Game::Session();
-  currentLevelSetting = session.levelSetting;
-  currentLevelMeta = session.LevelMeta;
-  currentLevelBasic = session.LevelBasic;
-  chapterSetting = session.chapterSetting;
-  chapterSectionSetting = session.ChapterSectionSetting;
-  difficultySettings = session.CurrentDifficultySettings;
+  const RunSession& session = RunSession::Current();
+  currentLevelSetting = session.LevelSettings();
+  currentLevelMeta = session.LevelMetaSettings();
+  currentLevelBasic = session.LevelBasicSettings();
+  chapterSetting = session.ChapterSettings();
+  chapterSectionSetting = session.SectionSettings();
+  difficultySettings = session.CurrentDifficulty();
 
   if (!premade && currentLevelSetting && currentLevelSetting->mapPrefab) {
     premade = Instantiate(*currentLevelSetting->mapPrefab).GetComponentInChildren<LevelMap>();
@@ -219,7 +218,7 @@ void LevelGeneratorNew::BindMap(std::shared_ptr<MapData> loadedMapData, int pale
   map->tileSize = levelMap->grid->cellSize;
   map->halfTileSize = map->tileSize / 2.f;
   paletteTilesSetting =
-      &Deref(DataManager::Instance().GetPaletteSetting(paletteChapter, Game::Session().Section()));
+      &Deref(DataManager::Instance().GetPaletteSetting(paletteChapter, RunSession::Current().Section()));
   miniPaletteSetting = &Deref(DataManager::Instance().GetMinimapPaletteSetting());
   map->paletteTileSetting = paletteTilesSetting;
   map->miniPaletteSetting = miniPaletteSetting;
@@ -227,7 +226,7 @@ void LevelGeneratorNew::BindMap(std::shared_ptr<MapData> loadedMapData, int pale
   map->miniTileMap = miniMap ? miniMap->tileMap : nullptr;
   map->Init();
 
-  if (GameController* controller = GameController::Instance()) controller->map = map;
+  if (RunControl* controller = RunControl::Current()) controller->AdoptMap(map);
   if (MapRenderController* view = MapView()) {
     view->map = map;
     view->levelMap = levelMap;
@@ -258,7 +257,9 @@ void LevelGeneratorNew::SizeScene() {
   enemyAtPoint = map->NewGrid<int>();
   for (auto& tiles : map->prePaletteTiles) tiles = map->NewGrid<const Tile*>();
   map->miniPrePalette = map->NewGrid<const Tile*>();
-  painter = std::make_unique<TilePainter>(*map, Deref(chapterSetting), skirtEdgeType, skirtEdgeRotate);
+  painter = std::make_unique<TilePainter>(
+      *map, Deref(chapterSetting),
+      EdgeTables{edgeType, edgeRotate, edgeTypeMini, edgeRotateMini, skirtEdgeType, skirtEdgeRotate});
   layerSpaceDict.clear();
 
   levelMap->ApplyChatperSetting(chapterSetting);
@@ -349,7 +350,8 @@ LevelSettingElement* LevelGeneratorNew::FindSetting(LevelSettingID id) const {
 
 LevelSettingElement& LevelGeneratorNew::Setting(LevelSettingID id) const {
   if (LevelSettingElement* setting = FindSetting(id)) return *setting;
-  throw std::runtime_error(fmt::format("level {} has no parameter {}", Game::Session().LevelId, id));
+  throw std::runtime_error(
+      fmt::format("level {} has no parameter {}", RunSession::Current().CurrentLevelId(), id));
 }
 
 std::vector<LevelSettingElement*> LevelGeneratorNew::OtherSettings() const {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "game/foundation/generated_level.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/types/level_setting_id.h"
 #include "game/foundation/types/object_kinds.h"
@@ -16,6 +17,7 @@
 #include "game/level/generation/path/distance_fields.h"
 #include "game/level/generation/pipeline/level_records.h"
 #include "game/level/generation/population/layer_gen_space.h"
+#include "game/roles/enemy/enemy_spawn.h"
 #include "game/world/entity/prefab_info.h"
 
 namespace engine {
@@ -47,34 +49,10 @@ struct MainGameSaveData;
 struct MonsterData;
 struct WeightTrapSetting;
 
-// A monster to bring into the level. It needs a template or a row; with both, the template is used.
-struct EnemySpawn {
-  Vec3 position{};
-  std::optional<PrefabInfo> prefabInfo{};
-  const MonsterData* monsterData = nullptr;
-  bool isGhost = false;
-  bool isTrigger = false;  // belongs to a trigger room's fight
-  bool isElite = false;
-  bool showGenningFX = false;
-  bool dontTryDeactive = false;  // stays mounted although out of view
-  bool setDropItemGroup =
-      false;  // drops what `settingItemGroup` holds, in place of joining the level's budget
-  const ItemGroup* settingItemGroup = nullptr;
-};
-
-struct TreasureSpawn {
-  Vec2 position{};
-  int level = -1;  // negative for a random one
-  bool isHide = false;
-  std::shared_ptr<ItemGroup> itemGroup{};  // none: a new group joins the level's budget
-  bool cannotSell = false;
-  int dropId = 0;  // for the new group; 0 for that of the level
-};
-
 // Builds the level of the dungeon scene, a stage each frame, and afterwards answers questions about it.
 // InitNewGameCoroutine runs the stages in their order, steered by the chapter's LevelSettingID values. All of
 // them draw from the game's generator in a fixed order, so a seed decides the level.
-class LevelGeneratorNew final : public Component {
+class LevelGeneratorNew final : public Component, public GeneratedLevel {
   ENGINE_CLASS(LevelGeneratorNew)
 
  public:
@@ -118,19 +96,19 @@ class LevelGeneratorNew final : public Component {
   // Raises a trigger room's wall in the flags, or with `isClear` lowers it.
   void SetTileFlagsForTriggerWalls(const CellList& wallPoints, bool isClear);
   void SetTileFlagsForOneTriggerWall(IntVector2 wallPoint, bool isClear);
-  void SetStaticObjectAtPoint(IntVector2 point);
+  void SetStaticObjectAtPoint(IntVector2 point) override;
   void UpdateEnemyAtPoint(EnemyEntity* enemy);
 
   // Walking distances
 
   // Null until the level's walls are settled.
-  const ShortestInfo* CalcDistance(IntVector2 root, const FloodLimits& limits);
+  const ShortestInfo* CalcDistance(IntVector2 root, const FloodLimits& limits) override;
   // For a developer: times a flood from every cell of `all` over `inner`, as a field for each cell would
   // cost, and logs it. Nothing is kept but an empty entry per cell in `distance`.
   void CalcDistance(const CellSet& all, const CellSet& inner);
   // Steps from the player's cell, or -1 when there is no way of at most 20.
-  int GetShortest(IntVector2 enemyPoint, IntVector2 playerPoint);
-  int GetShortest(Vec2 enemyPos, Vec2 playerPos);
+  int GetShortest(IntVector2 enemyPoint, IntVector2 playerPoint) override;
+  int GetShortest(Vec2 enemyPos, Vec2 playerPos) override;
   // The farthest point on the way to the player that `fromGo` can head straight for.
   Vec2 GetShortestPath(Vec2 enemyPos, Vec2 playerPos, bool checkEnemy, SceneObject* fromGo);
   // Whether `checkPos` lies on that way, and in plain sight.
@@ -138,13 +116,16 @@ class LevelGeneratorNew final : public Component {
 
   // Enemies, treasures and lights. The spawns answer null for a template that does not exist.
 
-  Enemy* GenOneEnemy(EnemySpawn spawn);
+  Enemy* GenOneEnemy(EnemySpawn spawn) override;
   // Without a template, one of the level's monsters.
   Enemy* GenOneEnemy(Vec3 position, const AssetRef<Template>& prefab, bool isGhost, bool isTrigger,
                      bool showGenningFX);
   // An elite in the middle of an exit room.
   EnemyEntity* GenSealEnemy(const ExtraRoomData& room);
-  TreasureBoxEntity* GenOneTreasure(TreasureSpawn spawn);
+  // A negative `level` draws one; without `itemGroup` a new group joins the level's budget, with `dropId`,
+  // or that of the box's level for 0. `point` is not read.
+  TreasureBoxEntity* GenOneTreasure(Vec3 position, IntVector2 point, int level, bool isHide,
+                                    std::shared_ptr<ItemGroup> itemGroup, bool cannotSell, int dropId);
   // Puts one item of the usage into the group when it takes one, and takes it off num.
   static bool TryAddUsageToItemGroup(ItemGroup& itemGroup, bool isFraction, Usage usage, float& num);
   // The run controller tells where a battle room's reward box was moved to; the mini map draws no boxes.
@@ -183,8 +164,12 @@ class LevelGeneratorNew final : public Component {
   CellList outWallForFix;                                    // the walls that face floor
   const PaletteTilesSetting* paletteTilesSetting = nullptr;  // the level's tiles
   const PaletteTilesSetting* miniPaletteSetting = nullptr;
-  // The floor cells in front of the wall edges, with the skirt each gets and its turns; filled by the last
-  // painting of the walls.
+  // The wall edges' tile and turns, those near hidden paths as the mini-map draws them, and the floor cells
+  // in front of the wall edges with the skirt each gets; filled by the last painting of the walls.
+  OrderedMap<IntVector2, TileType> edgeType;
+  OrderedMap<IntVector2, int> edgeRotate;
+  OrderedMap<IntVector2, TileType> edgeTypeMini;
+  OrderedMap<IntVector2, int> edgeRotateMini;
   OrderedMap<IntVector2, TileType> skirtEdgeType;
   OrderedMap<IntVector2, int> skirtEdgeRotate;
   Grid<int> enemyAtPoint;  // how many things stand on each cell
@@ -324,6 +309,8 @@ class LevelGeneratorNew final : public Component {
   void CalcTriggerRoomWalls();
   void FillTriggerRoom(TriggerRoom& room);
   void ClearWallPoints(CellSet points);
+  // The wall cells the last repair of a split room cleared; one set for every generator, replaced each time.
+  inline static CellSet wallToRemove;
   void FixTriggerRooms(const MainGameSaveData& savedData);
   void GenTriggerRoomParts(TriggerRoom& room, bool paintThreshold);
   void InitTriggerRoomFlags();
@@ -427,7 +414,9 @@ class LevelGeneratorNew final : public Component {
   void GenObjects(const std::vector<const LevelGenOneTypeObjectSetting*>& settings);
   void GenGroupObject(const ObjectGroup& group, const LevelGenOneTypeObjectSetting& setting, int order);
   void OccupyWithGroupObject(const ObjectGroup& group, IntVector2 point, const CellBox& covered, int spacing);
-  LayerGenSpace& GetLayerGenSpaceData(LevelGenObjectLayer layer, const LayerGenSpace::Rules& rules = {});
+  // Null only with `dontCreate` for a layer that has none yet.
+  LayerGenSpace* GetLayerGenSpaceData(LevelGenObjectLayer layer, int exceedWall = 0, bool dontCreate = false,
+                                      int maxOverlap = 0, bool realExceedWall = false);
   // A template's size, measured once; its blocking is kept beside it.
   Vec2 CalcAndRecordPrefabSize(const AssetRef<Template>& prefab);
   Vec2 CalcAndRecordPrefabSize(const PrefabInfo& prefab);
@@ -503,15 +492,16 @@ class LevelGeneratorNew final : public Component {
   RenderEntity* GenFloorItem(IntVector2 point, const ItemGroup& group);
 
   // population/lights.cpp
-  void DecorateWithLights();
+  void DecorateWithLights(const CellList& floorCells);
   void PickFloorLight(PrefabInfo& prefab) const;
   RenderEntity* GenFloorLight(const PrefabInfo& prefab, const Vec2& position, int order);
-  void GenLightsNotOverlap(int lightCnt, CellSet& lightPoints);
-  void GenLightsOld(int lightCnt, CellSet& lightPoints);
-  CellList FloorUnder(RenderEntity& entity) const;
-  void GenWallLights(CellSet& lightPoints);
-  void LightDarkAreas(const CellSet& lightPoints);
-  CellList FillLightObjInDark(const Grid<int>& disToLight, int gridIteration);
+  void GenLightsNotOverlap(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
+  void GenLightsOld(int lightCnt, const CellSet& floorCells, CellSet& lightPoints);
+  CellList FloorUnder(RenderEntity& entity, const CellSet& floorCells) const;
+  void GenWallLights(const CellSet& floorCells, CellSet& lightPoints);
+  void LightDarkAreas(const CellList& floorCells, const CellSet& lightPoints);
+  CellList FillLightObjInDark(const CellList& floorCells, const Grid<int>& disToLight, int gridIteration,
+                              int gridIterationPerDimension);
   // A weighted pick among the chapter's breakable objects that give light; null when it has none.
   AssetRef<Template> GetRandomDestroyableLightPrefab() const;
   void CreateLightObjAtPoint(IntVector2 point);
@@ -531,6 +521,11 @@ class LevelGeneratorNew final : public Component {
   double timeForLog = 0;              // when the level began, in real seconds
   int basicSizeToExpand = 0;          // final cells to a side of a layout cell, until the layout is scaled
   int savedBasicSizeToExpand = 0;
+  bool drawExpandingSplit = false;  // while rooms are carved, for a developer's drawing of the level
+  // The blocks of the last dark-area fill, for a developer's drawing of the level.
+  int expandingSplitW = 0;
+  int expandingSplitH = 0;
+  IntVector2 expandingSplitSize;
   int triggerRoomEliteCount = 0;
   CellList innerArrayForGen;   // free floor with nothing beside it
   CellList outterArrayForGen;  // free floor beside a wall or an object
@@ -557,7 +552,8 @@ class LevelGeneratorNew final : public Component {
   OrderedMap<std::string, Vec2> prefabStrSize;  // by the resource's key
   OrderedMap<std::string, bool> prefabStrBlocking;
   std::vector<Ref<DestroyableEntity>> bottomDestroyableObjects;
-  int fixedCount = 0;  // physics steps since the generator was made
+  int fixedCount = 0;                                       // physics steps since the generator was made
+  std::vector<WeightPrefab> reallyDestroyablePrefabsGroup;  // kept with the pools; no stage fills it
   std::unordered_set<const LevelSettingElement*> hasGenned;
   std::vector<int> decorateLights;  // object ids
 

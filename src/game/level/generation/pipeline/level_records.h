@@ -121,4 +121,17 @@ struct ExtraRoomData {
 
 using ExtraRoomList = std::vector<std::shared_ptr<ExtraRoomData>>;
 
+// The level settings of old, in numbers per floor cell. Nothing reads them any more.
+struct LevelSettingOld {
+  int frameMax = 100;
+  int frameBranch = 5;
+  int frameSize = 3;
+  int cellSize = 9;
+  float enemiesPerPoint = 0.1f;
+  float elitePerPoint = 0.01f;
+  float treasurePerPoint = 0.01f;
+  float trapPerPoint = 0.01f;
+  float wallTrapPerPoint = 0.01f;
+};
+
 }  // namespace game

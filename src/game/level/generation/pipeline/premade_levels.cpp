@@ -6,11 +6,12 @@
 #include "game/data/records/session_player_info.h"
 #include "game/devtools/monster_test_controller.h"
 #include "game/effects/effect_status_manager.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/painting/tile_painter.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -53,12 +54,19 @@ SceneObject& InstantiateMap(ResType type, const char* name) {
 // The hero the player leads, who may be the second of the pair after a switch: the one to put in place. A
 // resumed level builds the pair only after its objects, so until then the run's record says who leads.
 PlayerEntity* LeadingPlayer() {
-  if (PlayerEntity* lead = GameController::MyPlayer()) return lead;
-  const auto& mine = GameController::MyPlayers();
-  const SessionPlayerInfo* info = GameController::MyPlayerInfo();
+  const RunContext* run = RunContext::Current();
+  if (!run) return nullptr;
+  if (PlayerEntity* lead = run->Hero()) return lead;
+  const auto& mine = run->Heroes();
+  const SessionPlayerInfo* info = RunSession::Current().LocalPlayerInfo();
   const int slot = info ? info->CurrentIndex : 0;
   if (slot > 0 && slot < std::ssize(mine) && mine[slot]) return mine[slot].Get();
-  return GameController::MyFirstPlayer();
+  return mine.empty() ? nullptr : mine.front().Get();
+}
+
+PlayerEntity* Hero() {
+  const RunContext* run = RunContext::Current();
+  return run ? run->Hero() : nullptr;
 }
 
 // The save may have been made while a boss held the player.
@@ -177,14 +185,13 @@ void LevelGeneratorNew::GenMapFromPrefab(bool dontGenLights) {
   if (premadeMap) AdoptPremadeDecorations();
   if (!premadeMap || premadeMap->fillFloor) painter->FillFloor(floorPoints);
   painter->SetFloorBelow();
-  if (!dontGenLights) DecorateWithLights();
+  if (!dontGenLights) DecorateWithLights(floorPointsList);
   InitMidDatas(floorPointsList);
   GenAllTileFlags();
   SetMiniTiles();
 
   if (!premadeMap) return;
-  if (const Transform* enter = premadeMap->enterPoint)
-    PlacePlayer(GameController::MyPlayer(), enter->Position2D(), enter->Up());
+  if (const Transform* enter = premadeMap->enterPoint) PlacePlayer(Hero(), enter->Position2D(), enter->Up());
   if (premadeMap->exitPoint) SetExitPointSpecial(premadeMap->exitPoint->Position2D(), /*dontSave=*/false);
   premadeMap->InitCameraBounds();
 }
@@ -211,7 +218,7 @@ void LevelGeneratorNew::SetExitPointSpecial(IntVector2 exitPosPoint, bool dontSa
   auto& exit = Deref(ObjectsManager::Instance()->CreateEntity<ExitPointEntity>(
       {ResType::PrefabOtherEffect, "Exit"}, ToVec3(position)));
   exit.DontSaveSelf = dontSave;
-  GameController::Instance()->AddExitInfo(nullptr, &exit, /*isLocked=*/false);
+  RunControl::Current()->AddExitInfo(nullptr, &exit, /*isLocked=*/false);
 }
 
 Routine LevelGeneratorNew::InitRestMapCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
@@ -220,7 +227,7 @@ Routine LevelGeneratorNew::InitRestMapCoroutine(std::shared_ptr<MainGameSaveData
   RestRoomMap& room = Deref(root.GetComponent<RestRoomMap>());
   BuildPremadeLevel(root, /*dontGenLights=*/false);
 
-  const auto& loaded = GameController::Instance()->loadedData;
+  const MainGameSaveData* loaded = RunControl::Current()->LoadedData();
   const Vec2 position =
       loaded ? Vec2(loaded->playerPos) : map->PositionToMagnetPosition(room.enterPoint->Position2D());
   PlacePlayer(LeadingPlayer(), position, room.enterPoint->Up());
@@ -279,8 +286,9 @@ void LevelGeneratorNew::DontGen() {
 
 Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData> savedData) {
   timeForLog = Clock::RealTime();
-  SceneObject& root = Instantiate(*Deref(GameSession::Instance().levelSetting).mapPrefab);
-  GameController::Instance()->bossMap = bossMap = root.GetComponent<BossMap>();
+  SceneObject& root = Instantiate(*Deref(RunSession::Current().LevelSettings()).mapPrefab);
+  bossMap = root.GetComponent<BossMap>();
+  RunControl::Current()->AdoptBossMap(bossMap.Get());
   BuildPremadeLevel(root, /*dontGenLights=*/true);
   GenDoorsBoss();
   SetDoorSideWalls();
@@ -299,7 +307,7 @@ Routine LevelGeneratorNew::InitBossMapCoroutine(std::shared_ptr<MainGameSaveData
   RandomTreasuresData(nullptr, 0, nullptr, /*noEnemy=*/false);
   TryGenObjectsAtTiming(LevelGenObjectTiming::AfterBuildMap);
   LoadMainLight();
-  PlacePlayer(GameController::MyPlayer(), bossMap->startPoint->Position2D(), bossMap->startPoint->Up());
+  PlacePlayer(Hero(), bossMap->startPoint->Position2D(), bossMap->startPoint->Up());
   GenBoss();
   co_await NextPhysicsStep();
   GenTileFlagsFromBoss();
@@ -331,32 +339,32 @@ void LevelGeneratorNew::GenBoss() {
   boss->SetRotation(point.Rotation());
   bosses = {boss};
 
-  GameController& controller = *GameController::Instance();
+  const RunContext& run = *RunContext::Current();
   bossMap->OnPlayerEnter.Subscribe(
-      this, [this, boss, oldTarget = controller.mainFollowCamera->target] { WakeBoss(boss, oldTarget); });
-  if (controller.pointLightBoss) StartRoutine(ShineOn(controller.pointLightBoss, boss));
+      this, [this, boss, oldTarget = run.MainFollowCamera()->target] { WakeBoss(boss, oldTarget); });
+  if (SceneObject* light = RunControl::Current()->BossLight()) StartRoutine(ShineOn(Ref(light), boss));
 }
 
 void LevelGeneratorNew::WakeBoss(BossEntity* boss, Transform* oldCameraTarget) {
-  GameController& controller = *GameController::Instance();
-  Deref(GameController::MyPlayer()).SetAsPlayerControl();
+  const RunContext& run = *RunContext::Current();
+  RunControl& control = *RunControl::Current();
+  Deref(run.Hero()).SetAsPlayerControl();
   if (!boss) return;
-  boss->SleepEnd([camera = controller.mainFollowCamera, target = Ref(oldCameraTarget)] {
+  boss->SleepEnd([camera = Ref(run.MainFollowCamera()), target = Ref(oldCameraTarget)] {
     if (camera) camera->target = target;
   });
-  controller.SetBoss(boss);
-  controller.IsCameraLookBoss = true;
+  control.SetBoss(boss);
+  control.LookAtBosses();
   OnHudNotice(BossShownNotice{*boss});
 
   if (!bossMap->cameraBounds) return;
   // The skill bar covers the bottom of the view and the boss's bar its top: let the view run past the
   // arena by as much, so that a hero at the gate stays in sight.
-  const float viewHeight = 2 * controller.mainFollowCamera->Size();
+  const float viewHeight = 2 * run.MainFollowCamera()->Size();
   const Bounds arena = bossMap->cameraBounds->GetBounds();
   const Vec2 below{0, viewHeight * kSkillBarShare};
   const Vec2 above{0, viewHeight * kBossBarShare};
-  controller.mainFollowCamera->limits =
-      Rect::FromMinMax(Vec2(arena.Min()) - below, Vec2(arena.Max()) + above);
+  run.MainFollowCamera()->limits = Rect::FromMinMax(Vec2(arena.Min()) - below, Vec2(arena.Max()) + above);
 }
 
 // A boss that never moves is an obstacle to whoever it summons.

@@ -6,7 +6,6 @@
 #include "game/data/records/item_data.h"
 #include "game/data/rows/level_rows.h"
 #include "game/devtools/test_drops_level_gap.h"
-#include "game/flow/game.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/game_functions.h"
@@ -65,7 +64,7 @@ Routine LevelGeneratorNew::InitTestDropsCoroutine() {
   SetExitPointSpecial(testDropsExitPoint, /*dontSave=*/false, /*realPosition=*/false);
   BuildMapAndMiniMap();
   co_await EndStage();
-  DecorateWithLights();
+  DecorateWithLights(floorPointsList);
   LogTime();
   co_await EndStage();
   GenTreasuresItemForTestDrops();
@@ -152,7 +151,7 @@ OrderedMap<int, ItemGroupList> LevelGeneratorNew::ToolGetDropsToLevel(int toLeve
     return std::pair(level.ShowChapter(), level.ShowSection());
   };
   const auto target = shownAt(Deref(DataManager::Instance().GetLevelMetaSettingById(toLevelId)));
-  GameSession& session = Game::Session();
+  GameSession& session = GameSession::Instance();
   const LevelMetaSetting* current = session.LevelMeta;
 
   OrderedMap<int, ItemGroupList> drops;
@@ -220,9 +219,8 @@ void LevelGeneratorNew::GenTreasuresGroupsForTestDrops(int levelId, const ItemGr
     ItemGroup& group = *itemGroups[i];
     const Vec2 position = map->PointToCenterPosition(slots[i]);
     if (group.type == ItemGroupType::TreasureBox) {
-      GenOneTreasure({.position = position,
-                      .level = DataManager::GetTreasureBoxLevelFromDropId(group.dropId),
-                      .itemGroup = itemGroups[i]});
+      GenOneTreasure(ToVec3(position), slots[i], DataManager::GetTreasureBoxLevelFromDropId(group.dropId),
+                     /*isHide=*/false, itemGroups[i], /*cannotSell=*/false, /*dropId=*/0);
     } else if (group.type == ItemGroupType::TreasureRoom) {
       if (auto* item = dynamic_cast<ItemEntity*>(GenFloorItem(slots[i], group))) item->SetDontAutoPick();
     } else if (group.type == ItemGroupType::SelectOfThree) {

@@ -10,8 +10,8 @@
 #include "game/data/rows/level_rows.h"
 #include "game/data/rows/role_rows.h"
 #include "game/data/settings/difficulty_settings.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 
 namespace game {
@@ -186,10 +186,9 @@ void LevelGeneratorNew::InitTriggerRoomEnemyGroupsData() {
 void LevelGeneratorNew::InitExitEnemieGroupData(const ExtraRoomData* room) {
   if (!room) return;
   const auto& lastSections = DataManager::Instance().MaxSection;
-  const auto last = lastSections.find(GameSession::Instance().Chapter());
-  const bool isNearBoss =
-      difficultySettings && last != lastSections.end() &&
-      last->second - GameSession::Instance().Section() <= difficultySettings->exitEliteGen;
+  const auto last = lastSections.find(RunSession::Current().Chapter());
+  const bool isNearBoss = difficultySettings && last != lastSections.end() &&
+                          last->second - RunSession::Current().Section() <= difficultySettings->exitEliteGen;
   if (Setting(Id::ExitElite).GetInt() < 1 && !isNearBoss) return;
 
   const bool hasElite = !difficultySettings || !difficultySettings->disableExitElite;
@@ -217,27 +216,44 @@ void LevelGeneratorNew::GenEnemiesAndObjects() {
 void LevelGeneratorNew::GenEnemies(const CellList& points, const CellList& outterPoints,
                                    const CellList& wallPoints) {
   const int freeCells = static_cast<int>(points.size() + outterPoints.size());
+  LogInfo("GenEnemies 1 {}", freeCells);
   GenPropsBeforeEnemies(freeCells, points, outterPoints);
+  LogInfo("GenEnemies 2 ");
 
   const int enemyBudget = RollEnemyBudget(freeCells);
   const int onWalls = Scaled(enemyBudget, wallEnemyRatio);
+  LogInfo("GenEnemies 3 {} {}", enemyBudget, onWalls);
   BudgetGroups(enemyBudget - onWalls);
+  LogInfo("GenEnemies 4 {}", enemyGroups.size());
   if (!enemiesHighRatingPool.empty()) ShareOutMonsterTypes(enemiesHighRatingPool, MonsterRating::High);
+  LogInfo("GenEnemies 5 ");
   ShareOutMonsterTypes(enemiesMidRatingPool, MonsterRating::Medium);
+  LogInfo("GenEnemies 6 ");
   ShareOutMonsterTypes(enemiesLowRatingPool, MonsterRating::Low);
+  LogInfo("GenEnemies 7 ");
   ChooseElites(freeCells);
+  LogInfo("GenEnemies 8 ");
+  for (const auto& group : enemyGroups) {
+    std::string planned;
+    for (size_t i = 0; i < group->monsterTypes.size() && i < group->counts.size(); ++i)
+      planned += fmt::format(" {}x{}", group->monsterTypes[i].id, group->counts[i]);
+    LogInfo("GenEnemies 9 {}{}", group->points.size(), planned);
+  }
   for (const auto& group : enemyGroups)
     group->isTriggerRoom ? PlanGroupDrops(*group) : SpawnFloorGroup(*group);
+  LogInfo("GenEnemies 10 {}", EnemyCount);
   SpawnWallEnemies(onWalls, wallPoints);
+  LogInfo("GenEnemies 11 ");
 
   GenPropsAfterEnemies(freeCells, points, outterPoints);
+  LogInfo("GenEnemies 15 ");
 }
 
 int LevelGeneratorNew::RollEnemyBudget(int freeCells) {
   int budget = Setting(Id::Enemy).GetRateResult(freeCells);
   if (difficultySettings && difficultySettings->enemiesAmountScale > 0)
     budget = Scaled(budget, difficultySettings->enemiesAmountScale);
-  for (const auto& powerUp : GameSession::Instance().playerInfos.at(0)->powerUpStatuses) {
+  for (const auto& powerUp : RunSession::Current().PlayerInfos().at(0)->powerUpStatuses) {
     if (powerUp->effect && powerUp->effect->type == EffectTypeNew::LessEnemy) {
       return Scaled(budget, powerUp->effect->GetFloat(EffectParameter::EffectRatio));
     }
@@ -311,6 +327,7 @@ void LevelGeneratorNew::ChooseElites(int freeCells) {
     const float scale = difficultySettings->eliteAmountScale >= 0 ? difficultySettings->eliteAmountScale : 1;
     count = CeilToInt(scale * static_cast<float>(count) + difficultySettings->eliteAmountAdd);
   }
+  LogInfo("elite {} {}", count, triggerRoomEliteCount);
   std::vector<int> eliteIds;
   for (int i = triggerRoomEliteCount; i < count && !enemiesElitePool.empty(); ++i) {
     eliteIds.push_back(CommonFunctions::RandomWeightElement(enemiesElitePool)->id);

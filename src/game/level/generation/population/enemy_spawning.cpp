@@ -10,8 +10,10 @@
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/resources/resource_manager.h"
 #include "game/fx/audio/audio_manager.h"
+#include "game/level/generation/pipeline/item_group.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/roles/role/role_status_data.h"
 #include "game/world/manager/objects_manager.h"
 
 namespace game {
@@ -163,9 +165,28 @@ EnemyEntity* LevelGeneratorNew::GenSealEnemy(const ExtraRoomData& room) {
   if (!elite) return nullptr;
   EnemySpawn spawn = SpawnOf(*elite, room.center);
   spawn.isElite = spawn.showGenningFX = true;
-  auto* guard = GetEntity<EnemyEntity>(GenOneEnemy(std::move(spawn)));
+  Enemy* view = GenOneEnemy(std::move(spawn));
+  auto* guard = view ? ComponentExtensions::GetEntity<EnemyEntity>(*view) : nullptr;
   if (guard) guard->aiCommander->GotoAiState(AIState::Idle, kSealGuardPause);
   return guard;
+}
+
+// The data's draw of what a monster of the level drops, worked here since it reads the monster's own state.
+std::shared_ptr<ItemGroup> DataManager::PreGenEnemyItemDropGroup(EnemyEntity& enemyEntity) const {
+  const std::shared_ptr<EnemyStatusData> state = enemyEntity.GetEnemyStatusData();
+  if (state && state->noDrop) return nullptr;
+  if (state && state->itemsToDrop && !state->itemsToDrop->empty()) {
+    auto group = std::make_shared<ItemGroup>(ItemGroupType::Enemy, state, 0, 0);
+    group->datas = *state->itemsToDrop;
+    return group;
+  }
+  // A monster that splits leaves the drop to its parts.
+  if (enemyEntity.GetPropertyGameObject(ObjectPropertyKey::PrefabSplit) ||
+      enemyEntity.GetPropertyAssetReference(ObjectPropertyKey::PrefabSplit))
+    return nullptr;
+  auto group = PreGenEnemyItemDropGroup(false, enemyEntity.IsElite());
+  group->source = state;
+  return group;
 }
 
 }  // namespace game

@@ -6,9 +6,9 @@
 #include "game/data/records/session_player_info.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/roles/role/role_status_data.h"
 
@@ -41,7 +41,7 @@ int HandOutRank(Usage usage) {
 }
 
 int BonusBoxes(int target) {
-  const SessionPlayerInfo* player = GameController::MyPlayerInfo();
+  const SessionPlayerInfo* player = RunSession::Current().LocalPlayerInfo();
   if (!player) return 0;
   int boxes = target;
   for (const auto& talent : player->GetAllTalentsByMetaType(EffectSubType::MetaDungeonTreasure)) {

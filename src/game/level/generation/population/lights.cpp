@@ -50,13 +50,14 @@ CellList PickSpaced(const CellList& candidates, int count, float spacing) {
 }
 
 // Writes the steps over the floor from `sources` wherever they are fewer than before; answers the cells
-// reached.
-std::deque<Graph2dNode> LowerDistances(const MapData& map, const CellList& sources, Grid<int>& distances) {
+// reached. `distanceOf` gives a cell's number to read and write.
+template <class DistanceOf>
+std::deque<Graph2dNode> LowerDistances(const MapData& map, const CellList& sources, DistanceOf distanceOf) {
   const auto isNearer = [&](const Graph2dNode& node) {
-    return map.IsFloor(node.point) && node.depth < distances[node.point];
+    return map.IsFloor(node.point) && node.depth < distanceOf(node.point);
   };
   std::deque<Graph2dNode> reached = map.Search(sources, {.checkNearNode = isNearer});
-  for (const Graph2dNode& node : reached) distances[node.point] = node.depth;
+  for (const Graph2dNode& node : reached) distanceOf(node.point) = node.depth;
   return reached;
 }
 
@@ -83,19 +84,20 @@ void LevelGeneratorNew::AddDecorateLight(RenderEntity& light, int order) {
   decorateLights.push_back(light.id);
 }
 
-void LevelGeneratorNew::DecorateWithLights() {
+void LevelGeneratorNew::DecorateWithLights(const CellList& floorCells) {
   LoadMainLight();
   if (premadeMap && !premadeMap->genRandomLight) return;
+  const CellSet floorSet(floorCells.begin(), floorCells.end());
   const LevelSettingElement* count = FindSetting(LevelSettingID::DecorateLight);
   const int lightCnt = count ? count->GetInt() : kDefaultLightCount;
   CellSet lightPoints;
-  chapterSetting->lightDontOverlap ? GenLightsNotOverlap(lightCnt, lightPoints)
-                                   : GenLightsOld(lightCnt, lightPoints);
-  GenWallLights(lightPoints);
+  chapterSetting->lightDontOverlap ? GenLightsNotOverlap(lightCnt, floorSet, lightPoints)
+                                   : GenLightsOld(lightCnt, floorSet, lightPoints);
+  GenWallLights(floorSet, lightPoints);
 
   if (chapterSetting->lightDontOverlap || RunSession::Current().IsSpeicalLevel(SpecialLevelType::TestDrops))
     return;
-  if (!premadeMap || premadeMap->genRandomObjs) LightDarkAreas(lightPoints);
+  if (!premadeMap || premadeMap->genRandomObjs) LightDarkAreas(floorCells, lightPoints);
 }
 
 // The chapter's next light, or the one before when it has none of its own.
@@ -111,41 +113,41 @@ RenderEntity* LevelGeneratorNew::GenFloorLight(const PrefabInfo& prefab, const V
   return light;
 }
 
-CellList LevelGeneratorNew::FloorUnder(RenderEntity& entity) const {
+CellList LevelGeneratorNew::FloorUnder(RenderEntity& entity, const CellSet& floorCells) const {
   const Rect range = entity.GetWorldRange();
   CellList cells;
   for (IntVector2 cell : map->CellsBetween(range.Min(), range.Max())) {
-    if (floorPoints.contains(cell)) cells.push_back(cell);
+    if (floorCells.contains(cell)) cells.push_back(cell);
   }
   return cells;
 }
 
-void LevelGeneratorNew::GenLightsOld(int lightCnt, CellSet& lightPoints) {
+void LevelGeneratorNew::GenLightsOld(int lightCnt, const CellSet& floorCells, CellSet& lightPoints) {
   PrefabInfo prefab(ResType::MapLight, "LightDefault");
   for (int i = 0; i < lightCnt && !floorPointsList.empty(); ++i) {
     PickFloorLight(prefab);
     RenderEntity& light = *GenFloorLight(
         prefab, map->PointToCenterPosition(CommonFunctions::RandomElement(floorPointsList)), i);
-    for (IntVector2 cell : FloorUnder(light)) lightPoints.insert(cell);
+    for (IntVector2 cell : FloorUnder(light, floorCells)) lightPoints.insert(cell);
     ObjectsManager::Instance()->CheckShouldStoreEntity(light);
   }
 }
 
 // Tries that many, and goes on while any floor is far from a light.
-void LevelGeneratorNew::GenLightsNotOverlap(int lightCnt, CellSet& lightPoints) {
-  Grid<int> space = map->NewGrid<int>();
-  CellList cells;
+void LevelGeneratorNew::GenLightsNotOverlap(int lightCnt, const CellSet& floorCells, CellSet& lightPoints) {
+  Grid<PointSpace> spaces = map->NewGrid<PointSpace>();
+  std::vector<PointSpace*> spaceList;
   for (const Graph2dNode& node : map->SearchFloor(outWallForFix)) {
-    if (!floorPoints.contains(node.point)) continue;
-    space[node.point] = node.depth + kLightWallAllowance;
-    cells.push_back(node.point);
+    if (!floorCells.contains(node.point)) continue;
+    spaces[node.point] = {.point = node.point, .space = node.depth + kLightWallAllowance};
+    spaceList.push_back(&spaces[node.point]);
   }
 
   PrefabInfo prefab(ResType::MapLight, "LightDefault");
-  for (int i = 0; i < lightCnt + kMaxExtraLights && !cells.empty(); ++i) {
+  for (int i = 0; i < lightCnt + kMaxExtraLights && !spaceList.empty(); ++i) {
     PickFloorLight(prefab);  // before the lights are counted, so also on the pass that finds no more room
-    std::ranges::stable_sort(cells, std::greater(), [&](IntVector2 cell) { return space[cell]; });
-    const int largest = space[cells.front()];
+    std::ranges::stable_sort(spaceList, std::greater(), &PointSpace::space);
+    const int largest = spaceList.front()->space;
     LogInfo("Genned Light {} {}", i, largest);
     if (i >= lightCnt && largest < kSpaceWorthALight) break;
     auto& light = Deref(dynamic_cast<DecorateBigEntity*>(GenFloorLight(prefab, {}, i)));
@@ -159,11 +161,12 @@ void LevelGeneratorNew::GenLightsNotOverlap(int lightCnt, CellSet& lightPoints) 
     LogInfo("put light {} {}", light.MaxSide, largest);
     // The cells go from the roomiest down: the last one with room enough, and any before it.
     const int last = CommonFunctions::BinarySearchLastMatch(
-        cells, need, [&](IntVector2 cell, int wanted) { return space[cell] < wanted ? 1 : 0; });
-    light.MoveTo(map->PointToCenterPosition(cells[Random::Range(0, last + 1)]));
-    const CellList lit = FloorUnder(light);
+        spaceList, need, [](const PointSpace* entry, int wanted) { return entry->space < wanted ? 1 : 0; });
+    light.MoveTo(map->PointToCenterPosition(spaceList[Random::Range(0, last + 1)]->point));
+    const CellList lit = FloorUnder(light, floorCells);
     lightPoints.insert(lit.begin(), lit.end());
-    const std::deque<Graph2dNode> reached = LowerDistances(*map, lit, space);
+    const std::deque<Graph2dNode> reached =
+        LowerDistances(*map, lit, [&](IntVector2 cell) -> int& { return spaces[cell].space; });
     LogInfo("Add light bfs result {} {}", reached.size(),
             reached.empty() ? std::string("None") : std::to_string(reached.back().depth));
     light.UpdatePooling();
@@ -171,7 +174,7 @@ void LevelGeneratorNew::GenLightsNotOverlap(int lightCnt, CellSet& lightPoints) 
 }
 
 // Statues and fires stand in the corners of rooms.
-void LevelGeneratorNew::GenWallLights(CellSet& lightPoints) {
+void LevelGeneratorNew::GenWallLights(const CellSet& floorCells, CellSet& lightPoints) {
   const auto countOf = [this](LevelSettingID id) {
     return HaveLevelBasicSetting(id) ? Setting(id).GetInt() : 0;
   };
@@ -179,7 +182,7 @@ void LevelGeneratorNew::GenWallLights(CellSet& lightPoints) {
   const int fires = countOf(LevelSettingID::WallLight);
   CellList corners = outWallForFix;
   std::erase_if(corners, [this](IntVector2 cell) {
-    const TileType shape = painter->EdgeAt(cell).type;
+    const TileType shape = edgeType.GetOr(cell, TileType::WallC);
     return (shape != TileType::WallTLIn && shape != TileType::WallTLInTop) || map->HasFlagAnyObj(cell);
   });
   const auto place = [this](const char* name, IntVector2 cell, float depth, int rotate) {
@@ -192,19 +195,19 @@ void LevelGeneratorNew::GenWallLights(CellSet& lightPoints) {
   for (IntVector2 cell : PickSpaced(corners, statues, kStatueSpacing)) {
     const Vec2 at = map->PointToCenterPosition(cell);
     LogInfo("WallStatue ({:.2f}, {:.2f}) {}", at.x, at.y, cell.ToString());
-    place("WallStatue", cell, kStatueDepth, painter->EdgeAt(cell).rotate);
+    place("WallStatue", cell, kStatueDepth, edgeRotate.GetOr(cell));
   }
   for (IntVector2 cell : PickSpaced(corners, fires, kFireSpacing)) {
     if (map->HasFlagAnyObj(cell)) continue;
     place("WallFire", cell, kFireDepth, 0);
     for (IntVector2 step : Near8PointAdd) {
-      if (floorPoints.contains(cell + step)) lightPoints.insert(cell + step);
+      if (floorCells.contains(cell + step)) lightPoints.insert(cell + step);
     }
   }
 }
 
 // Floor that no light can be walked to from counts as lit.
-void LevelGeneratorNew::LightDarkAreas(const CellSet& lightPoints) {
+void LevelGeneratorNew::LightDarkAreas(const CellList& floorCells, const CellSet& lightPoints) {
   Grid<int> disToLight = map->NewGrid<int>();
   CellList sources(lightPoints.begin(), lightPoints.end());
   for (int pass = 0; pass < kDarkPassesPerAxis * kDarkPassesPerAxis; ++pass) {
@@ -212,31 +215,38 @@ void LevelGeneratorNew::LightDarkAreas(const CellSet& lightPoints) {
     if (pass == 0) {
       for (const Graph2dNode& node : map->SearchFloor(sources)) disToLight[node.point] = node.depth;
     } else {
-      LowerDistances(*map, sources, disToLight);
+      LowerDistances(*map, sources, [&](IntVector2 cell) -> int& { return disToLight[cell]; });
     }
-    sources = FillLightObjInDark(disToLight, pass);
+    sources = FillLightObjInDark(floorCells, disToLight, pass, kDarkPassesPerAxis);
   }
 }
 
 // Answers the cells that it has lit.
-CellList LevelGeneratorNew::FillLightObjInDark(const Grid<int>& disToLight, int gridIteration) {
-  std::map<IntVector2, CellList> darkByBlock;
-  for (IntVector2 cell : floorPointsList) {
-    const IntVector2 block = cell / kDarkBlockSize;
-    if (block.x % kDarkPassesPerAxis + block.y % kDarkPassesPerAxis * kDarkPassesPerAxis != gridIteration)
-      continue;
+CellList LevelGeneratorNew::FillLightObjInDark(const CellList& floorCells, const Grid<int>& disToLight,
+                                               int gridIteration, int gridIterationPerDimension) {
+  const IntVector2 blocks = map->size / kDarkBlockSize + IntVector2{1, 1};
+  expandingSplitW = blocks.x;
+  expandingSplitH = blocks.y;
+  expandingSplitSize = {kDarkBlockSize, kDarkBlockSize};
+  Grid<CellList> darkByBlock(blocks.x, blocks.y);
+  for (IntVector2 cell : floorCells) {
     if (disToLight[cell] < kDarkDistance ||
         map->HasAnyInCombineFlag(cell, TileFlag::AnyObj | TileFlag::DontGenObstacle))
       continue;
-    darkByBlock[block].push_back(cell);
+    darkByBlock[cell / kDarkBlockSize].push_back(cell);
   }
 
   CellList lit;
-  for (auto& [block, cells] : darkByBlock) {
-    std::ranges::stable_sort(cells, std::greater(), [&](IntVector2 cell) { return disToLight[cell]; });
-    lit.push_back(CommonFunctions::RandomElement(
-        cells, 0, std::min(static_cast<int>(cells.size()), kDarkestCandidates) - 1));
-    CreateLightObjAtPoint(lit.back());
+  const int step = gridIterationPerDimension;
+  for (int x = gridIteration % step; x < blocks.x; x += step) {
+    for (int y = gridIteration / step; y < blocks.y; y += step) {
+      CellList& cells = darkByBlock(x, y);
+      if (cells.empty()) continue;
+      std::ranges::stable_sort(cells, std::greater(), [&](IntVector2 cell) { return disToLight[cell]; });
+      lit.push_back(CommonFunctions::RandomElement(
+          cells, 0, std::min(static_cast<int>(cells.size()), kDarkestCandidates) - 1));
+      CreateLightObjAtPoint(lit.back());
+    }
   }
   return lit;
 }

@@ -75,7 +75,10 @@ void LevelGeneratorNew::TryGenObjectsAtTiming(LevelGenObjectTiming timing) {
 
 void LevelGeneratorNew::GenObjects(const std::vector<const ObjectSetting*>& settings) {
   std::vector<const ObjectSetting*> placements;
-  LayerGenSpace::Rules rules{.exceedWall = kNoLimit, .maxOverlap = kNoLimit, .realExceedWall = true};
+  struct {
+    int exceedWall, maxOverlap;
+    bool realExceedWall;
+  } rules{.exceedWall = kNoLimit, .maxOverlap = kNoLimit, .realExceedWall = true};
   bool isBlock = false;
   for (const ObjectSetting* setting : settings) {
     const int count = RollCount(*setting, floorPointsList.size());
@@ -92,7 +95,8 @@ void LevelGeneratorNew::GenObjects(const std::vector<const ObjectSetting*>& sett
   entitiesByObjectLayer[first.layer];
   if (rules.realExceedWall) LogInfo("hey");
   // Fetched even for a group with nothing to place: that may rebuild the layer's room.
-  LayerGenSpace& space = GetLayerGenSpaceData(first.layer, rules);
+  LayerGenSpace& space = Deref(GetLayerGenSpaceData(first.layer, rules.exceedWall, /*dontCreate=*/false,
+                                                    rules.maxOverlap, rules.realExceedWall));
   if (space.IsEmpty() || placements.empty()) return;
   const bool isCoarse = first.timing == LevelGenObjectTiming::AfterExpandFrame;
   const ObjectGroup group{.layer = first.layer,
@@ -121,18 +125,18 @@ void LevelGeneratorNew::GenGroupObject(const ObjectGroup& group, const ObjectSet
   }
   const int need = group.ToLayoutCells(setting.spacing +
                                        (map->FloatDisToPointDisCell(std::max(extent.x, extent.y)) + 1) / 2);
-  const auto point =
-      group.space.CheckHaveSpace(need) ? group.space.TryGetRandomPointForSpace(need) : std::nullopt;
-  if (!point) return entity.DestroyThis(/*immediately=*/false);
+  IntVector2 point;
+  if (!group.space.CheckHaveSpace(need) || !group.space.TryGetRandomPointForSpace(need, point))
+    return entity.DestroyThis(/*immediately=*/false);
 
-  const Vec2 position = map->PointToCenterPosition(*point);
+  const Vec2 position = map->PointToCenterPosition(point);
   entity.MoveTo(ToVec3(position, setting.randomMinZ < setting.randomMaxZ
                                      ? Random::Range(setting.randomMinZ, setting.randomMaxZ)
                                      : 0));
   const Vec2 half = extent / (2 * static_cast<float>(group.scale));
   const CellBox covered = map->CellsBetween(position - half, position + half);
-  LogInfo("put object {} {}-{}", point->ToString(), covered.min.ToString(), covered.max.ToString());
-  OccupyWithGroupObject(group, *point, covered, setting.spacing);
+  LogInfo("put object {} {}-{}", point.ToString(), covered.min.ToString(), covered.max.ToString());
+  OccupyWithGroupObject(group, point, covered, setting.spacing);
   entitiesByObjectType[setting.objectType].emplace_back(&entity);
   entitiesByObjectLayer[group.layer].emplace_back(&entity);
   entity.UpdatePooling();
@@ -142,7 +146,7 @@ void LevelGeneratorNew::OccupyWithGroupObject(const ObjectGroup& group, IntVecto
                                               const CellBox& covered, int spacing) {
   const int reach = group.ToLayoutCells(spacing);
   group.space.EnsureMaxDistance(reach);
-  const std::deque<Graph2dNode> visited = group.space.AddUsedPointsSquare(covered);
+  const std::deque<Graph2dNode> visited = group.space.AddUsedPointsSquare(covered.min, covered.max);
   if (group.layer == LevelGenObjectLayer::FloorObject && !map->tileFlags.empty()) {
     const TileFlag flags = group.isBlock ? TileFlag::AnyObj | TileFlag::StaticBlockObj : TileFlag::AnyObj;
     map->AddFlagToSquareFromCenter(point, covered.Size().x, covered.Size().y, flags);
@@ -157,24 +161,24 @@ void LevelGeneratorNew::OccupyWithGroupObject(const ObjectGroup& group, IntVecto
 
 // Asking with other rules than before may rebuild it, which forgets cells that were reserved without an
 // object.
-LayerGenSpace& LevelGeneratorNew::GetLayerGenSpaceData(LevelGenObjectLayer layer,
-                                                       const LayerGenSpace::Rules& rules) {
-  LayerGenSpace& space = layerSpaceDict[layer];
-  if (space.ExceedWall() != rules.exceedWall) {
-    LogInfo("Reset LayerGenSpace {}", layer);
-    space.Reset();
+LayerGenSpace* LevelGeneratorNew::GetLayerGenSpaceData(LevelGenObjectLayer layer, int exceedWall,
+                                                       bool dontCreate, int maxOverlap, bool realExceedWall) {
+  if (LayerGenSpace* known = layerSpaceDict.Find(layer)) {
+    if (known->exceedWall != exceedWall) known->Reset();
+  } else if (dontCreate) {
+    return nullptr;
+  } else {
+    layerSpaceDict[layer].layer = layer;
   }
-  space.TryUpdateMaxOverlap(rules.maxOverlap);
-  if (space.IsInited()) return space;
+  LayerGenSpace& space = layerSpaceDict[layer];
+  space.TryUpdateMaxOverlap(maxOverlap);
+  if (space.IsInited) return &space;
 
   if (outWallForFix.empty()) GetWallPointsEarly();
-  std::vector<CellBox> objects;
-  for (const Ref<RenderEntity>& entity : entitiesByObjectLayer[layer]) {
-    if (entity)
-      objects.push_back(map->CellsBetween(entity->GetWorldRange().Min(), entity->GetWorldRange().Max()));
-  }
-  space.Init(map->size, floorPoints, outWallForFix, objects, rules);
-  return space;
+  if (floorPoints.empty()) TryResetFloorPointsSet();
+  space.Init(*map, floorPoints, outWallForFix, entitiesByObjectLayer[layer], exceedWall, 0, maxOverlap,
+             realExceedWall);
+  return &space;
 }
 
 Vec2 LevelGeneratorNew::CalcAndRecordPrefabSize(const AssetRef<Template>& prefab) {

@@ -35,16 +35,19 @@ std::optional<int> FindSide(FunctionRef<bool(IntVector2)> test) {
 
 IntVector2 Turned(int side, int quarterTurns) { return Near4PointAdd[(side + quarterTurns) % 4]; }
 
-// Goes along the wall in free blocks of 2 x 2 cells, and back from the start once that way is shut.
+// Goes along the wall in free blocks of 2 x 2 cells, and back from the start once that way is shut. It keeps
+// to the wall: a row carried on past a wall's end stands across the doorway there and shuts it.
 CellBox RowExtent(const MapData& map, IntVector2 start, IntVector2 along, IntVector2 away) {
   const auto isFree = [&](IntVector2 cell) {
     return map.IsValidPoint(cell) && !map.HasFlagWallOrAnyObj(cell);
   };
+  const auto isWall = [&](IntVector2 cell) { return map.IsValidAndWall(cell); };
   CellBox extent{start, start};
   IntVector2 block = start;
   IntVector2 stride = along * 2;
   for (int steps = Random::Range(1, kMaxRowBlocks + 1); steps > 0; block += stride) {
-    if (isFree(block) && isFree(block + along) && isFree(block + away) && isFree(block + along + away)) {
+    if (isFree(block) && isFree(block + along) && isFree(block + away) && isFree(block + along + away) &&
+        isWall(block - away) && isWall(block + along - away)) {
       extent.Include(block);
       --steps;
     } else if (stride == along * 2) {
@@ -109,6 +112,18 @@ float RoomBeforeWall(const MapData& map, const Bounds& bounds, Vec2 direction, f
   return room;
 }
 
+// Whether the prop stands within the row's first line of cells from the wall. The props stop against each
+// other, so one more than the wall holds would stand out across the floor, and rows on a corridor's wall
+// then shut the corridor behind breakables that a player takes for its end.
+bool KeepsToTheWall(const MapData& map, const Bounds& bounds, IntVector2 rowCell, IntVector2 away) {
+  constexpr float kSlack = 0.02f;
+  const int axis = away.x != 0 ? 0 : 1;
+  const Vec2 low = map.PointToRealPosition(rowCell),
+             high = map.PointToRealPosition(rowCell + IntVector2{1, 1});
+  const int outwards = axis == 0 ? away.x : away.y;
+  return outwards > 0 ? bounds.Max()[axis] <= high[axis] + kSlack : bounds.Min()[axis] >= low[axis] - kSlack;
+}
+
 }  // namespace
 
 // An attempt that meets a taken cell, or that `place` refuses, does not count while there are retries left.
@@ -154,11 +169,14 @@ void LevelGeneratorNew::GenPropsAfterEnemies(int freeCells, const CellList& poin
     });
   }
 
+  LogInfo("GenEnemies 12 ");
   const int decorations = Setting(Id::DecorateWall).GetRateResult(freeCells);
+  LogInfo("GenEnemies 13 {}", decorations);
   if (chapterSetting->wallDecoratePrefabs.empty()) return;
   retries = kRetries;
   TryRandomCells(outterPoints, decorations, retries,
                  [this](IntVector2 cell) { return GenOneWallDecorate(cell); });
+  LogInfo("GenEnemies 14 ");
 }
 
 // Breakables are dropped a cell off the wall and pushed up to it, until they cover about as much as the row
@@ -193,7 +211,8 @@ bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
     const Vec2 toWall = -away.ToVector2();
     const float room = RoomBeforeWall(*map, bounds, toWall, kRowPushTiles * map->tileSize.x, point);
     const float footprint = bounds.Size().x * bounds.Size().y;
-    if (room < 0 || footprint <= 0 || !PushAgainstWall(entity, collider, toWall, room)) {
+    if (room < 0 || footprint <= 0 || !PushAgainstWall(entity, collider, toWall, room) ||
+        !KeepsToTheWall(*map, collider.WorldBounds(), point, away)) {
       entity.DestroyThis(/*immediately=*/true);
       ++failures;
       continue;
@@ -204,11 +223,12 @@ bool LevelGeneratorNew::GenOneRowObject(IntVector2 point) {
   }
   // Monsters and later props keep off its cells: the physics would shove one of them out of the other.
   LayerGenSpace& floorSpace = layerSpaceDict[LevelGenObjectLayer::FloorObject];
+  floorSpace.layer = LevelGenObjectLayer::FloorObject;
   for (size_t i = 0; i < placed.size(); ++i) {
     placed[i]->SetCanBeDeactive();
     for (IntVector2 cell : covered[i]) map->TryAddFlagAnyObj(cell);
     entitiesByObjectLayer[LevelGenObjectLayer::FloorObject].emplace_back(placed[i]);
-    if (floorSpace.IsInited()) floorSpace.AddUsedPointsSquare(covered[i]);
+    if (floorSpace.IsInited) floorSpace.AddUsedPointsSquare(covered[i].min, covered[i].max);
   }
   return !placed.empty();
 }

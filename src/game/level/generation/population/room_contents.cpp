@@ -6,10 +6,11 @@
 #include "game/data/records/session_player_info.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/chapter_setting.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/diagnostics/debug_settings.h"
 #include "game/foundation/helpers/random_picks.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_control.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/population/item_distribution.h"
 #include "game/level/objects/interactables/meta_unlock_object.h"
@@ -38,7 +39,7 @@ bool IsNamedProp(const LevelSettingElement& setting, const std::string& name) {
 bool IsUnlocked(const PrefabInfo& prefab) {
   const Template* source = ResourceManager::GetResourceGO(prefab);
   const auto* lock = source ? source->Root().GetComponent<MetaUnlockObject>() : nullptr;
-  return !lock || Deref(GameController::MyPlayerInfo()).HasTalentByMetaType(lock->unlockType);
+  return !lock || Deref(RunSession::Current().LocalPlayerInfo()).HasTalentByMetaType(lock->unlockType);
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ RenderEntity* LevelGeneratorNew::GenSomething(IntVector2 centerPoint, int width,
     }
     floorObjects.emplace_back(entity);
   }
-  GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject).AddUsedPointsSquare(covered);
+  Deref(GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject)).AddUsedPointsSquare(covered.min, covered.max);
   map->AddFlagToSquareFromCenter(centerPoint, width, height,
                                  isBlock ? TileFlag::AnyObj | TileFlag::StaticBlockObj : TileFlag::AnyObj);
   if (isBlock) {
@@ -107,12 +108,12 @@ void LevelGeneratorNew::GenSomething(Vec3 position, IntVector2 /*point*/,
 RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const LevelSettingElement& setting) {
   const FloorObject object = Footprint(setting);
   const int margin = object.isBlock ? kObstacleMargin : 0;
-  LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
+  LayerGenSpace& space = Deref(GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject));
   space.SortList();
-  const std::optional<IntVector2> point =
-      space.TryGetRandomPointForSpace(object.cells.x + margin, object.cells.y + margin);
-  if (!point) return nullptr;
-  return GenSomething(*point, object.cells.x, object.cells.y, object.rotate, &setting, {},
+  IntVector2 point;
+  if (!space.TryGetRandomPointForSpace(object.cells.x + margin, object.cells.y + margin, point))
+    return nullptr;
+  return GenSomething(point, object.cells.x, object.cells.y, object.rotate, &setting, {},
                       HasAnyFlag(setting.options, Option::Block));
 }
 
@@ -122,11 +123,11 @@ RenderEntity* LevelGeneratorNew::FindSpaceAndGenSomething(const AssetRef<Templat
   const IntVector2 cells = CellsOf(CalcAndRecordPrefabSize(prefab));
   const bool isBlock = MeasuredBlocking(PrefabInfo(prefab));
   const int margin = isBlock ? 2 * spacing : 0;
-  LayerGenSpace& space = GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject);
+  LayerGenSpace& space = Deref(GetLayerGenSpaceData(LevelGenObjectLayer::FloorObject));
   space.SortList();
-  const std::optional<IntVector2> point = space.TryGetRandomPointForSpace(cells.x + margin, cells.y + margin);
-  if (!point) return nullptr;
-  return GenSomething(*point, cells.x, cells.y, /*rotate=*/false, nullptr, prefab, isBlock);
+  IntVector2 point;
+  if (!space.TryGetRandomPointForSpace(cells.x + margin, cells.y + margin, point)) return nullptr;
+  return GenSomething(point, cells.x, cells.y, /*rotate=*/false, nullptr, prefab, isBlock);
 }
 
 LevelSettingElement* LevelGeneratorNew::GetPrefabSetting(const std::string& selectPrefabName) const {
@@ -177,7 +178,8 @@ AssetRef<Template> LevelGeneratorNew::GetRandomDestroyablePrefab() const {
 void LevelGeneratorNew::GenThingsForRoom() {
   for (const auto& room : treasureRooms) {
     if (RandomTreasureRoomIsBox()) {
-      GenOneTreasure({.position = map->PointToCenterPosition(room->center)});
+      GenOneTreasure(ToVec3(map->PointToCenterPosition(room->center)), room->center, /*level=*/-1,
+                     /*isHide=*/false, nullptr, /*cannotSell=*/false, /*dropId=*/0);
     } else {
       itemGroupGenning.push_back(
           std::make_shared<ItemGroup>(ItemGroupType::TreasureRoom, room, DataManager::DropIdRoom, 0));
@@ -217,7 +219,7 @@ void LevelGeneratorNew::GenPrefabRoom(ExtraRoomData& room) {
 
 void LevelGeneratorNew::GenHighObjects(const CellList& listOutWall) {
   const LevelSettingElement* setting = FindSetting(LevelSettingID::DecorateHighObj);
-  const Transform* holder = GameController::Instance()->highRenderersRoot;
+  const Transform* holder = RunControl::Current()->HighRenderersRoot();
   auto* root = holder ? holder->GetComponent<HighRenderersRoot>() : nullptr;
   if (!setting || !root || chapterSetting->decorateHighObjects.empty()) return;
 

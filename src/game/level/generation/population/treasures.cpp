@@ -1,14 +1,14 @@
 // Treasure boxes, and the objects that show what the other containers were given.
 
 #include "game/data/data_manager.h"
+#include "game/data/records/level_preset_data.h"
 #include "game/data/rows/level_rows.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/game_const.h"
-#include "game/flow/game.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/helpers/random_picks.h"
+#include "game/foundation/run_control.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/pipeline/boss_map.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/generation/population/item_distribution.h"
@@ -61,22 +61,25 @@ int LevelGeneratorNew::GetRandomTreasureBoxLevel() {
 
 bool LevelGeneratorNew::RandomTreasureRoomIsBox() { return Random::Range(0, 100) < kRoomBoxPercent; }
 
-TreasureBoxEntity* LevelGeneratorNew::GenOneTreasure(TreasureSpawn spawn) {
-  TreasureBoxEntity& box = Deref(GetEntity<TreasureBoxEntity>(ObjectsManager::Instance()->CreateObject(
-      ResType::PrefabObjects, "Dung/TreasureBox", ToVec3(spawn.position))));
-  const int level = spawn.level < 0 ? GetRandomTreasureBoxLevel() : spawn.level;
+TreasureBoxEntity* LevelGeneratorNew::GenOneTreasure(Vec3 position, IntVector2 /*point*/, int level,
+                                                     bool isHide, std::shared_ptr<ItemGroup> itemGroup,
+                                                     bool cannotSell, int dropId) {
+  TreasureBoxEntity& box = Deref(GetEntity<TreasureBoxEntity>(
+      ObjectsManager::Instance()->CreateObject(ResType::PrefabObjects, "Dung/TreasureBox", position)));
+  if (level < 0) level = GetRandomTreasureBoxLevel();
   box.SetLevel(level);
-  if (spawn.isHide) box.Hide();
   treasures.emplace_back(&box);
+  if (isHide) box.Hide();
 
-  if (!spawn.itemGroup) {
-    const int dropId = spawn.dropId != 0 ? spawn.dropId : DataManager::GetTreasureBoxDropId(level);
-    spawn.itemGroup = itemGroupGenning.emplace_back(
-        std::make_shared<ItemGroup>(ItemGroupType::TreasureBox, ItemGroupSource{}, dropId, 0));
+  if (itemGroup) {
+    itemGroup->source = Ref<RenderEntity>(&box);
+  } else {
+    if (dropId == 0) dropId = DataManager::GetTreasureBoxDropId(level);
+    itemGroup = itemGroupGenning.emplace_back(
+        std::make_shared<ItemGroup>(ItemGroupType::TreasureBox, Ref<RenderEntity>(&box), dropId, 0));
   }
-  spawn.itemGroup->source = Ref<RenderEntity>(&box);
-  box.items = spawn.itemGroup->datas;
-  box.cannotSell = spawn.cannotSell;
+  box.items = itemGroup->datas;
+  box.cannotSell = cannotSell;
   const Vec3 at = box.Position();
   LogInfo("=== TreasureBox Gen === ({:.2f}, {:.2f}, {:.2f}) {}", at.x, at.y, at.z, box.id);
   ObjectsManager::Instance()->CheckShouldStoreEntity(box);
@@ -85,12 +88,13 @@ TreasureBoxEntity* LevelGeneratorNew::GenOneTreasure(TreasureSpawn spawn) {
 
 void LevelGeneratorNew::GenTriggerTreasure() {
   for (const auto& room : triggerRooms) {
-    const Vec2 position = map->PointToCenterPosition(FreeCellNear(*map, (room->min + room->max) / 2));
-    room->treasureBoxId =
-        GenOneTreasure({.position = position, .level = kTriggerRoomBoxLevel, .isHide = true})->id;
+    const IntVector2 cell = FreeCellNear(*map, (room->min + room->max) / 2);
+    room->treasureBoxId = GenOneTreasure(ToVec3(map->PointToCenterPosition(cell)), cell, kTriggerRoomBoxLevel,
+                                         /*isHide=*/true, nullptr, /*cannotSell=*/false, /*dropId=*/0)
+                              ->id;
     room->isTriggerByFloor = true;
-    if (GameController* controller = GameController::Instance())
-      controller->treasureBoxRoom[room->treasureBoxId] = room;
+    if (RunControl* controller = RunControl::Current())
+      controller->AddTreasureBoxRoom(room->treasureBoxId, room);
   }
 }
 
@@ -99,17 +103,15 @@ TreasureBoxEntity* LevelGeneratorNew::GenBossMapTreasure() {
   const int dropId = BossTreasureDropId();
   LogInfo("GenBossMapTreasure {}", dropId);
   TreasureBoxEntity* box =
-      GenOneTreasure({.position = map->PositionToMagnetPosition(bossMap->treasurePoint->Position2D()),
-                      .level = kBossBoxLevel,
-                      .isHide = true,
-                      .dropId = dropId});
+      GenOneTreasure(ToVec3(map->PositionToMagnetPosition(bossMap->treasurePoint->Position2D())), {},
+                     kBossBoxLevel, /*isHide=*/true, nullptr, /*cannotSell=*/false, dropId);
   map->bossTreasureBoxId = box->id;
   return box;
 }
 
 // 0 leaves it to the box's level.
 int LevelGeneratorNew::BossTreasureDropId() const {
-  if (Game::Statistics().QueryInt(RecordItem::PlayerOpenedLv3Treasure) == 0)
+  if (StatisticsManager::Instance().QueryInt(RecordItem::PlayerOpenedLv3Treasure) == 0)
     return DataManager::Instance().gameConst->firstBossTreasureDropId;
   if (!difficultySettings) return 0;
   int dropId = 0;
@@ -155,8 +157,8 @@ bool LevelGeneratorNew::TryAddUsageToItemGroup(ItemGroup& group, bool isFraction
 void LevelGeneratorNew::RandomTreasuresData(ItemGroupList* itemGroups, int levelId,
                                             ItemGroupList* itemGroupsEnemy, bool noEnemy) {
   ItemGroupList& groups = itemGroups ? *itemGroups : itemGroupGenning;
-  const LevelMetaSetting& level = Deref(
-      DataManager::Instance().GetLevelMetaSettingById(levelId != 0 ? levelId : Game::Session().LevelId));
+  const LevelMetaSetting& level = Deref(DataManager::Instance().GetLevelMetaSettingById(
+      levelId != 0 ? levelId : RunSession::Current().CurrentLevelId()));
   ItemDistribution distribution(level, groups);
   if (noEnemy)
     distribution.RunWithoutEnemies();
@@ -171,14 +173,15 @@ void LevelGeneratorNew::GenTreasuresItem() {
   for (const auto& group : itemGroupGenning) {
     if (group->type != ItemGroupType::TreasureBox || group->SourceAs<RenderEntity>()) continue;
     if (const std::optional<IntVector2> cell = TakeRandomFreeCell(*map, floorPointsList)) {
-      GenOneTreasure(
-          {.position = map->PointToCenterPosition(*cell), .level = kLooseBoxLevel, .itemGroup = group});
+      GenOneTreasure(ToVec3(map->PointToCenterPosition(*cell)), *cell, kLooseBoxLevel, /*isHide=*/false,
+                     group,
+                     /*cannotSell=*/false, /*dropId=*/0);
     } else {
       LogWarning("Random treasureBox failed ");
     }
   }
 
-  int ads = Deref(Game::Session().CurrentLevelPreset()).shopAdsNum;
+  int ads = Deref(RunSession::Current().CurrentLevelPreset()).shopAdsNum;
   for (const auto& group : itemGroupGenning) {
     if (group->type == ItemGroupType::TreasureRoom) GenFloorItem(group->points.at(0), *group);
     if (group->type == ItemGroupType::Shop) GenShopGoods(*group, /*hasAd=*/ads-- >= 1);

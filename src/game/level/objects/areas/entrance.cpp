@@ -3,7 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/reflect/type.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_control.h"
 #include "game/player/player_entity.h"
 
 namespace game {
@@ -32,8 +32,8 @@ ENGINE_DESCRIBE(CampFire) {
 
 void StartPlace::Show(bool show) {
   Object().SetActive(show);
-  GameController* controller = GameController::Instance();
-  if (show && controller) controller->lightPointForUnit = mainLight;
+  RunControl* controller = RunControl::Current();
+  if (show && controller) controller->SetUnitLightPoint(mainLight.Get());
 }
 
 void Entrance::OnStart() { fromPlace = GetComponentInParent<StartPlace>(); }

@@ -4,7 +4,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/reflect/type.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/flow/game_controller.h"
+#include "game/foundation/run_control.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/level_access.h"
 #include "game/level/objects/map/shadow_mesh_builder.h"
@@ -56,7 +56,7 @@ void ExitPointEntity::MountObj(RenderObject& view, bool applyStatus) {
   BubbleEntity::MountObj(view, applyStatus);
   if (IsStarted() || !createStatus || !createStatus->data) return;
   SetLock(IsLock, /*isProgressLock=*/false);
-  if (GameController* controller = GameController::Instance()) controller->AddExitInfo(nullptr, this, IsLock);
+  if (RunControl* controller = RunControl::Current()) controller->AddExitInfo(nullptr, this, IsLock);
 }
 
 void ExitPointEntity::OnLoadedSubEntity(RenderEntity& sub) {
@@ -111,7 +111,7 @@ void ExitPointEntity::BreakLock() {
   if (sealStone && !sealStone->IsTrash() && !sealStone->IsDead()) sealStone->ForceDie();
 }
 
-void ExitPointEntity::Enter() { GameController::Instance()->OnExitCurrentLevel(this); }
+void ExitPointEntity::Enter() { RunControl::Current()->OnExitCurrentLevel(this); }
 
 bool ExitPointEntity::TryInteract(PlayerEntity&) {
   Enter();

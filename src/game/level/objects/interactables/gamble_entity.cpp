@@ -5,10 +5,10 @@
 #include "game/data/records/inventory.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/player/player_entity.h"
 #include "game/ui/localisation/rich_text_converter.h"
-#include "game/ui/panels/ui_controller.h"
 #include "generated/ml_key.h"
 
 namespace game {
@@ -29,7 +29,7 @@ std::unique_ptr<RenderEntity> Gamble::CreateEntity() { return std::make_unique<G
 
 bool GambleEntity::TryInteract(PlayerEntity& player) {
   const std::string question = FormatText(MLString(MLKey::game_gamble_confirm).Value(), price);
-  UIController::Instance()->ShowConfirmDialog(question, [stand = Ref(this), hero = Ref(&player)] {
+  PanelHost::Current()->ShowConfirmDialog(question, [stand = Ref(this), hero = Ref(&player)] {
     if (stand && hero) stand->Interact(*hero);
   });
   return true;

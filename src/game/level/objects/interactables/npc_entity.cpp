@@ -6,17 +6,17 @@
 #include "game/data/records/rune_data.h"
 #include "game/data/settings/difficulty_settings.h"
 #include "game/data/settings/light_setting.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/resources/resource_manager.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/run_session.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/player/player_entity.h"
 #include "game/ui/menus/runes/panel_rune.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_enhance_pages.h"
 #include "game/ui/run/panels/panel_reset_abilities.h"
 #include "game/world/sprite/object_sprite.h"
@@ -160,13 +160,12 @@ bool NPCEntity::TryInteract(PlayerEntity& player) {
   switch (EnsuredObject().type) {
     case NpcType::None: break;
     case NpcType::TalentSelet: {
-      auto& panel =
-          Deref(UIController::Instance()->GetPanel<PanelResetAbilities>(PanelType::AbilitiesRandom));
+      auto& panel = Deref(PanelHost::Current()->GetPanel<PanelResetAbilities>(PanelType::AbilitiesRandom));
       panel.npc = this;
       panel.PushAndPause(true, false);
       break;
     }
-    case NpcType::Enhance: Deref(GameController::Instance()->OpenEnhanceUI()).npc = this; break;
+    case NpcType::Enhance: Deref(RunControl::Current()->OpenEnhanceUI()).npc = this; break;
     case NpcType::Heal:
       player.TryRestRoomHeal(*this);
       AudioManager::PlayRandomSfx(AudioUseType::ItemPickPotion, player.Position2D());
@@ -177,7 +176,7 @@ bool NPCEntity::TryInteract(PlayerEntity& player) {
 }
 
 void NPCEntity::OpenRuneShop() {
-  UIController& ui = *UIController::Instance();
+  PanelHost& ui = *PanelHost::Current();
   if (MetaLevel == 0) {
     OnHudNotice(SimpleMessageMLNotice{MLString(MLKey::ui_message_invalidForTalent)});
     return;

@@ -2,10 +2,11 @@
 
 #include "engine/reflect/type.h"
 #include "engine/render/sprite.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/panel_host.h"
+#include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
 #include "game/player/player_entity.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_portal_map.h"
 #include "game/world/manager/objects_manager.h"
 #include "game/world/sprite/object_sprite.h"
@@ -44,21 +45,22 @@ void PortalEntity::SetPortalActive(bool isRecover) {
     CanInteract = true;
   }
   GetSpriteController()->SetSprite(Settings().activeSprite);
-  if (GameController* controller = GameController::Instance()) controller->AddActivePortal(this);
+  if (RunControl* controller = RunControl::Current()) controller->AddActivePortal(this);
 }
 
 void PortalEntity::FrameUpdate() {
-  if (!GameController::IsInGamePhase()) return;
+  const RunContext* run = RunContext::Current();
+  if (!run || !run->InGamePhase()) return;
   BubbleEntity::FrameUpdate();
   if (Enable() || CanInteract) return;
   const auto isNear = [&](const auto& hero) {
     return hero && Distance(hero->Position2D(), Position2D()) <= Settings().distanceActive;
   };
-  if (std::ranges::any_of(GameController::MyPlayers(), isNear)) SetPortalActive(/*isRecover=*/false);
+  if (std::ranges::any_of(run->Heroes(), isNear)) SetPortalActive(/*isRecover=*/false);
 }
 
 bool PortalEntity::TryInteract(PlayerEntity&) {
-  auto& panel = Deref(UIController::Instance()->GetPanel<PanelPortalMap>(PanelType::PortalMap));
+  auto& panel = Deref(PanelHost::Current()->GetPanel<PanelPortalMap>(PanelType::PortalMap));
   panel.SetAsPortalPanel(this);
   panel.PushAndPause(true, false);
   return true;

@@ -8,10 +8,10 @@
 #include "game/data/records/game_property_item.h"
 #include "game/data/records/item_data.h"
 #include "game/data/records/rune_data.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/map/map_data.h"
+#include "game/foundation/run_control.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/level/objects/level_access.h"
@@ -196,8 +196,7 @@ void TreasureBoxEntity::Open() {
   if (IsOpen) return;
   if (!isTriggerTreasure) {
     opening = StartRoutine(Opening());
-  } else if (GameController::Instance()->RoomTriggered(id,
-                                                       LevelAccess::Map()->PositionToPoint(Position2D()))) {
+  } else if (RunControl::Current()->RoomTriggered(id, LevelAccess::Map()->PositionToPoint(Position2D()))) {
     SetEnable(false);
     if (RenderObject* effect = LevelAccess::CreateEffect("LockingTreasure", Position()))
       lockEffect = &effect->Object();

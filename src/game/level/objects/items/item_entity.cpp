@@ -12,9 +12,11 @@
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/foundation/run_context.h"
 #include "game/foundation/types/options_data.h"
 #include "game/foundation/types/saved_options.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/level/objects/level_access.h"
@@ -22,9 +24,7 @@
 #include "game/player/player_entity.h"
 #include "game/player/player_shift_controller.h"
 #include "game/services/ad_helper.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/panels/panel_item_desc.h"
-#include "game/ui/ui_index.h"
 #include "game/world/sprite/static_sprite.h"
 #include "generated/ml_key.h"
 
@@ -123,7 +123,7 @@ std::unique_ptr<RenderEntity> ItemTrigger::CreateEntity() { return std::make_uni
 void ItemTrigger::OnCreate() {
   BubbleObject::OnCreate();
   if (const auto* group = GetComponent<SortingGroup>()) {
-    originSortingLayer = group->sortingLayer;
+    originSortingLayerId = group->sortingLayer;
     originSortingOrder = group->sortingOrder;
   }
 }
@@ -303,7 +303,7 @@ void ItemEntity::CheckBlinkFadeOut(float timeLeft) {
 void ItemEntity::SetBlinkActive(bool active) const {
   auto* group = GetViewComponent<SortingGroup>();
   if (group == nullptr) return;
-  group->sortingLayer = active ? View()->originSortingLayer : "Default";
+  group->sortingLayer = active ? View()->originSortingLayerId : "Default";
   group->sortingOrder = active ? View()->originSortingOrder : kHiddenSortingOrder;
 }
 
@@ -387,7 +387,7 @@ void ItemEntity::ShowItemDescPopup(Answer onNext) {
   };
 
   if (popupType == PopupType::HideAndConfirm) {
-    auto& panel = Deref(UIController::Instance()->GetPanel<PanelPickItem>(PanelType::PickItem));
+    auto& panel = Deref(PanelHost::Current()->GetPanel<PanelPickItem>(PanelType::PickItem));
     const auto confirm = [onSale, onNext](bool byAd) {
       if (onSale) onSale->wantPayByAd = byAd;
       onNext(true);

@@ -54,7 +54,7 @@ class ItemTrigger : public BubbleObject {
   Ref<SceneObject> iconMask;
   float showSize = 64;  // the picture's longer side, in pixels
   Ref<RigidBody> rigidbody2d;
-  std::string originSortingLayer;  // its sorting group's
+  std::string originSortingLayerId;  // its sorting group's layer; a layer is known by its name
   int originSortingOrder = 0;
 };
 

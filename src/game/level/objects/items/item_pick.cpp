@@ -6,18 +6,19 @@
 #include "game/data/records/inventory.h"
 #include "game/data/records/player_role_data.h"
 #include "game/data/records/rune_data.h"
-#include "game/flow/game_controller.h"
 #include "game/flow/game_session.h"
 #include "game/foundation/events/fight_feedback.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/events/statistics_events.h"
+#include "game/foundation/panel_host.h"
+#include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
 #include "game/foundation/types/options_data.h"
 #include "game/level/objects/items/select_from_two_entity.h"
 #include "game/level/objects/items/shop_item_entity.h"
 #include "game/player/player_entity.h"
 #include "game/storage/records/save_data.h"
 #include "game/storage/user_data_manager.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/ui/run/hud/float_text_entity.h"
 #include "game/ui/run/panels/panel_pick_power_up.h"
@@ -31,6 +32,17 @@ using PickState = ItemEntity::PickState;
 using PopupType = Options::UIItemPopupType;
 
 constexpr int kOfferCount = 3;
+
+PlayerEntity* LocalHero() {
+  const RunContext* run = RunContext::Current();
+  return run ? run->Hero() : nullptr;
+}
+
+const std::vector<Ref<PlayerEntity>>& LocalHeroes() {
+  static const std::vector<Ref<PlayerEntity>> none;
+  const RunContext* run = RunContext::Current();
+  return run ? run->Heroes() : none;
+}
 constexpr int kBottomlessPool = 99;  // lets a restored offer be drawn again
 
 // What a level-up scroll says when nothing can be raised.
@@ -42,7 +54,7 @@ bool HasPopup(ItemType type) {
 }
 
 PanelPickPowerUp& PowerUpPanel() {
-  return Deref(UIController::Instance()->GetPanel<PanelPickPowerUp>(PanelType::PickPowerUp));
+  return Deref(PanelHost::Current()->GetPanel<PanelPickPowerUp>(PanelType::PickPowerUp));
 }
 
 // A heart works on one hero of the pair, so the message names the one whose health rose.
@@ -165,6 +177,7 @@ class ItemPick {
   // Scrolls that offer a choice
 
   void CheckScroll() {
+    if (auto* run = RunControl::Current()) run->SetPickingSkillBookItem(&item);
     showPick = false;
     if (player->Status() == RoleState::Skill) return item.CancelPick();
     BuildOffer();
@@ -250,7 +263,7 @@ class ItemPick {
     showPick = false;
     const PowerUpData* powerUp = DataManager::Instance().GetPowerUp(data.value1);
     if (player->Status() == RoleState::Skill || powerUp == nullptr) return item.CancelPick();
-    const auto& heroes = GameController::MyPlayers();
+    const auto& heroes = LocalHeroes();
     // A heart is made out to the player, not to one hero of the pair: it serves the hero who takes it.
     const bool namesHero =
         data.type != ItemType::ScrollHp && data.value2 >= 0 && data.value2 < std::ssize(heroes);
@@ -269,7 +282,7 @@ class ItemPick {
     const WeightPowerUp& heart = offers.front();
     PlayerEntity* hero = heart.player ? heart.player.Get() : player.Get();
     const int before = hero->HpMax();
-    GameController::Instance()->OnAddPowerUp(heart);
+    RunControl::Current()->OnAddPowerUp(heart);
     SayHealthRose(*hero, hero->HpMax() - before);
     ObjectsManager::Instance()->CreateObject(ResType::PrefabSkillEffect, "SkillBuffFlash",
                                              player->Position());
@@ -325,7 +338,7 @@ class ItemPick {
 
   void Succeed() {
     item.SetEnable(false);
-    if (data.usage == Usage::Gold) Deref(GameController::MyPlayer()).AfterPickGold(data.value1);
+    if (data.usage == Usage::Gold) Deref(LocalHero()).AfterPickGold(data.value1);
     if (showPick) OnHudNotice(PickItemNotice{Vec2(item.Position()), data});
     item.PlayPickAudio();
     item.DestroyThis();
@@ -380,7 +393,7 @@ void ItemEntity::CancelPick() { currentPickProcess = nullptr; }
 
 void ItemEntity::CancelPickAndSell() {
   CancelPick();
-  if (Sellable()) Sell(Deref(GameController::MyPlayer()));
+  if (Sellable()) Sell(Deref(LocalHero()));
 }
 
 void ItemEntity::OnRealPick(PlayerEntity& player, Answer onNext, bool dontAsk) {
@@ -391,7 +404,7 @@ void ItemEntity::OnRealPick(PlayerEntity& player, Answer onNext, bool dontAsk) {
 }
 
 void ItemEntity::OnConfirmPickPowerUp(const WeightPowerUp& powerUp) {
-  GameController::Instance()->OnAddPowerUp(powerUp);
+  RunControl::Current()->OnAddPowerUp(powerUp);
 }
 
 void ItemEntity::SetAsRecoverPowerUpBook(std::vector<EffectTheme> themes,

@@ -6,9 +6,9 @@
 #include "game/data/records/item_data.h"
 #include "game/foundation/events/statistics_events.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/panel_host.h"
 #include "game/level/objects/items/item_entity.h"
 #include "game/player/player_entity.h"
-#include "game/ui/panels/ui_controller.h"
 #include "game/ui/run/hud/char_statuses.h"
 #include "game/world/manager/objects_manager.h"
 #include "generated/ml_key.h"
@@ -73,11 +73,11 @@ void SelectFromTwoEntity::SetSelected(bool selected) {
 void SelectFromTwoEntity::AskConfirmSelect(PlayerEntity&, ItemEntity& item,
                                            std::function<void(bool)> onConfirm) {
   const std::string question = FormatText(MLString(MLKey::game_item_chooseAsk).Value(), item.data->GetName());
-  UIController::Instance()->ShowConfirmDialog(question,
-                                              [stand = Ref(this), chosen = Ref(&item), onConfirm](bool yes) {
-                                                if (yes && stand && chosen) stand->OnPickChildItem(*chosen);
-                                                onConfirm(yes);
-                                              });
+  PanelHost::Current()->ShowConfirmDialog(question,
+                                          [stand = Ref(this), chosen = Ref(&item), onConfirm](bool yes) {
+                                            if (yes && stand && chosen) stand->OnPickChildItem(*chosen);
+                                            onConfirm(yes);
+                                          });
 }
 
 void SelectFromTwoEntity::OnPickChildItem(ItemEntity& item) {

@@ -33,9 +33,11 @@ ENGINE_DESCRIBE(LevelMap) {
   ENGINE_FIELDS(grid, setFloorOrder, dontClear, partitionX, partitionY, samples);
 }
 
-void LevelMap::Part::SetActive(bool active) const {
-  map->Object().SetActive(active);
-  if (shadowMesh) shadowMesh->Object().SetActive(active);
+void LevelMap::SetPartitionActive(IntVector2 index, bool active) {
+  for (const auto& [layer, layerParts] : parts) layerParts[index]->Object().SetActive(active);
+  for (const Grid<Ref<MeshFilter>>& meshes : partShadowMeshes) {
+    if (const Ref<MeshFilter>& mesh = meshes[index]) mesh->Object().SetActive(active);
+  }
 }
 
 TileMap* LevelMap::GetSample(MapLayer layer) const {
@@ -80,14 +82,19 @@ void LevelMap::SetSize(int newWidth, int newHeight) {
   partCountX = (width + partitionX - 1) / partitionX;
   partCountY = (height + partitionY - 1) / partitionY;
   parts.clear();
+  partShadowMeshes.assign(ShadowLayers.size(), Grid<Ref<MeshFilter>>(partCountX, partCountY));
+  manualGenSample.clear();
   manualParts.clear();
+  manualShadowMeshes.clear();
   for (const auto& [layer, sample] : samples) {
     if (!sample) continue;
     sample->PaintRows();
     if (!dontClear) sample->ClearAllTiles();
     if (IsManual(layer)) {
+      manualGenSample[layer] = sample;
       sample->Object().SetActive(false);
       manualParts[layer] = {};
+      manualShadowMeshes[layer] = {};
     } else {
       CreatePartitions(layer, *sample);
     }
@@ -103,14 +110,14 @@ void LevelMap::SetSize(int newWidth, int newHeight) {
               overRank = SortingLayers::Rank(over.sortingLayer);
     return rank < overRank || (rank == overRank && renderer.sortingOrder < over.sortingOrder);
   };
-  const float wallDepth = lower->second[IntVector2()].map->GetTransform().Position().z;
+  const float wallDepth = lower->second[IntVector2()]->GetTransform().Position().z;
   for (const MapLayer layer :
        {MapLayer::OutWall1, MapLayer::Floor, MapLayer::SpecialFloor, MapLayer::FloorUp}) {
     const auto hidden = parts.find(layer);
     if (hidden == parts.end()) continue;
     for (const IntVector2 index : AllParts()) {
-      TileMap& over = *upper->second[index].map;
-      auto* renderer = hidden->second[index].map->GetComponent<TileMapRenderer>();
+      TileMap& over = *upper->second[index];
+      auto* renderer = hidden->second[index]->GetComponent<TileMapRenderer>();
       const auto* overRenderer = over.GetComponent<TileMapRenderer>();
       if (renderer && overRenderer && renderer->GetTransform().Position().z == wallDepth &&
           drawnBefore(*renderer, *overRenderer))
@@ -128,11 +135,11 @@ TileMap& LevelMap::CopyOf(const TileMap& sample, std::string_view suffix) {
 void LevelMap::CreatePartitions(MapLayer layer, TileMap& sample) {
   // Outer walls stay on until their shadow meshes are built.
   if (std::ranges::count(ShadowLayers, layer) == 0) sample.Object().SetActive(false);
-  Grid<Part>& layerParts = parts[layer] = Grid<Part>(partCountX, partCountY);
+  Grid<Ref<TileMap>>& layerParts = parts[layer] = Grid<Ref<TileMap>>(partCountX, partCountY);
   for (const IntVector2 index : AllParts()) {
     TileMap& partition =
         index == IntVector2() ? sample : CopyOf(sample, fmt::format("{}_{}", index.x, index.y));
-    layerParts[index].map = &partition;
+    layerParts[index] = &partition;
     auto* renderer = partition.GetComponent<TileMapRenderer>();
     if (setFloorOrder && layer == MapLayer::Floor && renderer) {
       renderer->sortingOrder = partCountY + partCountX - index.y - index.x;
@@ -155,12 +162,12 @@ void LevelMap::ShareOutDrawnTiles(MapLayer layer, TileMap& sample) {
 TileMap* LevelMap::PartitionAt(MapLayer layer, IntVector2 pos) const {
   const auto found = parts.find(layer);
   if (found == parts.end() || !AllParts().Contains(GetPart(pos))) return nullptr;
-  return found->second[GetPart(pos)].map;
+  return found->second[GetPart(pos)];
 }
 
 void LevelMap::SetTile(MapLayer layer, IntVector2 pos, const Tile* tile, int rotate, int id) {
-  if (const Part* part = FindManualPart(layer, id)) {
-    part->map->SetTile(pos.ToVector2Int(), tile, rotate);
+  if (TileMap* part = FindManualPart(layer, id)) {
+    part->SetTile(pos.ToVector2Int(), tile, rotate);
     RebuildManualShadowMesh(layer, id);
   } else if (TileMap* partition = PartitionAt(layer, pos)) {
     partition->SetTile(pos.ToVector2Int(), tile, rotate);
@@ -197,7 +204,7 @@ void LevelMap::SetTiles(MapLayer layer, IntVector2 posFrom, IntVector2 posTo, co
 
 void LevelMap::SetPartTiles(MapLayer layer, IntVector2 index, IntVector2 posFrom, IntVector2 posTo,
                             const Grid<const Tile*>& tiles, const Grid<int>& rotates) {
-  TileMap& partition = *parts.at(layer)[index].map;
+  TileMap& partition = *parts.at(layer)[index];
   for (const IntVector2 cell : CellBox{posFrom, posTo}) {
     partition.SetTile(cell.ToVector2Int(), tiles[cell], rotates[cell]);
   }
@@ -227,72 +234,77 @@ Routine LevelMap::BuildShadowMeshes() {
     const MapLayer layer = ShadowLayers[shadowIndex];
     if (!parts.contains(layer)) continue;
     for (const IntVector2 index : AllParts()) {
-      Part& part = parts.at(layer)[index];
-      part.shadowMesh =
-          ShadowMeshBuilder::Build(*part.map, ShadowGoLayerNames[shadowIndex], nullptr, shadowIndex);
+      TileMap& partition = *parts.at(layer)[index];
+      Ref<MeshFilter>& shadowMesh = partShadowMeshes[shadowIndex][index];
+      shadowMesh = ShadowMeshBuilder::Build(partition, ShadowGoLayerNames[shadowIndex], nullptr, shadowIndex);
       if (layer == MapLayer::OutWall2) {
-        DestroyImmediately(part.map->GetComponent<TileMapCollider>());
-        DestroyImmediately(part.map->GetComponent<RigidBody>());
+        DestroyImmediately(partition.GetComponent<TileMapCollider>());
+        DestroyImmediately(partition.GetComponent<RigidBody>());
       }
-      part.SetActive(false);
+      partition.Object().SetActive(false);
+      if (shadowMesh) shadowMesh->Object().SetActive(false);
       co_await PauseAfterMany(++done);
     }
   }
 }
 
-const LevelMap::Part* LevelMap::FindManualPart(MapLayer layer, int id) const {
+TileMap* LevelMap::FindManualPart(MapLayer layer, int id) const {
   const auto found = manualParts.find(layer);
-  return found != manualParts.end() && id >= 0 && id < std::ssize(found->second) ? &found->second[id]
+  return found != manualParts.end() && id >= 0 && id < std::ssize(found->second) ? found->second[id].Get()
                                                                                  : nullptr;
 }
 
 int LevelMap::ManualGenPart(MapLayer layer) {
-  std::vector<Part>& layerParts = manualParts.at(layer);
+  std::vector<Ref<TileMap>>& layerParts = manualParts.at(layer);
   const int id = static_cast<int>(layerParts.size());
-  layerParts.push_back({&CopyOf(Deref(GetSample(layer)), std::to_string(id)), nullptr});
+  layerParts.emplace_back(&CopyOf(*manualGenSample.at(layer), std::to_string(id)));
+  manualShadowMeshes.at(layer).emplace_back();
   return id;
 }
 
 const Tile* LevelMap::GetManualLayerTile(MapLayer layer, int partID, IntVector2 pos) const {
-  const Part* part = FindManualPart(layer, partID);
-  return part ? part->map->GetTile(pos.ToVector2Int()) : nullptr;
+  const TileMap* part = FindManualPart(layer, partID);
+  return part ? part->GetTile(pos.ToVector2Int()) : nullptr;
 }
 
 SceneObject* LevelMap::GetManualPartSceneObject(MapLayer layer, int id) const {
-  const Part* part = FindManualPart(layer, id);
-  return part ? &part->map->Object() : nullptr;
+  const TileMap* part = FindManualPart(layer, id);
+  return part ? &part->Object() : nullptr;
 }
 
 void LevelMap::SetManualPartActive(MapLayer layer, int id, bool active) {
-  if (const Part* part = FindManualPart(layer, id)) part->SetActive(active);
+  TileMap* part = FindManualPart(layer, id);
+  if (part == nullptr) return;
+  part->Object().SetActive(active);
+  if (const Ref<MeshFilter>& mesh = manualShadowMeshes.at(layer)[id]) mesh->Object().SetActive(active);
 }
 
 void LevelMap::SetManualPartTrigger(MapLayer layer, int id, bool isTrigger) {
-  const Part* part = FindManualPart(layer, id);
-  if (auto* collider = part ? part->map->GetComponent<TileMapCollider>() : nullptr)
+  const TileMap* part = FindManualPart(layer, id);
+  if (auto* collider = part ? part->GetComponent<TileMapCollider>() : nullptr)
     collider->isTrigger = isTrigger;
 }
 
 MeshFilter* LevelMap::BuildManualShadowMesh(MapLayer layer, int id, MapLayer asLayer, int wallShadowLayer) {
-  const Part* part = FindManualPart(layer, id);
+  const TileMap* part = FindManualPart(layer, id);
   if (part == nullptr) return nullptr;
-  return ShadowMeshBuilder::Build(*part->map, ManualGenShadowLayerName.at(asLayer), nullptr, wallShadowLayer);
+  return ShadowMeshBuilder::Build(*part, ManualGenShadowLayerName.at(asLayer), nullptr, wallShadowLayer);
 }
 
 MeshFilter* LevelMap::BuildManualFlatShadowMesh(MapLayer layer, int id, MapLayer asLayer,
                                                 int wallShadowLayer) {
-  const Part* part = FindManualPart(layer, id);
+  const TileMap* part = FindManualPart(layer, id);
   if (part == nullptr) return nullptr;
-  return ShadowMeshBuilder::BuildFlat(*part->map, ManualGenShadowLayerName.at(asLayer), nullptr,
-                                      wallShadowLayer);
+  return ShadowMeshBuilder::BuildFlat(*part, ManualGenShadowLayerName.at(asLayer), nullptr, wallShadowLayer);
 }
 
 void LevelMap::RebuildManualShadowMesh(MapLayer layer, int id) {
-  if (layer == MapLayer::AlphaCollider || FindManualPart(layer, id) == nullptr) return;
-  Part& part = manualParts.at(layer)[id];
-  part.shadowMesh = ShadowMeshBuilder::Build(*part.map, ManualGenShadowLayerName.at(layer), part.shadowMesh,
-                                             ManualGenShadowLayerIndex.at(layer));
-  part.SetActive(part.map->Object().ActiveSelf());
+  TileMap* part = FindManualPart(layer, id);
+  if (layer == MapLayer::AlphaCollider || part == nullptr) return;
+  Ref<MeshFilter>& shadowMesh = manualShadowMeshes.at(layer)[id];
+  shadowMesh = ShadowMeshBuilder::Build(*part, ManualGenShadowLayerName.at(layer), shadowMesh,
+                                        ManualGenShadowLayerIndex.at(layer));
+  SetManualPartActive(layer, id, part->Object().ActiveSelf());
 }
 
 void LevelMap::UpdateView(Vec2 bottomLeftPoint, Vec2 topRightPoint) {
@@ -309,15 +321,16 @@ void LevelMap::UpdateView(IntVector2 p1, IntVector2 p2) {
     return GetPart({Clamp(cell.x + margin, 0, width - 1), Clamp(cell.y + margin, 0, height - 1)});
   };
   const CellBox wanted{partOf(p1, -kViewMargin), partOf(p2, kViewMargin)};
+  const CellBox shown{lastPartFrom, lastPartTo};
   const auto switchAllBut = [&](const CellBox& box, const CellBox& unchanged, bool active) {
     for (const IntVector2 index : box) {
-      if (unchanged.Contains(index)) continue;
-      for (const auto& [layer, layerParts] : parts) layerParts[index].SetActive(active);
+      if (!unchanged.Contains(index)) SetPartitionActive(index, active);
     }
   };
-  switchAllBut(shownParts, wanted, false);
-  switchAllBut(wanted, shownParts, true);
-  shownParts = wanted;
+  switchAllBut(shown, wanted, false);
+  switchAllBut(wanted, shown, true);
+  lastPartFrom = wanted.min;
+  lastPartTo = wanted.max;
 }
 
 }  // namespace game

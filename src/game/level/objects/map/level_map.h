@@ -97,13 +97,6 @@ class LevelMap final : public Component {
   std::function<void()> OnStep;  // before each pause of the routines
 
  private:
-  struct Part {
-    void SetActive(bool active) const;
-
-    Ref<TileMap> map;
-    Ref<MeshFilter> shadowMesh;
-  };
-
   void OnCreate() override { SetZs(nullptr); }
 
   CellBox AllParts() const { return CellBox::Sized({0, 0}, {partCountX, partCountY}); }
@@ -111,12 +104,18 @@ class LevelMap final : public Component {
   void CreatePartitions(MapLayer layer, TileMap& sample);
   void ShareOutDrawnTiles(MapLayer layer, TileMap& sample);
   TileMap* PartitionAt(MapLayer layer, IntVector2 pos) const;
-  const Part* FindManualPart(MapLayer layer, int id) const;
+  TileMap* FindManualPart(MapLayer layer, int id) const;
+  void SetPartitionActive(IntVector2 index, bool active);
   Routine PauseAfterMany(int done);
 
-  std::map<MapLayer, Grid<Part>> parts;
-  std::map<MapLayer, std::vector<Part>> manualParts;
-  CellBox shownParts{{0, 0}, {-1, -1}};
+  std::map<MapLayer, Grid<Ref<TileMap>>> parts;
+  std::vector<Grid<Ref<MeshFilter>>> partShadowMeshes;  // by shadow layer, then partition
+  std::map<MapLayer, Ref<TileMap>> manualGenSample;
+  std::map<MapLayer, std::vector<Ref<TileMap>>> manualParts;
+  std::map<MapLayer, std::vector<Ref<MeshFilter>>> manualShadowMeshes;  // by part id
+  // The partitions shown, both corners included; none at first.
+  IntVector2 lastPartFrom{0, 0};
+  IntVector2 lastPartTo{-1, -1};
 };
 
 }  // namespace game

@@ -4,11 +4,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "game/data/settings/chapter_setting.h"
-#include "game/flow/game.h"
-#include "game/flow/game_session.h"
 #include "game/foundation/diagnostics/debug_settings.h"
+#include "game/foundation/game_state.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/run_context.h"
+#include "game/foundation/run_session.h"
 #include "game/level/generation/path/map_path_controller.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/player/player_entity.h"
@@ -32,7 +32,7 @@ MapRenderController* MapRenderController::Current() { return current; }
 
 void MapRenderController::OnCreate() {
   current = this;
-  Game::OnResolutionChanged.Subscribe(this, [this] { OnResolutionChanged(); });
+  GameState::OnResolutionChanged.Subscribe(this, [this] { OnResolutionChanged(); });
 }
 
 void MapRenderController::OnLateFrame() {
@@ -79,13 +79,13 @@ Routine MapRenderController::BuildAll() {
 }
 
 void MapRenderController::SetLevelMats() {
-  settedMatsChapterSetting = Game::Session().chapterSetting;
+  settedMatsChapterSetting = RunSession::Current().ChapterSettings();
   if (settedMatsChapterSetting == nullptr) return;
   _paramSetted = true;
   for (const LevelShaderGlobalParam& param : settedMatsChapterSetting->levelShaderGlobalParams) {
     if (param.sectionValues.empty()) continue;
     const int index =
-        Clamp(Game::Session().Section() - 1, 0, static_cast<int>(param.sectionValues.size()) - 1);
+        Clamp(RunSession::Current().Section() - 1, 0, static_cast<int>(param.sectionValues.size()) - 1);
     ShaderGlobals::SetFloat(param.setPropertyName, param.sectionValues[index]);
   }
 }

@@ -7,19 +7,18 @@
 #include "engine/render/tile_map.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics/image.h"
-#include "game/flow/game.h"
 #include "game/foundation/game_functions.h"
 #include "game/foundation/map/map_data.h"
 #include "game/foundation/quarn_log.h"
 #include "game/foundation/run_context.h"
 #include "game/foundation/types/options_data.h"
 #include "game/foundation/types/saved_options.h"
+#include "game/foundation/ui_index.h"
 #include "game/input/input_controller.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
 #include "game/level/objects/map/level_map.h"
 #include "game/level/objects/map/map_render_controller.h"
 #include "game/level/objects/map/palette_tiles_setting.h"
-#include "game/ui/ui_index.h"
 #include "game/world/battle/destroyable_entity.h"
 #include "game/world/manager/objects_manager.h"
 
@@ -83,7 +82,8 @@ void BigMiniMapCamera::OnEnable() {
 
 void BigMiniMapCamera::OnFrame() {
   if (isTransport) return;
-  Move(ToVec3(Game::Input().GetAxis(InputCmd::SystemAxis) * (moveSpeed * Clock::UnscaledDeltaTime())));
+  Move(ToVec3(InputController::TryCreateInstance()->GetAxis(InputCmd::SystemAxis) *
+              (moveSpeed * Clock::UnscaledDeltaTime())));
 }
 
 void BigMiniMapCamera::Move(Vec3 delta) { SetToPos(GetTransform().Position() + delta); }

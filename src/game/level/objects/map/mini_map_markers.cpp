@@ -4,8 +4,9 @@
 #include "engine/render/tile_map.h"
 #include "game/data/records/item_data.h"
 #include "game/effects/summon_unit.h"
-#include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/foundation/run_context.h"
+#include "game/foundation/run_control.h"
 #include "game/level/objects/interactables/portal_entity.h"
 #include "game/level/objects/interactables/treasure_box_entity.h"
 #include "game/level/objects/items/item_entity.h"
@@ -20,6 +21,11 @@ namespace game {
 namespace {
 
 constexpr Color kOpenedBoxColor{0.5f, 0.5f, 0.5f, 0.5f};
+
+PlayerEntity* LocalHero() {
+  const RunContext* run = RunContext::Current();
+  return run ? run->Hero() : nullptr;
+}
 
 bool IsOnStage(const EnemyEntity* unit) {
   return unit && !unit->IsTrash() && !unit->IsDead() && unit->IsMounted();
@@ -125,19 +131,20 @@ void MapRenderController::HideMiniMapPortalLine() {
 }
 
 void MapRenderController::UpdateMarkers() {
-  if (const PlayerEntity* player = GameController::MyPlayer()) {
+  if (const PlayerEntity* player = LocalHero()) {
     UpdateMiniPointPos(player->Position2D(), miniMapPlayerPoint->GetTransform());
     UpdateSummonMarkers();
   }
   UpdateEnemyMarkers();
   if (!GameFunctions::IsMultiplayer) return;
-  const auto& others = GameController::OtherPlayers();
+  const RunControl* run = RunControl::Current();
+  const auto others = run ? run->OtherHeroes() : std::vector<PlayerEntity*>{};
   if (!others.empty())
     UpdateMiniPointPos(others.front()->Position2D(), miniMapOtherPlayerPoint->GetTransform());
 }
 
 void MapRenderController::UpdateSummonMarkers() {
-  const auto& summons = GameController::MyPlayer()->GetSummons();
+  const auto& summons = LocalHero()->GetSummons();
   while (miniMapSummonPoints.size() < summons.size())
     miniMapSummonPoints.emplace_back(CopyMarker(*miniMapMainSummonPoint));
   for (size_t i = 0; i < miniMapSummonPoints.size(); ++i) {
@@ -148,7 +155,7 @@ void MapRenderController::UpdateSummonMarkers() {
 }
 
 void MapRenderController::UpdateEnemyMarkers() {
-  const auto* listed = GameController::Instance()->GetCurrentShowMiniMapEnemies();
+  const auto* listed = RunControl::Current()->GetCurrentShowMiniMapEnemies();
   for (size_t i = 0; listed && i < listed->size(); ++i) {
     EnemyEntity* enemy = (*listed)[i];
     if (IsOnStage(enemy) && enemy->HaveDynamicFlag(ObjectDynamicFlag::TriggerEnemy) &&

@@ -22,6 +22,10 @@ struct TilesSetting {
                      WallShadowBRIn, Floor1In, Floor1Big, Floor1L, Floor1R, Floor1T, Floor1B, Floor1TL,
                      Floor1TR, Floor1BL, Floor1BR, Floor1TLIn, Floor1TRIn, Floor1BLIn, Floor1BRIn,
                      Floor1Side1, Floor1Side2, Floor1Side0, WallDoor, FloorToTriggerRoom);
+
+  // The sheet's plain floor and wall tile numbers.
+  int floorId = 0;
+  int wallId = 0;
 };
 
 // Says which tiles draw each kind of cell in one chapter, or on the mini-map, and picks among them by weight.

@@ -43,6 +43,24 @@ PrefabManager* PrefabManager::Instance() { return prefabManager; }
 void PrefabManager::OnCreate() { Destroy(std::exchange(prefabManager, this).Get()); }
 
 namespace ShadowMeshBuilder {
+namespace {
+
+// Scratch of every build, emptied where it is used.
+std::vector<IntPairTag> edges;
+std::vector<IntPairTag> tmp;
+std::vector<Vec3> verts;
+std::vector<int> indices;
+std::vector<Vec3> tmpVertexList;
+std::vector<int> tmpIndexList;
+std::vector<int> tmpSortIndex;
+std::vector<Vec3> tmpNewVertices;
+std::vector<int> vertexRemap;
+std::array<int, 3> faceIndices;
+std::vector<int> RemoveDuplicateFacesSortIndex;
+std::vector<int> RemoveDuplicateFacesIndices;
+std::vector<int> sortedFaceIndices;
+
+}  // namespace
 
 MeshFilter* BuildFlat(const TileMap& tilemap, std::string_view layerName, MeshFilter* meshFilter,
                       int wallShadowLayer) {
@@ -66,40 +84,56 @@ MeshFilter* Build(const TileMap& tilemap, std::string_view layerName, MeshFilter
   return meshFilter;
 }
 
+// An edge that two faces share comes twice each way and drops out; the outline's come once each way, and
+// only their own winding is valid.
 void ExtrudeOutline(Mesh& mesh, float height) {
-  std::vector<std::pair<int, int>> edges;
-  for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+  indices = mesh.triangles;
+  edges.clear();
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     for (size_t side = 0; side < 3; ++side) {
-      edges.emplace_back(mesh.triangles[i + side], mesh.triangles[i + (side + 1) % 3]);
+      const int from = indices[i + side];
+      const int to = indices[i + (side + 1) % 3];
+      edges.emplace_back(from, to, true);
+      edges.emplace_back(to, from, false);
     }
   }
-  std::ranges::sort(edges);
+  std::ranges::stable_sort(edges, {}, [](const IntPairTag& edge) { return std::pair(edge.a, edge.b); });
+  tmp.clear();
+  for (size_t i = 0; i < edges.size(); ++i) {
+    const bool likeBefore = i > 0 && edges[i] == edges[i - 1];
+    const bool likeAfter = i + 1 < edges.size() && edges[i] == edges[i + 1];
+    if (!likeBefore && !likeAfter && edges[i].valid) tmp.push_back(edges[i]);
+  }
 
   const int count = mesh.VertexCount();
-  for (int i = 0; i < count; ++i) mesh.vertices.push_back(mesh.vertices[i] - Vec3(0, 0, height));
+  verts = mesh.vertices;
+  for (int i = 0; i < count; ++i) verts.push_back(mesh.vertices[i] - Vec3(0, 0, height));
+  mesh.vertices = verts;
   mesh.triangles.clear();
-  for (const auto& [a, b] : edges) {
-    // Two triangles run along the edge that they share in opposite directions.
-    if (std::ranges::binary_search(edges, std::pair(b, a))) continue;
-    mesh.triangles.insert(mesh.triangles.end(), {a, b, a + count, b, b + count, a + count});
+  for (const IntPairTag& edge : tmp) {
+    mesh.triangles.insert(mesh.triangles.end(),
+                          {edge.a, edge.b, edge.a + count, edge.b, edge.b + count, edge.a + count});
   }
 }
 
 void BuildLocalMeshForSprite(const SpriteRenderer& sprite, float height, std::vector<Vec3>& vertices,
                              std::vector<int>& indices) {
-  vertices.clear();
-  indices.clear();
-  if (sprite.sprite.Get() == nullptr) return;
-  const Vec2 flip(sprite.flipX ? -1 : 1, sprite.flipY ? -1 : 1);
-  for (const Vec2& point : sprite.sprite->PhysicsShape()) {
-    vertices.emplace_back(point * flip, 0);
-    vertices.emplace_back(point * flip, -height);
+  tmpVertexList.clear();
+  tmpIndexList.clear();
+  if (sprite.sprite.Get() != nullptr) {
+    const Vec2 flip(sprite.flipX ? -1 : 1, sprite.flipY ? -1 : 1);
+    for (const Vec2& point : sprite.sprite->PhysicsShape()) {
+      tmpVertexList.emplace_back(point * flip, 0);
+      tmpVertexList.emplace_back(point * flip, -height);
+    }
+    const int count = static_cast<int>(tmpVertexList.size());
+    for (int foot = 0; foot < count; foot += 2) {
+      const int nextFoot = (foot + 2) % count;
+      tmpIndexList.insert(tmpIndexList.end(), {foot, foot + 1, nextFoot, foot + 1, nextFoot + 1, nextFoot});
+    }
   }
-  const int count = static_cast<int>(vertices.size());
-  for (int foot = 0; foot < count; foot += 2) {
-    const int nextFoot = (foot + 2) % count;
-    indices.insert(indices.end(), {foot, foot + 1, nextFoot, foot + 1, nextFoot + 1, nextFoot});
-  }
+  vertices = tmpVertexList;
+  indices = tmpIndexList;
 }
 
 SceneObject* BuildForSprite(const SpriteRenderer& sprite, std::string_view meshLayer, int wallShadowLayer,
@@ -128,44 +162,62 @@ int CompareWeldVertices(Vec3 a, Vec3 b) {
 std::vector<Vec3> WeldVertices(const std::vector<Vec3>& vertices, std::vector<int>& indices) {
   // Nearness is not transitive, which the standard sorts forbid; an insertion sort stays in bounds
   // regardless.
-  std::vector<int> order(vertices.size());
-  std::iota(order.begin(), order.end(), 0);
-  for (size_t sorted = 1; sorted < order.size(); ++sorted) {
-    for (size_t i = sorted; i > 0 && CompareWeldVertices(vertices[order[i]], vertices[order[i - 1]]) < 0;
-         --i) {
-      std::swap(order[i], order[i - 1]);
+  tmpSortIndex.resize(vertices.size());
+  std::iota(tmpSortIndex.begin(), tmpSortIndex.end(), 0);
+  for (size_t sorted = 1; sorted < tmpSortIndex.size(); ++sorted) {
+    for (size_t i = sorted;
+         i > 0 && CompareWeldVertices(vertices[tmpSortIndex[i]], vertices[tmpSortIndex[i - 1]]) < 0; --i) {
+      std::swap(tmpSortIndex[i], tmpSortIndex[i - 1]);
     }
   }
 
-  std::vector<Vec3> kept;
-  std::vector<int> remap(vertices.size());
-  for (const int index : order) {
-    if (kept.empty() || CompareWeldVertices(kept.back(), vertices[index]) != 0)
-      kept.push_back(vertices[index]);
-    remap[index] = static_cast<int>(kept.size()) - 1;
+  tmpNewVertices.clear();
+  vertexRemap.assign(vertices.size(), 0);
+  for (const int index : tmpSortIndex) {
+    if (tmpNewVertices.empty() || CompareWeldVertices(tmpNewVertices.back(), vertices[index]) != 0)
+      tmpNewVertices.push_back(vertices[index]);
+    vertexRemap[index] = static_cast<int>(tmpNewVertices.size()) - 1;
   }
-  for (int& index : indices) index = remap.at(index);
-  return kept;
+  for (int& index : indices) index = vertexRemap.at(index);
+  return tmpNewVertices;
+}
+
+int CompareDuplicateFaces(const std::vector<int>& indices, int face0index, int face1index) {
+  for (int corner = 0; corner < 3; ++corner) {
+    const int difference = indices[face0index + corner] - indices[face1index + corner];
+    if (difference != 0) return difference;
+  }
+  return 0;
+}
+
+int CompareDuplicateFaces(const std::array<int, 3>& indices, int face0index, int face1index) {
+  return CompareDuplicateFaces(std::vector<int>(indices.begin(), indices.end()), face0index, face1index);
 }
 
 std::vector<int> RemoveDuplicateFaces(const std::vector<int>& indices) {
-  std::vector<std::pair<std::array<int, 3>, size_t>> faces;  // sorted corners, and where the face starts
+  sortedFaceIndices.clear();
+  RemoveDuplicateFacesSortIndex.clear();
   for (size_t start = 0; start + 2 < indices.size(); start += 3) {
-    std::array corners{indices[start], indices[start + 1], indices[start + 2]};
-    std::ranges::sort(corners);
-    faces.emplace_back(corners, start);
+    faceIndices = {indices[start], indices[start + 1], indices[start + 2]};
+    std::ranges::sort(faceIndices);
+    sortedFaceIndices.insert(sortedFaceIndices.end(), faceIndices.begin(), faceIndices.end());
+    RemoveDuplicateFacesSortIndex.push_back(static_cast<int>(start));
   }
-  std::ranges::sort(faces);
+  std::ranges::stable_sort(RemoveDuplicateFacesSortIndex, [](int face0index, int face1index) {
+    return CompareDuplicateFaces(sortedFaceIndices, face0index, face1index) < 0;
+  });
 
-  std::vector<int> kept;
-  for (size_t i = 0; i < faces.size(); ++i) {
-    if (i + 1 < faces.size() && faces[i].first == faces[i + 1].first) {
+  RemoveDuplicateFacesIndices.clear();
+  const std::vector<int>& order = RemoveDuplicateFacesSortIndex;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + 1 < order.size() && CompareDuplicateFaces(sortedFaceIndices, order[i], order[i + 1]) == 0) {
       ++i;
     } else {
-      kept.insert(kept.end(), indices.begin() + faces[i].second, indices.begin() + faces[i].second + 3);
+      RemoveDuplicateFacesIndices.insert(RemoveDuplicateFacesIndices.end(), indices.begin() + order[i],
+                                         indices.begin() + order[i] + 3);
     }
   }
-  return kept;
+  return RemoveDuplicateFacesIndices;
 }
 
 }  // namespace ShadowMeshBuilder

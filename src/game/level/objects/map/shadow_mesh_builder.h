@@ -33,6 +33,16 @@ namespace ShadowMeshBuilder {
 
 inline constexpr float FakeShadowMeshHeight = 100;
 
+// A directed edge of a face; `valid` in the face's own winding. Equal by its ends alone.
+struct IntPairTag {
+  IntPairTag(int a, int b, bool valid) : a(a), b(b), valid(valid) {}
+  bool operator==(const IntPairTag& other) const { return a == other.a && b == other.b; }
+
+  int a;
+  int b;
+  bool valid;
+};
+
 // From the tile map's collider, into `meshFilter` or else a new object. Null without a collider, and when
 // there is neither a colliding tile nor a `meshFilter`.
 MeshFilter* Build(const TileMap& tilemap, std::string_view layerName, MeshFilter* meshFilter,
@@ -53,6 +63,9 @@ std::vector<Vec3> WeldVertices(const std::vector<Vec3>& vertices, std::vector<in
 int CompareWeldVertices(Vec3 a, Vec3 b);
 // Faces with the same corners cancel in pairs.
 std::vector<int> RemoveDuplicateFaces(const std::vector<int>& indices);
+// Compares two faces by their corners, each face's given from its first index.
+int CompareDuplicateFaces(const std::vector<int>& indices, int face0index, int face1index);
+int CompareDuplicateFaces(const std::array<int, 3>& indices, int face0index, int face1index);
 
 }  // namespace ShadowMeshBuilder
 

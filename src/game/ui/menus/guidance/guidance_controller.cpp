@@ -8,6 +8,7 @@
 #include "game/flow/game_session.h"
 #include "game/foundation/common_functions.h"
 #include "game/foundation/map/map_data.h"
+#include "game/foundation/ui_index.h"
 #include "game/fx/audio/audio_manager.h"
 #include "game/input/input_controller.h"
 #include "game/level/generation/pipeline/level_generator_new.h"
@@ -23,7 +24,6 @@
 #include "game/ui/run/hud/player_direction.h"
 #include "game/ui/run/hud/skill_slot_button.h"
 #include "game/ui/show.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

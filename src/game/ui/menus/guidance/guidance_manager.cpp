@@ -4,10 +4,10 @@
 #include "game/data/data_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/common_functions.h"
+#include "game/foundation/ui_index.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menus/guidance/panel_guide_book.h"
 #include "game/ui/menus/menu_parts.h"
-#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/ui/menus/guidance/ui_guidance_controller.h"
 
 #include "engine/reflect/type.h"
+#include "game/foundation/ui_index.h"
 #include "game/storage/user_data_manager.h"
 #include "game/ui/menus/menu_parts.h"
-#include "game/ui/ui_index.h"
 #include "generated/ml_key.h"
 
 namespace game {

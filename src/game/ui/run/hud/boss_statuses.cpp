@@ -5,9 +5,9 @@
 #include "game/data/rows/role_rows.h"
 #include "game/foundation/events/hud_events.h"
 #include "game/foundation/types/ml_string.h"
+#include "game/foundation/ui_index.h"
 #include "game/roles/enemy/enemy_entity.h"
 #include "game/ui/run/hud/status_bar.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

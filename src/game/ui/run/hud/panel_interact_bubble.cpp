@@ -4,10 +4,10 @@
 #include "engine/ui/graphics/label.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/helpers/scene_helpers.h"
+#include "game/foundation/ui_index.h"
 #include "game/player/player_entity.h"
 #include "game/ui/localisation/rich_text_converter.h"
 #include "game/ui/run/hud/status_bar.h"
-#include "game/ui/ui_index.h"
 
 namespace game {
 namespace {

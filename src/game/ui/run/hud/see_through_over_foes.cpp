@@ -7,11 +7,15 @@
 #include "engine/ui/ui_rect.h"
 #include "game/flow/game_controller.h"
 #include "game/foundation/game_functions.h"
+#include "game/level/objects/interactables/bubble_entity.h"
 #include "game/player/player_entity.h"
 #include "game/roles/enemy/enemy_entity.h"
+#include "game/world/manager/objects_manager.h"
 
 namespace game {
 namespace {
+
+constexpr float kLootRadius = 0.5f;  // world units: about a chest's half width
 
 // What it draws: its shown children's rectangles, since a row of slots leaves room between and beside them.
 Bounds DrawnBounds(Component& part) {
@@ -52,10 +56,25 @@ bool SeeThroughOverFoes::AnyFoeUnder(Bounds screen) {
   return under;
 }
 
+bool SeeThroughOverFoes::AnyLootUnder(Bounds screen) {
+  const Camera* camera = Camera::Main();
+  if (!camera) return false;
+  const ObjectsManager& objects = Deref(ObjectsManager::Instance());
+  // Chests, stands, items on the floor and the level's other things to use answer the hero with a bubble.
+  for (const RenderEntity* thing : objects.GetObjects(RenderObjectType::Default)) {
+    if (thing->IsTrash() || !dynamic_cast<const BubbleEntity*>(thing)) continue;
+    const Vec2 middle(camera->WorldToScreenPoint(thing->Position()));
+    const Vec2 edge(camera->WorldToScreenPoint(thing->Position() + Vec3(kLootRadius, 0, 0)));
+    if (screen.Intersects({middle, Vec2(Distance(middle, edge))})) return true;
+  }
+  return false;
+}
+
 void SeeThroughOverFoes::OnFrame() {
   // Nothing is drawn: a headless fight spares the walk over its monsters.
   if (Application::IsHeadless()) return;
-  const bool clear = GameController::IsInGamePhase() && AnyFoeUnder(DrawnBounds(*this));
+  const Bounds drawn = DrawnBounds(*this);
+  const bool clear = GameController::IsInGamePhase() && (AnyFoeUnder(drawn) || AnyLootUnder(drawn));
   CanvasGroup& group = Object().GetOrAddComponent<CanvasGroup>();
   const float step = fadeSeconds > 0 ? Clock::UnscaledDeltaTime() / fadeSeconds : 1;
   group.alpha = MoveTowards(group.alpha, clear ? seeThroughAlpha : 1, step * (1 - seeThroughAlpha));

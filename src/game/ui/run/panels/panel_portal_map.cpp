@@ -9,6 +9,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/flow/game.h"
 #include "game/flow/game_controller.h"
+#include "game/foundation/map/map_data.h"
 #include "game/foundation/types/ml_string.h"
 #include "game/input/input_controller.h"
 #include "game/level/objects/map/map_render_controller.h"
@@ -48,7 +49,18 @@ Rect ExploredOnMiniMap(const MapRenderController& renderer) {
   // The extent's far edges are the last explored cells, not past them.
   cells.width += 1;
   cells.height += 1;
-  cells = cells.Grown(kMarginCells);
+  // The extent looks at every fourth line of cells only, so a corridor explored between them, up or out to
+  // the side, lies beyond it and the map would open with that corridor cut off at its frame.
+  const Grid<bool>& visited = renderer.map->pointVisited;
+  Vec2 low = cells.Min(), high = cells.Max();
+  for (int y = 0; y < visited.Height(); ++y) {
+    for (int x = 0; x < visited.Width(); ++x) {
+      if (!visited(x, y)) continue;
+      low = glm::min(low, Vec2(x, y));
+      high = glm::max(high, Vec2(x + 1, y + 1));
+    }
+  }
+  cells = Rect::FromMinMax(low, high).Grown(kMarginCells);
   const TileMap& tiles = *renderer.miniTilemap;
   return Rect::FromMinMax(tiles.GetTransform().TransformPoint(cells.Min() * tiles.CellSize()),
                           tiles.GetTransform().TransformPoint(cells.Max() * tiles.CellSize()));

@@ -1,4 +1,4 @@
-#include "game/world/motion/bullet_speed_controller.h"
+#include "game/combat/bullets/bullet_speed_controller.h"
 
 #include "engine/reflect/type.h"
 #include "game/combat/bullets/bullet_entity.h"

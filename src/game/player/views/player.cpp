@@ -1,4 +1,4 @@
-#include "game/roles/views/player.h"
+#include "game/player/views/player.h"
 
 #include "engine/reflect/type.h"
 #include "game/player/player_entity.h"

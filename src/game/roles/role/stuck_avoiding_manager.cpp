@@ -1,4 +1,4 @@
-#include "game/world/motion/stuck_avoiding_manager.h"
+#include "game/roles/role/stuck_avoiding_manager.h"
 
 #include "engine/reflect/type.h"
 #include "game/foundation/run_context.h"

@@ -1,6 +1,6 @@
 // Making a hero's view.
 #include "game/foundation/game_functions.h"
-#include "game/roles/views/player.h"
+#include "game/player/views/player.h"
 #include "game/world/entity/prefab_info.h"
 #include "game/world/manager/objects_manager.h"
 

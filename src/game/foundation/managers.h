@@ -7,7 +7,8 @@ namespace game {
 class LevelGeneratorNew;
 class MapRenderController;
 
-// The dungeon scene's way to its map renderer and its level generator.
+// The dungeon scene's way to its map renderer and its level generator, which the floors below the level reach
+// for a single call. Its body is the run's (flow/managers.cpp), which knows the types it holds.
 class Managers final : public Component {
   ENGINE_CLASS(Managers)
 
