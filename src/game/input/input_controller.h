@@ -237,7 +237,8 @@ class InputController final : public SingletonComponentAlter<InputController> {
   // The profile being edited; null before the first mapping.
   CustomInputDeviceProfile* MappingDeviceProfile() const { return mappingDeviceProfile.get(); }
   void EndUnknownMappingForCurrentDevice();
-  void DeleteCurrentDeviceMapping();
+  // Forgets the profile being edited, whichever pad is given.
+  void DeleteCurrentDeviceMapping(const Gamepad* currentDevice);
   void TryReportMappingInfo() const;
   static std::string GetFileNameForDeviceMapping(std::string_view deviceName);
 

@@ -41,7 +41,9 @@ ENGINE_DESCRIBE(GamePropertyItem) {
 }
 
 ENGINE_DESCRIBE(GameCompositePropertyItem) {
-  type.ValueRecord().AfterRead(&GameCompositePropertyItem::OnAfterDeserialize);
+  type.ValueRecord()
+      .BeforeWrite(&GameCompositePropertyItem::OnBeforeSerialize)
+      .AfterRead(&GameCompositePropertyItem::OnAfterDeserialize);
   ENGINE_FIELD(diamondAmount).Key(0);
   ENGINE_FIELD(talentPointAmount).Key(1);
   ENGINE_FIELD(items).Key(2);
@@ -87,10 +89,6 @@ std::string GamePropertyItem::GetDescription() const {
       return FormatText(Text(MLKey::game_levelUp_gainCharShards), intValue2, CharacterName(intValue));
     default: return {};
   }
-}
-
-std::string GamePropertyItem::ToLogString() const {
-  return fmt::format("{} {} {}", EnumName(type), intValue, intValue2);
 }
 
 void GamePropertyItem::AddToPlayer(CurrencyChangeSource source) const {

@@ -51,8 +51,6 @@ struct GamePropertyItem {
   }
 
  public:
-  // For the log, which is read by developers: the kind and its numbers, the same in every language.
-  std::string ToLogString() const;
   void AddToPlayer(CurrencyChangeSource source) const;
   ReportProperties ToObject() const;
 
@@ -84,8 +82,11 @@ class GameCompositePropertyItem {
   // What this bundle lacks of the other.
   std::vector<GamePropertyItem> CountMissingItems(const GameCompositePropertyItem& expected) const;
 
- private:
+  // Nothing to prepare: the bundle is written as it stands.
+  void OnBeforeSerialize() {}
   void OnAfterDeserialize();
+
+ private:
   // Made with room for three at the first award.
   std::vector<GamePropertyItem>& List();
 

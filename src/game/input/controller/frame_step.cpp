@@ -88,8 +88,8 @@ InputController::Device InputController::SampleDevices() {
 
 void InputController::ProcessRawInput() {
   const double now = Clock::RealTime();
-  const RawInputData& raw = currentDevice->currentInput;
-  const RawInputData& before = currentDevice->lastInput;
+  const InputDeviceBase::RawInputData& raw = currentDevice->currentInput;
+  const InputDeviceBase::RawInputData& before = currentDevice->lastInput;
   const bool heldAcross = changingInputSet || pressesAreTheWindows;
   for (auto& axis : CurrentStatus().axisStatuses) {
     axis.value = raw.Axis(axis.cmd);

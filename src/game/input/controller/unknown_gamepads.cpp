@@ -98,14 +98,13 @@ bool InputController::TryShowUnknownGamepadMessage(std::function<void()> onRetur
 }
 
 void InputController::OnConfirmMapUnknownGamepad(bool yes) {
-  if (yes) {
-    if (UIPanel* panel = PanelHost::Current()->GetPanel(PanelType::GamepadMapping)) {
-      panel->OnCloseCallback = [this](UIPanel* closed) { OnGamepadMappingReturn(closed); };
-      panel->PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
-      return;
-    }
+  if (!yes) {
+    if (onShowUnknownGamepadMessageReturn) onShowUnknownGamepadMessageReturn();
+    return;
   }
-  if (onShowUnknownGamepadMessageReturn) onShowUnknownGamepadMessageReturn();
+  UIPanel& panel = Deref(PanelHost::Current()->GetPanel(PanelType::GamepadMapping));
+  panel.OnCloseCallback = [this](UIPanel* closed) { OnGamepadMappingReturn(closed); };
+  panel.PushAndPause(/*dontResumeDirectly=*/true, /*showPlayingUI=*/false);
 }
 
 void InputController::OnGamepadMappingReturn(UIPanel* panel) {
@@ -135,6 +134,7 @@ void InputController::BeginUnknownMappingForCurrentDevice(GamepadStyle style, co
 void InputController::BeginUnknownMapping(GamepadControl target, MappingCallback onComplete,
                                           MappingConflictCallback onConflict) {
   if (!mappingDeviceProfile) return;
+  if (allKeyCodes.empty()) allKeyCodes = EnumValues<KeyCode>();
   mappingTarget = target;
   onMappingComplete = std::move(onComplete);
   onMappingConflict = std::move(onConflict);
@@ -153,13 +153,13 @@ void InputController::CheckMapping() {
   EndMapping(RebindResult::Succeed);
 }
 
-// The wait ends before the callback runs, which may begin the next one.
 void InputController::EndMapping(RebindResult result) {
-  if (!std::exchange(isWaitingMapping, false)) return;
+  if (!isWaitingMapping) return;
   if (result == RebindResult::Succeed) ClearAllStatuses(true);
+  if (const MappingCallback onComplete = onMappingComplete) onComplete(mappingTarget, result);
+  isWaitingMapping = false;
+  onMappingComplete = {};
   onMappingConflict = {};
-  if (const MappingCallback onComplete = std::exchange(onMappingComplete, {}))
-    onComplete(mappingTarget, result);
 }
 
 void InputController::FinishMappingPass() {
@@ -177,7 +177,7 @@ void InputController::EndUnknownMappingForCurrentDevice() {
                                              GetFileNameForDeviceMapping(mappingDeviceProfile->name));
 }
 
-void InputController::DeleteCurrentDeviceMapping() {
+void InputController::DeleteCurrentDeviceMapping(const Gamepad* /*currentDevice*/) {
   if (!mappingDeviceProfile) return;
   FinishMappingPass();
   ReBindCustomDevices();

@@ -28,7 +28,7 @@ MetaControlType WholeControlOf(const Dir4& directions) {
 }  // namespace
 
 bool GamepadDevice::GetRawInput(InputSet set) {
-  if (!device->IsActive()) return false;
+  if (!device->IsActive() || !device->IsAttached()) return false;
   const InputSetBinding<GamepadControl>& table = setting->GetInputSetBinding(set);
   for (const auto& axis : table.axes) {
     Vec2 sum{};

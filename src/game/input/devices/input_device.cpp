@@ -2,7 +2,7 @@
 
 namespace game {
 
-bool RawInputData::IsActive(InputSet set) const {
+bool InputDeviceBase::RawInputData::IsActive(InputSet set) const {
   const float threshold =
       set == InputSet::UI ? InputDefines::AxisActiveValue_UI : InputDefines::AxisActiveValue_Game;
   return std::ranges::any_of(axisValues,
@@ -11,7 +11,7 @@ bool RawInputData::IsActive(InputSet set) const {
 }
 
 void InputDeviceBase::SwapInputBuffer(InputSet currentSet) {
-  lastInput = currentInput;
+  std::swap(lastInput, currentInput);
   currentInput.Clear();
   currentInput.inputSet = currentSet;
 }

@@ -7,7 +7,7 @@ constexpr float kRatioTolerance = 0.001f;
 constexpr int kLowestPhoneRate = 30;
 constexpr int kUsualRate = 60;
 
-std::vector<ResolutionOption> resolutions;
+std::vector<ResolutionOption> _resolutions;
 
 bool IsPreferredRatio(Vec2i size) {
   const float ratio = static_cast<float>(size.x) / static_cast<float>(size.y);
@@ -29,39 +29,39 @@ bool ResolutionOption::resolutionCompare(const DisplayMode& a, const DisplayMode
   return pixelsA != pixelsB ? pixelsA < pixelsB : a.refreshRate < b.refreshRate;
 }
 
-const std::vector<ResolutionOption>& StandaloneHelper::ResolutionOptions() { return resolutions; }
+const std::vector<ResolutionOption>& StandaloneHelper::ResolutionOptions() { return _resolutions; }
 
 void StandaloneHelper::TryFetchResolutionOptions(const std::vector<DisplayMode>& modes) {
-  resolutions.clear();
+  _resolutions.clear();
   for (const auto& [size, rate] : modes) {
     // The offscreen driver lists a mode with no picture; chosen, it would leave the window without one.
     if (size.x <= 0 || size.y <= 0) continue;
-    auto option = std::ranges::find(resolutions, size, &ResolutionOption::resolution);
-    if (option == resolutions.end()) {
-      resolutions.emplace_back(size.x, size.y, 0);
-      option = std::prev(resolutions.end());
+    auto option = std::ranges::find(_resolutions, size, &ResolutionOption::resolution);
+    if (option == _resolutions.end()) {
+      _resolutions.emplace_back(size.x, size.y, 0);
+      option = std::prev(_resolutions.end());
       option->preferred = IsPreferredRatio(size);
     }
     option->refreshRates.push_back(rate);
   }
-  std::ranges::stable_sort(resolutions, {}, &ResolutionOption::pixels);
-  for (ResolutionOption& option : resolutions) std::ranges::sort(option.refreshRates);
-  if (resolutions.empty()) resolutions.emplace_back(1920, 1080, kUsualRate);
+  std::ranges::stable_sort(_resolutions, {}, &ResolutionOption::pixels);
+  for (ResolutionOption& option : _resolutions) std::ranges::sort(option.refreshRates);
+  if (_resolutions.empty()) _resolutions.emplace_back(1920, 1080, kUsualRate);
 }
 
 bool StandaloneHelper::TryGetStandaloneResolution(bool allowFallback, Vec2i size, int refreshRate,
                                                   DisplayMode& resolution) {
   resolution = {size, refreshRate};
-  auto option = std::ranges::find(resolutions, size, &ResolutionOption::resolution);
-  if (option != resolutions.end()) {
+  auto option = std::ranges::find(_resolutions, size, &ResolutionOption::resolution);
+  if (option != _resolutions.end()) {
     if (std::ranges::find(option->refreshRates, refreshRate) != option->refreshRates.end()) return true;
     if (allowFallback) resolution.refreshRate = option->refreshRates.back();
     return false;
   }
   if (!allowFallback) return false;
   const auto preferred =
-      std::find_if(resolutions.rbegin(), resolutions.rend(), std::mem_fn(&ResolutionOption::preferred));
-  option = std::prev(preferred == resolutions.rend() ? resolutions.end() : preferred.base());
+      std::find_if(_resolutions.rbegin(), _resolutions.rend(), std::mem_fn(&ResolutionOption::preferred));
+  option = std::prev(preferred == _resolutions.rend() ? _resolutions.end() : preferred.base());
   resolution = {option->resolution, option->refreshRates.back()};
   return false;
 }

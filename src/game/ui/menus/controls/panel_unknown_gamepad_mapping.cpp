@@ -210,7 +210,8 @@ void PanelUnknownGamepadMapping::DeleteMapping() {
   UIController::Instance()->ShowConfirmDialogML(MLKey::ui_options_unknownGamepad_deleteAsk, [this] {
     StopSequence();
     isDirty = false;
-    Input().DeleteCurrentDeviceMapping();
+    const GamepadDevice* pad = Input().GetGamepadDevice();
+    Input().DeleteCurrentDeviceMapping(pad ? pad->device.get() : nullptr);
     TellAndClose(this, MLKey::ui_options_unknownGamepad_deleteFinished);
   });
 }
