@@ -70,12 +70,15 @@ TEST_F(Steering, ACoastingBodyStepsAsTheWholeStepWould) {
     SpeedController steering;
   };
   Steered shortWay;
-  Steered wholeWay;  // An owner that answers whether it may move is always steered the whole way.
+  Steered wholeWay;  // One that is kept apart from its team-mates is always steered the whole way.
   const float speed = 7.3f;
   const OrderedMap<ObjectPropertyKey, float> drags{{ObjectPropertyKey::DragMax, 0.7f},
                                                    {ObjectPropertyKey::DragInSlide, 3}};
-  shortWay.steering.Init(nullptr, drags, nullptr, nullptr, nullptr, [&] { return speed; });
+  // Both answer that they may move, as a bullet does.
+  shortWay.steering.Init(nullptr, drags, nullptr, [] { return true; }, nullptr, [&] { return speed; });
   wholeWay.steering.Init(nullptr, drags, nullptr, [] { return true; }, nullptr, [&] { return speed; });
+  wholeWay.steering.SetAvoidEnemy(true);
+  wholeWay.steering.EnableAvoidEnemyCollide = false;  // no push from them, but the whole way
   for (Steered* each : {&shortWay, &wholeWay}) {
     each->steering.SetPhysicsBody(&each->body);
     each->steering.SetTimeScale(0.8f);

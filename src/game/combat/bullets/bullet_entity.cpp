@@ -308,9 +308,8 @@ void BulletEntity::BindSpeedController() {
     controller->Active = false;
   }
   speedController = controller;
-  // No can-move callback: one that always answers yes would keep the step off its short way for coasting.
   speedController->Init(
-      PhysicsBody(), {}, nullptr, nullptr, [this](Vec2 direction) { SetDirection(direction); },
+      PhysicsBody(), {}, nullptr, [] { return true; }, [this](Vec2 direction) { SetDirection(direction); },
       [this] { return GetMaxMoveSpeed(); });
   speedController->SetBullet(this);
 }
