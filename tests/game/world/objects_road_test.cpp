@@ -505,16 +505,13 @@ class Idler : public RenderEntity {
     OutOfViewByFlag = true;
     SetPoolLevel(PoolLevel::Trash);
   }
-  void LateFrameUpdate() override {
-    ++lateSteps;
-    LeaveWalk(EntityWalk::LateFrame);
-  }
+  void LateFrameUpdate() override { ++lateSteps; }
   int lateSteps = 0;
 };
 
-// The late walk passes over it, until it is put out of play and back, or its view goes under it: then the
-// walk finds the loss as it would have.
-TEST_F(ObjectsRoad, AnEntityThatLeftAWalkIsVisitedAgainOnceItsPlayOrViewChanges) {
+// The late step runs it at every frame though it has nothing to do, stops while it is out of play and runs it
+// again when it is back; when its view goes under it, the late step finds the loss.
+TEST_F(ObjectsRoad, TheLateStepRunsEveryEntityInPlayAtEveryFrame) {
   auto& idler = static_cast<Idler&>(Deref(objects->CreateEntity(
       std::make_unique<Idler>(), PrefabInfo(ResType::PrefabObjects, "Dung/Crate"), {10, 10, 0})));
   LookAt({10, 10});
@@ -522,14 +519,14 @@ TEST_F(ObjectsRoad, AnEntityThatLeftAWalkIsVisitedAgainOnceItsPlayOrViewChanges)
   const int first = idler.lateSteps;
   ASSERT_GT(first, 0);
   Step(3);
-  EXPECT_EQ(idler.lateSteps, first) << "it left the walk";
+  EXPECT_EQ(idler.lateSteps, first + 3);
 
   idler.SetActive(false);
-  idler.SetActive(true);
-  Step(1);
-  EXPECT_EQ(idler.lateSteps, first + 1);
   Step(2);
-  EXPECT_EQ(idler.lateSteps, first + 1);
+  EXPECT_EQ(idler.lateSteps, first + 3) << "out of play";
+  idler.SetActive(true);
+  Step(2);
+  EXPECT_EQ(idler.lateSteps, first + 5);
 
   engine::DestroyImmediately(idler.mountedSceneObject.Get());
   objects->OnLateFrame();

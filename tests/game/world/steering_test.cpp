@@ -163,7 +163,7 @@ TEST_F(Steering, AFrozenOwnersVelocityIsZero) {
   steering.SetTimeScale(0);
   steering.OnFixedStep();
   EXPECT_EQ(body.Velocity(), Vec2(0));
-  EXPECT_EQ(steering.GetVelocity(), Vec2(0));
+  EXPECT_EQ(steering.GetVelocity(), Vec3(0));
   Destroy(&object);
 }
 

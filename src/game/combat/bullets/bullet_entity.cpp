@@ -371,9 +371,6 @@ void BulletEntity::LateFrameUpdate() {
   if (Clock::TimeScale() == 0 && realTime && PhysicsBody()) {
     MoveTo(Position2D() + PhysicsBody()->Velocity() * Clock::UnscaledDeltaTime());
   }
-  // Its kind and flags last its life; a new state or look has it visited again.
-  if (!hitsAtOnce && !realTime && (!GetPassiveController() || GetPassiveController()->IsLateFrameIdle()))
-    LeaveWalk(EntityWalk::LateFrame);
 }
 
 void BulletEntity::FixedStepUpdate() {

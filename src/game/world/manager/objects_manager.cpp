@@ -147,7 +147,7 @@ void ObjectsManager::OnFrame() {
 }
 
 void ObjectsManager::OnLateFrame() {
-  if (StepsRun()) RunHook(&RenderEntity::LateFrameUpdate, EntityWalk::LateFrame);
+  if (StepsRun()) RunHook(&RenderEntity::LateFrameUpdate);
 }
 
 void ObjectsManager::OnFixedStep() {

@@ -84,8 +84,8 @@ Vec2 SpeedController::RestingHeading() const {
 
 float SpeedController::GetMaxMoveSpeed() const { return getMaxMoveSpeed() * (speedMult > 0 ? speedMult : 1); }
 
-Vec2 SpeedController::GetVelocity() const {
-  return physicsBody && timescale != 0 ? physicsBody->Velocity() / timescale : Vec2(0);
+Vec3 SpeedController::GetVelocity() const {
+  return ToVec3(physicsBody && timescale != 0 ? physicsBody->Velocity() / timescale : Vec2(0));
 }
 
 void SpeedController::SetVelocity(Vec2 velocity) {
