@@ -333,6 +333,19 @@ TEST_F(ObjectsRoad, AViewPooledOverAndOverKeepsOneName) {
   }
 }
 
+// A pooled view can go with the scene object it was left under: the pool does not answer that it has one.
+TEST_F(ObjectsRoad, APooledViewThatWasDestroyedIsNotHandedOut) {
+  const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
+  RenderObject* view = objects->AcquireRenderObject(crate, /*usePool=*/false);
+  ASSERT_NE(view, nullptr);
+  ObjectPool pool;
+  pool.Push(*view);
+  engine::DestroyImmediately(&view->Object());
+  RenderObject* popped = view;
+  EXPECT_FALSE(pool.TryPop(crate, popped));
+  EXPECT_EQ(popped, nullptr);
+}
+
 // A walk over the active objects skips those that a step removes and leaves out those that it adds.
 TEST_F(ObjectsRoad, AWalkSkipsTheRemovedAndLeavesOutTheAdded) {
   for (int i = 0; i < 4; ++i) Make({8.f + float(i), 10, 0});

@@ -50,7 +50,7 @@ RenderObject& ObjectsManager::FindOrAddView(SceneObject& object) {
   return static_cast<RenderObject&>(object.AddComponent(std::move(view)));
 }
 
-void ObjectsManager::PoolObject(RenderObject& view, bool resetParentTransform) {
+bool ObjectsManager::PoolObject(RenderObject& view, bool resetParentTransform) {
   view.OnReset();
   if (view.spriteController) view.spriteController->Release();
   view.Object().SetActive(false);
@@ -61,6 +61,7 @@ void ObjectsManager::PoolObject(RenderObject& view, bool resetParentTransform) {
   if (resetParentTransform && root) view.GetTransform().SetParent(root, !view.HasTemplatePose());
   view.RestoreTemplatePose();
   if (pool) pool->Push(view);
+  return true;
 }
 
 RenderObject* ObjectsManager::GetPrefabInstance(const PrefabInfo& prefab) {
