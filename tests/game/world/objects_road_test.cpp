@@ -319,18 +319,19 @@ TEST_F(ObjectsRoad, AStoredObjectLeavesTheViewItHadAlone) {
   EXPECT_EQ(body.Velocity(), Vec2(1, 2));
 }
 
-// A view that goes back to the pool again and again keeps the one name it was pooled under.
-TEST_F(ObjectsRoad, AViewPooledOverAndOverKeepsOneName) {
+// A view given back is marked as pooled, and the next entity that takes it gives it its own name.
+TEST_F(ObjectsRoad, APooledViewIsMarkedUntilAnEntityTakesIt) {
   const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
   objects->PrepareObject(crate, 1);
   RenderObject* view = objects->AcquireRenderObject(crate);
   ASSERT_NE(view, nullptr);
-  const std::string pooledName = view->Object().name;
-  for (int round = 0; round < 3; ++round) {
-    objects->PoolObject(*view);
-    ASSERT_EQ(objects->AcquireRenderObject(crate), view) << "the pool should hand the same view back";
-    EXPECT_EQ(view->Object().name, pooledName) << "round " << round;
-  }
+  const std::string made = view->Object().name;
+  objects->PoolObject(*view);
+  EXPECT_EQ(view->Object().name, made + "_pool");
+
+  RenderEntity& taker = Make({10, 10, 0});
+  ASSERT_EQ(taker.obj.Get(), view) << "the pool should hand the same view on";
+  EXPECT_EQ(view->Object().name, taker.Name());
 }
 
 // A pooled view can go with the scene object it was left under: the pool does not answer that it has one.

@@ -54,8 +54,8 @@ bool ObjectsManager::PoolObject(RenderObject& view, bool resetParentTransform) {
   view.OnReset();
   if (view.spriteController) view.spriteController->Release();
   view.Object().SetActive(false);
-  // A view goes back to the pool many times in a level: marked once, its name stops growing each time.
-  if (std::string& name = view.Object().name; !name.ends_with(kPooledMark)) name += kPooledMark;
+  // The next mount gives it its entity's name again.
+  view.Object().name += kPooledMark;
   Transform* root = GetObjectTypeRoot(RenderObjectType::Default);
   // The template's pose replaces the world pose that the move would keep.
   if (resetParentTransform && root) view.GetTransform().SetParent(root, !view.HasTemplatePose());
