@@ -286,6 +286,14 @@ TEST_F(ObjectsRoad, ATemplateThatCannotBeMadeCreatesNothing) {
   EXPECT_EQ(objects->GetRegisteredObjects().size(), registered);
 }
 
+// Warming the pool up for a template that cannot be made leaves the pool as it was.
+TEST_F(ObjectsRoad, WarmingUpATemplateThatCannotBeMadeMakesNothing) {
+  const PrefabInfo missing(ResType::PrefabObjects, "Dung/NoSuchThing");
+  AllowError("Cannot create an object of the template 'PrefabObjects/Dung/NoSuchThing'");
+  objects->PrepareObject(missing, 3);
+  EXPECT_EQ(objects->AcquireRenderObject(missing), nullptr);
+}
+
 // A stored object's old view may serve another one since: the stored one saves its own look, and neither its
 // end nor its creations reach into that view.
 TEST_F(ObjectsRoad, AStoredObjectLeavesTheViewItHadAlone) {
