@@ -152,6 +152,18 @@ TEST_F(Steering, ALaunchTowardAPointCoastsToItFromTheBodyItWasBoundWith) {
   Destroy(&object);
 }
 
+// How far a speed coasts is a number for every drag: with none it keeps its speed for the whole time, and
+// with one that stops it within a step it moves that step only, where the geometric sum has nothing to divide
+// by or a negative share to raise.
+TEST_F(Steering, HowFarASpeedCoastsIsANumberForEveryDrag) {
+  SpeedController steering;
+  const float step = Clock::FixedStep();
+  steering.Init(nullptr, {{ObjectPropertyKey::DragInSlide, 0}, {ObjectPropertyKey::DragMax, 2 / step}},
+                nullptr, nullptr, nullptr, [] { return 10.f; });
+  EXPECT_NEAR(steering.GetMoveDistance(4, DragType::Slide, 0.5f), 2, 1e-4f);
+  EXPECT_NEAR(steering.GetMoveDistance(4, DragType::Default, 0.51f), 4 * step, 1e-6f);
+}
+
 // A frozen owner's body stands still; asked for its velocity, the controller answers that it stands, not
 // a division of nothing by nothing, which would carry into every speed read from it.
 TEST_F(Steering, AFrozenOwnersVelocityIsZero) {
