@@ -21,9 +21,21 @@ struct Int3 {
   auto operator<=>(const Int3&) const = default;
 };
 
-// These say what an integer in a settings file stands for.
-using IntCharacterId = int;
-using IntTalentId = int;
+// These say what an integer in a settings file stands for, so that the file can offer a hero or a talent to
+// pick; in code each is the integer itself.
+struct IntCharacterId {
+  ENGINE_RECORD(IntCharacterId)
+  IntCharacterId(int value = 0) : _value(value) {}  // NOLINT(google-explicit-constructor)
+  operator int() const { return _value; }           // NOLINT(google-explicit-constructor)
+  int _value = 0;
+};
+
+struct IntTalentId {
+  ENGINE_RECORD(IntTalentId)
+  IntTalentId(int value = 0) : _value(value) {}  // NOLINT(google-explicit-constructor)
+  operator int() const { return _value; }        // NOLINT(google-explicit-constructor)
+  int _value = 0;
+};
 
 }  // namespace game
 

@@ -21,6 +21,10 @@ ENGINE_DESCRIBE(IntPair) {
   type.Field("b", &IntPair::b).Key(1);
 }
 
+ENGINE_DESCRIBE(IntCharacterId) { type.Field("_value", &IntCharacterId::_value); }
+
+ENGINE_DESCRIBE(IntTalentId) { type.Field("_value", &IntTalentId::_value); }
+
 ENGINE_DESCRIBE(Int3) {
   type.ValueRecord();
   type.Field("a", &Int3::a).Key(0);

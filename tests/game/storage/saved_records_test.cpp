@@ -62,6 +62,17 @@ void ExpectRefusal(const Bytes& bytes, const std::string& message) {
   }
 }
 
+// A hero's or a talent's id in a settings file is the integer itself, whatever its sign.
+TEST(SmallRecords, TheIdWrappersHoldTheIntegerAsItIs) {
+  for (const int value : {0, -7, 1001}) {
+    const IntCharacterId hero = value;
+    const IntTalentId talent = value;
+    EXPECT_EQ(static_cast<int>(hero), value);
+    EXPECT_EQ(static_cast<int>(talent), value);
+    EXPECT_EQ(hero._value, value);
+  }
+}
+
 TEST(SmallRecords, HaveTheirExactBytes) {
   WeightMonster monster;
   monster.weight = 5;

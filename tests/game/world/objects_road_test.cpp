@@ -286,6 +286,14 @@ TEST_F(ObjectsRoad, ATemplateThatCannotBeMadeCreatesNothing) {
   EXPECT_EQ(objects->GetRegisteredObjects().size(), registered);
 }
 
+// Warming the pool up for a template that cannot be made leaves the pool as it was.
+TEST_F(ObjectsRoad, WarmingUpATemplateThatCannotBeMadeMakesNothing) {
+  const PrefabInfo missing(ResType::PrefabObjects, "Dung/NoSuchThing");
+  AllowError("Cannot create an object of the template 'PrefabObjects/Dung/NoSuchThing'");
+  objects->PrepareObject(missing, 3);
+  EXPECT_EQ(objects->AcquireRenderObject(missing), nullptr);
+}
+
 // A stored object's old view may serve another one since: the stored one saves its own look, and neither its
 // end nor its creations reach into that view.
 TEST_F(ObjectsRoad, AStoredObjectLeavesTheViewItHadAlone) {
@@ -319,18 +327,32 @@ TEST_F(ObjectsRoad, AStoredObjectLeavesTheViewItHadAlone) {
   EXPECT_EQ(body.Velocity(), Vec2(1, 2));
 }
 
-// A view that goes back to the pool again and again keeps the one name it was pooled under.
-TEST_F(ObjectsRoad, AViewPooledOverAndOverKeepsOneName) {
+// A view given back is marked as pooled, and the next entity that takes it gives it its own name.
+TEST_F(ObjectsRoad, APooledViewIsMarkedUntilAnEntityTakesIt) {
   const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
   objects->PrepareObject(crate, 1);
   RenderObject* view = objects->AcquireRenderObject(crate);
   ASSERT_NE(view, nullptr);
-  const std::string pooledName = view->Object().name;
-  for (int round = 0; round < 3; ++round) {
-    objects->PoolObject(*view);
-    ASSERT_EQ(objects->AcquireRenderObject(crate), view) << "the pool should hand the same view back";
-    EXPECT_EQ(view->Object().name, pooledName) << "round " << round;
-  }
+  const std::string made = view->Object().name;
+  objects->PoolObject(*view);
+  EXPECT_EQ(view->Object().name, made + "_pool");
+
+  RenderEntity& taker = Make({10, 10, 0});
+  ASSERT_EQ(taker.obj.Get(), view) << "the pool should hand the same view on";
+  EXPECT_EQ(view->Object().name, taker.Name());
+}
+
+// A pooled view can go with the scene object it was left under: the pool does not answer that it has one.
+TEST_F(ObjectsRoad, APooledViewThatWasDestroyedIsNotHandedOut) {
+  const PrefabInfo crate(ResType::PrefabObjects, "Dung/Crate");
+  RenderObject* view = objects->AcquireRenderObject(crate, /*usePool=*/false);
+  ASSERT_NE(view, nullptr);
+  ObjectPool pool;
+  pool.Push(*view);
+  engine::DestroyImmediately(&view->Object());
+  RenderObject* popped = view;
+  EXPECT_FALSE(pool.TryPop(crate, popped));
+  EXPECT_EQ(popped, nullptr);
 }
 
 // A walk over the active objects skips those that a step removes and leaves out those that it adds.
@@ -505,16 +527,13 @@ class Idler : public RenderEntity {
     OutOfViewByFlag = true;
     SetPoolLevel(PoolLevel::Trash);
   }
-  void LateFrameUpdate() override {
-    ++lateSteps;
-    LeaveWalk(EntityWalk::LateFrame);
-  }
+  void LateFrameUpdate() override { ++lateSteps; }
   int lateSteps = 0;
 };
 
-// The late walk passes over it, until it is put out of play and back, or its view goes under it: then the
-// walk finds the loss as it would have.
-TEST_F(ObjectsRoad, AnEntityThatLeftAWalkIsVisitedAgainOnceItsPlayOrViewChanges) {
+// The late step runs it at every frame though it has nothing to do, stops while it is out of play and runs it
+// again when it is back; when its view goes under it, the late step finds the loss.
+TEST_F(ObjectsRoad, TheLateStepRunsEveryEntityInPlayAtEveryFrame) {
   auto& idler = static_cast<Idler&>(Deref(objects->CreateEntity(
       std::make_unique<Idler>(), PrefabInfo(ResType::PrefabObjects, "Dung/Crate"), {10, 10, 0})));
   LookAt({10, 10});
@@ -522,14 +541,14 @@ TEST_F(ObjectsRoad, AnEntityThatLeftAWalkIsVisitedAgainOnceItsPlayOrViewChanges)
   const int first = idler.lateSteps;
   ASSERT_GT(first, 0);
   Step(3);
-  EXPECT_EQ(idler.lateSteps, first) << "it left the walk";
+  EXPECT_EQ(idler.lateSteps, first + 3);
 
   idler.SetActive(false);
-  idler.SetActive(true);
-  Step(1);
-  EXPECT_EQ(idler.lateSteps, first + 1);
   Step(2);
-  EXPECT_EQ(idler.lateSteps, first + 1);
+  EXPECT_EQ(idler.lateSteps, first + 3) << "out of play";
+  idler.SetActive(true);
+  Step(2);
+  EXPECT_EQ(idler.lateSteps, first + 5);
 
   engine::DestroyImmediately(idler.mountedSceneObject.Get());
   objects->OnLateFrame();

@@ -70,12 +70,15 @@ TEST_F(Steering, ACoastingBodyStepsAsTheWholeStepWould) {
     SpeedController steering;
   };
   Steered shortWay;
-  Steered wholeWay;  // An owner that answers whether it may move is always steered the whole way.
+  Steered wholeWay;  // One that is kept apart from its team-mates is always steered the whole way.
   const float speed = 7.3f;
   const OrderedMap<ObjectPropertyKey, float> drags{{ObjectPropertyKey::DragMax, 0.7f},
                                                    {ObjectPropertyKey::DragInSlide, 3}};
-  shortWay.steering.Init(nullptr, drags, nullptr, nullptr, nullptr, [&] { return speed; });
+  // Both answer that they may move, as a bullet does.
+  shortWay.steering.Init(nullptr, drags, nullptr, [] { return true; }, nullptr, [&] { return speed; });
   wholeWay.steering.Init(nullptr, drags, nullptr, [] { return true; }, nullptr, [&] { return speed; });
+  wholeWay.steering.SetAvoidEnemy(true);
+  wholeWay.steering.EnableAvoidEnemyCollide = false;  // no push from them, but the whole way
   for (Steered* each : {&shortWay, &wholeWay}) {
     each->steering.SetPhysicsBody(&each->body);
     each->steering.SetTimeScale(0.8f);
@@ -149,6 +152,18 @@ TEST_F(Steering, ALaunchTowardAPointCoastsToItFromTheBodyItWasBoundWith) {
   Destroy(&object);
 }
 
+// How far a speed coasts is a number for every drag: with none it keeps its speed for the whole time, and
+// with one that stops it within a step it moves that step only, where the geometric sum has nothing to divide
+// by or a negative share to raise.
+TEST_F(Steering, HowFarASpeedCoastsIsANumberForEveryDrag) {
+  SpeedController steering;
+  const float step = Clock::FixedStep();
+  steering.Init(nullptr, {{ObjectPropertyKey::DragInSlide, 0}, {ObjectPropertyKey::DragMax, 2 / step}},
+                nullptr, nullptr, nullptr, [] { return 10.f; });
+  EXPECT_NEAR(steering.GetMoveDistance(4, DragType::Slide, 0.5f), 2, 1e-4f);
+  EXPECT_NEAR(steering.GetMoveDistance(4, DragType::Default, 0.51f), 4 * step, 1e-6f);
+}
+
 // A frozen owner's body stands still; asked for its velocity, the controller answers that it stands, not
 // a division of nothing by nothing, which would carry into every speed read from it.
 TEST_F(Steering, AFrozenOwnersVelocityIsZero) {
@@ -160,7 +175,7 @@ TEST_F(Steering, AFrozenOwnersVelocityIsZero) {
   steering.SetTimeScale(0);
   steering.OnFixedStep();
   EXPECT_EQ(body.Velocity(), Vec2(0));
-  EXPECT_EQ(steering.GetVelocity(), Vec2(0));
+  EXPECT_EQ(steering.GetVelocity(), Vec3(0));
   Destroy(&object);
 }
 

@@ -314,9 +314,8 @@ void BulletEntity::BindSpeedController() {
     controller->Active = false;
   }
   speedController = controller;
-  // No can-move callback: one that always answers yes would keep the step off its short way for coasting.
   speedController->Init(
-      PhysicsBody(), {}, nullptr, nullptr, [this](Vec2 direction) { SetDirection(direction); },
+      PhysicsBody(), {}, nullptr, [] { return true; }, [this](Vec2 direction) { SetDirection(direction); },
       [this] { return GetMaxMoveSpeed(); });
   speedController->SetBullet(this);
 }
@@ -378,9 +377,6 @@ void BulletEntity::LateFrameUpdate() {
   if (Clock::TimeScale() == 0 && realTime && PhysicsBody()) {
     MoveTo(Position2D() + PhysicsBody()->Velocity() * Clock::UnscaledDeltaTime());
   }
-  // Its kind and flags last its life; a new state or look has it visited again.
-  if (!hitsAtOnce && !realTime && (!GetPassiveController() || GetPassiveController()->IsLateFrameIdle()))
-    LeaveWalk(EntityWalk::LateFrame);
 }
 
 void BulletEntity::FixedStepUpdate() {

@@ -150,7 +150,7 @@ void RoleEntity::CheckHurtRecover() {
 
 // It counts as knocked back for as long as it flies straight on and only slows down.
 void RoleEntity::TrackKnockBack() {
-  const Vec2 velocity = GetSpeedController().GetVelocity();
+  const Vec2 velocity(GetSpeedController().GetVelocity());
   if (currentKnockBackDistance < 0) {
     currentKnockBackDistance = 0;
     currentKnockBackVelocity = velocity;

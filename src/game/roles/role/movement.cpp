@@ -14,7 +14,7 @@ constexpr float kSlowestTurnStart = 120;
 }  // namespace
 
 float RoleEntity::GetMaxMoveSpeed() const { return Deref(data).MoveSpeed(); }
-Vec2 RoleEntity::GetVelocity() const { return GetSpeedController().GetVelocity(); }
+Vec2 RoleEntity::GetVelocity() const { return Vec2(GetSpeedController().GetVelocity()); }
 Vec2 RoleEntity::GetTargetVelocity() const { return GetSpeedController().GetTargetVelocity(); }
 Vec2 RoleEntity::GetWillingVelocity() const { return GetSpeedController().GetWillingVelocity(); }
 void RoleEntity::ClearTargetVelocity() { GetSpeedController().ClearTargetVelocity(); }

@@ -17,7 +17,7 @@ ENGINE_ENUM(PoolTiming, None = 0, OnDestroy = 1, OnDisable = 2, OutOfView = 4);
 ENGINE_FLAGS(PoolTiming);
 
 // The object manager's walks over every active entity that an entity can leave while it has nothing for them.
-enum class EntityWalk : uint8_t { None = 0, LateFrame = 1, OutOfView = 2 };
+enum class EntityWalk : uint8_t { None = 0, OutOfView = 2 };
 
 // Shorthands for the usual pool timings: never, on destruction only, always.
 ENGINE_ENUM(PoolLevel, None, Trash, Outside);

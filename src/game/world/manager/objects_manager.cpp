@@ -146,7 +146,7 @@ void ObjectsManager::OnFrame() {
 }
 
 void ObjectsManager::OnLateFrame() {
-  if (StepsRun()) RunHook(&RenderEntity::LateFrameUpdate, EntityWalk::LateFrame);
+  if (StepsRun()) RunHook(&RenderEntity::LateFrameUpdate);
 }
 
 void ObjectsManager::OnFixedStep() {

@@ -229,7 +229,7 @@ class ObjectsManager final : public SingletonComponentAlter<ObjectsManager> {
   // Views
 
   RenderObject* AcquireRenderObject(const PrefabInfo& prefab, bool usePool = true);
-  void PoolObject(RenderObject& view, bool resetParentTransform = true);
+  bool PoolObject(RenderObject& view, bool resetParentTransform = true);
   // A shared inactive instance, for reading a template's settings.
   RenderObject* GetPrefabInstance(const PrefabInfo& prefab);
   void PrepareObject(const PrefabInfo& prefab, int amount);

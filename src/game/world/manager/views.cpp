@@ -50,17 +50,18 @@ RenderObject& ObjectsManager::FindOrAddView(SceneObject& object) {
   return static_cast<RenderObject&>(object.AddComponent(std::move(view)));
 }
 
-void ObjectsManager::PoolObject(RenderObject& view, bool resetParentTransform) {
+bool ObjectsManager::PoolObject(RenderObject& view, bool resetParentTransform) {
   view.OnReset();
   if (view.spriteController) view.spriteController->Release();
   view.Object().SetActive(false);
-  // A view goes back to the pool many times in a level: marked once, its name stops growing each time.
-  if (std::string& name = view.Object().name; !name.ends_with(kPooledMark)) name += kPooledMark;
+  // The next mount gives it its entity's name again.
+  view.Object().name += kPooledMark;
   Transform* root = GetObjectTypeRoot(RenderObjectType::Default);
   // The template's pose replaces the world pose that the move would keep.
   if (resetParentTransform && root) view.GetTransform().SetParent(root, !view.HasTemplatePose());
   view.RestoreTemplatePose();
   if (pool) pool->Push(view);
+  return true;
 }
 
 RenderObject* ObjectsManager::GetPrefabInstance(const PrefabInfo& prefab) {

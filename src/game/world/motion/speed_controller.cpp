@@ -84,8 +84,8 @@ Vec2 SpeedController::RestingHeading() const {
 
 float SpeedController::GetMaxMoveSpeed() const { return getMaxMoveSpeed() * (speedMult > 0 ? speedMult : 1); }
 
-Vec2 SpeedController::GetVelocity() const {
-  return physicsBody && timescale != 0 ? physicsBody->Velocity() / timescale : Vec2(0);
+Vec3 SpeedController::GetVelocity() const {
+  return ToVec3(physicsBody && timescale != 0 ? physicsBody->Velocity() / timescale : Vec2(0));
 }
 
 void SpeedController::SetVelocity(Vec2 velocity) {
@@ -128,8 +128,9 @@ void SpeedController::CheckAcceleration() {
 
 // Most bullets in the air fly so, straight on and slowing by their drag only.
 bool SpeedController::CoastsUnpushed() const {
+  // Whether the owner may move does not enter: a coasting step wants nothing of its own to stop.
   return selfTargetMode == SetSpeedTargetMode::None && turnDelta == 0 && !avoidEnemyCollide &&
-         !ownerMayStop && outterVelocitys.empty() && outterVelocity == Vec2(0);
+         outterVelocitys.empty() && outterVelocity == Vec2(0);
 }
 
 // The steps of a whole one that change anything here: its own velocity keeps its drag's share, and the
@@ -306,7 +307,7 @@ void SpeedController::SetFollowTarget(Transform* target, float distance, float r
   selfTargetFollow = target;
   followDistance = distance;
   followRotate = rotateSpeed;
-  followSpeed = distance * rotateSpeed * kDegToRad;
+  followSpeed = distance * 6.2831855f / (360 / rotateSpeed);
   dragType = DragType::Default;
   accType = AccType::Default;
   selfTargetMode = SetSpeedTargetMode::Follow;

@@ -86,10 +86,10 @@ class SpeedController : public Described {
   void SetAvoidEnemy(bool avoid) { avoidEnemyCollide = avoid; }
   float GetMaxMoveSpeed() const;
 
-  // The body's velocity, free of the time scale.
-  Vec2 GetVelocity() const;
+  // The body's velocity, free of the time scale, on the ground (z 0).
+  Vec3 GetVelocity() const;
   void SetVelocity(Vec2 velocity);
-  Vec2 GetTargetVelocity() const { return GetVelocity(); }
+  Vec2 GetTargetVelocity() const { return Vec2(GetVelocity()); }
   // Its own share of that, without the pushes.
   Vec2 GetWillingVelocity() const { return currentSelfV; }
   Vec2 Direction() const { return direction; }

@@ -8,8 +8,9 @@ namespace game {
 namespace {
 
 constexpr float kNearestRepelSquared = 0.333f;
-// Turning the push makes a crowd slide around itself.
-constexpr float kRepelTurn = -45;
+// The push is turned 45 degrees clockwise, so that a crowd slides around itself; 0.707 stands for both the
+// cosine and the sine of that turn.
+constexpr float kRepelTurn = 0.707f;
 constexpr int kMostBlockersTried = 5;
 constexpr float kSteepestWall = 70;
 constexpr size_t kWallResultSlots = 10;
@@ -404,11 +405,12 @@ Vec2 SpeedController::AvoidCollideByRepulsion() {
   const Vec2 position = BodyPosition();
   Vec2 force{0};
   ForEachTeammateNear(*role, position, RepelStartDistance, [&](const RenderEntity& other) {
-    const Vec2 away = position - other.Position2D();
-    const float squared = std::max(LengthSquared(away), kNearestRepelSquared);
-    force += away / (squared * std::sqrt(squared));
+    const Vec2 delta = position - other.Position2D();
+    const float squared = std::max(LengthSquared(delta), kNearestRepelSquared);
+    const Vec2 away = delta / std::sqrt(squared);
+    force += Vec2(kRepelTurn * (away.x + away.y), kRepelTurn * (away.y - away.x)) * (coefficient / squared);
   });
-  repelSpeed = Rotated(force, kRepelTurn) * (coefficient * fixedDeltaTime) + repelSpeed * keep;
+  repelSpeed = force * fixedDeltaTime + repelSpeed * keep;
   return repelSpeed;
 }
 
