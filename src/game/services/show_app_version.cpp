@@ -19,11 +19,15 @@ constexpr size_t kShownDigits = 4;
 
 ENGINE_DESCRIBE(ShowAppVersion) {
   type.Base<Component>();
-  ENGINE_FIELDS(format);
+  ENGINE_FIELDS(format, text);
+}
+
+void ShowAppVersion::OnCreate() {
+  if (!text) text = GetComponent<Label>();
 }
 
 void ShowAppVersion::UpdateText() {
-  Label* label = GetComponent<Label>();
+  Label* label = text.Get();
   if (!Game::HaveInit1 || DebugSettings::Instance().hideBottomRightInfo) {
     if (label) label->SetText("");
     return;

@@ -32,16 +32,16 @@ Task<bool> QVSDKPlatform::Login() {
 
   co_await WaitForAccountPanel();
   HaveLogin = true;
-  const std::optional<links::SignedInUser> user = links::User(*QVSDK);
-  if (user) {
-    Game::Account().Login(user->accountName, static_cast<uint64_t>(user->playerId),
-                          AccountManager::AccountChannel::Velkaro);
-  }
+  // The panel passes only a signed-in account: without one the start-up stops here.
+  const links::SignedInUser signedIn = links::User(*QVSDK).value();
+  Game::Account().Login(signedIn.accountName, static_cast<uint64_t>(signedIn.playerId),
+                        AccountManager::AccountChannel::Velkaro);
   logoutSubscription.reset();
   logoutSubscription = links::OnLogout(*QVSDK, [](bool unused) {
     if (QVSDKPlatform* platform = Game::QVPlatform()) platform->OnLogout(unused);
   });
-  if (DebugSettings::Instance().userLocalServer && user) {
+  if (const std::optional<links::SignedInUser> user = links::User(*QVSDK);
+      DebugSettings::Instance().userLocalServer && user) {
     QVSDK->AddContext("x-user-id", std::to_string(user->id));
     QVSDK->AddContext("x-player-id", std::to_string(user->playerId));
   }

@@ -39,8 +39,7 @@ bool Given(const std::optional<std::string>& text) { return text && !text->empty
 bool BuildUpTo(const std::string& version) { return Version::applicationVersion() <= Version(version); }
 
 void OpenStore(const std::optional<std::string>& url) {
-  if (!Given(url)) return;
-  if (!OpenLink(*url)) LogWarning("The store page could not be opened");
+  if (Given(url)) OpenLink(*url);
 }
 
 Task<> ShowMessage(MLKey key) {

@@ -102,13 +102,7 @@ void PanelAccount::OnOpen() {
 }
 
 void PanelAccount::OnClose() {
-  if (sdk::VelkaroService* service = Service()) {
-    try {
-      links::ShowUiView(*service, false);
-    } catch (const std::exception& error) {
-      LogWarning("The accounts' window could not be hidden: {}", error.what());
-    }
-  }
+  if (sdk::VelkaroService* service = Service()) links::ShowUiView(*service, false);
   Unsubscribe();
   UIPanel::OnClose();
 }
@@ -148,10 +142,9 @@ void PanelAccount::TryAutoLogin() {
 
 void PanelAccount::OnFrame() {
   if (!toOpenAnnouncements || !IsVisible()) return;
-  QVSDKPlatform* platform = Game::QVPlatform();
-  if (platform && !platform->MayShowAnnouncementsNow()) return;  // a question is answered first
   toOpenAnnouncements = false;
-  if (!platform || !platform->HaveAnyAnnouncements()) return;
+  QVSDKPlatform* platform = Game::QVPlatform();
+  if (!platform) return;
   if (UIPanel* notices = platform->OpenAnnouncements()) {
     const Ref<PanelAccount> self(this);
     notices->OnCloseCallback = [self](UIPanel* closed) {

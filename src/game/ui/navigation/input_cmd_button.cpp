@@ -66,13 +66,21 @@ void InputCmdIcon::SetCmd(InputCmd command, CmdAxisDirection axisDirection, int 
   UpdateContent();
   // Held once, however often the command is set.
   Input().OnPhysicalDeviceTypeChanged.Unsubscribe(this);
-  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { UpdateContent(); });
+  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { OnInputDeviceClassChanged(); });
 }
 
 void InputCmdIcon::OnStart() {
   if (Cmd() == InputCmd::None) LogWarning("{}未设定Cmd", Name());
-  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { UpdateContent(); });
+  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { OnInputDeviceClassChanged(); });
   UpdateContent();
+}
+
+void InputCmdIcon::OnDestroy() {
+  if (InputController::Instance()) Input().OnPhysicalDeviceTypeChanged.Unsubscribe(this);
+}
+
+void InputCmdIcon::OnInputDeviceClassChanged() {
+  if (Object().IsActive()) UpdateContent();
 }
 
 void InputCmdIcon::UpdateContent() {
@@ -159,9 +167,15 @@ void InputCmdButton::SetCallbackDirectly(std::function<void(InputCmdButton*)> ca
 
 void InputCmdButton::OnEnable() {
   Selectable::OnEnable();
-  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { UpdateUI(); });
-  SetMouseMode(Input().IsUsingMouseRecent());
+  Input().OnPhysicalDeviceTypeChanged.Subscribe(this, [this] { OnInputDeviceClassChanged(); });
   SetLook(UIStatusType::PointerDefault);
+  SetMouseMode(Input().IsUsingMouseRecent());
+  SetLook(IsHighlighted() ? UIStatusType::PointerEnter : UIStatusType::PointerDefault);
+}
+
+void InputCmdButton::OnStart() {
+  Selectable::OnStart();
+  uiStatuses = GetComponent<UIStatuses>();
 }
 
 void InputCmdButton::OnFrame() {
@@ -184,7 +198,7 @@ void InputCmdButton::Release() {
 }
 
 void InputCmdButton::SetLook(UIStatusType look) {
-  if (auto* looks = GetComponent<UIStatuses>()) looks->SetStatus(look);
+  if (uiStatuses) uiStatuses->SetStatus(look);
 }
 
 void InputCmdButton::OnPointerDown(const PointerEvent& event) {
@@ -261,6 +275,11 @@ void InputHintButton::OnCreate() {
     if (self) self->OnIconUpdated();
   };
   OnIconUpdated();
+}
+
+void InputHintButton::OnEnable() {
+  isDown = false;
+  InputCmdButton::OnEnable();
 }
 
 void InputHintButton::OnDisable() {

@@ -32,6 +32,7 @@ class InputCmdIcon final : public Component {
   // A negative height is the sprite's own.
   void SetIconAndSize(const Sprite* sprite, float height);
   void SetDisable();
+  void OnInputDeviceClassChanged();
 
   InputCmd uiCmd = InputCmd::None;
   InputCmd gameCmd = InputCmd::None;  // used when there is no uiCmd
@@ -48,6 +49,7 @@ class InputCmdIcon final : public Component {
  protected:
   void OnStart() override;
   void OnEnable() override { UpdateContent(); }
+  void OnDestroy() override;
 
  private:
   void ShowKeyName(const std::string& name);
@@ -97,6 +99,7 @@ class InputCmdButton : public Selectable {
   void SetMouseOn() { SetMouseMode(true); }
   void SetMouseOff() { SetMouseMode(false); }
   void UpdateUI();
+  void OnInputDeviceClassChanged() { UpdateUI(); }
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
@@ -110,9 +113,11 @@ class InputCmdButton : public Selectable {
   Ref<LayoutElement> layoutElement;
   LayoutSettings mouseModeLayout, mouseOffLayout;
   bool enableUIClick = true;
+  Ref<UIStatuses> uiStatuses;  // the button's looks, taken from its object when it starts
 
  protected:
   void OnEnable() override;
+  void OnStart() override;
   void OnFrame() override;
   void OnDisable() override;
   virtual bool EnableSimulateCmd() const { return enableUIClick; }
@@ -124,7 +129,11 @@ class InputCmdButton : public Selectable {
 
   bool isMouseMode = false;
   bool wasUsingMouse = false;
+
+ protected:
   bool isDown = false;
+
+ private:
   InputCmd pressedCmd = InputCmd::None;
   Ref<UIPanel> downPanel;
   std::function<void(InputCmdButton*)> onClickCallbackDirectly;
@@ -151,6 +160,7 @@ class InputHintButton final : public InputCmdButton, public ClickListener {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
   void OnDisable() override;
   bool EnableSimulateCmd() const override;
   bool IsToShow(const ShowObjectInfo& info) const override;

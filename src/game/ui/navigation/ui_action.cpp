@@ -11,14 +11,14 @@ namespace {
 
 constexpr float kHoldSoundFade = 0.3f;
 
-std::optional<PlayingSound> holdingAudio;
-
 void PlaySound(AudioUseType sound, AudioUseType defaultSound) {
   if (sound == AudioUseType::UIDefault) sound = defaultSound;
   if (sound != AudioUseType::None) AudioManager::Play2dSfx(sound);
 }
 
 }  // namespace
+
+std::optional<PlayingSound> InputCmdAction::holdingAudio;
 
 UIAction UIAction::OpenPanel(PanelType panelType) {
   return [panelType] { UIController::Instance()->OpenPanel(panelType); };
@@ -87,7 +87,6 @@ InputCmdAction::InputCmdAction(InputCmd cmd, std::optional<UIAction> action, boo
     : cmd(cmd), inheritable(inheritable), action(std::move(action)), onProgress(std::move(onProgress)) {}
 
 void InputCmdAction::BindClickButton(InputCmdButton* button) {
-  if (!button) return;
   cmdButton = button;
   HasSpecificHintButton = true;
   if (auto* hint = dynamic_cast<InputHintButton*>(button)) {
@@ -99,7 +98,6 @@ void InputCmdAction::BindClickButton(InputCmdButton* button) {
 
 void InputCmdAction::BindHoldButton(InputHintButton* button, bool pointerClickAsHold,
                                     std::optional<UIAction> clickAction) {
-  if (!button) return;
   hintButton = button;
   button->clickAsHold = pointerClickAsHold;
   if (clickAction && pointerClickAsHold) pointerClickAction = std::move(clickAction);

@@ -12,6 +12,7 @@ namespace game {
 class InputCmdButton;
 class InputHintButton;
 class UINavigationElement;
+struct PlayingSound;
 
 // What a selected element or a command does, with the hint that describes it and the sound that it makes. Its
 // kind says what its callback is given: nothing, the selected control or element, or a fixed object with or
@@ -116,7 +117,8 @@ class InputCmdAction {
   Ref<InputHintButton> hintButton;
   ProgressCallback onProgress;
   std::optional<UIAction> pointerClickAction;
-  bool HasSpecificHintButton = false;  // so the hint bar leaves it out
+  bool HasSpecificHintButton = false;               // so the hint bar leaves it out
+  static std::optional<PlayingSound> holdingAudio;  // the looping hold sound
 };
 
 }  // namespace game

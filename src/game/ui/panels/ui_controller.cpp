@@ -87,8 +87,8 @@ bool UIController::PushPanel(UIPanel& panel) {
   currentPanels.emplace_back(&panel);
 
   panel.OnOpen();
-  if (std::ranges::count(currentPanels, Ref(&panel)) > 0) AddTransition(panel, Transition::ActionType::Open);
-  if (wasEmpty && HasPanel()) {
+  AddTransition(panel, Transition::ActionType::Open);
+  if (wasEmpty) {
     InputController::Instance()->ChangeInputSet(InputSet::UI);
     OnPanelsNotEmpty();
   }
