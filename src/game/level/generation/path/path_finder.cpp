@@ -71,8 +71,11 @@ PathQuery PathFinder::Query(Vec2 from, Vec2 direction) const {
 }
 
 bool PathFinder::Search(Vec2 from, Vec2 direction) {
-  // The search's switches as one query, filling the path in place: a monster's thinking allocates nothing.
-  pathController->FindPathInter(Query(from, direction), path);
+  const float keepDistance = keepDistanceToTarget > 0 ? keepDistanceToTarget + kKeepDistanceMargin : 0;
+  path = pathController->FindPathInter(from, targetPos, direction, objRadius, /*ignoreCost=*/false, checkTrap,
+                                       checkObj, checkEnemy, ignoreSrcEnemy, fullSearch, keepDistance,
+                                       /*keepDistanceAsGoal=*/keepDistance > kMinDistanceAsGoal,
+                                       ignoreMaxSearchCount ? kUnlimitedSearch : 0, canGoThroughWall);
   pathNodeIndex = 0;
   updateIntervalCounter = 0;
   searchedTarget = targetPos;
